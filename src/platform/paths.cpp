@@ -1,0 +1,63 @@
+#include "platform/paths.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "office/common/error.h"
+
+namespace platform {
+namespace {
+
+std::string EnvOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+// Reads XDG_DOCUMENTS_DIR="..." from user-dirs.dirs, expanding a leading $HOME as the file's own
+// format allows. Returns "" when the file or the line is missing.
+std::string XdgDocumentsDir(const std::string& home) {
+  std::string config = EnvOrEmpty("XDG_CONFIG_HOME");
+  if (config.empty()) config = JoinPath(home, ".config");
+  std::ifstream in(JoinPath(config, "user-dirs.dirs"));
+  std::string found;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
+    if (line.rfind(kKey, 0) != 0) continue;
+    std::string value = line.substr(kKey.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    found = value;
+  }
+  while (found.size() > 1 && found.back() == '/') found.pop_back();
+  return found;
+}
+
+}  // namespace
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  std::string joined(folder);
+  if (joined.back() != '/' && joined.back() != '\\') joined += '/';
+  joined += name;
+  return joined;
+}
+
+std::string DocumentsFolder() {
+  std::string home = EnvOrEmpty("HOME");
+  if (home.empty()) throw office::Error(office::err::kPathNotFound, "Path not found: HOME is not set");
+  std::string xdg = XdgDocumentsDir(home);
+  // A documents folder configured as the home folder itself means "none": use the usual one.
+  if (xdg.empty() || xdg == home) return JoinPath(home, "Documents");
+  return xdg;
+}
+
+std::string DataFolder() { return JoinPath(DocumentsFolder(), "Corvane"); }
+
+std::string TextBeforeNul(std::string_view buffer) {
+  return std::string(buffer.substr(0, buffer.find('\0')));
+}
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/text_file.h"
+
+#include <exception>
+#include <system_error>
+
+#include "office/common/error.h"
+#include "platform/text_encoding.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+void CheckFolderOf(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    throw office::Error(office::err::kPathNotFound, "Path not found: " + folder.string());
+  }
+}
+
+[[noreturn]] void ThrowNotWritable(const fs::path& path) {
+  throw office::Error(office::err::kPermissionDenied, "Permission denied: " + path.string());
+}
+
+fs::path TemporarySibling(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string() + ".writing");
+}
+
+}  // namespace
+
+std::vector<std::string> ReadTextLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  if (!in || fs::is_directory(path, ec)) {
+    throw office::Error(office::err::kFileNotFound, "File not found: " + path);
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(ToUtf8(line));
+  }
+  return lines;
+}
+
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
+  TextFileWriter writer(path, TextFileWriter::Mode::kOutput);
+  for (const auto& line : lines) writer.WriteLine(line);
+  writer.Close();
+}
+
+void AppendTextLines(const std::string& path, const std::vector<std::string>& lines) {
+  TextFileWriter writer(path, TextFileWriter::Mode::kAppend);
+  for (const auto& line : lines) writer.WriteLine(line);
+  writer.Close();
+}
+
+TextFileWriter::TextFileWriter(const std::string& path, Mode mode)
+    : target_(path), uncaught_at_open_(std::uncaught_exceptions()) {
+  CheckFolderOf(target_);
+  written_ = mode == Mode::kOutput ? TemporarySibling(target_) : target_;
+  out_.open(written_, std::ios::binary | (mode == Mode::kAppend ? std::ios::app : std::ios::trunc));
+  if (!out_) ThrowNotWritable(target_);
+}
+
+TextFileWriter::~TextFileWriter() {
+  if (closed_) return;
+  if (std::uncaught_exceptions() > uncaught_at_open_) {
+    out_.close();
+    if (written_ != target_) {
+      std::error_code ec;
+      fs::remove(written_, ec);
+    }
+    return;
+  }
+  try {
+    Close();
+  } catch (const office::Error&) {
+    // A destructor cannot report; callers that care call Close() themselves.
+  }
+}
+
+void TextFileWriter::Write(std::string_view text) { out_.write(text.data(), text.size()); }
+
+void TextFileWriter::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextFileWriter::Close() {
+  if (closed_) return;
+  closed_ = true;
+  out_.close();
+  if (!out_) ThrowNotWritable(target_);
+  if (written_ != target_) {
+    std::error_code ec;
+    fs::rename(written_, target_, ec);
+    if (ec) {
+      fs::remove(written_, ec);
+      ThrowNotWritable(target_);
+    }
+  }
+}
+
+}  // namespace platform
