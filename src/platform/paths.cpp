@@ -47,14 +47,17 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 
 std::string DocumentsFolder() {
   std::string home = EnvOrEmpty("HOME");
-  if (home.empty()) throw office::Error(office::err::kPathNotFound, "Path not found: HOME is not set");
+  if (home.empty())
+    throw office::Error(office::err::kPathNotFound, "Path not found: HOME is not set");
   std::string xdg = XdgDocumentsDir(home);
   // A documents folder configured as the home folder itself means "none": use the usual one.
   if (xdg.empty() || xdg == home) return JoinPath(home, "Documents");
   return xdg;
 }
 
-std::string DataFolder() { return JoinPath(DocumentsFolder(), "Corvane"); }
+std::string DataFolder() {
+  return JoinPath(DocumentsFolder(), "Corvane");
+}
 
 std::string TextBeforeNul(std::string_view buffer) {
   return std::string(buffer.substr(0, buffer.find('\0')));

@@ -80,7 +80,9 @@ TextFileWriter::~TextFileWriter() {
   }
 }
 
-void TextFileWriter::Write(std::string_view text) { out_.write(text.data(), text.size()); }
+void TextFileWriter::Write(std::string_view text) {
+  out_.write(text.data(), text.size());
+}
 
 void TextFileWriter::WriteLine(std::string_view text) {
   Write(text);

@@ -18,8 +18,8 @@ using corvane::testing::TempDir;
 TEST(OpenWithAssociatedProgram, PassesThePathAsOneArgumentWithoutAShell) {
   TempDir dir;
   const std::string record = dir.File("args.txt");
-  const std::string launcher = dir.WriteFile(
-      "launcher.sh", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record + "'\n");
+  const std::string launcher =
+      dir.WriteFile("launcher.sh", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + record + "'\n");
   chmod(launcher.c_str(), 0755);
   // Were a shell involved, the command substitution would create the file "owned".
   const std::string path = dir.Path() + "/help file $(touch " + dir.File("owned") + ");.pdf";

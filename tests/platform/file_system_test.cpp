@@ -42,7 +42,8 @@ TEST(FileSystemObject, FailuresCarryTheirNumbers) {
   const std::string dst = dir.WriteFile("dst.txt", "old");
   EXPECT_EQ(ErrorNumberOf([&] { fso.GetFile(dir.File("none")); }), office::err::kFileNotFound);
   EXPECT_EQ(ErrorNumberOf([&] { fso.DeleteFile(dir.File("none")); }), office::err::kFileNotFound);
-  EXPECT_EQ(ErrorNumberOf([&] { fso.CopyFile(dir.File("none"), dst); }), office::err::kFileNotFound);
+  EXPECT_EQ(ErrorNumberOf([&] { fso.CopyFile(dir.File("none"), dst); }),
+            office::err::kFileNotFound);
   EXPECT_EQ(ErrorNumberOf([&] { fso.CopyFile(src, dst, false); }), office::err::kFileAlreadyExists);
   EXPECT_EQ(TempDir::ReadFile(dst), "old");
   EXPECT_EQ(ErrorNumberOf([&] { fso.CopyFile(src, dir.File("x/y.txt")); }),

@@ -41,8 +41,8 @@ TEST(LineBeginsWith, ExactLettersAndCase) {
 
 TEST(LastSettingValue, AnyOrderOtherLinesBetweenLastOneWins) {
   const std::vector<std::string> lines = {
-      "STITLECODE/\\FIN", "; a comment", "TITLE/\\First", "", "title/\\lower", "TITLE/\\Second",
-      "INIFILE/\\fin.ini",
+      "STITLECODE/\\FIN", "; a comment",    "TITLE/\\First",     "",
+      "title/\\lower",    "TITLE/\\Second", "INIFILE/\\fin.ini",
   };
   EXPECT_EQ(LastSettingValue(lines, "TITLE"), "Second");
   EXPECT_EQ(LastSettingValue(lines, "STITLECODE"), "FIN");

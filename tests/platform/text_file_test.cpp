@@ -24,10 +24,14 @@ TEST(ReadTextLines, AcceptsCrLfAndLfAndAMissingLastLineEnd) {
 TEST(ReadTextLines, KeepsUtf8AndConvertsWindows1252Lines) {
   TempDir dir;
   // "café" in UTF-8, then "naïve – €5" in Windows-1252.
-  const auto lines = ReadTextLines(dir.WriteFile("enc.txt", "caf\xC3\xA9\r\nna\xEFve \x96 \x80" "5\r\n"));
+  const auto lines = ReadTextLines(dir.WriteFile("enc.txt",
+                                                 "caf\xC3\xA9\r\nna\xEFve \x96 \x80"
+                                                 "5\r\n"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "caf\xC3\xA9");
-  EXPECT_EQ(lines[1], "na\xC3\xAFve \xE2\x80\x93 \xE2\x82\xAC" "5");
+  EXPECT_EQ(lines[1],
+            "na\xC3\xAFve \xE2\x80\x93 \xE2\x82\xAC"
+            "5");
 }
 
 TEST(ReadTextLines, MissingFileIsErrorFileNotFound) {

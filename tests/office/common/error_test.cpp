@@ -10,9 +10,15 @@ namespace {
 TEST(ResumeNext, SwallowsOfficeErrorsRunsEveryStatementAndRemembersTheLast) {
   ResumeNext resume;
   std::vector<int> ran;
-  resume([&] { ran.push_back(1); throw Error(err::kFileNotFound, "File not found"); });
+  resume([&] {
+    ran.push_back(1);
+    throw Error(err::kFileNotFound, "File not found");
+  });
   resume([&] { ran.push_back(2); });
-  resume([&] { ran.push_back(3); throw Error(err::kExcelFailure, "Excel failed"); });
+  resume([&] {
+    ran.push_back(3);
+    throw Error(err::kExcelFailure, "Excel failed");
+  });
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(resume.LastErrorNumber(), err::kExcelFailure);
   EXPECT_EQ(resume.LastErrorDescription(), "Excel failed");

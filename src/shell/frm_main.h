@@ -1,0 +1,35 @@
+// shell::frmMain: the main menu window, from which every task of the program starts.
+#pragma once
+
+#include "ui/command_button.h"
+#include "ui/form.h"
+#include "ui/image.h"
+#include "ui/label.h"
+
+namespace shell {
+
+class Program;
+
+class frmMain : public ui::Form {
+ public:
+  frmMain(ui::Host& host, Program& program);
+
+  ui::Image Image1{"Image1"};
+  ui::Label lbl1{"lbl1"};
+  ui::CommandButton cmdSelect_MasterFile{"cmdSelect_MasterFile"};
+  ui::CommandButton cmdSelectAQuestion{"cmdSelectAQuestion"};
+  ui::CommandButton cmdCatalogCodes{"cmdCatalogCodes"};
+  ui::CommandButton cmdHelp{"cmdHelp"};
+  ui::CommandButton cmdQuit{"cmdQuit"};
+  ui::CommandButton cmdRostellan{"cmdRostellan"};
+
+  void cmdQuit_Click();
+
+ protected:
+  void Form_Load() override;
+
+ private:
+  Program& program_;
+};
+
+}  // namespace shell

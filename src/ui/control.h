@@ -1,0 +1,89 @@
+// ui::Control: the model of one control on a form (its name, state and events). A control is
+// drawn by the host; a change made by code raises the same event as the same change by the user.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ui {
+
+enum class ControlKind {
+  kLabel,
+  kCommandButton,
+  kTextBox,
+  kListBox,
+  kCheckBox,
+  kOptionButton,
+  kScrollBar,
+  kDirListBox,
+  kFileListBox,
+  kProgressBar,
+  kImage,
+  kFrame,
+};
+
+// Colours are 0xRRGGBB.
+using Color = std::uint32_t;
+using Handler = std::function<void()>;
+
+class Control {
+ public:
+  explicit Control(std::string name) : name_(std::move(name)) {}
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  virtual ControlKind Kind() const = 0;
+  const std::string& Name() const { return name_; }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { Assign(enabled_, enabled); }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible) { Assign(visible_, visible); }
+  const std::string& ToolTipText() const { return tool_tip_; }
+  void SetToolTipText(std::string text) { Assign(tool_tip_, std::move(text)); }
+
+  // The host's view listens here to follow every change of the model.
+  void SetObserver(Handler observer) { observer_ = std::move(observer); }
+
+ protected:
+  // Tells the view that the model changed.
+  void Changed() const {
+    if (observer_) observer_();
+  }
+  // Sets a property and tells the view when it changed; returns whether it changed.
+  template <class T>
+  bool Assign(T& property, T value) {
+    if (property == value) return false;
+    property = std::move(value);
+    Changed();
+    return true;
+  }
+  static void Raise(const Handler& handler) {
+    if (handler) handler();
+  }
+
+ private:
+  std::string name_;
+  bool enabled_ = true;
+  bool visible_ = true;
+  std::string tool_tip_;
+  Handler observer_;
+};
+
+// Rows of controls, top to bottom, each row left to right: how a form or a frame lays its
+// controls out. The controls are members of the form; the layout only points at them.
+class ControlLayout {
+ public:
+  void AddRow(std::initializer_list<Control*> row) { rows_.emplace_back(row); }
+  const std::vector<std::vector<Control*>>& Rows() const { return rows_; }
+
+ private:
+  std::vector<std::vector<Control*>> rows_;
+};
+
+}  // namespace ui

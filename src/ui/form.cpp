@@ -1,0 +1,66 @@
+#include "ui/form.h"
+
+#include "ui/frame.h"
+
+namespace ui {
+namespace {
+
+void Collect(const ControlLayout& layout, std::vector<Control*>& out) {
+  for (const auto& row : layout.Rows()) {
+    for (Control* control : row) {
+      out.push_back(control);
+      if (control->Kind() == ControlKind::kFrame) {
+        Collect(static_cast<const Frame*>(control)->Layout(), out);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Form::Form(Host& host, std::string name) : host_(host), name_(std::move(name)) {}
+
+Form::~Form() {
+  host_.FormDestroyed(*this);
+}
+
+void Form::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  if (visible_) host_.RefreshForm(*this);
+}
+
+void Form::Show(bool modal) {
+  visible_ = true;
+  host_.ShowForm(*this, modal);
+}
+
+void Form::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  host_.HideForm(*this);
+}
+
+void Form::Refresh() {
+  host_.RefreshForm(*this);
+}
+
+std::vector<Control*> Form::Controls() const {
+  std::vector<Control*> controls;
+  Collect(layout_, controls);
+  return controls;
+}
+
+Control* Form::FindControl(const std::string& name) const {
+  for (Control* control : Controls()) {
+    if (control->Name() == name) return control;
+  }
+  return nullptr;
+}
+
+void Form::Unload() {
+  Form_Unload();
+  visible_ = false;
+  host_.FormUnloaded(*this);
+}
+
+}  // namespace ui

@@ -1,0 +1,370 @@
+#include "ui/qt/control_view.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <vector>
+
+#include "ui/check_box.h"
+#include "ui/command_button.h"
+#include "ui/dir_list_box.h"
+#include "ui/file_list_box.h"
+#include "ui/frame.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/option_button.h"
+#include "ui/progress_bar.h"
+#include "ui/qt/layout_builder.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_box.h"
+
+namespace ui::qt {
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QColor ToQColor(Color color) {
+  return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+}
+
+// The widget of one control kind, with the state every control has.
+template <class Model, class W>
+class View : public ControlView {
+ public:
+  explicit View(Model& model) : model_(model), widget_(new W) {
+    widget_->setObjectName(Q(model.Name()));
+  }
+  ~View() override {
+    model_.SetObserver(nullptr);
+    delete widget_.data();  // QPointer: no-op when Qt already deleted it with its parent
+  }
+  QWidget* Widget() const override { return widget_; }
+  void Update() final {
+    if (!widget_) return;
+    QSignalBlocker block(widget_);
+    widget_->setEnabled(model_.Enabled());
+    widget_->setVisible(model_.Visible());
+    widget_->setToolTip(Q(model_.ToolTipText()));
+    UpdateOwn();
+  }
+  // Called once the view is in place: starts following the model.
+  void Follow() {
+    model_.SetObserver([this] { Update(); });
+    Update();
+  }
+
+ protected:
+  virtual void UpdateOwn() = 0;
+  Model& model_;
+  QPointer<W> widget_;
+};
+
+class LabelView : public View<Label, QLabel> {
+ public:
+  using View::View;
+  void UpdateOwn() override {
+    widget_->setText(Q(model_.Caption()));
+    widget_->setWordWrap(model_.Caption().size() > 60);  // short captions keep to one line
+    QFont font = widget_->font();
+    if (model_.FontSize() > 0) font.setPointSizeF(model_.FontSize());
+    font.setBold(model_.FontBold());
+    widget_->setFont(font);
+    if (model_.ForeColor()) {
+      QPalette palette = widget_->palette();
+      palette.setColor(QPalette::WindowText, ToQColor(*model_.ForeColor()));
+      widget_->setPalette(palette);
+    }
+    const Qt::Alignment horizontal = model_.TextAlignment() == Alignment::kCenter ? Qt::AlignHCenter
+                                     : model_.TextAlignment() == Alignment::kRight ? Qt::AlignRight
+                                                                                   : Qt::AlignLeft;
+    widget_->setAlignment(horizontal | Qt::AlignVCenter);
+  }
+};
+
+class ButtonView : public View<CommandButton, QPushButton> {
+ public:
+  explicit ButtonView(CommandButton& model) : View(model) {
+    QObject::connect(widget_, &QPushButton::clicked, [&model] { model.Click(); });
+  }
+  void UpdateOwn() override {
+    widget_->setText(Q(model_.Caption()));
+    widget_->setDefault(model_.Default());
+    widget_->setAutoDefault(model_.Default());
+  }
+};
+
+class LineEditView : public View<TextBox, QLineEdit> {
+ public:
+  explicit LineEditView(TextBox& model) : View(model) {
+    QObject::connect(widget_, &QLineEdit::textEdited,
+                     [&model](const QString& text) { model.SetText(text.toStdString()); });
+  }
+  void UpdateOwn() override {
+    if (widget_->text() != Q(model_.Text())) widget_->setText(Q(model_.Text()));
+    widget_->setReadOnly(model_.Locked());
+  }
+};
+
+// Multi-line text keeps CR LF line ends in the model, as typed text in such a box has them.
+class TextEditView : public View<TextBox, QPlainTextEdit> {
+ public:
+  explicit TextEditView(TextBox& model) : View(model) {
+    QObject::connect(widget_, &QPlainTextEdit::textChanged, [this] {
+      model_.SetText(widget_->toPlainText().replace("\n", "\r\n").toStdString());
+    });
+  }
+  void UpdateOwn() override {
+    const QString shown = Q(model_.Text()).replace("\r\n", "\n");
+    if (widget_->toPlainText() != shown) widget_->setPlainText(shown);
+    widget_->setReadOnly(model_.Locked());
+  }
+};
+
+class CheckBoxView : public View<CheckBox, QCheckBox> {
+ public:
+  explicit CheckBoxView(CheckBox& model) : View(model) {
+    widget_->setTristate(true);
+    QObject::connect(widget_, &QCheckBox::clicked, [this, &model] {
+      // The user toggles between checked and unchecked; grayed is set by code only.
+      model.SetValue(model.Value() == vbChecked ? vbUnchecked : vbChecked);
+      Update();
+    });
+  }
+  void UpdateOwn() override {
+    widget_->setText(Q(model_.Caption()));
+    widget_->setCheckState(model_.Value() == vbChecked  ? Qt::Checked
+                           : model_.Value() == vbGrayed ? Qt::PartiallyChecked
+                                                        : Qt::Unchecked);
+  }
+};
+
+class OptionView : public View<OptionButton, QRadioButton> {
+ public:
+  explicit OptionView(OptionButton& model) : View(model) {
+    widget_->setAutoExclusive(false);
+    QObject::connect(widget_, &QRadioButton::clicked, [this, &model] {
+      model.SetValue(true);
+      Update();
+    });
+  }
+  void UpdateOwn() override {
+    widget_->setText(Q(model_.Caption()));
+    widget_->setChecked(model_.Value());
+  }
+};
+
+class ScrollBarView : public View<ScrollBar, QScrollBar> {
+ public:
+  explicit ScrollBarView(ScrollBar& model) : View(model) {
+    widget_->setOrientation(model.BarOrientation() == Orientation::kVertical ? Qt::Vertical
+                                                                             : Qt::Horizontal);
+    QObject::connect(widget_, &QScrollBar::valueChanged,
+                     [&model](int value) { model.SetValue(value); });
+  }
+  void UpdateOwn() override {
+    // A bar whose Min is larger than its Max has Min at its top (or left) end.
+    const bool inverted = model_.Min() > model_.Max();
+    widget_->setRange(std::min(model_.Min(), model_.Max()), std::max(model_.Min(), model_.Max()));
+    widget_->setInvertedAppearance(inverted);
+    widget_->setInvertedControls(inverted);
+    widget_->setSingleStep(model_.SmallChange());
+    widget_->setPageStep(model_.LargeChange());
+    widget_->setValue(model_.Value());
+  }
+};
+
+// List boxes and file list boxes: the items and their selection or check marks.
+template <class Model>
+class ListView : public View<Model, QListWidget> {
+  using Base = View<Model, QListWidget>;
+
+ public:
+  explicit ListView(Model& model) : Base(model) {
+    QListWidget* list = this->widget_;
+    list->setSelectionMode(
+        model.Style() == ListStyle::kCheckbox              ? QAbstractItemView::SingleSelection
+        : model.MultiSelection() == MultiSelect::kSimple   ? QAbstractItemView::MultiSelection
+        : model.MultiSelection() == MultiSelect::kExtended ? QAbstractItemView::ExtendedSelection
+                                                           : QAbstractItemView::SingleSelection);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, [this] { TakeSelection(); });
+    QObject::connect(list, &QListWidget::itemChanged, [this](QListWidgetItem* item) {
+      const int row = this->widget_->row(item);
+      this->model_.SetSelected(row, item->checkState() == Qt::Checked);
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, [this] { this->model_.DblClick(); });
+  }
+  void UpdateOwn() override {
+    QListWidget* list = this->widget_;
+    Model& model = this->model_;
+    const bool checkable = model.Style() == ListStyle::kCheckbox;
+    while (list->count() > model.ListCount()) delete list->takeItem(list->count() - 1);
+    while (list->count() < model.ListCount()) list->addItem(QString());
+    for (int i = 0; i < model.ListCount(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      if (item->text() != Q(model.List(i))) item->setText(Q(model.List(i)));
+      if (checkable) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(model.Selected(i) ? Qt::Checked : Qt::Unchecked);
+        item->setSelected(i == model.ListIndex());
+      } else {
+        item->setSelected(model.Selected(i));
+      }
+    }
+    list->setCurrentRow(model.ListIndex(), QItemSelectionModel::NoUpdate);
+  }
+
+ private:
+  void TakeSelection() {
+    QListWidget* list = this->widget_;
+    Model& model = this->model_;
+    if (model.Style() == ListStyle::kCheckbox || model.MultiSelection() == MultiSelect::kNone) {
+      model.SetListIndex(list->currentRow());
+    } else {
+      for (int i = 0; i < model.ListCount() && i < list->count(); ++i) {
+        model.SetSelected(i, list->item(i)->isSelected());
+      }
+    }
+    this->Update();
+  }
+};
+
+// A folder list: the current folder on top, then ".." and its subfolders; a double click opens one.
+class DirListView : public ControlView {
+ public:
+  explicit DirListView(DirListBox& model)
+      : model_(model), box_(new QWidget), path_(new QLabel), list_(new QListWidget) {
+    box_->setObjectName(Q(model.Name()));
+    auto* layout = new QVBoxLayout(box_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(path_);
+    layout->addWidget(list_);
+    QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
+      const int row = list_->row(item);
+      if (row == 0) {
+        model_.GoUp();
+      } else if (row - 1 < static_cast<int>(model_.SubFolders().size())) {
+        model_.SetPath(model_.SubFolders()[row - 1]);
+      }
+    });
+  }
+  ~DirListView() override {
+    model_.SetObserver(nullptr);
+    delete box_.data();
+  }
+  QWidget* Widget() const override { return box_; }
+  void Update() override {
+    if (!box_) return;
+    QSignalBlocker block(list_);
+    box_->setEnabled(model_.Enabled());
+    box_->setVisible(model_.Visible());
+    box_->setToolTip(Q(model_.ToolTipText()));
+    path_->setText(Q(model_.Path()));
+    list_->clear();
+    list_->addItem("..");
+    for (const auto& folder : model_.SubFolders()) {
+      list_->addItem(QString::fromStdString(std::filesystem::path(folder).filename().string()));
+    }
+  }
+  void Follow() {
+    model_.SetObserver([this] { Update(); });
+    Update();
+  }
+
+ private:
+  DirListBox& model_;
+  QPointer<QWidget> box_;
+  QLabel* path_;
+  QListWidget* list_;
+};
+
+class ProgressView : public View<ProgressBar, QProgressBar> {
+ public:
+  explicit ProgressView(ProgressBar& model) : View(model) {
+    widget_->setRange(static_cast<int>(ProgressBar::kMin), static_cast<int>(ProgressBar::kMax));
+  }
+  void UpdateOwn() override { widget_->setValue(static_cast<int>(model_.Value())); }
+};
+
+class ImageView : public View<Image, QLabel> {
+ public:
+  using View::View;
+  void UpdateOwn() override {
+    widget_->setAlignment(Qt::AlignCenter);
+    widget_->setScaledContents(model_.Stretch());
+    QPixmap picture;
+    if (!model_.Picture().empty()) picture.load(Q(model_.Picture()));
+    widget_->setPixmap(picture);
+  }
+};
+
+class FrameView : public View<Frame, QGroupBox> {
+ public:
+  explicit FrameView(Frame& model) : View(model) {
+    BuildLayout(model.Layout(), *widget_, children_);
+  }
+  void UpdateOwn() override { widget_->setTitle(Q(model_.Caption())); }
+
+ private:
+  std::vector<std::unique_ptr<ControlView>> children_;
+};
+
+template <class V, class M>
+std::unique_ptr<ControlView> Make(M& model) {
+  auto view = std::make_unique<V>(model);
+  view->Follow();
+  return view;
+}
+
+}  // namespace
+
+std::unique_ptr<ControlView> MakeControlView(Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::kLabel:
+      return Make<LabelView>(static_cast<Label&>(control));
+    case ControlKind::kCommandButton:
+      return Make<ButtonView>(static_cast<CommandButton&>(control));
+    case ControlKind::kTextBox: {
+      auto& box = static_cast<TextBox&>(control);
+      return box.MultiLine() ? Make<TextEditView>(box) : Make<LineEditView>(box);
+    }
+    case ControlKind::kListBox:
+      return Make<ListView<ListBox>>(static_cast<ListBox&>(control));
+    case ControlKind::kFileListBox:
+      return Make<ListView<ListBox>>(static_cast<FileListBox&>(control));
+    case ControlKind::kCheckBox:
+      return Make<CheckBoxView>(static_cast<CheckBox&>(control));
+    case ControlKind::kOptionButton:
+      return Make<OptionView>(static_cast<OptionButton&>(control));
+    case ControlKind::kScrollBar:
+      return Make<ScrollBarView>(static_cast<ScrollBar&>(control));
+    case ControlKind::kDirListBox:
+      return Make<DirListView>(static_cast<DirListBox&>(control));
+    case ControlKind::kProgressBar:
+      return Make<ProgressView>(static_cast<ProgressBar&>(control));
+    case ControlKind::kImage:
+      return Make<ImageView>(static_cast<Image&>(control));
+    case ControlKind::kFrame:
+      return Make<FrameView>(static_cast<Frame&>(control));
+  }
+  return nullptr;
+}
+
+}  // namespace ui::qt

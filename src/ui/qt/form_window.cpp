@@ -1,0 +1,77 @@
+#include "ui/qt/form_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "ui/command_button.h"
+#include "ui/qt/layout_builder.h"
+
+namespace ui::qt {
+
+FormWindow::FormWindow(Form& form) : form_(&form) {
+  setObjectName(QString::fromStdString(form.Name()));
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (!form.ShowInTaskbar()) flags |= Qt::Tool;
+  setWindowFlags(flags);
+  BuildLayout(form.Layout(), *this, views_);
+  Sync();
+}
+
+FormWindow::~FormWindow() {
+  views_.clear();
+}
+
+void FormWindow::Sync() {
+  if (!form_) return;
+  setWindowTitle(QString::fromStdString(form_->Caption()));
+  setEnabled(form_->Enabled());
+  if (form_->BackColor()) {
+    const Color c = *form_->BackColor();
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
+    setPalette(p);
+    setAutoFillBackground(true);
+  }
+}
+
+void FormWindow::Centre() {
+  if (centred_) return;
+  centred_ = true;
+  adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void FormWindow::Detach() {
+  views_.clear();
+  form_ = nullptr;
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+}
+
+// Enter presses the default button and Escape the cancel button, as on any dialog.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (!form_) return;
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool escape = event->key() == Qt::Key_Escape;
+  if (enter || escape) {
+    for (Control* control : form_->Controls()) {
+      if (control->Kind() != ControlKind::kCommandButton || !control->Enabled()) continue;
+      auto* button = static_cast<CommandButton*>(control);
+      if ((enter && button->Default()) || (escape && button->Cancel())) {
+        button->Click();
+        return;
+      }
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,190 @@
+#include "ui/qt/qt_host.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/qt/form_window.h"
+
+namespace ui::qt {
+namespace {
+
+// Message texts break lines with CR, LF or CR LF; Qt wants LF.
+QString BoxText(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  shown.replace("\r\n", "\n");
+  shown.replace('\r', '\n');
+  return shown;
+}
+
+QMessageBox::Icon IconFor(int style) {
+  switch (IconOf(style)) {
+    case vbCritical:
+      return QMessageBox::Critical;
+    case vbQuestion:
+      return QMessageBox::Question;
+    case vbExclamation:
+      return QMessageBox::Warning;
+    case vbInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+struct BoxButton {
+  const char* text;
+  MsgBoxResult result;
+  QMessageBox::ButtonRole role;
+};
+
+std::vector<BoxButton> ButtonsFor(int style) {
+  switch (ButtonsOf(style)) {
+    case vbOKCancel:
+      return {{"OK", vbOK, QMessageBox::AcceptRole}, {"Cancel", vbCancel, QMessageBox::RejectRole}};
+    case vbAbortRetryIgnore:
+      return {{"&Abort", vbAbort, QMessageBox::RejectRole},
+              {"&Retry", vbRetry, QMessageBox::AcceptRole},
+              {"&Ignore", vbIgnore, QMessageBox::AcceptRole}};
+    case vbYesNoCancel:
+      return {{"&Yes", vbYes, QMessageBox::YesRole},
+              {"&No", vbNo, QMessageBox::NoRole},
+              {"Cancel", vbCancel, QMessageBox::RejectRole}};
+    case vbYesNo:
+      return {{"&Yes", vbYes, QMessageBox::YesRole}, {"&No", vbNo, QMessageBox::NoRole}};
+    case vbRetryCancel:
+      return {{"&Retry", vbRetry, QMessageBox::AcceptRole},
+              {"Cancel", vbCancel, QMessageBox::RejectRole}};
+    default:
+      return {{"OK", vbOK, QMessageBox::AcceptRole}};
+  }
+}
+
+}  // namespace
+
+QtHost::QtHost() = default;
+
+QtHost::~QtHost() {
+  for (auto& [form, window] : windows_) delete window;
+}
+
+int QtHost::Run() {
+  if (ended_) return 0;
+  return QApplication::exec();
+}
+
+QWidget* QtHost::WindowOf(const Form& form) const {
+  const auto it = windows_.find(&form);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+FormWindow& QtHost::WindowFor(Form& form) {
+  FormWindow*& window = windows_[&form];
+  if (!window) window = new FormWindow(form);
+  return *window;
+}
+
+void QtHost::ShowForm(Form& form, bool modal) {
+  FormWindow& window = WindowFor(form);
+  window.Sync();
+  window.Centre();
+  window.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  window.show();
+  window.raise();
+  if (!modal || ended_) return;
+  QEventLoop loop;
+  modal_loops_[&form] = &loop;
+  loop.exec();
+  modal_loops_.erase(&form);
+}
+
+void QtHost::QuitModalLoop(const Form& form) {
+  const auto it = modal_loops_.find(&form);
+  if (it != modal_loops_.end()) it->second->quit();
+}
+
+void QtHost::HideForm(Form& form) {
+  if (QWidget* window = WindowOf(form)) window->hide();
+  QuitModalLoop(form);
+}
+
+void QtHost::DropWindow(const Form& form) {
+  const auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  FormWindow* window = it->second;
+  windows_.erase(it);
+  window->hide();
+  window->Detach();
+  // The window may be the one whose button is running this very handler: delete it later.
+  window->deleteLater();
+}
+
+void QtHost::FormUnloaded(Form& form) {
+  QuitModalLoop(form);
+  DropWindow(form);
+}
+
+void QtHost::FormDestroyed(Form& form) {
+  QuitModalLoop(form);
+  DropWindow(form);
+}
+
+void QtHost::RefreshForm(Form& form) {
+  const auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  it->second->Sync();
+  it->second->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+MsgBoxResult QtHost::ShowMessageBox(const std::string& prompt, int buttons,
+                                    const std::string& title) {
+  QMessageBox box(IconFor(buttons), QString::fromStdString(title), BoxText(prompt));
+  const auto specs = ButtonsFor(buttons);
+  std::vector<QPushButton*> pushes;
+  for (const auto& spec : specs) pushes.push_back(box.addButton(spec.text, spec.role));
+  const auto default_index = static_cast<std::size_t>(DefaultButtonOf(buttons));
+  box.setDefaultButton(pushes[default_index < pushes.size() ? default_index : 0]);
+  // Escape answers Cancel where there is one, or OK on a box that has only OK.
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    if (specs[i].result == vbCancel || specs.size() == 1) box.setEscapeButton(pushes[i]);
+  }
+  box.exec();
+  for (std::size_t i = 0; i < pushes.size(); ++i) {
+    if (box.clickedButton() == pushes[i]) return specs[i].result;
+  }
+  return specs.size() == 1 ? vbOK : vbCancel;
+}
+
+std::string QtHost::ShowInputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& default_text) {
+  bool ok = false;
+  const QString text =
+      QInputDialog::getText(nullptr, QString::fromStdString(title), BoxText(prompt),
+                            QLineEdit::Normal, QString::fromStdString(default_text), &ok);
+  return ok ? text.toStdString() : std::string();
+}
+
+void QtHost::SetMousePointer(MousePointer pointer) {
+  const bool busy = pointer == MousePointer::kHourglass;
+  if (busy == busy_cursor_) return;
+  busy_cursor_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtHost::EndProgram() {
+  ended_ = true;
+  for (auto& [form, loop] : modal_loops_) loop->quit();
+  QApplication::quit();
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,30 @@
+#include "ui/scroll_bar.h"
+
+#include <algorithm>
+
+#include "office/common/error.h"
+
+namespace ui {
+
+void ScrollBar::SetMin(int min) {
+  Assign(min_, min);
+  PullValueIntoRange();
+}
+
+void ScrollBar::SetMax(int max) {
+  Assign(max_, max);
+  PullValueIntoRange();
+}
+
+void ScrollBar::SetValue(int value) {
+  if (value < std::min(min_, max_) || value > std::max(min_, max_)) {
+    throw office::Error(380, "Invalid property value");
+  }
+  if (Assign(value_, value)) Raise(on_change_);
+}
+
+void ScrollBar::PullValueIntoRange() {
+  SetValue(std::clamp(value_, std::min(min_, max_), std::max(min_, max_)));
+}
+
+}  // namespace ui

@@ -1,0 +1,154 @@
+// The Qt host draws any form offscreen, with a widget for every control kind kept in step with
+// the models both ways.
+#include "ui/qt/qt_host.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "ui/check_box.h"
+#include "ui/command_button.h"
+#include "ui/dir_list_box.h"
+#include "ui/file_list_box.h"
+#include "ui/form.h"
+#include "ui/frame.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/list_box.h"
+#include "ui/option_button.h"
+#include "ui/progress_bar.h"
+#include "ui/scroll_bar.h"
+#include "ui/text_box.h"
+
+namespace ui::qt {
+namespace {
+
+class frmEverything : public Form {
+ public:
+  explicit frmEverything(Host& host) : Form(host, "frmEverything") {
+    SetCaption("Every control");
+    SetBackColor(0xFFC0C0);
+    lbl1.SetCaption("A label");
+    cmdGo.SetCaption("Go");
+    cmdGo.OnClick([this] { ++clicks; });
+    txtName.OnChange([this] { ++changes; });
+    txtNotes.SetMultiLine(true);
+    lstItems.AddItem("one");
+    lstItems.AddItem("two");
+    fraChoice.Layout().AddRow({&optA, &optB});
+    AddRow({&Image1, &lbl1});
+    AddRow({&cmdGo, &txtName, &txtNotes});
+    AddRow({&lstItems, &lstChecks, &chkFlag});
+    AddRow({&fraChoice, &vscrNum, &PBar});
+    AddRow({&dirFolder, &flstFiles});
+  }
+  Image Image1{"Image1"};
+  Label lbl1{"lbl1"};
+  CommandButton cmdGo{"cmdGo"};
+  TextBox txtName{"txtName"};
+  TextBox txtNotes{"txtNotes"};
+  ListBox lstItems{"lstItems"};
+  ListBox lstChecks{"lstChecks", ListStyle::kCheckbox};
+  CheckBox chkFlag{"chkFlag"};
+  Frame fraChoice{"fraChoice"};
+  OptionGroup choice;
+  OptionButton optA{"optA", choice};
+  OptionButton optB{"optB", choice};
+  ScrollBar vscrNum{"vscrNum"};
+  ProgressBar PBar{"PBar"};
+  DirListBox dirFolder{"dirFolder"};
+  FileListBox flstFiles{"flstFiles"};
+  int clicks = 0;
+  int changes = 0;
+};
+
+class QtHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "ui_qt_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) app_ = new QApplication(argc, argv);
+  }
+  template <class W>
+  W* Find(const Form& form, const char* name) {
+    return host_.WindowOf(form)->findChild<W*>(name);
+  }
+  static inline QApplication* app_ = nullptr;
+  QtHost host_;
+};
+
+TEST_F(QtHostTest, DrawsEveryControlKindAndFollowsTheModels) {
+  frmEverything form(host_);
+  form.Show();
+  QWidget* window = host_.WindowOf(form);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Every control");
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0xC0));
+  for (Control* control : form.Controls()) {
+    EXPECT_NE(window->findChild<QWidget*>(QString::fromStdString(control->Name())), nullptr)
+        << control->Name();
+  }
+
+  // Model to widget.
+  form.lbl1.SetCaption("Changed by code");
+  form.PBar.SetValue(140);
+  form.lstChecks.AddItem("checked");
+  form.lstChecks.SetSelected(0, true);
+  form.cmdGo.SetVisible(false);
+  EXPECT_EQ(Find<QLabel>(form, "lbl1")->text(), "Changed by code");
+  EXPECT_EQ(Find<QProgressBar>(form, "PBar")->value(), 100);
+  EXPECT_EQ(Find<QListWidget>(form, "lstChecks")->item(0)->checkState(), Qt::Checked);
+  EXPECT_TRUE(Find<QPushButton>(form, "cmdGo")->isHidden());
+}
+
+TEST_F(QtHostTest, UserActionsReachTheModelsAndRaiseTheirEvents) {
+  frmEverything form(host_);
+  form.Show();
+  Find<QPushButton>(form, "cmdGo")->click();
+  EXPECT_EQ(form.clicks, 1);
+
+  QTest::keyClicks(Find<QLineEdit>(form, "txtName"), "abc");
+  EXPECT_EQ(form.txtName.Text(), "abc");
+  EXPECT_EQ(form.changes, 3);
+
+  Find<QListWidget>(form, "lstItems")->setCurrentRow(1);
+  EXPECT_EQ(form.lstItems.ListIndex(), 1);
+  Find<QCheckBox>(form, "chkFlag")->click();
+  EXPECT_EQ(form.chkFlag.Value(), vbChecked);
+  Find<QRadioButton>(form, "optB")->click();
+  EXPECT_TRUE(form.optB.Value());
+  Find<QRadioButton>(form, "optA")->click();
+  EXPECT_FALSE(form.optB.Value());
+  EXPECT_FALSE(Find<QRadioButton>(form, "optB")->isChecked());
+  Find<QScrollBar>(form, "vscrNum")->setValue(7);
+  EXPECT_EQ(form.vscrNum.Value(), 7);
+}
+
+TEST_F(QtHostTest, WindowsIgnoreCloseRequestsAndGoWhenTheFormIsUnloaded) {
+  frmEverything form(host_);
+  form.Show();
+  QWidget* window = host_.WindowOf(form);
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  form.Hide();
+  EXPECT_FALSE(window->isVisible());
+  host_.FormUnloaded(form);
+  EXPECT_EQ(host_.WindowOf(form), nullptr);
+}
+
+}  // namespace
+}  // namespace ui::qt
