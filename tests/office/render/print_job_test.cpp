@@ -1,0 +1,129 @@
+// Printing laid-out text and sheets to the PDF printer, read back with pdftotext.
+#include "office/render/print_job.h"
+
+#include <QApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "office/common/error.h"
+#include "office/render/printers.h"
+#include "office/render/sheet_grid.h"
+#include "support/temp_dir.h"
+
+namespace office::render {
+namespace {
+
+using corvane::testing::TempDir;
+
+// The PDF's text as pdftotext reads it, pages separated by form feeds.
+std::string PdfText(const std::string& pdf) {
+  const std::string command = "pdftotext -layout '" + pdf + "' -";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  std::array<char, 4096> buffer;
+  while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) text += buffer.data();
+  return text;
+}
+
+int PageCountOf(const std::string& text) {
+  int pages = 0;
+  for (char c : text) pages += c == '\f';
+  return pages;
+}
+
+class PrintJobTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "office_render_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+  // Three pages: each paragraph after the first starts a new page.
+  static std::unique_ptr<QTextDocument> ThreePages() {
+    auto document = std::make_unique<QTextDocument>();
+    QTextCursor cursor(document.get());
+    cursor.insertText("First page");
+    for (const char* text : {"Second page", "Third page"}) {
+      QTextBlockFormat block;
+      block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      cursor.insertBlock(block);
+      cursor.insertText(text);
+    }
+    return document;
+  }
+  TempDir dir_;
+};
+
+TEST_F(PrintJobTest, PdfPrinterWritesEveryPageAndReplacesAnOldPdf) {
+  const std::string pdf = dir_.WriteFile("exam.pdf", "old");
+  auto document = ThreePages();
+  EXPECT_EQ(CountPages(*document, PageGeometry{}), 3);
+  Print(*document, {kPdfPrinterName, pdf, "exam.doc", 1, true, PageGeometry{}});
+  const std::string text = PdfText(pdf);
+  EXPECT_EQ(PageCountOf(text), 3);
+  EXPECT_LT(text.find("First page"), text.find("Second page"));
+  EXPECT_LT(text.find("Second page"), text.find("Third page"));
+}
+
+TEST_F(PrintJobTest, CopiesCollatedOrNot) {
+  auto document = ThreePages();
+  const std::string collated = dir_.File("collated.pdf");
+  const std::string grouped = dir_.File("grouped.pdf");
+  Print(*document, {kPdfPrinterName, collated, "x", 2, true, PageGeometry{}});
+  Print(*document, {kPdfPrinterName, grouped, "x", 2, false, PageGeometry{}});
+  const std::string a = PdfText(collated);
+  const std::string b = PdfText(grouped);
+  EXPECT_EQ(PageCountOf(a), 6);
+  EXPECT_EQ(PageCountOf(b), 6);
+  // Collated: First, Second, Third, First...; grouped: First, First, Second...
+  EXPECT_LT(a.find("Third page"), a.rfind("First page"));
+  EXPECT_GT(b.find("Second page"), b.rfind("First page"));
+}
+
+TEST_F(PrintJobTest, PaperSizeDecidesThePageCount) {
+  auto document = std::make_unique<QTextDocument>();
+  QTextCursor cursor(document.get());
+  for (int i = 0; i < 200; ++i) {
+    cursor.insertText("Line " + QString::number(i));
+    cursor.insertBlock();
+  }
+  PageGeometry small{300, 300, 20, 20, 20, 20};
+  PageGeometry letter;
+  EXPECT_GT(CountPages(*document, small), CountPages(*document, letter));
+  EXPECT_GT(CountPages(*document, letter), 1);
+}
+
+TEST_F(PrintJobTest, AMissingPrinterFailsWithItsName) {
+  auto document = ThreePages();
+  try {
+    Print(*document, {"No Such Printer", dir_.File("x.pdf"), "x", 1, true, PageGeometry{}});
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(e.Description().find("No Such Printer"), std::string::npos);
+  }
+  EXPECT_FALSE(PrinterExists("No Such Printer"));
+  EXPECT_TRUE(PrinterExists(kPdfPrinterName));
+}
+
+TEST_F(PrintJobTest, SheetGridPrintsItsCells) {
+  SheetGrid grid;
+  grid.column_widths = {20, 8};
+  grid.rows = {{{"Student", true}, {"Score", true}}, {{"Ada Lovelace"}, {"93.5", false, true}}};
+  auto document = SheetDocument(grid);
+  const std::string pdf = dir_.File("sheet.pdf");
+  Print(*document, {kPdfPrinterName, pdf, "roster", 1, true, PageGeometry{}});
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Student"), std::string::npos);
+  EXPECT_NE(text.find("Ada Lovelace"), std::string::npos);
+  EXPECT_NE(text.find("93.5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace office::render
