@@ -1,5 +1,6 @@
 #include "shell/frm_main.h"
 
+#include "platform/associated_program.h"
 #include "platform/paths.h"
 #include "shell/program.h"
 #include "ui/title_banner.h"
@@ -22,6 +23,7 @@ frmMain::frmMain(ui::Host& host, Program& program) : Form(host, "frmMain"), prog
   cmdRostellan.SetCaption("Rostellan");
   cmdRostellan.SetVisible(false);
 
+  cmdHelp.OnClick([this] { cmdHelp_Click(); });
   cmdQuit.OnClick([this] { cmdQuit_Click(); });
 
   AddRow({&Image1});
@@ -38,6 +40,12 @@ void frmMain::Form_Load() {
   program_.SetProgramFolders(platform::DocumentsFolder());
   Image1.SetPicture(program_.PicturePath());
   SetCaption("Corvane: " + program_.sTitle);
+}
+
+// Opens the help document with the desktop's PDF viewer; a missing document or viewer is not
+// reported.
+void frmMain::cmdHelp_Click() {
+  platform::OpenWithAssociatedProgram(platform::JoinPath(program_.sAppDataDir, "Questerra.pdf"));
 }
 
 void frmMain::cmdQuit_Click() {

@@ -23,6 +23,7 @@ class frmMain : public ui::Form {
   ui::CommandButton cmdQuit{"cmdQuit"};
   ui::CommandButton cmdRostellan{"cmdRostellan"};
 
+  void cmdHelp_Click();
   void cmdQuit_Click();
 
  protected:

@@ -1,0 +1,44 @@
+// lay_data_folder [target]: lays the shipped data folder at target (the program's data folder,
+// Corvane in the documents folder, when no target is given), with the help document rendered.
+// An existing target is left alone. The folder is built beside the target and renamed into place,
+// so an interrupted run leaves no half-laid data folder.
+#include <stdlib.h>
+
+#include <QGuiApplication>
+
+#include <filesystem>
+#include <iostream>
+
+#include "help_document.h"
+#include "office/common/error.h"
+#include "platform/paths.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  fs::path partial;
+  try {
+    const fs::path target = argc > 1 ? fs::path(argv[1]) : fs::path(platform::DataFolder());
+    if (fs::exists(target)) {
+      std::cout << "lay_data_folder: " << target.string() << " exists; left as it is\n";
+      return 0;
+    }
+    fs::create_directories(target.parent_path());
+    partial = target.parent_path() / ("." + target.filename().string() + ".laying");
+    fs::remove_all(partial);
+    fs::copy(CORVANE_SHIPPED_DATA, partial, fs::copy_options::recursive);
+    tools::RenderHelpDocument(CORVANE_HELP_SOURCE, (partial / "Questerra.pdf").string());
+    fs::rename(partial, target);
+    std::cout << "lay_data_folder: laid the data folder at " << target.string() << "\n";
+    return 0;
+  } catch (const office::Error& e) {
+    std::cerr << "lay_data_folder: " << e.Description() << "\n";
+  } catch (const fs::filesystem_error& e) {
+    std::cerr << "lay_data_folder: " << e.what() << "\n";
+  }
+  std::error_code ec;
+  if (!partial.empty()) fs::remove_all(partial, ec);
+  return 1;
+}
