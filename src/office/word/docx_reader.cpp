@@ -46,6 +46,11 @@ class BodyReader {
     s_.Reset();
     Blocks(body, false, 0);
     Flush();
+    // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
+    // was still pending lands after that mark.
+    for (const BookmarkMark& b : done_) {
+      if (s_.FindBookmark(b.name) < 0) s_.SetBookmark(b.name, b.start, b.end);
+    }
     s_.Finish();
   }
 
@@ -97,9 +102,7 @@ class BodyReader {
     }
     auto it = open_.find(id);
     if (it == open_.end()) return;
-    if (s_.FindBookmark(it->second.first) < 0) {
-      s_.SetBookmark(it->second.first, it->second.second, Pos());
-    }
+    done_.push_back({it->second.first, it->second.second, Pos()});
     open_.erase(it);
   }
 
@@ -121,7 +124,7 @@ class BodyReader {
       } else if ((Is(c, "w:sdt") || Is(c, "w:customXml")) && depth < kMaxDepth) {
         pugi::xml_node content = Is(c, "w:sdt") ? c.child("w:sdtContent") : c;
         Blocks(content, in_cell, depth + 1);
-      } else if (IsNoise(c) || Is(c, "w:customXmlPr")) {
+      } else if (IsNoise(c) || Is(c, "w:customXmlPr") || Is(c, "w:tcPr")) {
       } else {
         BlockObject(c, in_cell);
       }
@@ -316,6 +319,7 @@ class BodyReader {
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
   std::map<std::string, std::pair<std::string, long>> open_;
+  std::vector<BookmarkMark> done_;
 };
 
 ThemeFonts ReadTheme(const std::string* bytes) {

@@ -568,9 +568,14 @@ std::string WriteDocx(const DocumentModel& model) {
   SetPart(parts, styles, WriteStyles(model.styles, pkg.styles_part.empty() ? nullptr : pkg.Find(styles)));
   Register(parts, main, styles, kStylesContentType, "styles");
 
-  const std::string settings = pkg.settings_part.empty() ? FolderOf(main) + "settings.xml" : pkg.settings_part;
-  SetPart(parts, settings, WriteSettings(model.page_setup, pkg.settings_part.empty() ? nullptr : pkg.Find(settings)));
-  Register(parts, main, settings, kSettingsContentType, "settings");
+  // A loaded package without settings gets them only when a document-wide setting needs them.
+  const bool new_package = pkg.main_part.empty();
+  if (!pkg.settings_part.empty() || new_package || model.page_setup.odd_and_even_pages ||
+      model.page_setup.mirror_margins) {
+    const std::string settings = pkg.settings_part.empty() ? FolderOf(main) + "settings.xml" : pkg.settings_part;
+    SetPart(parts, settings, WriteSettings(model.page_setup, pkg.settings_part.empty() ? nullptr : pkg.Find(settings)));
+    Register(parts, main, settings, kSettingsContentType, "settings");
+  }
 
   // [Content_Types].xml goes first, as Word writes it.
   std::stable_partition(parts.begin(), parts.end(),

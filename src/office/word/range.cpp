@@ -118,6 +118,11 @@ std::string VisibleText(const DocumentData& doc, long start, long end) {
   for (const FieldSpan& f : s.Fields()) {
     if (f.begin >= end) break;
     if (f.end < start) continue;
+    if (f.begin < start) {
+      // A range that starts inside a field (its code, say) shows what it starts in.
+      if (!doc.show_field_codes) hide_span(f.end, f.end + 1);
+      continue;
+    }
     if (doc.show_field_codes) {
       if (f.separator >= 0) hide_span(f.separator, f.end);
     } else {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "office/word/document_data.h"
+#include "office/word/font.h"
+#include "office/word/paragraph_format.h"
 
 namespace office::word {
 
 class Document;
 class Fields;
-class Font;
-class ParagraphFormat;
 class Paragraphs;
 
 enum class CollapseDirection : int { kEnd = 0, kStart = 1 };
