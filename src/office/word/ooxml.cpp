@@ -162,7 +162,7 @@ Parts ReadZip(std::string_view bytes, std::size_t limit) {
     const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (!name) Corrupt("an entry of the ZIP package has no name");
     std::string entry_name = name;
-    if (!entry_name.empty() && entry_name.back() == '/') continue;  // a folder entry
+    if (entry_name.empty() || entry_name.back() == '/') continue;  // a folder entry
     zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
     if (!file) Corrupt("the entry " + entry_name + " cannot be unpacked");
     std::string data;
@@ -208,7 +208,7 @@ std::string WriteZip(const Parts& parts) {
     }
   }
   if (!ok || zip_close(archive) < 0) {
-    if (ok) zip_discard(archive);
+    zip_discard(archive);
     zip_source_free(target);
     Corrupt("libzip cannot write the archive");
   }
