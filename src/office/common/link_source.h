@@ -10,11 +10,12 @@ namespace office {
 
 // One link, as a LINK field names it: LINK <program> "<file>" "<item>" [switches].
 struct LinkRequest {
-  std::string program;   // the class of the source, e.g. "Excel.Sheet.8"
-  std::string file;      // the source file as a local path: field-code escapes undone and every
-                         // backslash (a folder separator in Windows paths) turned into "/"
-  std::string raw_file;  // the file as the field code names it, escapes undone, separators unchanged
-  std::string item;      // the part of the file, e.g. "Sheet1!R2C3"; empty when the code names none
+  std::string program;  // the class of the source, e.g. "Excel.Sheet.8"
+  std::string file;     // the source file as a local path: field-code escapes undone and every
+                        // backslash (a folder separator in Windows paths) turned into "/"
+  std::string
+      raw_file;      // the file as the field code names it, escapes undone, separators unchanged
+  std::string item;  // the part of the file, e.g. "Sheet1!R2C3"; empty when the code names none
 };
 
 // What the source answers: the display text, or why there is none.

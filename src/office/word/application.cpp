@@ -27,7 +27,9 @@ DocumentPtr NewDocument(ApplicationState* app) {
   return doc;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return AsciiLower(a) == AsciiLower(b); }
+bool SameName(const std::string& a, const std::string& b) {
+  return AsciiLower(a) == AsciiLower(b);
+}
 
 }  // namespace
 
@@ -76,8 +78,12 @@ Range Selection::Range() const {
   doc_->CheckOpen();
   return office::word::Range(doc_, doc_->selection->start, doc_->selection->end);
 }
-std::string Selection::Text() const { return Range().Text(); }
-Document Selection::Document() const { return office::word::Document(doc_); }
+std::string Selection::Text() const {
+  return Range().Text();
+}
+Document Selection::Document() const {
+  return office::word::Document(doc_);
+}
 
 void Window::Activate() {
   doc_->CheckOpen();
@@ -115,11 +121,14 @@ Document Documents::Open(const std::string& path) {
   return Document(doc);
 }
 
-long Documents::Count() const { return static_cast<long>(app_->documents.size()); }
+long Documents::Count() const {
+  return static_cast<long>(app_->documents.size());
+}
 
 Document Documents::Item(long index) const {
   if (index < 1 || index > Count()) {
-    throw Error(office::err::kBookmarkMissing, "The requested member of the collection does not exist.");
+    throw Error(office::err::kBookmarkMissing,
+                "The requested member of the collection does not exist.");
   }
   return Document(app_->documents[static_cast<std::size_t>(index - 1)]);
 }
@@ -142,7 +151,9 @@ std::vector<Document>::const_iterator Documents::begin() const {
   return snapshot_.cbegin();
 }
 
-std::vector<Document>::const_iterator Documents::end() const { return snapshot_.cend(); }
+std::vector<Document>::const_iterator Documents::end() const {
+  return snapshot_.cend();
+}
 
 Application::Application() : state_(std::make_unique<ApplicationState>()) {
   RunningApplications().push_back(this);
@@ -161,7 +172,9 @@ Application* Application::Running() {
   return running.empty() ? nullptr : running.front();
 }
 
-Documents Application::Documents() { return office::word::Documents(state_.get()); }
+Documents Application::Documents() {
+  return office::word::Documents(state_.get());
+}
 
 Document Application::ActiveDocument() const {
   if (!state_->active) {
@@ -170,19 +183,37 @@ Document Application::ActiveDocument() const {
   return Document(state_->active);
 }
 
-Window Application::ActiveWindow() const { return ActiveDocument().ActiveWindow(); }
+Window Application::ActiveWindow() const {
+  return ActiveDocument().ActiveWindow();
+}
 
-Selection Application::Selection() const { return ActiveWindow().Selection(); }
+Selection Application::Selection() const {
+  return ActiveWindow().Selection();
+}
 
-Options& Application::Options() { return state_->options; }
+Options& Application::Options() {
+  return state_->options;
+}
 
-bool Application::Visible() const { return state_->visible; }
-void Application::Visible(bool visible) { state_->visible = visible; }
+bool Application::Visible() const {
+  return state_->visible;
+}
+void Application::Visible(bool visible) {
+  state_->visible = visible;
+}
 
-void Application::Quit(std::optional<SaveOptions> save_changes) { Documents().Close(save_changes); }
+void Application::Quit(std::optional<SaveOptions> save_changes) {
+  Documents().Close(save_changes);
+}
 
-void Application::SetLinkSource(office::LinkSource* source) { state_->link_source = source; }
-void Application::SetPrompts(DocumentPrompts* prompts) { state_->prompts = prompts; }
-ConversionSettings& Application::Conversion() { return state_->conversion; }
+void Application::SetLinkSource(office::LinkSource* source) {
+  state_->link_source = source;
+}
+void Application::SetPrompts(DocumentPrompts* prompts) {
+  state_->prompts = prompts;
+}
+ConversionSettings& Application::Conversion() {
+  return state_->conversion;
+}
 
 }  // namespace office::word

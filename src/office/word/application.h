@@ -32,11 +32,13 @@ class DocumentPrompts {
 // UpdateLinksAtOpen, which updates the LINK fields marked \a of each document opened.
 class Options {
  public:
-#define OFFICE_WORD_OPTION(Name, initial)          \
-  bool Name() const { return Name##_; }            \
-  Options& Name(bool on) {                         \
-    Name##_ = on;                                  \
-    return *this;                                  \
+#define OFFICE_WORD_OPTION(Name, initial) \
+  bool Name() const {                     \
+    return Name##_;                       \
+  }                                       \
+  Options& Name(bool on) {                \
+    Name##_ = on;                         \
+    return *this;                         \
   }
   OFFICE_WORD_OPTION(AllowFastSave, false)
   OFFICE_WORD_OPTION(UpdateLinksAtOpen, true)
@@ -54,7 +56,9 @@ class Options {
   OFFICE_WORD_OPTION(PrintOddPagesInAscendingOrder, false)
   OFFICE_WORD_OPTION(PrintEvenPagesInAscendingOrder, false)
 #undef OFFICE_WORD_OPTION
-  const std::string& DefaultTray() const { return default_tray_; }
+  const std::string& DefaultTray() const {
+    return default_tray_;
+  }
   Options& DefaultTray(const std::string& tray) {
     default_tray_ = tray;
     return *this;
@@ -64,8 +68,9 @@ class Options {
   bool AllowFastSave_ = false, UpdateLinksAtOpen_ = true, UpdateLinksAtPrint_ = false,
        UpdateFieldsAtPrint_ = false, PrintHiddenText_ = false, PrintFieldCodes_ = false,
        PrintBackground_ = true, PrintProperties_ = false, PrintComments_ = false,
-       PrintDrawingObjects_ = true, PrintDraft_ = false, PrintReverse_ = false, MapPaperSize_ = true,
-       PrintOddPagesInAscendingOrder_ = false, PrintEvenPagesInAscendingOrder_ = false;
+       PrintDrawingObjects_ = true, PrintDraft_ = false, PrintReverse_ = false,
+       MapPaperSize_ = true, PrintOddPagesInAscendingOrder_ = false,
+       PrintEvenPagesInAscendingOrder_ = false;
   std::string default_tray_ = "Use printer settings";
 };
 

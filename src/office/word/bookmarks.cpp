@@ -26,16 +26,24 @@ const BookmarkMark& Bookmark::Mark() const {
   return doc_->model.story.Bookmarks()[static_cast<std::size_t>(i)];
 }
 
-std::string Bookmark::Name() const { return Mark().name; }
+std::string Bookmark::Name() const {
+  return Mark().name;
+}
 
 Range Bookmark::Range() const {
   const BookmarkMark& m = Mark();
   return office::word::Range(doc_, m.start, m.end);
 }
 
-long Bookmark::Start() const { return Mark().start; }
-long Bookmark::End() const { return Mark().end; }
-bool Bookmark::Empty() const { return Mark().start == Mark().end; }
+long Bookmark::Start() const {
+  return Mark().start;
+}
+long Bookmark::End() const {
+  return Mark().end;
+}
+bool Bookmark::Empty() const {
+  return Mark().start == Mark().end;
+}
 
 void Bookmark::Select() const {
   const BookmarkMark& m = Mark();
@@ -66,12 +74,15 @@ std::vector<const BookmarkMark*> Bookmarks::Listed() const {
   return list;
 }
 
-long Bookmarks::Count() const { return static_cast<long>(Listed().size()); }
+long Bookmarks::Count() const {
+  return static_cast<long>(Listed().size());
+}
 
 Bookmark Bookmarks::Item(long index) const {
   const auto list = Listed();
   if (index < 1 || index > static_cast<long>(list.size())) {
-    throw Error(office::err::kBookmarkMissing, "The requested member of the collection does not exist.");
+    throw Error(office::err::kBookmarkMissing,
+                "The requested member of the collection does not exist.");
   }
   return Bookmark(doc_, list[static_cast<std::size_t>(index - 1)]->name);
 }
@@ -79,7 +90,9 @@ Bookmark Bookmarks::Item(long index) const {
 Bookmark Bookmarks::Item(const std::string& name) const {
   doc_->CheckOpen();
   const int i = doc_->model.story.FindBookmark(name);
-  if (i < 0) throw Error(office::err::kBookmarkMissing, "The requested member of the collection does not exist.");
+  if (i < 0)
+    throw Error(office::err::kBookmarkMissing,
+                "The requested member of the collection does not exist.");
   return Bookmark(doc_, doc_->model.story.Bookmarks()[static_cast<std::size_t>(i)].name);
 }
 
@@ -91,15 +104,24 @@ bool Bookmarks::Exists(const std::string& name) const {
 Bookmark Bookmarks::Add(const std::string& name, const office::word::Range& range) {
   doc_->CheckOpen();
   if (!IsValidBookmarkName(name)) throw Error(err::kBadBookmarkName, "Bad bookmark name.");
-  if (range.Data() != doc_) throw Error(office::err::kInvalidCall, "The range belongs to another document.");
+  if (range.Data() != doc_)
+    throw Error(office::err::kInvalidCall, "The range belongs to another document.");
   doc_->model.story.SetBookmark(name, range.Start(), range.End());
   return Bookmark(doc_, name);
 }
 
-int Bookmarks::DefaultSorting() const { return doc_->bookmark_sorting; }
-void Bookmarks::DefaultSorting(int sorting) { doc_->bookmark_sorting = sorting; }
-bool Bookmarks::ShowHidden() const { return doc_->show_hidden_bookmarks; }
-void Bookmarks::ShowHidden(bool show) { doc_->show_hidden_bookmarks = show; }
+int Bookmarks::DefaultSorting() const {
+  return doc_->bookmark_sorting;
+}
+void Bookmarks::DefaultSorting(int sorting) {
+  doc_->bookmark_sorting = sorting;
+}
+bool Bookmarks::ShowHidden() const {
+  return doc_->show_hidden_bookmarks;
+}
+void Bookmarks::ShowHidden(bool show) {
+  doc_->show_hidden_bookmarks = show;
+}
 
 std::vector<Bookmark>::const_iterator Bookmarks::begin() const {
   snapshot_.clear();
@@ -107,6 +129,8 @@ std::vector<Bookmark>::const_iterator Bookmarks::begin() const {
   return snapshot_.cbegin();
 }
 
-std::vector<Bookmark>::const_iterator Bookmarks::end() const { return snapshot_.cend(); }
+std::vector<Bookmark>::const_iterator Bookmarks::end() const {
+  return snapshot_.cend();
+}
 
 }  // namespace office::word

@@ -82,7 +82,8 @@ void Document::SaveAs(const std::string& path, std::optional<int> format) {
   d_->CheckOpen();
   const Writer writer = FindWriter(format.value_or(save_format::kDocument));
   if (!writer) {
-    throw Error(office::err::kInvalidCall, "The file format " + std::to_string(*format) + " is not one this program writes.");
+    throw Error(office::err::kInvalidCall,
+                "The file format " + std::to_string(*format) + " is not one this program writes.");
   }
   const std::string full = fs::absolute(fs::path(path)).lexically_normal().string();
   WriteFileAtomically(full, writer(d_->model));
@@ -128,9 +129,13 @@ Range Document::Range() const {
   return office::word::Range(d_, 0, d_->model.story.Length());
 }
 
-Range Document::Content() const { return Range(); }
+Range Document::Content() const {
+  return Range();
+}
 
-Range Document::Range(long start, long end) const { return office::word::Range(d_, start, end); }
+Range Document::Range(long start, long end) const {
+  return office::word::Range(d_, start, end);
+}
 
 Paragraphs Document::Paragraphs() const {
   d_->CheckOpen();

@@ -18,11 +18,15 @@ class Styles;
 class Window;
 
 // WdSaveOptions.
-enum class SaveOptions : int { kDoNotSaveChanges = 0, kSaveChanges = -1, kPromptToSaveChanges = -2 };
+enum class SaveOptions : int {
+  kDoNotSaveChanges = 0,
+  kSaveChanges = -1,
+  kPromptToSaveChanges = -2
+};
 
 // WdSaveFormat numbers the engine writes.
 namespace save_format {
-inline constexpr int kDocument = 0;          // Word's default: written as OOXML
+inline constexpr int kDocument = 0;  // Word's default: written as OOXML
 inline constexpr int kRtf = 6;
 inline constexpr int kHtml = 8;
 inline constexpr int kXmlDocument = 12;      // .docx
@@ -45,7 +49,9 @@ class Document {
   // ends in. The document then goes by the new name. Throws office::Error 5156 when the folder
   // cannot be written, 5 for a format the engine does not write.
   void SaveAs(const std::string& path, std::optional<int> format = std::nullopt);
-  void SaveAs2(const std::string& path, std::optional<int> format = std::nullopt) { SaveAs(path, format); }
+  void SaveAs2(const std::string& path, std::optional<int> format = std::nullopt) {
+    SaveAs(path, format);
+  }
   // Closes the document. Without SaveChanges, a changed document asks the application's prompts
   // whether to save it (Cancel, or no prompts installed, throws err::kCommandFailed and leaves it
   // open); an unchanged one closes silently.

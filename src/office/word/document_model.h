@@ -14,7 +14,13 @@
 namespace office::word {
 
 // WdSectionStart, WdOrientation, WdVerticalAlignment, WdLineNumberRestart.
-enum class SectionStart : int { kContinuous = 0, kNewColumn = 1, kNewPage = 2, kEvenPage = 3, kOddPage = 4 };
+enum class SectionStart : int {
+  kContinuous = 0,
+  kNewColumn = 1,
+  kNewPage = 2,
+  kEvenPage = 3,
+  kOddPage = 4
+};
 enum class Orientation : int { kPortrait = 0, kLandscape = 1 };
 enum class VerticalAlignment : int { kTop = 0, kCenter = 1, kJustify = 2, kBottom = 3 };
 enum class LineNumberRestart : int { kPerPage = 0, kPerSection = 1, kContinuous = 2 };
@@ -41,7 +47,7 @@ struct PageSetupData {
   bool odd_and_even_pages = false;  // a document-wide setting in the file
   bool mirror_margins = false;      // a document-wide setting in the file
   LineNumberingData line_numbering;
-  std::string preserved;            // the rest of the section properties, as the file had them
+  std::string preserved;  // the rest of the section properties, as the file had them
   bool operator==(const PageSetupData&) const = default;
 };
 

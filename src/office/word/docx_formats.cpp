@@ -19,27 +19,31 @@ struct NameValue {
 };
 
 constexpr NameValue kUnderlines[] = {
-    {"none", 0},        {"single", 1},          {"words", 2},          {"double", 3},
-    {"dotted", 4},      {"thick", 6},           {"dash", 7},           {"dotDash", 9},
-    {"dotDotDash", 10}, {"wave", 11},           {"dottedHeavy", 20},   {"dashedHeavy", 23},
-    {"dashDotHeavy", 25}, {"dashDotDotHeavy", 26}, {"wavyHeavy", 27},  {"dashLong", 39},
-    {"wavyDouble", 43}, {"dashLongHeavy", 55},
+    {"none", 0},          {"single", 1},           {"words", 2},
+    {"double", 3},        {"dotted", 4},           {"thick", 6},
+    {"dash", 7},          {"dotDash", 9},          {"dotDotDash", 10},
+    {"wave", 11},         {"dottedHeavy", 20},     {"dashedHeavy", 23},
+    {"dashDotHeavy", 25}, {"dashDotDotHeavy", 26}, {"wavyHeavy", 27},
+    {"dashLong", 39},     {"wavyDouble", 43},      {"dashLongHeavy", 55},
 };
 constexpr NameValue kAnimations[] = {
-    {"none", 0}, {"lights", 1}, {"blinkBackground", 2}, {"sparkle", 3},
+    {"none", 0},      {"lights", 1},  {"blinkBackground", 2}, {"sparkle", 3},
     {"antsBlack", 4}, {"antsRed", 5}, {"shimmer", 6},
 };
 constexpr NameValue kAlignments[] = {
-    {"left", 0}, {"start", 0}, {"center", 1}, {"right", 2}, {"end", 2}, {"both", 3}, {"distribute", 4},
+    {"left", 0}, {"start", 0}, {"center", 1},     {"right", 2},
+    {"end", 2},  {"both", 3},  {"distribute", 4},
 };
 constexpr NameValue kTabAlignments[] = {
-    {"left", 0}, {"start", 0}, {"center", 1}, {"right", 2}, {"end", 2}, {"decimal", 3}, {"bar", 4}, {"num", 6},
+    {"left", 0}, {"start", 0},   {"center", 1}, {"right", 2},
+    {"end", 2},  {"decimal", 3}, {"bar", 4},    {"num", 6},
 };
 constexpr NameValue kTabLeaders[] = {
     {"none", 0}, {"dot", 1}, {"hyphen", 2}, {"underscore", 3}, {"heavy", 4}, {"middleDot", 5},
 };
 constexpr NameValue kTightWraps[] = {
-    {"none", 0}, {"allLines", 1}, {"firstAndLastLine", 2}, {"firstLineOnly", 3}, {"lastLineOnly", 4},
+    {"none", 0},          {"allLines", 1},     {"firstAndLastLine", 2},
+    {"firstLineOnly", 3}, {"lastLineOnly", 4},
 };
 constexpr NameValue kSectionStarts[] = {
     {"continuous", 0}, {"nextColumn", 1}, {"nextPage", 2}, {"evenPage", 3}, {"oddPage", 4},
@@ -62,12 +66,20 @@ const char* NameOf(const NameValue (&table)[N], int value) {
   return table[0].name;
 }
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+bool Is(const pugi::xml_node& n, const char* name) {
+  return std::strcmp(n.name(), name) == 0;
+}
 
-std::string Num(long v) { return std::to_string(v); }
+std::string Num(long v) {
+  return std::to_string(v);
+}
 
-pugi::xml_node Child(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
-void SetVal(pugi::xml_node n, const std::string& v) { n.append_attribute("w:val") = v.c_str(); }
+pugi::xml_node Child(pugi::xml_node parent, const char* name) {
+  return parent.append_child(name);
+}
+void SetVal(pugi::xml_node n, const std::string& v) {
+  n.append_attribute("w:val") = v.c_str();
+}
 void ToggleElement(pugi::xml_node parent, const char* name, const std::optional<bool>& v) {
   if (!v) return;
   pugi::xml_node n = Child(parent, name);
@@ -82,7 +94,9 @@ std::optional<std::string> ThemeName(const ThemeFonts& theme, const char* ref) {
 
 }  // namespace
 
-long Twips(double points) { return std::lround(points * 20); }
+long Twips(double points) {
+  return std::lround(points * 20);
+}
 
 CharFormat ReadRunProperties(const pugi::xml_node& rpr, const ThemeFonts& theme) {
   CharFormat f;
@@ -136,7 +150,7 @@ CharFormat ReadRunProperties(const pugi::xml_node& rpr, const ThemeFonts& theme)
       f.color = ColorFromHex(val);
     } else if (Is(c, "w:vertAlign")) {
       const std::string v = val;
-      f.vertical_align = v == "superscript"  ? VerticalAlign::kSuperscript
+      f.vertical_align = v == "superscript" ? VerticalAlign::kSuperscript
                          : v == "subscript" ? VerticalAlign::kSubscript
                                             : VerticalAlign::kBaseline;
     } else if (Is(c, "w:spacing")) {
@@ -158,7 +172,8 @@ CharFormat ReadRunProperties(const pugi::xml_node& rpr, const ThemeFonts& theme)
   return f;
 }
 
-ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& theme, CharFormat* mark) {
+ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& theme,
+                                   CharFormat* mark) {
   ParaFormat f;
   for (pugi::xml_node c = ppr.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
@@ -186,16 +201,21 @@ ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& 
         const char* kind = t.attribute("w:val").value();
         stop.clear = std::strcmp(kind, "clear") == 0;
         stop.alignment = static_cast<TabAlignment>(Lookup(kTabAlignments, kind).value_or(0));
-        stop.leader = static_cast<TabLeader>(Lookup(kTabLeaders, t.attribute("w:leader").value()).value_or(0));
+        stop.leader = static_cast<TabLeader>(
+            Lookup(kTabLeaders, t.attribute("w:leader").value()).value_or(0));
         stop.position = static_cast<double>(AttrLong(t, "w:pos", 0)) / 20;
         tabs.push_back(stop);
       }
       f.tabs = std::move(tabs);
     } else if (Is(c, "w:spacing")) {
-      if (c.attribute("w:before")) f.space_before = static_cast<double>(AttrLong(c, "w:before", 0)) / 20;
-      if (c.attribute("w:after")) f.space_after = static_cast<double>(AttrLong(c, "w:after", 0)) / 20;
-      if (c.attribute("w:beforeLines")) f.lines_before = static_cast<int>(AttrLong(c, "w:beforeLines", 0));
-      if (c.attribute("w:afterLines")) f.lines_after = static_cast<int>(AttrLong(c, "w:afterLines", 0));
+      if (c.attribute("w:before"))
+        f.space_before = static_cast<double>(AttrLong(c, "w:before", 0)) / 20;
+      if (c.attribute("w:after"))
+        f.space_after = static_cast<double>(AttrLong(c, "w:after", 0)) / 20;
+      if (c.attribute("w:beforeLines"))
+        f.lines_before = static_cast<int>(AttrLong(c, "w:beforeLines", 0));
+      if (c.attribute("w:afterLines"))
+        f.lines_after = static_cast<int>(AttrLong(c, "w:afterLines", 0));
       if (auto a = c.attribute("w:beforeAutospacing")) f.space_before_auto = a.as_bool();
       if (auto a = c.attribute("w:afterAutospacing")) f.space_after_auto = a.as_bool();
       if (c.attribute("w:line")) {
@@ -217,15 +237,23 @@ ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& 
       }
     } else if (Is(c, "w:ind")) {
       if (c.attribute("w:left")) f.left_indent = static_cast<double>(AttrLong(c, "w:left", 0)) / 20;
-      if (c.attribute("w:start")) f.left_indent = static_cast<double>(AttrLong(c, "w:start", 0)) / 20;
-      if (c.attribute("w:right")) f.right_indent = static_cast<double>(AttrLong(c, "w:right", 0)) / 20;
+      if (c.attribute("w:start"))
+        f.left_indent = static_cast<double>(AttrLong(c, "w:start", 0)) / 20;
+      if (c.attribute("w:right"))
+        f.right_indent = static_cast<double>(AttrLong(c, "w:right", 0)) / 20;
       if (c.attribute("w:end")) f.right_indent = static_cast<double>(AttrLong(c, "w:end", 0)) / 20;
-      if (c.attribute("w:firstLine")) f.first_line_indent = static_cast<double>(AttrLong(c, "w:firstLine", 0)) / 20;
-      if (c.attribute("w:hanging")) f.first_line_indent = -static_cast<double>(AttrLong(c, "w:hanging", 0)) / 20;
-      if (c.attribute("w:leftChars")) f.left_chars = static_cast<int>(AttrLong(c, "w:leftChars", 0));
-      if (c.attribute("w:rightChars")) f.right_chars = static_cast<int>(AttrLong(c, "w:rightChars", 0));
-      if (c.attribute("w:firstLineChars")) f.first_line_chars = static_cast<int>(AttrLong(c, "w:firstLineChars", 0));
-      if (c.attribute("w:hangingChars")) f.first_line_chars = -static_cast<int>(AttrLong(c, "w:hangingChars", 0));
+      if (c.attribute("w:firstLine"))
+        f.first_line_indent = static_cast<double>(AttrLong(c, "w:firstLine", 0)) / 20;
+      if (c.attribute("w:hanging"))
+        f.first_line_indent = -static_cast<double>(AttrLong(c, "w:hanging", 0)) / 20;
+      if (c.attribute("w:leftChars"))
+        f.left_chars = static_cast<int>(AttrLong(c, "w:leftChars", 0));
+      if (c.attribute("w:rightChars"))
+        f.right_chars = static_cast<int>(AttrLong(c, "w:rightChars", 0));
+      if (c.attribute("w:firstLineChars"))
+        f.first_line_chars = static_cast<int>(AttrLong(c, "w:firstLineChars", 0));
+      if (c.attribute("w:hangingChars"))
+        f.first_line_chars = -static_cast<int>(AttrLong(c, "w:hangingChars", 0));
     } else if (Is(c, "w:jc")) {
       if (auto a = Lookup(kAlignments, val)) {
         f.alignment = static_cast<Alignment>(*a);
@@ -236,7 +264,8 @@ ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& 
       f.textbox_tight_wrap = Lookup(kTightWraps, val).value_or(0);
     } else if (Is(c, "w:outlineLvl")) {
       const long level = AttrLong(c, "w:val", 9);
-      f.outline_level = level >= 0 && level < 9 ? static_cast<int>(level) + 1 : kOutlineLevelBodyText;
+      f.outline_level =
+          level >= 0 && level < 9 ? static_cast<int>(level) + 1 : kOutlineLevelBodyText;
     } else if (Is(c, "w:rPr")) {
       if (mark) *mark = ReadRunProperties(c, theme);
     } else if (Is(c, "w:pPrChange")) {
@@ -269,14 +298,16 @@ PageSetupData ReadSectionProperties(const pugi::xml_node& sect) {
       s.gutter = static_cast<double>(AttrLong(c, "w:gutter", 0)) / 20;
     } else if (Is(c, "w:type")) {
       has_type = true;
-      s.section_start = static_cast<SectionStart>(Lookup(kSectionStarts, c.attribute("w:val").value()).value_or(2));
+      s.section_start = static_cast<SectionStart>(
+          Lookup(kSectionStarts, c.attribute("w:val").value()).value_or(2));
     } else if (Is(c, "w:vAlign")) {
       s.vertical_alignment = static_cast<VerticalAlignment>(
           Lookup(kVerticalAlignments, c.attribute("w:val").value()).value_or(0));
     } else if (Is(c, "w:titlePg")) {
       s.different_first_page = Toggle(c);
     } else if (Is(c, "w:lnNumType")) {
-      s.line_numbering.count_by = static_cast<int>(std::clamp(AttrLong(c, "w:countBy", 0), 0L, 100L));
+      s.line_numbering.count_by =
+          static_cast<int>(std::clamp(AttrLong(c, "w:countBy", 0), 0L, 100L));
       s.line_numbering.active = s.line_numbering.count_by > 0;
       if (s.line_numbering.count_by == 0) s.line_numbering.count_by = 1;
       s.line_numbering.starting_number = static_cast<int>(AttrLong(c, "w:start", 0)) + 1;
@@ -299,8 +330,10 @@ void WriteRunProperties(pugi::xml_node parent, const CharFormat& f, bool always)
   if (f.font_ascii || f.font_hansi || f.font_east_asia || f.font_cs ||
       (f.theme_ascii && !f.theme_ascii->empty()) || (f.theme_hansi && !f.theme_hansi->empty())) {
     pugi::xml_node fonts = Child(rpr, "w:rFonts");
-    if (f.theme_ascii && !f.theme_ascii->empty()) fonts.append_attribute("w:asciiTheme") = f.theme_ascii->c_str();
-    if (f.theme_hansi && !f.theme_hansi->empty()) fonts.append_attribute("w:hAnsiTheme") = f.theme_hansi->c_str();
+    if (f.theme_ascii && !f.theme_ascii->empty())
+      fonts.append_attribute("w:asciiTheme") = f.theme_ascii->c_str();
+    if (f.theme_hansi && !f.theme_hansi->empty())
+      fonts.append_attribute("w:hAnsiTheme") = f.theme_hansi->c_str();
     if (f.font_ascii) fonts.append_attribute("w:ascii") = f.font_ascii->c_str();
     if (f.font_hansi) fonts.append_attribute("w:hAnsi") = f.font_hansi->c_str();
     if (f.font_east_asia) fonts.append_attribute("w:eastAsia") = f.font_east_asia->c_str();
@@ -330,9 +363,10 @@ void WriteRunProperties(pugi::xml_node parent, const CharFormat& f, bool always)
   }
   if (f.animation) SetVal(Child(rpr, "w:effect"), NameOf(kAnimations, *f.animation));
   if (f.vertical_align) {
-    SetVal(Child(rpr, "w:vertAlign"), *f.vertical_align == VerticalAlign::kSuperscript ? "superscript"
-                                      : *f.vertical_align == VerticalAlign::kSubscript ? "subscript"
-                                                                                        : "baseline");
+    SetVal(Child(rpr, "w:vertAlign"),
+           *f.vertical_align == VerticalAlign::kSuperscript ? "superscript"
+           : *f.vertical_align == VerticalAlign::kSubscript ? "subscript"
+                                                            : "baseline");
   }
   ooxml::AppendFragment(rpr, f.preserved);
   ooxml::SortChildren(rpr, ooxml::Order::kRunProperties);
@@ -354,7 +388,8 @@ void WriteParagraphProperties(pugi::xml_node parent, const ParaFormat& in, const
     for (const TabStop& t : *f.tabs) {
       pugi::xml_node tab = Child(tabs, "w:tab");
       SetVal(tab, t.clear ? "clear" : NameOf(kTabAlignments, static_cast<int>(t.alignment)));
-      if (t.leader != TabLeader::kSpaces) tab.append_attribute("w:leader") = NameOf(kTabLeaders, static_cast<int>(t.leader));
+      if (t.leader != TabLeader::kSpaces)
+        tab.append_attribute("w:leader") = NameOf(kTabLeaders, static_cast<int>(t.leader));
       tab.append_attribute("w:pos") = Num(Twips(t.position)).c_str();
     }
   }
@@ -364,21 +399,37 @@ void WriteParagraphProperties(pugi::xml_node parent, const ParaFormat& in, const
     pugi::xml_node sp = Child(ppr, "w:spacing");
     if (f.space_before) sp.append_attribute("w:before") = Num(Twips(*f.space_before)).c_str();
     if (f.lines_before) sp.append_attribute("w:beforeLines") = Num(*f.lines_before).c_str();
-    if (f.space_before_auto) sp.append_attribute("w:beforeAutospacing") = *f.space_before_auto ? "1" : "0";
+    if (f.space_before_auto)
+      sp.append_attribute("w:beforeAutospacing") = *f.space_before_auto ? "1" : "0";
     if (f.space_after) sp.append_attribute("w:after") = Num(Twips(*f.space_after)).c_str();
     if (f.lines_after) sp.append_attribute("w:afterLines") = Num(*f.lines_after).c_str();
-    if (f.space_after_auto) sp.append_attribute("w:afterAutospacing") = *f.space_after_auto ? "1" : "0";
+    if (f.space_after_auto)
+      sp.append_attribute("w:afterAutospacing") = *f.space_after_auto ? "1" : "0";
     if (f.line_spacing_rule || f.line_spacing) {
       const LineSpacingRule rule = f.line_spacing_rule.value_or(LineSpacingRule::kMultiple);
       long line = 240;
       const char* kind = "auto";
       switch (rule) {
-        case LineSpacingRule::kSingle: line = 240; break;
-        case LineSpacingRule::kOnePtFive: line = 360; break;
-        case LineSpacingRule::kDouble: line = 480; break;
-        case LineSpacingRule::kMultiple: line = Twips(f.line_spacing.value_or(12)); break;
-        case LineSpacingRule::kAtLeast: line = Twips(f.line_spacing.value_or(12)); kind = "atLeast"; break;
-        case LineSpacingRule::kExactly: line = Twips(f.line_spacing.value_or(12)); kind = "exact"; break;
+        case LineSpacingRule::kSingle:
+          line = 240;
+          break;
+        case LineSpacingRule::kOnePtFive:
+          line = 360;
+          break;
+        case LineSpacingRule::kDouble:
+          line = 480;
+          break;
+        case LineSpacingRule::kMultiple:
+          line = Twips(f.line_spacing.value_or(12));
+          break;
+        case LineSpacingRule::kAtLeast:
+          line = Twips(f.line_spacing.value_or(12));
+          kind = "atLeast";
+          break;
+        case LineSpacingRule::kExactly:
+          line = Twips(f.line_spacing.value_or(12));
+          kind = "exact";
+          break;
       }
       sp.append_attribute("w:line") = Num(line).c_str();
       sp.append_attribute("w:lineRule") = kind;
@@ -408,8 +459,10 @@ void WriteParagraphProperties(pugi::xml_node parent, const ParaFormat& in, const
   }
   ToggleElement(ppr, "w:mirrorIndents", f.mirror_indents);
   if (f.alignment) SetVal(Child(ppr, "w:jc"), NameOf(kAlignments, static_cast<int>(*f.alignment)));
-  if (f.textbox_tight_wrap) SetVal(Child(ppr, "w:textboxTightWrap"), NameOf(kTightWraps, *f.textbox_tight_wrap));
-  if (f.outline_level) SetVal(Child(ppr, "w:outlineLvl"), Num(std::clamp(*f.outline_level, 1, 10) - 1));
+  if (f.textbox_tight_wrap)
+    SetVal(Child(ppr, "w:textboxTightWrap"), NameOf(kTightWraps, *f.textbox_tight_wrap));
+  if (f.outline_level)
+    SetVal(Child(ppr, "w:outlineLvl"), Num(std::clamp(*f.outline_level, 1, 10) - 1));
   WriteRunProperties(ppr, mark);
   ooxml::AppendFragment(ppr, f.preserved);
   ooxml::SortChildren(ppr, ooxml::Order::kParagraphProperties);
@@ -442,10 +495,12 @@ void WriteSectionProperties(pugi::xml_node parent, const PageSetupData& s) {
     if (s.line_numbering.distance_from_text > 0) {
       ln.append_attribute("w:distance") = Num(Twips(s.line_numbering.distance_from_text)).c_str();
     }
-    ln.append_attribute("w:restart") = NameOf(kLineRestarts, static_cast<int>(s.line_numbering.restart));
+    ln.append_attribute("w:restart") =
+        NameOf(kLineRestarts, static_cast<int>(s.line_numbering.restart));
   }
   if (s.vertical_alignment != VerticalAlignment::kTop) {
-    SetVal(Child(sect, "w:vAlign"), NameOf(kVerticalAlignments, static_cast<int>(s.vertical_alignment)));
+    SetVal(Child(sect, "w:vAlign"),
+           NameOf(kVerticalAlignments, static_cast<int>(s.vertical_alignment)));
   }
   if (s.different_first_page) Child(sect, "w:titlePg");
   ooxml::SortChildren(sect, ooxml::Order::kSectionProperties);

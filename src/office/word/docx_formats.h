@@ -16,7 +16,8 @@ using ThemeFonts = std::map<std::string, std::string>;
 
 CharFormat ReadRunProperties(const pugi::xml_node& rpr, const ThemeFonts& theme);
 // Reads a pPr; the run properties of the paragraph mark go to *mark when it is given.
-ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& theme, CharFormat* mark);
+ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& theme,
+                                   CharFormat* mark);
 PageSetupData ReadSectionProperties(const pugi::xml_node& sect);
 
 // Appends <w:rPr> for a format that sets anything (or always, when `always`).

@@ -19,17 +19,27 @@ using docx::ThemeFonts;
 // Wrappers nested deeper than this are kept as objects instead of being read through.
 constexpr int kMaxDepth = 40;
 
-bool Is(const pugi::xml_node& n, const char* name) { return std::strcmp(n.name(), name) == 0; }
+bool Is(const pugi::xml_node& n, const char* name) {
+  return std::strcmp(n.name(), name) == 0;
+}
 
-[[noreturn]] void Corrupt(const std::string& what) { throw Error(err::kFileCorrupt, what); }
+[[noreturn]] void Corrupt(const std::string& what) {
+  throw Error(err::kFileCorrupt, what);
+}
 
 // Elements that carry nothing the document shows and that the engine drops.
 bool IsNoise(const pugi::xml_node& n) {
-  static constexpr const char* kNoise[] = {"w:proofErr", "w:permStart", "w:permEnd",
-                                           "w:lastRenderedPageBreak", "w:moveFromRangeStart",
-                                           "w:moveFromRangeEnd", "w:moveToRangeStart",
-                                           "w:moveToRangeEnd", "w:customXmlInsRangeStart",
-                                           "w:customXmlInsRangeEnd", "w:customXmlDelRangeStart",
+  static constexpr const char* kNoise[] = {"w:proofErr",
+                                           "w:permStart",
+                                           "w:permEnd",
+                                           "w:lastRenderedPageBreak",
+                                           "w:moveFromRangeStart",
+                                           "w:moveFromRangeEnd",
+                                           "w:moveToRangeStart",
+                                           "w:moveToRangeEnd",
+                                           "w:customXmlInsRangeStart",
+                                           "w:customXmlInsRangeEnd",
+                                           "w:customXmlDelRangeStart",
                                            "w:customXmlDelRangeEnd"};
   for (const char* name : kNoise) {
     if (Is(n, name)) return true;
@@ -39,7 +49,8 @@ bool IsNoise(const pugi::xml_node& n) {
 
 class BodyReader {
  public:
-  BodyReader(DocumentModel& model, const ThemeFonts& theme, const std::vector<ooxml::Relationship>& rels)
+  BodyReader(DocumentModel& model, const ThemeFonts& theme,
+             const std::vector<ooxml::Relationship>& rels)
       : m_(model), s_(model.story), theme_(theme), rels_(rels) {}
 
   void Body(const pugi::xml_node& body) {
@@ -206,7 +217,8 @@ class BodyReader {
   }
 
   void Run(const pugi::xml_node& r) {
-    const std::uint32_t format = s_.CharFormats().Intern(docx::ReadRunProperties(r.child("w:rPr"), theme_));
+    const std::uint32_t format =
+        s_.CharFormats().Intern(docx::ReadRunProperties(r.child("w:rPr"), theme_));
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       if (Is(c, "w:t") || Is(c, "w:instrText")) {
@@ -216,7 +228,10 @@ class BodyReader {
         AppendChar(ch::kTab, format);
       } else if (Is(c, "w:br")) {
         const std::string type = c.attribute("w:type").value();
-        AppendChar(type == "page" ? ch::kPageBreak : type == "column" ? ch::kColumnBreak : ch::kLineBreak, format);
+        AppendChar(type == "page"     ? ch::kPageBreak
+                   : type == "column" ? ch::kColumnBreak
+                                      : ch::kLineBreak,
+                   format);
       } else if (Is(c, "w:cr")) {
         AppendChar(ch::kLineBreak, format);
       } else if (Is(c, "w:noBreakHyphen")) {
@@ -327,8 +342,10 @@ ThemeFonts ReadTheme(const std::string* bytes) {
   pugi::xml_document doc;
   if (!bytes || !ooxml::ParseXml(doc, *bytes)) return fonts;
   pugi::xml_node scheme = doc.document_element().child("a:themeElements").child("a:fontScheme");
-  const std::string major = scheme.child("a:majorFont").child("a:latin").attribute("typeface").value();
-  const std::string minor = scheme.child("a:minorFont").child("a:latin").attribute("typeface").value();
+  const std::string major =
+      scheme.child("a:majorFont").child("a:latin").attribute("typeface").value();
+  const std::string minor =
+      scheme.child("a:minorFont").child("a:latin").attribute("typeface").value();
   if (!major.empty()) fonts["majorHAnsi"] = fonts["majorAscii"] = major;
   if (!minor.empty()) fonts["minorHAnsi"] = fonts["minorAscii"] = minor;
   return fonts;
@@ -340,16 +357,18 @@ StyleSheet ReadStyles(const std::string& bytes, const ThemeFonts& theme) {
   if (!ooxml::ParseXml(doc, bytes)) Corrupt("its styles part is no well-formed XML");
   pugi::xml_node root = doc.document_element();
   pugi::xml_node defaults = root.child("w:docDefaults");
-  sheet.DefaultRun() = docx::ReadRunProperties(defaults.child("w:rPrDefault").child("w:rPr"), theme);
-  sheet.DefaultPara() = docx::ReadParagraphProperties(defaults.child("w:pPrDefault").child("w:pPr"), theme, nullptr);
+  sheet.DefaultRun() =
+      docx::ReadRunProperties(defaults.child("w:rPrDefault").child("w:rPr"), theme);
+  sheet.DefaultPara() =
+      docx::ReadParagraphProperties(defaults.child("w:pPrDefault").child("w:pPr"), theme, nullptr);
   for (pugi::xml_node st : root.children("w:style")) {
     StyleDefinition style;
     style.id = st.attribute("w:styleId").value();
     const std::string type = st.attribute("w:type").value();
-    style.type = type == "character" ? StyleType::kCharacter
-                 : type == "table"   ? StyleType::kTable
+    style.type = type == "character"   ? StyleType::kCharacter
+                 : type == "table"     ? StyleType::kTable
                  : type == "numbering" ? StyleType::kNumbering
-                                     : StyleType::kParagraph;
+                                       : StyleType::kParagraph;
     style.is_default = st.attribute("w:default").as_bool();
     style.name = st.child("w:name").attribute("w:val").value();
     if (auto based = st.child("w:basedOn")) style.based_on = based.attribute("w:val").value();
@@ -376,7 +395,8 @@ DocumentModel ReadDocx(std::string_view bytes) {
 
   const auto rels = ooxml::ReadRelationships(parts, main);
   ThemeFonts theme;
-  if (const auto* rel = ooxml::FindRelationship(rels, "/theme")) theme = ReadTheme(model.package.Find(rel->target));
+  if (const auto* rel = ooxml::FindRelationship(rels, "/theme"))
+    theme = ReadTheme(model.package.Find(rel->target));
   if (const auto* rel = ooxml::FindRelationship(rels, "/styles")) {
     if (const std::string* styles = model.package.Find(rel->target)) {
       model.package.styles_part = rel->target;
@@ -389,8 +409,10 @@ DocumentModel ReadDocx(std::string_view bytes) {
       pugi::xml_document doc;
       if (ooxml::ParseXml(doc, *settings)) {
         pugi::xml_node root = doc.document_element();
-        if (auto n = root.child("w:evenAndOddHeaders")) model.page_setup.odd_and_even_pages = ooxml::Toggle(n);
-        if (auto n = root.child("w:mirrorMargins")) model.page_setup.mirror_margins = ooxml::Toggle(n);
+        if (auto n = root.child("w:evenAndOddHeaders"))
+          model.page_setup.odd_and_even_pages = ooxml::Toggle(n);
+        if (auto n = root.child("w:mirrorMargins"))
+          model.page_setup.mirror_margins = ooxml::Toggle(n);
       }
     }
   }

@@ -16,7 +16,8 @@ constexpr const char* kStylesContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
 constexpr const char* kSettingsContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
-constexpr const char* kRelBase = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+constexpr const char* kRelBase =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 struct Namespace {
   const char* prefix;
@@ -157,7 +158,8 @@ class BodyWriter {
       }
     }
     pugi::xml_node p = parent.append_child("w:p");
-    docx::WriteParagraphProperties(p, s_.ParaFormats().Get(s_.ParaIdAt(mark)), s_.CharFormatAt(mark));
+    docx::WriteParagraphProperties(p, s_.ParaFormats().Get(s_.ParaIdAt(mark)),
+                                   s_.CharFormatAt(mark));
     for (long i = start; i < mark; ++i) {
       Bookmarks(p, i);
       const char32_t c = s_.At(i);
@@ -185,13 +187,28 @@ class BodyWriter {
       const char* element = nullptr;
       const char* break_type = nullptr;
       switch (c) {
-        case ch::kTab: element = "w:tab"; break;
-        case ch::kLineBreak: element = "w:br"; break;
-        case ch::kPageBreak: element = "w:br"; break_type = "page"; break;
-        case ch::kColumnBreak: element = "w:br"; break_type = "column"; break;
-        case ch::kNoBreakHyphen: element = "w:noBreakHyphen"; break;
-        case ch::kSoftHyphen: element = "w:softHyphen"; break;
-        default: break;
+        case ch::kTab:
+          element = "w:tab";
+          break;
+        case ch::kLineBreak:
+          element = "w:br";
+          break;
+        case ch::kPageBreak:
+          element = "w:br";
+          break_type = "page";
+          break;
+        case ch::kColumnBreak:
+          element = "w:br";
+          break_type = "column";
+          break;
+        case ch::kNoBreakHyphen:
+          element = "w:noBreakHyphen";
+          break;
+        case ch::kSoftHyphen:
+          element = "w:softHyphen";
+          break;
+        default:
+          break;
       }
       if (element) {
         CloseText();
@@ -259,7 +276,8 @@ class BodyWriter {
   long Table(pugi::xml_node parent, long pos) {
     pugi::xml_node tbl = parent.append_child("w:tbl");
     const long first_row = NextRowMark(pos);
-    const RowData* first = first_row >= 0 ? std::get_if<RowData>(&s_.Object(s_.ObjectIdAt(first_row))) : nullptr;
+    const RowData* first =
+        first_row >= 0 ? std::get_if<RowData>(&s_.Object(s_.ObjectIdAt(first_row))) : nullptr;
     if (first && !first->table_preserved.empty()) {
       ooxml::AppendFragment(tbl, first->table_preserved);
     } else {
@@ -280,9 +298,11 @@ class BodyWriter {
       }
       cells = std::max(cells, 1);
       const PageSetupData& ps = m_.page_setup;
-      const long width = docx::Twips(std::max(72.0, ps.page_width - ps.left_margin - ps.right_margin)) / cells;
+      const long width =
+          docx::Twips(std::max(72.0, ps.page_width - ps.left_margin - ps.right_margin)) / cells;
       pugi::xml_node grid = tbl.append_child("w:tblGrid");
-      for (int k = 0; k < cells; ++k) grid.append_child("w:gridCol").append_attribute("w:w") = width;
+      for (int k = 0; k < cells; ++k)
+        grid.append_child("w:gridCol").append_attribute("w:w") = width;
     }
     bool first_row_done = false;
     while (pos < s_.Length()) {
@@ -295,7 +315,8 @@ class BodyWriter {
       first_row_done = true;
       pugi::xml_node tr = tbl.append_child("w:tr");
       if (row_mark >= 0) {
-        ooxml::AppendFragment(tr, std::get<RowData>(s_.Object(s_.ObjectIdAt(row_mark))).row_preserved);
+        ooxml::AppendFragment(tr,
+                              std::get<RowData>(s_.Object(s_.ObjectIdAt(row_mark))).row_preserved);
       }
       // The cells of the row.
       while (pos < s_.Length()) {
@@ -304,7 +325,8 @@ class BodyWriter {
         pugi::xml_node tc = tr.append_child("w:tc");
         const long cell_mark = NextCellMark(pos);
         if (cell_mark >= 0) {
-          ooxml::AppendFragment(tc, std::get<CellData>(s_.Object(s_.ObjectIdAt(cell_mark))).preserved);
+          ooxml::AppendFragment(tc,
+                                std::get<CellData>(s_.Object(s_.ObjectIdAt(cell_mark))).preserved);
         }
         while (pos < s_.Length()) {
           const long e = s_.ParagraphEndAt(pos);
@@ -353,15 +375,16 @@ void WriteStyleElement(pugi::xml_node st, const StyleDefinition& style) {
 
 pugi::xml_node NewStyleElement(pugi::xml_node root, const StyleDefinition& style) {
   pugi::xml_node st = root.append_child("w:style");
-  const char* type = style.type == StyleType::kCharacter ? "character"
-                     : style.type == StyleType::kTable   ? "table"
+  const char* type = style.type == StyleType::kCharacter   ? "character"
+                     : style.type == StyleType::kTable     ? "table"
                      : style.type == StyleType::kNumbering ? "numbering"
                                                            : "paragraph";
   st.append_attribute("w:type") = type;
   if (style.is_default) st.append_attribute("w:default") = "1";
   st.append_attribute("w:styleId") = style.id.c_str();
   st.append_child("w:name").append_attribute("w:val") = style.name.c_str();
-  if (style.based_on) st.append_child("w:basedOn").append_attribute("w:val") = style.based_on->c_str();
+  if (style.based_on)
+    st.append_child("w:basedOn").append_attribute("w:val") = style.based_on->c_str();
   if (style.type == StyleType::kParagraph || style.type == StyleType::kCharacter) {
     st.append_child("w:qFormat");
   }
@@ -464,10 +487,12 @@ void Register(ooxml::Parts& parts, const std::string& main, const std::string& p
     if (!bytes || !ooxml::ParseXml(doc, *bytes) || !doc.document_element()) {
       doc.reset();
       pugi::xml_node types = doc.append_child("Types");
-      types.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/content-types";
+      types.append_attribute("xmlns") =
+          "http://schemas.openxmlformats.org/package/2006/content-types";
       pugi::xml_node rels = types.append_child("Default");
       rels.append_attribute("Extension") = "rels";
-      rels.append_attribute("ContentType") = "application/vnd.openxmlformats-package.relationships+xml";
+      rels.append_attribute("ContentType") =
+          "application/vnd.openxmlformats-package.relationships+xml";
       pugi::xml_node xml = types.append_child("Default");
       xml.append_attribute("Extension") = "xml";
       xml.append_attribute("ContentType") = "application/xml";
@@ -546,8 +571,8 @@ std::string WriteDocx(const DocumentModel& model) {
 
   pugi::xml_document doc;
   pugi::xml_node root;
-  if (const std::string* original = pkg.Find(main); original && ooxml::ParseXml(doc, *original) &&
-                                                   doc.document_element()) {
+  if (const std::string* original = pkg.Find(main);
+      original && ooxml::ParseXml(doc, *original) && doc.document_element()) {
     root = doc.document_element();
   } else {
     doc.reset();
@@ -564,16 +589,21 @@ std::string WriteDocx(const DocumentModel& model) {
   SetPart(parts, main, ooxml::DocumentToString(doc));
   Register(parts, main, main, kMainContentType, "officeDocument");
 
-  const std::string styles = pkg.styles_part.empty() ? FolderOf(main) + "styles.xml" : pkg.styles_part;
-  SetPart(parts, styles, WriteStyles(model.styles, pkg.styles_part.empty() ? nullptr : pkg.Find(styles)));
+  const std::string styles =
+      pkg.styles_part.empty() ? FolderOf(main) + "styles.xml" : pkg.styles_part;
+  SetPart(parts, styles,
+          WriteStyles(model.styles, pkg.styles_part.empty() ? nullptr : pkg.Find(styles)));
   Register(parts, main, styles, kStylesContentType, "styles");
 
   // A loaded package without settings gets them only when a document-wide setting needs them.
   const bool new_package = pkg.main_part.empty();
   if (!pkg.settings_part.empty() || new_package || model.page_setup.odd_and_even_pages ||
       model.page_setup.mirror_margins) {
-    const std::string settings = pkg.settings_part.empty() ? FolderOf(main) + "settings.xml" : pkg.settings_part;
-    SetPart(parts, settings, WriteSettings(model.page_setup, pkg.settings_part.empty() ? nullptr : pkg.Find(settings)));
+    const std::string settings =
+        pkg.settings_part.empty() ? FolderOf(main) + "settings.xml" : pkg.settings_part;
+    SetPart(
+        parts, settings,
+        WriteSettings(model.page_setup, pkg.settings_part.empty() ? nullptr : pkg.Find(settings)));
     Register(parts, main, settings, kSettingsContentType, "settings");
   }
 

@@ -23,7 +23,7 @@ inline constexpr int kHyperlink = 88;
 }  // namespace field_type
 
 struct FieldToken {
-  std::string text;     // escapes undone, quotes removed
+  std::string text;  // escapes undone, quotes removed
   bool quoted = false;
   bool is_switch = false;  // \a, \t, \* MERGEFORMAT's "\*", ...
 };

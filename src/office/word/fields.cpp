@@ -18,8 +18,9 @@ constexpr char kNotValidFilename[] = "Error! Not a valid filename.";
 constexpr char kBookmarkNotDefined[] = "Error! Bookmark not defined.";
 
 std::string CodeText(const Story& s, const FieldSpan& f) {
-  return U32ToUtf8(std::u32string_view(s.Text()).substr(static_cast<std::size_t>(f.CodeStart()),
-                                                         static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
+  return U32ToUtf8(
+      std::u32string_view(s.Text()).substr(static_cast<std::size_t>(f.CodeStart()),
+                                           static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
 }
 
 // Documents read for INCLUDETEXT during one update, by path.
@@ -35,7 +36,8 @@ void KeepSourceFormatting(Fragment& f, const StyleSheet& source, const StyleShee
     if (effective.style && !target.FindById(*effective.style)) effective.style.reset();
     effective.preserved = f.char_formats[i].preserved;
     f.char_formats[i] = effective;
-    if (IsParagraphEnd(f.text[i]) && f.para_formats[i].style && !target.FindById(*f.para_formats[i].style)) {
+    if (IsParagraphEnd(f.text[i]) && f.para_formats[i].style &&
+        !target.FindById(*f.para_formats[i].style)) {
       f.para_formats[i].style.reset();
     }
   }
@@ -43,8 +45,9 @@ void KeepSourceFormatting(Fragment& f, const StyleSheet& source, const StyleShee
 
 bool UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cache) {
   Story& s = doc.model.story;
-  const std::uint32_t format = field.ResultEnd() > field.ResultStart() ? s.FormatIdAt(field.ResultStart())
-                                                                       : s.FormatIdAt(field.begin);
+  const std::uint32_t format = field.ResultEnd() > field.ResultStart()
+                                   ? s.FormatIdAt(field.ResultStart())
+                                   : s.FormatIdAt(field.begin);
   const auto code = ParseIncludeTextCode(CodeText(s, field));
   auto fail = [&](const char* text) {
     s.SetFieldResult(field.object, Utf8ToU32(text), format);
@@ -86,8 +89,9 @@ bool UpdateLink(DocumentData& doc, const FieldSpan& field) {
   for (char32_t& c : text) {
     if (c == U'\r' || c == U'\n') c = ch::kLineBreak;
   }
-  const std::uint32_t format = field.ResultEnd() > field.ResultStart() ? s.FormatIdAt(field.ResultStart())
-                                                                       : s.FormatIdAt(field.begin);
+  const std::uint32_t format = field.ResultEnd() > field.ResultStart()
+                                   ? s.FormatIdAt(field.ResultStart())
+                                   : s.FormatIdAt(field.begin);
   s.SetFieldResult(field.object, text, format);
   return true;
 }
@@ -96,7 +100,9 @@ bool UpdateLink(DocumentData& doc, const FieldSpan& field) {
 bool UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& cache) {
   const auto field = doc.model.story.FieldByObject(object);
   if (!field) return true;
-  if (const auto* data = std::get_if<FieldData>(&doc.model.story.Object(object)); data && data->locked) return true;
+  if (const auto* data = std::get_if<FieldData>(&doc.model.story.Object(object));
+      data && data->locked)
+    return true;
   switch (FieldTypeOfCode(CodeText(doc.model.story, *field))) {
     case field_type::kLink:
       return UpdateLink(doc, *field);
@@ -144,7 +150,9 @@ Range Field::Result() const {
   return Range(doc_, f.ResultStart(), f.ResultEnd());
 }
 
-int Field::Type() const { return FieldTypeOfCode(CodeText(doc_->model.story, Span())); }
+int Field::Type() const {
+  return FieldTypeOfCode(CodeText(doc_->model.story, Span()));
+}
 
 bool Field::Locked() const {
   Span();
@@ -160,7 +168,9 @@ void Field::Locked(bool locked) {
   }
 }
 
-void Field::Unlink() { doc_->model.story.UnlinkField(Span()); }
+void Field::Unlink() {
+  doc_->model.story.UnlinkField(Span());
+}
 
 bool Field::Update() {
   Span();
@@ -181,7 +191,8 @@ std::vector<FieldSpan> Fields::Listed() const {
   std::vector<FieldSpan> list;
   const long start = span_->start, end = span_->end;
   for (const FieldSpan& f : all) {
-    const bool touches = start < end ? (f.begin < end && f.end >= start) : (f.begin < start && start <= f.end);
+    const bool touches =
+        start < end ? (f.begin < end && f.end >= start) : (f.begin < start && start <= f.end);
     if (touches) list.push_back(f);
   }
   return list;
@@ -200,13 +211,15 @@ Field Fields::Item(long index) const {
   if (!span_) {
     const auto& all = doc_->model.story.Fields();
     if (index < 1 || index > static_cast<long>(all.size())) {
-      throw Error(office::err::kBookmarkMissing, "The requested member of the collection does not exist.");
+      throw Error(office::err::kBookmarkMissing,
+                  "The requested member of the collection does not exist.");
     }
     return Field(doc_, all[static_cast<std::size_t>(index - 1)].object);
   }
   const auto list = Listed();
   if (index < 1 || index > static_cast<long>(list.size())) {
-    throw Error(office::err::kBookmarkMissing, "The requested member of the collection does not exist.");
+    throw Error(office::err::kBookmarkMissing,
+                "The requested member of the collection does not exist.");
   }
   return Field(doc_, list[static_cast<std::size_t>(index - 1)].object);
 }
@@ -217,7 +230,8 @@ long Fields::Update() {
   IncludeCache cache;
   long first_failure = 0;
   for (std::size_t k = 0; k < ids.size(); ++k) {
-    if (!UpdateOne(*doc_, ids[k], cache) && first_failure == 0) first_failure = static_cast<long>(k) + 1;
+    if (!UpdateOne(*doc_, ids[k], cache) && first_failure == 0)
+      first_failure = static_cast<long>(k) + 1;
   }
   return first_failure;
 }
@@ -240,25 +254,31 @@ void Fields::Unlink() {
 
 Field Fields::Add(const Range& range, int type, const std::string& text, bool preserve_formatting) {
   doc_->CheckOpen();
-  if (range.Data() != doc_) throw Error(office::err::kInvalidCall, "The range belongs to another document.");
+  if (range.Data() != doc_)
+    throw Error(office::err::kInvalidCall, "The range belongs to another document.");
   Story& s = doc_->model.story;
   std::string code = " ";
   if (type != field_type::kEmpty) {
     std::string keyword;
     static constexpr std::pair<int, const char*> kKeywords[] = {
-        {field_type::kIncludeText, "INCLUDETEXT"}, {field_type::kLink, "LINK"},
-        {field_type::kHyperlink, "HYPERLINK"}, {field_type::kRef, "REF"}, {field_type::kPage, "PAGE"},
+        {field_type::kIncludeText, "INCLUDETEXT"},
+        {field_type::kLink, "LINK"},
+        {field_type::kHyperlink, "HYPERLINK"},
+        {field_type::kRef, "REF"},
+        {field_type::kPage, "PAGE"},
         {field_type::kEmbed, "EMBED"}};
     for (const auto& [t, k] : kKeywords) {
       if (t == type) keyword = k;
     }
-    if (keyword.empty()) throw Error(office::err::kInvalidCall, "The field type is not one the engine adds.");
+    if (keyword.empty())
+      throw Error(office::err::kInvalidCall, "The field type is not one the engine adds.");
     code += keyword + " ";
   }
   code += text;
   if (!text.empty() && text.back() != ' ') code += ' ';
   if (preserve_formatting) code += "\\* MERGEFORMAT ";
-  const std::uint32_t format = InsertionFormat(s, range.Start() < range.End() ? range.Start() + 1 : range.Start());
+  const std::uint32_t format =
+      InsertionFormat(s, range.Start() < range.End() ? range.Start() + 1 : range.Start());
   s.Delete(range.Start(), range.End());
   const long at = std::min(range.Start(), s.Length() - 1);
   Fragment f;
@@ -288,7 +308,8 @@ Fields::Iterator Fields::end() const {
   return Iterator(doc_, nullptr, static_cast<std::size_t>(-1));
 }
 
-Fields::Iterator::Iterator(DocumentPtr doc, std::shared_ptr<std::vector<std::uint32_t>> ids, std::size_t at)
+Fields::Iterator::Iterator(DocumentPtr doc, std::shared_ptr<std::vector<std::uint32_t>> ids,
+                           std::size_t at)
     : doc_(std::move(doc)), ids_(std::move(ids)), at_(at) {
   if (ids_) SkipGone();
 }

@@ -44,7 +44,8 @@ class Field {
 class Fields {
  public:
   // The fields of the whole document (span null) or those that touch a range.
-  Fields(DocumentPtr doc, std::shared_ptr<Span> span) : doc_(std::move(doc)), span_(std::move(span)) {}
+  Fields(DocumentPtr doc, std::shared_ptr<Span> span)
+      : doc_(std::move(doc)), span_(std::move(span)) {}
   long Count() const;
   // By 1-based index in document order; throws office::Error 5941 when out of range.
   Field Item(long index) const;
@@ -56,8 +57,8 @@ class Fields {
   // Adds a field over the range (replacing its content): type kEmpty takes text as the whole code;
   // another type puts its keyword before text; preserve_formatting adds "\* MERGEFORMAT". The new
   // field is updated at once.
-  Field Add(const office::word::Range& range, int type = field_type::kEmpty, const std::string& text = "",
-            bool preserve_formatting = true);
+  Field Add(const office::word::Range& range, int type = field_type::kEmpty,
+            const std::string& text = "", bool preserve_formatting = true);
 
   // Enumeration over the fields present when it starts; a field removed meanwhile (unlinked) is
   // passed over, so unlinking while iterating skips none.

@@ -42,7 +42,8 @@ std::string Lower(std::string_view s) {
 
 // The named program on PATH (or the path itself when it names one), or "".
 std::string FindProgram(const std::string& program) {
-  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0 ? program : "";
+  if (program.find('/') != std::string::npos)
+    return access(program.c_str(), X_OK) == 0 ? program : "";
   const char* path = getenv("PATH");
   std::stringstream dirs(path ? path : "/usr/bin:/bin");
   std::string dir;
@@ -105,7 +106,9 @@ int RunProgram(const std::vector<std::string>& args, int timeout_seconds) {
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(office::err::kPermissionDenied, "Permission denied: the file " + path + " cannot be read.");
+  if (!in)
+    throw Error(office::err::kPermissionDenied,
+                "Permission denied: the file " + path + " cannot be read.");
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
@@ -116,12 +119,14 @@ std::string ConvertLegacy(const std::string& path, const ConversionSettings& set
   const std::string soffice = FindProgram(settings.soffice);
   if (soffice.empty()) {
     throw Error(err::kFileCorrupt,
-                "The file " + path + " is a Word 97-2003 document (binary .doc format), which opens only "
-                "after conversion, and LibreOffice is not installed. Convert it with: " +
+                "The file " + path +
+                    " is a Word 97-2003 document (binary .doc format), which opens only "
+                    "after conversion, and LibreOffice is not installed. Convert it with: " +
                     ConversionCommand(path));
   }
   TempFolder temp;
-  if (temp.Path().empty()) throw Error(err::kFileCorrupt, "No temporary folder for converting " + path + ".");
+  if (temp.Path().empty())
+    throw Error(err::kFileCorrupt, "No temporary folder for converting " + path + ".");
   const std::string profile = temp.Path() + "/profile";
   const std::string out = temp.Path() + "/out";
   fs::create_directories(out);
@@ -135,9 +140,9 @@ std::string ConvertLegacy(const std::string& path, const ConversionSettings& set
     if (entry.path().extension() == ".docx") converted = entry.path().string();
   }
   if (status != 0 || converted.empty()) {
-    throw Error(err::kFileCorrupt, "LibreOffice could not convert the file " + path +
-                                       " from the Word 97-2003 format. Convert it with: " +
-                                       ConversionCommand(path));
+    throw Error(err::kFileCorrupt,
+                "LibreOffice could not convert the file " + path +
+                    " from the Word 97-2003 format. Convert it with: " + ConversionCommand(path));
   }
   return ReadWholeFile(converted);
 }
@@ -149,7 +154,8 @@ FileFormat DetectFileFormat(std::string_view bytes) {
   if (StartsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
     static constexpr char kWordStream[] = "W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0";
     const std::string_view name(kWordStream, sizeof kWordStream - 1);
-    return bytes.find(name) != std::string_view::npos ? FileFormat::kLegacyWord : FileFormat::kOtherCompound;
+    return bytes.find(name) != std::string_view::npos ? FileFormat::kLegacyWord
+                                                      : FileFormat::kOtherCompound;
   }
   std::string_view head = bytes.substr(0, 512);
   if (StartsWith(head, "\xEF\xBB\xBF")) head.remove_prefix(3);
@@ -168,30 +174,41 @@ FileFormat DetectFileFormat(std::string_view bytes) {
 
 std::string DescribeFileFormat(FileFormat format) {
   switch (format) {
-    case FileFormat::kOoxml: return "a Word document (OOXML)";
-    case FileFormat::kLegacyWord: return "a Word 97-2003 document";
-    case FileFormat::kOtherCompound: return "an OLE compound file that holds no Word document (an Excel workbook or an encrypted document)";
-    case FileFormat::kRtf: return "a Rich Text Format (RTF) file";
-    case FileFormat::kHtml: return "a web page (HTML)";
-    case FileFormat::kText: return "a plain text file";
-    case FileFormat::kUnknown: return "in no format this program reads";
+    case FileFormat::kOoxml:
+      return "a Word document (OOXML)";
+    case FileFormat::kLegacyWord:
+      return "a Word 97-2003 document";
+    case FileFormat::kOtherCompound:
+      return "an OLE compound file that holds no Word document (an Excel workbook or an encrypted "
+             "document)";
+    case FileFormat::kRtf:
+      return "a Rich Text Format (RTF) file";
+    case FileFormat::kHtml:
+      return "a web page (HTML)";
+    case FileFormat::kText:
+      return "a plain text file";
+    case FileFormat::kUnknown:
+      return "in no format this program reads";
   }
   return "";
 }
 
 std::string ConversionCommand(const std::string& path) {
-  const std::string folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
+  const std::string folder =
+      fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".";
   return "soffice --headless --convert-to docx --outdir \"" + folder + "\" \"" + path + "\"";
 }
 
 DocumentModel LoadDocumentFile(const std::string& path, const ConversionSettings& settings) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    throw Error(office::err::kDocumentNotFound,
-                "Sorry, we couldn't find your file. Was it moved, renamed, or deleted?\n(" + path + ")");
+    throw Error(
+        office::err::kDocumentNotFound,
+        "Sorry, we couldn't find your file. Was it moved, renamed, or deleted?\n(" + path + ")");
   }
   if (fs::file_size(path, ec) > kMaxFileSize) {
-    throw Error(err::kFileCorrupt, "The file " + path + " is too large to be a document this program opens.");
+    throw Error(err::kFileCorrupt,
+                "The file " + path + " is too large to be a document this program opens.");
   }
   std::string bytes = ReadWholeFile(path);
   const FileFormat format = DetectFileFormat(bytes);
@@ -200,10 +217,12 @@ DocumentModel LoadDocumentFile(const std::string& path, const ConversionSettings
     try {
       return ReadDocx(bytes);
     } catch (const Error& e) {
-      throw Error(e.Number(), "The file " + path + " is damaged and cannot be opened: " + e.Description() + ".");
+      throw Error(e.Number(), "The file " + path +
+                                  " is damaged and cannot be opened: " + e.Description() + ".");
     }
   }
-  throw Error(err::kFileCorrupt, "The file " + path + " cannot be opened as a Word document: it is " +
+  throw Error(err::kFileCorrupt, "The file " + path +
+                                     " cannot be opened as a Word document: it is " +
                                      DescribeFileFormat(format) + ".");
 }
 
@@ -211,9 +230,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string temp = (folder / (".~" + target.filename().string() + "." + std::to_string(getpid()) +
-                                      "." + std::to_string(counter++) + ".tmp"))
-                               .string();
+  const std::string temp =
+      (folder / (".~" + target.filename().string() + "." + std::to_string(getpid()) + "." +
+                 std::to_string(counter++) + ".tmp"))
+          .string();
   auto fail = [&](const std::string& why) {
     unlink(temp.c_str());
     throw Error(office::err::kFolderNotWritable,
@@ -222,8 +242,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int e = errno;
-    throw Error(office::err::kFolderNotWritable,
-                "The file " + path + " cannot be saved: " + std::strerror(e) + " (" + folder.string() + ").");
+    throw Error(office::err::kFolderNotWritable, "The file " + path +
+                                                     " cannot be saved: " + std::strerror(e) +
+                                                     " (" + folder.string() + ").");
   }
   std::size_t done = 0;
   while (done < bytes.size()) {

@@ -10,9 +10,9 @@
 namespace office::word {
 
 enum class FileFormat {
-  kOoxml,           // a ZIP package (.docx content, whatever the name says)
-  kLegacyWord,      // an OLE compound file holding a WordDocument stream (.doc from Word 97-2003)
-  kOtherCompound,   // an OLE compound file of something else (a workbook, an encrypted package)
+  kOoxml,          // a ZIP package (.docx content, whatever the name says)
+  kLegacyWord,     // an OLE compound file holding a WordDocument stream (.doc from Word 97-2003)
+  kOtherCompound,  // an OLE compound file of something else (a workbook, an encrypted package)
   kRtf,
   kHtml,
   kText,

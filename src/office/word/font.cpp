@@ -48,15 +48,15 @@ Font& Font::Size(double points) {
   return Set(p);
 }
 
-#define OFFICE_WORD_FLAG(Member, field)              \
-  std::optional<bool> Font::Member() const {         \
-    const Snapshot s = Read();                       \
-    return Flag(s.value.field, s.mixed.field);       \
-  }                                                  \
-  Font& Font::Member(bool on) {                      \
-    CharFormat p;                                    \
-    p.field = on;                                    \
-    return Set(p);                                   \
+#define OFFICE_WORD_FLAG(Member, field)        \
+  std::optional<bool> Font::Member() const {   \
+    const Snapshot s = Read();                 \
+    return Flag(s.value.field, s.mixed.field); \
+  }                                            \
+  Font& Font::Member(bool on) {                \
+    CharFormat p;                              \
+    p.field = on;                              \
+    return Set(p);                             \
   }
 OFFICE_WORD_FLAG(Bold, bold)
 OFFICE_WORD_FLAG(Italic, italic)
@@ -83,7 +83,8 @@ Font& Font::Underline(long underline) {
 
 long Font::UnderlineColor() const {
   const Snapshot s = Read();
-  return static_cast<long>(Number(s.value.underline_color, s.mixed.underline_color, kColorAutomatic));
+  return static_cast<long>(
+      Number(s.value.underline_color, s.mixed.underline_color, kColorAutomatic));
 }
 Font& Font::UnderlineColor(long color) {
   CharFormat p;
@@ -137,15 +138,15 @@ Font& Font::Subscript(bool on) {
   return Set(p);
 }
 
-#define OFFICE_WORD_NUMBER(Member, field, Type, fallback) \
-  Type Font::Member() const {                             \
-    const Snapshot s = Read();                            \
+#define OFFICE_WORD_NUMBER(Member, field, Type, fallback)                     \
+  Type Font::Member() const {                                                 \
+    const Snapshot s = Read();                                                \
     return static_cast<Type>(Number(s.value.field, s.mixed.field, fallback)); \
-  }                                                       \
-  Font& Font::Member(Type v) {                            \
-    CharFormat p;                                         \
-    p.field = v;                                          \
-    return Set(p);                                        \
+  }                                                                           \
+  Font& Font::Member(Type v) {                                                \
+    CharFormat p;                                                             \
+    p.field = v;                                                              \
+    return Set(p);                                                            \
   }
 OFFICE_WORD_NUMBER(Spacing, spacing, double, 0)
 OFFICE_WORD_NUMBER(Position, position, double, 0)

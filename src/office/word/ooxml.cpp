@@ -15,7 +15,9 @@
 namespace office::word::ooxml {
 namespace {
 
-[[noreturn]] void Corrupt(const std::string& what) { throw Error(err::kFileCorrupt, what); }
+[[noreturn]] void Corrupt(const std::string& what) {
+  throw Error(err::kFileCorrupt, what);
+}
 
 struct StringWriter : pugi::xml_writer {
   std::string out;
@@ -25,61 +27,213 @@ struct StringWriter : pugi::xml_writer {
 };
 
 // Element names in schema order.
-constexpr const char* kRunPropertiesOrder[] = {
-    "w:rStyle", "w:rFonts", "w:b", "w:bCs", "w:i", "w:iCs", "w:caps", "w:smallCaps", "w:strike",
-    "w:dstrike", "w:outline", "w:shadow", "w:emboss", "w:imprint", "w:noProof", "w:snapToGrid",
-    "w:vanish", "w:webHidden", "w:color", "w:spacing", "w:w", "w:kern", "w:position", "w:sz",
-    "w:szCs", "w:highlight", "w:u", "w:effect", "w:bdr", "w:shd", "w:fitText", "w:vertAlign",
-    "w:rtl", "w:cs", "w:em", "w:lang", "w:eastAsianLayout", "w:specVanish", "w:oMath",
-    "w:rPrChange"};
-constexpr const char* kParagraphPropertiesOrder[] = {
-    "w:pStyle", "w:keepNext", "w:keepLines", "w:pageBreakBefore", "w:framePr", "w:widowControl",
-    "w:numPr", "w:suppressLineNumbers", "w:pBdr", "w:shd", "w:tabs", "w:suppressAutoHyphens",
-    "w:kinsoku", "w:wordWrap", "w:overflowPunct", "w:topLinePunct", "w:autoSpaceDE",
-    "w:autoSpaceDN", "w:bidi", "w:adjustRightInd", "w:snapToGrid", "w:spacing", "w:ind",
-    "w:contextualSpacing", "w:mirrorIndents", "w:suppressOverlap", "w:jc", "w:textDirection",
-    "w:textAlignment", "w:textboxTightWrap", "w:outlineLvl", "w:divId", "w:cnfStyle", "w:rPr",
-    "w:sectPr", "w:pPrChange"};
-constexpr const char* kSectionPropertiesOrder[] = {
-    "w:headerReference", "w:footerReference", "w:footnotePr", "w:endnotePr", "w:type", "w:pgSz",
-    "w:pgMar", "w:paperSrc", "w:pgBorders", "w:lnNumType", "w:pgNumType", "w:cols", "w:formProt",
-    "w:vAlign", "w:noEndnote", "w:titlePg", "w:textDirection", "w:bidi", "w:rtlGutter",
-    "w:docGrid", "w:printerSettings", "w:sectPrChange"};
-constexpr const char* kStyleOrder[] = {
-    "w:name", "w:aliases", "w:basedOn", "w:next", "w:link", "w:autoRedefine", "w:hidden",
-    "w:uiPriority", "w:semiHidden", "w:unhideWhenUsed", "w:qFormat", "w:locked", "w:personal",
-    "w:personalCompose", "w:personalReply", "w:rsid", "w:pPr", "w:rPr", "w:tblPr", "w:trPr",
-    "w:tcPr", "w:tblStylePr"};
-constexpr const char* kSettingsOrder[] = {
-    "w:writeProtection", "w:view", "w:zoom", "w:removePersonalInformation",
-    "w:removeDateAndTime", "w:doNotDisplayPageBoundaries", "w:displayBackgroundShape",
-    "w:printPostScriptOverText", "w:printFractionalCharacterWidth", "w:printFormsData",
-    "w:embedTrueTypeFonts", "w:embedSystemFonts", "w:saveSubsetFonts", "w:saveFormsData",
-    "w:mirrorMargins", "w:alignBordersAndEdges", "w:bordersDoNotSurroundHeader",
-    "w:bordersDoNotSurroundFooter", "w:gutterAtTop", "w:hideSpellingErrors",
-    "w:hideGrammaticalErrors", "w:activeWritingStyle", "w:proofState", "w:formsDesign",
-    "w:attachedTemplate", "w:linkStyles", "w:stylePaneFormatFilter", "w:stylePaneSortMethod",
-    "w:documentType", "w:mailMerge", "w:revisionView", "w:trackRevisions", "w:doNotTrackMoves",
-    "w:doNotTrackFormatting", "w:documentProtection", "w:autoFormatOverride",
-    "w:styleLockTheme", "w:styleLockQFSet", "w:defaultTabStop", "w:autoHyphenation",
-    "w:consecutiveHyphenLimit", "w:hyphenationZone", "w:doNotHyphenateCaps", "w:showEnvelope",
-    "w:summaryLength", "w:clickAndTypeStyle", "w:defaultTableStyle", "w:evenAndOddHeaders",
-    "w:bookFoldRevPrinting", "w:bookFoldPrinting", "w:bookFoldPrintingSheets",
-    "w:drawingGridHorizontalSpacing", "w:drawingGridVerticalSpacing",
-    "w:displayHorizontalDrawingGridEvery", "w:displayVerticalDrawingGridEvery",
-    "w:doNotUseMarginsForDrawingGridOrigin", "w:drawingGridHorizontalOrigin",
-    "w:drawingGridVerticalOrigin", "w:doNotShadeFormData", "w:noPunctuationKerning",
-    "w:characterSpacingControl", "w:printTwoOnOne", "w:strictFirstAndLastChars",
-    "w:noLineBreaksAfter", "w:noLineBreaksBefore", "w:savePreviewPicture",
-    "w:doNotValidateAgainstSchema", "w:saveInvalidXml", "w:ignoreMixedContent",
-    "w:alwaysShowPlaceholderText", "w:doNotDemarcateInvalidXml", "w:saveXmlDataOnly",
-    "w:useXSLTWhenSaving", "w:saveThroughXslt", "w:showXMLTags", "w:alwaysMergeEmptyNamespace",
-    "w:updateFields", "w:hdrShapeDefaults", "w:footnotePr", "w:endnotePr", "w:compat",
-    "w:docVars", "w:rsids", "m:mathPr", "w:attachedSchema", "w:themeFontLang",
-    "w:clrSchemeMapping", "w:doNotIncludeSubdocsInStats", "w:doNotAutoCompressPictures",
-    "w:forceUpgrade", "w:captions", "w:readModeInkLockDown", "w:smartTagType",
-    "sl:schemaLibrary", "w:shapeDefaults", "w:doNotEmbedSmartTags", "w:decimalSymbol",
-    "w:listSeparator"};
+constexpr const char* kRunPropertiesOrder[] = {"w:rStyle",
+                                               "w:rFonts",
+                                               "w:b",
+                                               "w:bCs",
+                                               "w:i",
+                                               "w:iCs",
+                                               "w:caps",
+                                               "w:smallCaps",
+                                               "w:strike",
+                                               "w:dstrike",
+                                               "w:outline",
+                                               "w:shadow",
+                                               "w:emboss",
+                                               "w:imprint",
+                                               "w:noProof",
+                                               "w:snapToGrid",
+                                               "w:vanish",
+                                               "w:webHidden",
+                                               "w:color",
+                                               "w:spacing",
+                                               "w:w",
+                                               "w:kern",
+                                               "w:position",
+                                               "w:sz",
+                                               "w:szCs",
+                                               "w:highlight",
+                                               "w:u",
+                                               "w:effect",
+                                               "w:bdr",
+                                               "w:shd",
+                                               "w:fitText",
+                                               "w:vertAlign",
+                                               "w:rtl",
+                                               "w:cs",
+                                               "w:em",
+                                               "w:lang",
+                                               "w:eastAsianLayout",
+                                               "w:specVanish",
+                                               "w:oMath",
+                                               "w:rPrChange"};
+constexpr const char* kParagraphPropertiesOrder[] = {"w:pStyle",
+                                                     "w:keepNext",
+                                                     "w:keepLines",
+                                                     "w:pageBreakBefore",
+                                                     "w:framePr",
+                                                     "w:widowControl",
+                                                     "w:numPr",
+                                                     "w:suppressLineNumbers",
+                                                     "w:pBdr",
+                                                     "w:shd",
+                                                     "w:tabs",
+                                                     "w:suppressAutoHyphens",
+                                                     "w:kinsoku",
+                                                     "w:wordWrap",
+                                                     "w:overflowPunct",
+                                                     "w:topLinePunct",
+                                                     "w:autoSpaceDE",
+                                                     "w:autoSpaceDN",
+                                                     "w:bidi",
+                                                     "w:adjustRightInd",
+                                                     "w:snapToGrid",
+                                                     "w:spacing",
+                                                     "w:ind",
+                                                     "w:contextualSpacing",
+                                                     "w:mirrorIndents",
+                                                     "w:suppressOverlap",
+                                                     "w:jc",
+                                                     "w:textDirection",
+                                                     "w:textAlignment",
+                                                     "w:textboxTightWrap",
+                                                     "w:outlineLvl",
+                                                     "w:divId",
+                                                     "w:cnfStyle",
+                                                     "w:rPr",
+                                                     "w:sectPr",
+                                                     "w:pPrChange"};
+constexpr const char* kSectionPropertiesOrder[] = {"w:headerReference",
+                                                   "w:footerReference",
+                                                   "w:footnotePr",
+                                                   "w:endnotePr",
+                                                   "w:type",
+                                                   "w:pgSz",
+                                                   "w:pgMar",
+                                                   "w:paperSrc",
+                                                   "w:pgBorders",
+                                                   "w:lnNumType",
+                                                   "w:pgNumType",
+                                                   "w:cols",
+                                                   "w:formProt",
+                                                   "w:vAlign",
+                                                   "w:noEndnote",
+                                                   "w:titlePg",
+                                                   "w:textDirection",
+                                                   "w:bidi",
+                                                   "w:rtlGutter",
+                                                   "w:docGrid",
+                                                   "w:printerSettings",
+                                                   "w:sectPrChange"};
+constexpr const char* kStyleOrder[] = {"w:name",          "w:aliases",
+                                       "w:basedOn",       "w:next",
+                                       "w:link",          "w:autoRedefine",
+                                       "w:hidden",        "w:uiPriority",
+                                       "w:semiHidden",    "w:unhideWhenUsed",
+                                       "w:qFormat",       "w:locked",
+                                       "w:personal",      "w:personalCompose",
+                                       "w:personalReply", "w:rsid",
+                                       "w:pPr",           "w:rPr",
+                                       "w:tblPr",         "w:trPr",
+                                       "w:tcPr",          "w:tblStylePr"};
+constexpr const char* kSettingsOrder[] = {"w:writeProtection",
+                                          "w:view",
+                                          "w:zoom",
+                                          "w:removePersonalInformation",
+                                          "w:removeDateAndTime",
+                                          "w:doNotDisplayPageBoundaries",
+                                          "w:displayBackgroundShape",
+                                          "w:printPostScriptOverText",
+                                          "w:printFractionalCharacterWidth",
+                                          "w:printFormsData",
+                                          "w:embedTrueTypeFonts",
+                                          "w:embedSystemFonts",
+                                          "w:saveSubsetFonts",
+                                          "w:saveFormsData",
+                                          "w:mirrorMargins",
+                                          "w:alignBordersAndEdges",
+                                          "w:bordersDoNotSurroundHeader",
+                                          "w:bordersDoNotSurroundFooter",
+                                          "w:gutterAtTop",
+                                          "w:hideSpellingErrors",
+                                          "w:hideGrammaticalErrors",
+                                          "w:activeWritingStyle",
+                                          "w:proofState",
+                                          "w:formsDesign",
+                                          "w:attachedTemplate",
+                                          "w:linkStyles",
+                                          "w:stylePaneFormatFilter",
+                                          "w:stylePaneSortMethod",
+                                          "w:documentType",
+                                          "w:mailMerge",
+                                          "w:revisionView",
+                                          "w:trackRevisions",
+                                          "w:doNotTrackMoves",
+                                          "w:doNotTrackFormatting",
+                                          "w:documentProtection",
+                                          "w:autoFormatOverride",
+                                          "w:styleLockTheme",
+                                          "w:styleLockQFSet",
+                                          "w:defaultTabStop",
+                                          "w:autoHyphenation",
+                                          "w:consecutiveHyphenLimit",
+                                          "w:hyphenationZone",
+                                          "w:doNotHyphenateCaps",
+                                          "w:showEnvelope",
+                                          "w:summaryLength",
+                                          "w:clickAndTypeStyle",
+                                          "w:defaultTableStyle",
+                                          "w:evenAndOddHeaders",
+                                          "w:bookFoldRevPrinting",
+                                          "w:bookFoldPrinting",
+                                          "w:bookFoldPrintingSheets",
+                                          "w:drawingGridHorizontalSpacing",
+                                          "w:drawingGridVerticalSpacing",
+                                          "w:displayHorizontalDrawingGridEvery",
+                                          "w:displayVerticalDrawingGridEvery",
+                                          "w:doNotUseMarginsForDrawingGridOrigin",
+                                          "w:drawingGridHorizontalOrigin",
+                                          "w:drawingGridVerticalOrigin",
+                                          "w:doNotShadeFormData",
+                                          "w:noPunctuationKerning",
+                                          "w:characterSpacingControl",
+                                          "w:printTwoOnOne",
+                                          "w:strictFirstAndLastChars",
+                                          "w:noLineBreaksAfter",
+                                          "w:noLineBreaksBefore",
+                                          "w:savePreviewPicture",
+                                          "w:doNotValidateAgainstSchema",
+                                          "w:saveInvalidXml",
+                                          "w:ignoreMixedContent",
+                                          "w:alwaysShowPlaceholderText",
+                                          "w:doNotDemarcateInvalidXml",
+                                          "w:saveXmlDataOnly",
+                                          "w:useXSLTWhenSaving",
+                                          "w:saveThroughXslt",
+                                          "w:showXMLTags",
+                                          "w:alwaysMergeEmptyNamespace",
+                                          "w:updateFields",
+                                          "w:hdrShapeDefaults",
+                                          "w:footnotePr",
+                                          "w:endnotePr",
+                                          "w:compat",
+                                          "w:docVars",
+                                          "w:rsids",
+                                          "m:mathPr",
+                                          "w:attachedSchema",
+                                          "w:themeFontLang",
+                                          "w:clrSchemeMapping",
+                                          "w:doNotIncludeSubdocsInStats",
+                                          "w:doNotAutoCompressPictures",
+                                          "w:forceUpgrade",
+                                          "w:captions",
+                                          "w:readModeInkLockDown",
+                                          "w:smartTagType",
+                                          "sl:schemaLibrary",
+                                          "w:shapeDefaults",
+                                          "w:doNotEmbedSmartTags",
+                                          "w:decimalSymbol",
+                                          "w:listSeparator"};
 
 template <std::size_t N>
 int IndexIn(const char* const (&table)[N], const char* name) {
@@ -201,7 +355,7 @@ std::string WriteZip(const Parts& parts) {
   bool ok = true;
   for (const auto& [name, data] : parts) {
     zip_source_t* s = zip_source_buffer(archive, data.data(), data.size(), 0);
-    if (!s || zip_file_add(archive, name.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    if (!s || zip_file_add(archive, name.c_str(), s, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE) < 0) {
       if (s) zip_source_free(s);
       ok = false;
       break;
@@ -227,9 +381,9 @@ std::string WriteZip(const Parts& parts) {
 }
 
 bool ParseXml(pugi::xml_document& doc, std::string_view bytes) {
-  const auto result = doc.load_buffer(bytes.data(), bytes.size(),
-                                      pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                      pugi::encoding_auto);
+  const auto result =
+      doc.load_buffer(bytes.data(), bytes.size(),
+                      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
   return static_cast<bool>(result);
 }
 
@@ -254,8 +408,10 @@ bool AppendFragment(pugi::xml_node parent, std::string_view xml) {
 
 std::string RelsPartName(std::string_view part) {
   const auto slash = part.rfind('/');
-  const std::string folder = slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
-  const std::string name = std::string(slash == std::string_view::npos ? part : part.substr(slash + 1));
+  const std::string folder =
+      slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
+  const std::string name =
+      std::string(slash == std::string_view::npos ? part : part.substr(slash + 1));
   return folder + "_rels/" + name + ".rels";
 }
 
@@ -283,9 +439,11 @@ std::vector<Relationship> ReadRelationships(const Parts& parts, std::string_view
   return rels;
 }
 
-const Relationship* FindRelationship(const std::vector<Relationship>& rels, std::string_view suffix) {
+const Relationship* FindRelationship(const std::vector<Relationship>& rels,
+                                     std::string_view suffix) {
   for (const Relationship& r : rels) {
-    if (r.type.size() >= suffix.size() && r.type.compare(r.type.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (r.type.size() >= suffix.size() &&
+        r.type.compare(r.type.size() - suffix.size(), suffix.size(), suffix) == 0) {
       return &r;
     }
   }

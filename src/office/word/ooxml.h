@@ -40,7 +40,8 @@ std::string RelsPartName(std::string_view part);
 // The relationships of a part, with internal targets resolved against the part's folder.
 std::vector<Relationship> ReadRelationships(const Parts& parts, std::string_view part);
 // The first relationship whose type ends with the suffix ("/styles"), or null.
-const Relationship* FindRelationship(const std::vector<Relationship>& rels, std::string_view type_suffix);
+const Relationship* FindRelationship(const std::vector<Relationship>& rels,
+                                     std::string_view type_suffix);
 
 // Element orders of the schema: CT_RPr, CT_PPr, CT_SectPr, CT_Style, CT_Settings.
 enum class Order { kRunProperties, kParagraphProperties, kSectionProperties, kStyle, kSettings };

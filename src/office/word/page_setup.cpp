@@ -14,14 +14,16 @@ LineNumberingData& LineNumbering::Data() const {
   return doc_->model.page_setup.line_numbering;
 }
 
-#define OFFICE_WORD_MEMBER(Class, Member, Type, field, Cast)  \
-  Type Class::Member() const { return static_cast<Type>(Data().field); } \
-  Class& Class::Member(Type v) {                                \
-    if (Data().field != static_cast<Cast>(v)) {                 \
-      Data().field = static_cast<Cast>(v);                      \
-      doc_->model.Changed();                                    \
-    }                                                           \
-    return *this;                                               \
+#define OFFICE_WORD_MEMBER(Class, Member, Type, field, Cast) \
+  Type Class::Member() const {                               \
+    return static_cast<Type>(Data().field);                  \
+  }                                                          \
+  Class& Class::Member(Type v) {                             \
+    if (Data().field != static_cast<Cast>(v)) {              \
+      Data().field = static_cast<Cast>(v);                   \
+      doc_->model.Changed();                                 \
+    }                                                        \
+    return *this;                                            \
   }
 OFFICE_WORD_MEMBER(PageSetup, TopMargin, double, top_margin, double)
 OFFICE_WORD_MEMBER(PageSetup, BottomMargin, double, bottom_margin, double)
@@ -32,7 +34,8 @@ OFFICE_WORD_MEMBER(PageSetup, HeaderDistance, double, header_distance, double)
 OFFICE_WORD_MEMBER(PageSetup, FooterDistance, double, footer_distance, double)
 OFFICE_WORD_MEMBER(PageSetup, PageWidth, double, page_width, double)
 OFFICE_WORD_MEMBER(PageSetup, PageHeight, double, page_height, double)
-OFFICE_WORD_MEMBER(PageSetup, VerticalAlignment, long, vertical_alignment, office::word::VerticalAlignment)
+OFFICE_WORD_MEMBER(PageSetup, VerticalAlignment, long, vertical_alignment,
+                   office::word::VerticalAlignment)
 OFFICE_WORD_MEMBER(PageSetup, SectionStart, long, section_start, office::word::SectionStart)
 OFFICE_WORD_MEMBER(PageSetup, MirrorMargins, bool, mirror_margins, bool)
 OFFICE_WORD_MEMBER(PageSetup, OddAndEvenPagesHeaderFooter, bool, odd_and_even_pages, bool)
@@ -44,7 +47,9 @@ OFFICE_WORD_MEMBER(LineNumbering, DistanceFromText, double, distance_from_text, 
 OFFICE_WORD_MEMBER(LineNumbering, RestartMode, long, restart, LineNumberRestart)
 #undef OFFICE_WORD_MEMBER
 
-long PageSetup::Orientation() const { return static_cast<long>(Data().orientation); }
+long PageSetup::Orientation() const {
+  return static_cast<long>(Data().orientation);
+}
 
 PageSetup& PageSetup::Orientation(long orientation) {
   PageSetupData& d = Data();

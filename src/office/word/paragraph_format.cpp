@@ -27,16 +27,16 @@ ParagraphFormat& ParagraphFormat::Set(const ParaFormat& patch) {
   return *this;
 }
 
-#define OFFICE_WORD_NUMBER(Member, field, Type, FieldType, scale)                        \
-  Type ParagraphFormat::Member() const {                                                 \
-    const Snapshot s = Read();                                                           \
-    if (s.mixed.field) return static_cast<Type>(kUndefined);                             \
+#define OFFICE_WORD_NUMBER(Member, field, Type, FieldType, scale)                              \
+  Type ParagraphFormat::Member() const {                                                       \
+    const Snapshot s = Read();                                                                 \
+    if (s.mixed.field) return static_cast<Type>(kUndefined);                                   \
     return static_cast<Type>(s.value.field ? static_cast<double>(*s.value.field) / scale : 0); \
-  }                                                                                      \
-  ParagraphFormat& ParagraphFormat::Member(Type v) {                                     \
-    ParaFormat p;                                                                        \
-    p.field = static_cast<FieldType>(v * scale);                                         \
-    return Set(p);                                                                       \
+  }                                                                                            \
+  ParagraphFormat& ParagraphFormat::Member(Type v) {                                           \
+    ParaFormat p;                                                                              \
+    p.field = static_cast<FieldType>(v * scale);                                               \
+    return Set(p);                                                                             \
   }
 OFFICE_WORD_NUMBER(LeftIndent, left_indent, double, double, 1)
 OFFICE_WORD_NUMBER(RightIndent, right_indent, double, double, 1)
@@ -71,23 +71,30 @@ ParagraphFormat& ParagraphFormat::LineSpacingRule(long rule) {
   ParaFormat p;
   p.line_spacing_rule = static_cast<office::word::LineSpacingRule>(rule);
   switch (*p.line_spacing_rule) {
-    case office::word::LineSpacingRule::kSingle: p.line_spacing = 12; break;
-    case office::word::LineSpacingRule::kOnePtFive: p.line_spacing = 18; break;
-    case office::word::LineSpacingRule::kDouble: p.line_spacing = 24; break;
-    default: break;
+    case office::word::LineSpacingRule::kSingle:
+      p.line_spacing = 12;
+      break;
+    case office::word::LineSpacingRule::kOnePtFive:
+      p.line_spacing = 18;
+      break;
+    case office::word::LineSpacingRule::kDouble:
+      p.line_spacing = 24;
+      break;
+    default:
+      break;
   }
   return Set(p);
 }
 
-#define OFFICE_WORD_FLAG(Member, field)                         \
-  std::optional<bool> ParagraphFormat::Member() const {         \
-    const Snapshot s = Read();                                  \
-    return Flag(s.value.field, s.mixed.field);                  \
-  }                                                             \
-  ParagraphFormat& ParagraphFormat::Member(bool on) {           \
-    ParaFormat p;                                               \
-    p.field = on;                                               \
-    return Set(p);                                              \
+#define OFFICE_WORD_FLAG(Member, field)                 \
+  std::optional<bool> ParagraphFormat::Member() const { \
+    const Snapshot s = Read();                          \
+    return Flag(s.value.field, s.mixed.field);          \
+  }                                                     \
+  ParagraphFormat& ParagraphFormat::Member(bool on) {   \
+    ParaFormat p;                                       \
+    p.field = on;                                       \
+    return Set(p);                                      \
   }
 OFFICE_WORD_FLAG(SpaceBeforeAuto, space_before_auto)
 OFFICE_WORD_FLAG(SpaceAfterAuto, space_after_auto)

@@ -9,9 +9,13 @@ namespace office::word {
 Paragraph::Paragraph(DocumentPtr doc, long start, long end)
     : doc_(std::move(doc)), span_(doc_->model.story.Track(start, end)) {}
 
-Range Paragraph::Range() const { return office::word::Range(doc_, span_->start, span_->end); }
+Range Paragraph::Range() const {
+  return office::word::Range(doc_, span_->start, span_->end);
+}
 
-ParagraphFormat Paragraph::Format() const { return Range().ParagraphFormat(); }
+ParagraphFormat Paragraph::Format() const {
+  return Range().ParagraphFormat();
+}
 
 long Paragraph::OutlineLevel() const {
   doc_->CheckOpen();
@@ -36,7 +40,8 @@ long Paragraphs::Count() const {
 Paragraph Paragraphs::Item(long index) const {
   const auto [first, last] = IndexRange();
   if (index < 1 || index > last - first) {
-    throw Error(office::err::kBookmarkMissing, "The requested member of the collection does not exist.");
+    throw Error(office::err::kBookmarkMissing,
+                "The requested member of the collection does not exist.");
   }
   const auto [start, end] = doc_->model.story.ParagraphSpan(first + index - 1);
   return Paragraph(doc_, start, end);

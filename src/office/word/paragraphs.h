@@ -26,7 +26,8 @@ class Paragraph {
 
 class Paragraphs {
  public:
-  Paragraphs(DocumentPtr doc, std::shared_ptr<Span> span) : doc_(std::move(doc)), span_(std::move(span)) {}
+  Paragraphs(DocumentPtr doc, std::shared_ptr<Span> span)
+      : doc_(std::move(doc)), span_(std::move(span)) {}
   long Count() const;
   // By 1-based index; throws office::Error 5941 when out of range.
   Paragraph Item(long index) const;

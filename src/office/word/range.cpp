@@ -18,7 +18,8 @@ namespace {
 // A range's characters as a Font sees them.
 class RangeCharTarget : public CharFormatTarget {
  public:
-  RangeCharTarget(DocumentPtr doc, std::shared_ptr<Span> span) : doc_(std::move(doc)), span_(std::move(span)) {}
+  RangeCharTarget(DocumentPtr doc, std::shared_ptr<Span> span)
+      : doc_(std::move(doc)), span_(std::move(span)) {}
   void Read(CharFormat& value, CharFormat& mixed) const override {
     doc_->CheckOpen();
     const DocumentModel& m = doc_->model;
@@ -41,7 +42,8 @@ class RangeCharTarget : public CharFormatTarget {
       }
       const auto key = std::make_pair(para, s.FormatIdAt(i));
       if (!seen.emplace(key, true).second) continue;
-      const CharFormat f = m.styles.EffectiveRun(s.ParaFormats().Get(para), s.CharFormats().Get(key.second));
+      const CharFormat f =
+          m.styles.EffectiveRun(s.ParaFormats().Get(para), s.CharFormats().Get(key.second));
       if (first) {
         value = f;
         first = false;
@@ -63,7 +65,8 @@ class RangeCharTarget : public CharFormatTarget {
 // The paragraphs a range touches, as a ParagraphFormat sees them.
 class RangeParaTarget : public ParaFormatTarget {
  public:
-  RangeParaTarget(DocumentPtr doc, std::shared_ptr<Span> span) : doc_(std::move(doc)), span_(std::move(span)) {}
+  RangeParaTarget(DocumentPtr doc, std::shared_ptr<Span> span)
+      : doc_(std::move(doc)), span_(std::move(span)) {}
   void Read(ParaFormat& value, ParaFormat& mixed) const override {
     doc_->CheckOpen();
     const DocumentModel& m = doc_->model;
@@ -94,7 +97,9 @@ class RangeParaTarget : public ParaFormatTarget {
 
 }  // namespace
 
-std::u32string StoryText(const std::string& text) { return Utf8ToU32(text); }
+std::u32string StoryText(const std::string& text) {
+  return Utf8ToU32(text);
+}
 
 std::uint32_t InsertionFormat(const Story& story, long pos) {
   pos = std::clamp(pos, 0L, story.Length() - 1);
@@ -154,8 +159,12 @@ Range::Range(DocumentPtr doc, long start, long end) : doc_(std::move(doc)) {
   span_ = doc_->model.story.Track(start, end);
 }
 
-long Range::Start() const { return span_->start; }
-long Range::End() const { return span_->end; }
+long Range::Start() const {
+  return span_->start;
+}
+long Range::End() const {
+  return span_->end;
+}
 
 void Range::SetStart(long start) {
   span_->start = std::clamp(start, 0L, doc_->model.story.Length());
@@ -184,7 +193,8 @@ std::string Range::Text() const {
 void Range::Text(const std::string& text) {
   doc_->CheckOpen();
   Story& s = doc_->model.story;
-  const std::uint32_t format = InsertionFormat(s, span_->start < span_->end ? span_->start + 1 : span_->start);
+  const std::uint32_t format =
+      InsertionFormat(s, span_->start < span_->end ? span_->start + 1 : span_->start);
   s.Delete(span_->start, span_->end);
   const long at = std::min(span_->start, s.Length() - 1);
   const long before = s.Length();
@@ -233,7 +243,9 @@ void Range::Select() const {
   doc_->selection->end = span_->end;
 }
 
-Range Range::Duplicate() const { return Range(doc_, span_->start, span_->end); }
+Range Range::Duplicate() const {
+  return Range(doc_, span_->start, span_->end);
+}
 
 office::word::Font Range::Font() const {
   return office::word::Font(std::make_shared<RangeCharTarget>(doc_, span_));
@@ -243,10 +255,16 @@ office::word::ParagraphFormat Range::ParagraphFormat() const {
   return office::word::ParagraphFormat(std::make_shared<RangeParaTarget>(doc_, span_));
 }
 
-office::word::Fields Range::Fields() const { return office::word::Fields(doc_, span_); }
+office::word::Fields Range::Fields() const {
+  return office::word::Fields(doc_, span_);
+}
 
-office::word::Paragraphs Range::Paragraphs() const { return office::word::Paragraphs(doc_, span_); }
+office::word::Paragraphs Range::Paragraphs() const {
+  return office::word::Paragraphs(doc_, span_);
+}
 
-office::word::Document Range::Document() const { return office::word::Document(doc_); }
+office::word::Document Range::Document() const {
+  return office::word::Document(doc_);
+}
 
 }  // namespace office::word

@@ -101,7 +101,9 @@ void FlattenTables(Fragment& f) {
 
 }  // namespace
 
-bool IsParagraphEnd(char32_t c) { return c == ch::kParagraph || c == ch::kCellMark; }
+bool IsParagraphEnd(char32_t c) {
+  return c == ch::kParagraph || c == ch::kCellMark;
+}
 
 std::string AsciiLower(std::string_view s) {
   std::string out(s);
@@ -226,8 +228,8 @@ void Story::RawErase(long start, long end) {
   text_.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
   attrs_.erase(attrs_.begin() + start, attrs_.begin() + end);
   std::erase_if(bookmarks_, [&](BookmarkMark& b) {
-    const bool whole = b.start < b.end ? (start <= b.start && b.end <= end)
-                                       : (start < b.start && b.start < end);
+    const bool whole =
+        b.start < b.end ? (start <= b.start && b.end <= end) : (start < b.start && b.start < end);
     if (whole) return true;
     b.start = AfterErase(b.start, start, end);
     b.end = AfterErase(b.end, start, end);
@@ -387,7 +389,8 @@ void Story::ReplaceText(long start, long end, std::u32string_view text, std::uin
   } else {
     attrs_.erase(attrs_.begin() + start + new_len, attrs_.begin() + end);
   }
-  for (long i = start; i < start + new_len; ++i) attrs_[static_cast<std::size_t>(i)] = {format, 0, 0};
+  for (long i = start; i < start + new_len; ++i)
+    attrs_[static_cast<std::size_t>(i)] = {format, 0, 0};
   auto map = [&](long& x) {
     if (x < start) return;
     if (x > end) {
@@ -467,13 +470,15 @@ Fragment Story::Copy(long start, long end) const {
     if (At(i) == ch::kCellMark) has_table = true;
   }
   for (const BookmarkMark& b : bookmarks_) {
-    if (start <= b.start && b.end <= end) f.bookmarks.push_back({b.name, b.start - start, b.end - start});
+    if (start <= b.start && b.end <= end)
+      f.bookmarks.push_back({b.name, b.start - start, b.end - start});
   }
   const std::vector<long> bad = UnbalancedFieldMarks(f.text);
   for (auto it = bad.rbegin(); it != bad.rend(); ++it) EraseFromFragment(f, *it);
   // Whole rows keep their table; any other piece of a table becomes paragraphs.
-  const bool at_row_start = start == 0 || IsRowMark(start - 1) ||
-                            (At(start - 1) == ch::kParagraph && !para_formats_.Get(ParaIdAt(start - 1)).in_table);
+  const bool at_row_start =
+      start == 0 || IsRowMark(start - 1) ||
+      (At(start - 1) == ch::kParagraph && !para_formats_.Get(ParaIdAt(start - 1)).in_table);
   const bool whole_rows = has_table && at_row_start && end > start && IsRowMark(end - 1);
   if (whole_rows) {
     for (std::size_t k = 0; k < f.text.size(); ++k) {
@@ -512,16 +517,18 @@ void Story::UnlinkField(const FieldSpan& field) {
 
 namespace {
 bool IsPlainText(char32_t c) {
-  return !IsParagraphEnd(c) && c != ch::kFieldBegin && c != ch::kFieldSeparator && c != ch::kFieldEnd &&
-         c != ch::kObject;
+  return !IsParagraphEnd(c) && c != ch::kFieldBegin && c != ch::kFieldSeparator &&
+         c != ch::kFieldEnd && c != ch::kObject;
 }
 }  // namespace
 
-void Story::SetFieldResult(std::uint32_t field_object, std::u32string_view text, std::uint32_t format) {
+void Story::SetFieldResult(std::uint32_t field_object, std::u32string_view text,
+                           std::uint32_t format) {
   auto field = FieldByObject(field_object);
   if (!field) return;
   if (field->separator < 0) {
-    RawInsert(field->end, std::u32string(1, ch::kFieldSeparator), {Attr{FormatIdAt(field->begin), 0, 0}});
+    RawInsert(field->end, std::u32string(1, ch::kFieldSeparator),
+              {Attr{FormatIdAt(field->begin), 0, 0}});
     field = FieldByObject(field_object);
   }
   const long start = field->ResultStart(), end = field->ResultEnd();
@@ -539,7 +546,8 @@ void Story::SetFieldResult(std::uint32_t field_object, const Fragment& fragment)
   auto field = FieldByObject(field_object);
   if (!field) return;
   if (field->separator < 0) {
-    RawInsert(field->end, std::u32string(1, ch::kFieldSeparator), {Attr{FormatIdAt(field->begin), 0, 0}});
+    RawInsert(field->end, std::u32string(1, ch::kFieldSeparator),
+              {Attr{FormatIdAt(field->begin), 0, 0}});
     field = FieldByObject(field_object);
   }
   Delete(field->ResultStart(), field->ResultEnd());

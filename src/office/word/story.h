@@ -2,8 +2,8 @@
 // marks (bookmarks and live ranges) that the story moves on every edit. Positions are character
 // offsets from the start of the story, as Word's Range.Start and Range.End are.
 //
-// Paragraph marks end paragraphs; a table cell ends with a cell mark and a table row with a row mark
-// (both the character 7, told apart by their objects); a field is a begin mark, its code, an
+// Paragraph marks end paragraphs; a table cell ends with a cell mark and a table row with a row
+// mark (both the character 7, told apart by their objects); a field is a begin mark, its code, an
 // optional separator, its result and an end mark. Content the model does not know (pictures,
 // content controls, ...) is one object character holding what the file had. The story always ends
 // with a paragraph mark outside any table, which no edit removes.
@@ -24,8 +24,8 @@ namespace office::word {
 
 // The characters of the story that mean more than a letter.
 namespace ch {
-inline constexpr char32_t kObject = 0x01;        // an object the model keeps as the file had it
-inline constexpr char32_t kCellMark = 0x07;      // end of a table cell, or of a table row
+inline constexpr char32_t kObject = 0x01;    // an object the model keeps as the file had it
+inline constexpr char32_t kCellMark = 0x07;  // end of a table cell, or of a table row
 inline constexpr char32_t kTab = 0x09;
 inline constexpr char32_t kLineBreak = 0x0B;
 inline constexpr char32_t kPageBreak = 0x0C;
@@ -42,7 +42,8 @@ inline constexpr char32_t kSoftHyphen = 0x1F;
 struct FieldData {
   bool locked = false;
   bool dirty = false;
-  std::string preserved;  // unmodelled content of the begin mark (form-field data), as the file had it
+  std::string
+      preserved;  // unmodelled content of the begin mark (form-field data), as the file had it
 };
 
 // Content the model does not interpret, kept as the file had it.
@@ -124,9 +125,10 @@ class FormatTable {
 struct Fragment {
   std::u32string text;
   std::vector<CharFormat> char_formats;  // per character
-  std::vector<ParaFormat> para_formats;  // per character, meaningful on paragraph, cell and row marks
-  std::vector<StoryObject> objects;      // per character, meaningful on objects and marks
-  std::vector<BookmarkMark> bookmarks;   // those whose whole range was copied, relative positions
+  std::vector<ParaFormat>
+      para_formats;                  // per character, meaningful on paragraph, cell and row marks
+  std::vector<StoryObject> objects;  // per character, meaningful on objects and marks
+  std::vector<BookmarkMark> bookmarks;  // those whose whole range was copied, relative positions
 };
 
 bool IsParagraphEnd(char32_t c);

@@ -68,9 +68,13 @@ class StyleParaTarget : public ParaFormatTarget {
 
 }  // namespace
 
-std::string Style::NameLocal() const { return FindStyle(*doc_, id_)->name; }
+std::string Style::NameLocal() const {
+  return FindStyle(*doc_, id_)->name;
+}
 
-Font Style::Font() const { return office::word::Font(std::make_shared<StyleCharTarget>(doc_, id_)); }
+Font Style::Font() const {
+  return office::word::Font(std::make_shared<StyleCharTarget>(doc_, id_));
+}
 
 ParagraphFormat Style::ParagraphFormat() const {
   return office::word::ParagraphFormat(std::make_shared<StyleParaTarget>(doc_, id_));
@@ -86,14 +90,16 @@ Style Styles::Item(int builtin) const {
   StyleSheet& sheet = doc_->model.styles;
   if (const StyleDefinition* st = sheet.FindBuiltin(builtin)) return Style(doc_, st->id);
   // A built-in style the document lacks is made from the engine's defaults, as Word does.
-  for (const StyleDefinition& st : StyleSheet::Default().All()) {
+  const StyleSheet defaults = StyleSheet::Default();
+  for (const StyleDefinition& st : defaults.All()) {
     if (AsciiLower(st.name) == BuiltinStyleName(builtin) && !sheet.FindById(st.id)) {
       sheet.All().push_back(st);
       doc_->model.Changed();
       return Style(doc_, st.id);
     }
   }
-  throw Error(office::err::kBookmarkMissing, "The requested member of the collection does not exist.");
+  throw Error(office::err::kBookmarkMissing,
+              "The requested member of the collection does not exist.");
 }
 
 Style Styles::Item(const std::string& name) const {
@@ -101,7 +107,8 @@ Style Styles::Item(const std::string& name) const {
   const StyleSheet& sheet = doc_->model.styles;
   if (const StyleDefinition* st = sheet.FindByName(name)) return Style(doc_, st->id);
   if (const StyleDefinition* st = sheet.FindById(name)) return Style(doc_, st->id);
-  throw Error(office::err::kBookmarkMissing, "The requested member of the collection does not exist.");
+  throw Error(office::err::kBookmarkMissing,
+              "The requested member of the collection does not exist.");
 }
 
 }  // namespace office::word

@@ -26,13 +26,13 @@ struct StyleDefinition {
   std::string id;
   std::string name;
   StyleType type = StyleType::kParagraph;
-  bool is_default = false;             // the default style of its type
+  bool is_default = false;  // the default style of its type
   std::optional<std::string> based_on;
   CharFormat run;
   ParaFormat para;
-  std::string preserved;               // the rest of the style definition, as the file had it
-  bool changed = false;                // its formats changed since it was loaded
-  bool added = false;                  // not in the loaded styles
+  std::string preserved;  // the rest of the style definition, as the file had it
+  bool changed = false;   // its formats changed since it was loaded
+  bool added = false;     // not in the loaded styles
 };
 
 class StyleSheet {

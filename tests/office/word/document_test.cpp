@@ -123,7 +123,8 @@ TEST_F(DocumentTest, AFolderThatCannotBeWrittenIs5156AndTheOldFileStays) {
   EXPECT_EQ(e.Number(), office::err::kFolderNotWritable);
   EXPECT_EQ(TempDir::ReadFile(target), "the old file");
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << "temporary file left";
+    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
+        << "temporary file left";
   }
 }
 
@@ -157,6 +158,16 @@ TEST_F(DocumentTest, CloseSavingChangesAndQuit) {
   EXPECT_EQ(app.Documents().Count(), 0);
   Document last = app.Documents().Open(dir.File("b.doc"));
   EXPECT_EQ(last.Content().Text(), "kept\r");
+}
+
+TEST_F(DocumentTest, AnInvalidCallIs5) {
+  Document doc = app.Documents().Add();
+  Document other = app.Documents().Add();
+  EXPECT_EQ(Failure([&] { doc.SaveAs(dir.File("x.doc"), 99); }).Number(),
+            office::err::kInvalidCall);
+  EXPECT_EQ(Failure([&] { doc.Bookmarks().Add("B", other.Range()); }).Number(),
+            office::err::kInvalidCall);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.doc")));
 }
 
 TEST_F(DocumentTest, SavingANewDocumentAsksForAPath) {
@@ -206,13 +217,18 @@ TEST_F(DocumentTest, LegacyWordFileIsRefusedWithTheCommandWhenLibreOfficeIsMissi
 }
 
 TEST_F(DocumentTest, LegacyWordFileOpensThroughLibreOffice) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
-  // LibreOffice writes the legacy file from our .docx, then the engine opens it through LibreOffice.
-  const std::string source = dir.WriteFile("src.docx", MakeDocx(
-      "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"AB12\"/><w:r><w:t>Legacy question</w:t></w:r>"
-      "<w:bookmarkEnd w:id=\"1\"/></w:p>"));
-  const std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" + dir.Path() +
-                          "/profile --headless --convert-to doc:\"MS Word 97\" src.docx >/dev/null 2>&1";
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreOffice is not installed";
+  // LibreOffice writes the legacy file from our .docx, then the engine opens it through
+  // LibreOffice.
+  const std::string source = dir.WriteFile(
+      "src.docx",
+      MakeDocx(
+          "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"AB12\"/><w:r><w:t>Legacy question</w:t></w:r>"
+          "<w:bookmarkEnd w:id=\"1\"/></w:p>"));
+  const std::string cmd =
+      "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" + dir.Path() +
+      "/profile --headless --convert-to doc:\"MS Word 97\" src.docx >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   Document doc = app.Documents().Open(dir.File("src.doc"));
   EXPECT_EQ(doc.Name(), "src.doc");
@@ -221,11 +237,15 @@ TEST_F(DocumentTest, LegacyWordFileOpensThroughLibreOffice) {
 }
 
 TEST_F(DocumentTest, BookmarksCollection) {
-  const std::string path = dir.WriteFile("bm.docx", MakeDocx(
-      "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Zeta\"/><w:r><w:t>z</w:t></w:r><w:bookmarkEnd w:id=\"1\"/>"
-      "<w:bookmarkStart w:id=\"2\" w:name=\"alpha\"/><w:r><w:t>a</w:t></w:r><w:bookmarkEnd w:id=\"2\"/>"
-      "<w:bookmarkStart w:id=\"3\" w:name=\"_GoBack\"/><w:bookmarkEnd w:id=\"3\"/>"
-      "<w:bookmarkStart w:id=\"4\" w:name=\"Mid\"/><w:r><w:t>m</w:t></w:r><w:bookmarkEnd w:id=\"4\"/></w:p>"));
+  const std::string path = dir.WriteFile(
+      "bm.docx",
+      MakeDocx("<w:p><w:bookmarkStart w:id=\"1\" "
+               "w:name=\"Zeta\"/><w:r><w:t>z</w:t></w:r><w:bookmarkEnd w:id=\"1\"/>"
+               "<w:bookmarkStart w:id=\"2\" "
+               "w:name=\"alpha\"/><w:r><w:t>a</w:t></w:r><w:bookmarkEnd w:id=\"2\"/>"
+               "<w:bookmarkStart w:id=\"3\" w:name=\"_GoBack\"/><w:bookmarkEnd w:id=\"3\"/>"
+               "<w:bookmarkStart w:id=\"4\" w:name=\"Mid\"/><w:r><w:t>m</w:t></w:r><w:bookmarkEnd "
+               "w:id=\"4\"/></w:p>"));
   Document doc = app.Documents().Open(path);
   Bookmarks bm = doc.Bookmarks();
   EXPECT_EQ(bm.Count(), 3);
@@ -248,27 +268,44 @@ TEST_F(DocumentTest, BookmarksCollection) {
   EXPECT_EQ(app.Selection().Start(), 1);
   bm.Item("Mid").Delete();
   EXPECT_FALSE(bm.Exists("Mid"));
-  EXPECT_EQ(Failure([&] { added.Range().Delete(); added.Name(); }).Number(), err::kObjectDeleted);
+  EXPECT_EQ(Failure([&] {
+              added.Range().Delete();
+              added.Name();
+            }).Number(),
+            err::kObjectDeleted);
 }
 
 TEST_F(DocumentTest, MasterSetUpSurvivesSaving) {
   Document doc = app.Documents().Add();
-  app.Options().AllowFastSave(true).UpdateLinksAtOpen(false).UpdateLinksAtPrint(false).UpdateFieldsAtPrint(false);
+  app.Options()
+      .AllowFastSave(true)
+      .UpdateLinksAtOpen(false)
+      .UpdateLinksAtPrint(false)
+      .UpdateFieldsAtPrint(false);
   app.ActiveWindow().View().ShowFieldCodes(false).ShowHiddenText(true);
   PageSetup ps = doc.PageSetup();
   ps.LineNumbering().Active(false);
-  ps.Orientation(0).TopMargin(Application::InchesToPoints(1)).BottomMargin(72).LeftMargin(72).RightMargin(72);
-  ps.Gutter(0).HeaderDistance(36).FooterDistance(36).SectionStart(2).OddAndEvenPagesHeaderFooter(false);
+  ps.Orientation(0)
+      .TopMargin(Application::InchesToPoints(1))
+      .BottomMargin(72)
+      .LeftMargin(72)
+      .RightMargin(72);
+  ps.Gutter(0).HeaderDistance(36).FooterDistance(36).SectionStart(2).OddAndEvenPagesHeaderFooter(
+      false);
   ps.DifferentFirstPageHeaderFooter(false).VerticalAlignment(0).MirrorMargins(false);
   Font normal = doc.Styles().Item(builtin_style::kNormal).Font();
-  normal.Name("Arial").Size(12).Bold(false).Italic(false).Underline(0).UnderlineColor(kColorAutomatic);
+  normal.Name("Arial").Size(12).Bold(false).Italic(false).Underline(0).UnderlineColor(
+      kColorAutomatic);
   normal.StrikeThrough(false).DoubleStrikeThrough(false).Outline(false).Emboss(false).Shadow(false);
-  normal.Hidden(false).SmallCaps(false).AllCaps(false).Engrave(false).Superscript(false).Subscript(false);
+  normal.Hidden(false).SmallCaps(false).AllCaps(false).Engrave(false).Superscript(false).Subscript(
+      false);
   normal.Spacing(0).Position(0).Kerning(0).Scaling(100).Animation(0);
   ParagraphFormat pf = doc.Content().ParagraphFormat();
-  pf.LeftIndent(0).RightIndent(0).FirstLineIndent(0).SpaceBefore(0).SpaceAfter(0).SpaceBeforeAuto(false);
+  pf.LeftIndent(0).RightIndent(0).FirstLineIndent(0).SpaceBefore(0).SpaceAfter(0).SpaceBeforeAuto(
+      false);
   pf.SpaceAfterAuto(false).LineSpacingRule(0).Alignment(0).WidowControl(true).KeepWithNext(false);
-  pf.KeepTogether(false).PageBreakBefore(false).NoLineNumber(false).Hyphenation(true).OutlineLevel(10);
+  pf.KeepTogether(false).PageBreakBefore(false).NoLineNumber(false).Hyphenation(true).OutlineLevel(
+      10);
   pf.CharacterUnitLeftIndent(0).CharacterUnitRightIndent(0).CharacterUnitFirstLineIndent(0);
   pf.LineUnitBefore(0).LineUnitAfter(0).MirrorIndents(false).TextboxTightWrap(0);
   doc.Content().Font().Name("Arial").Size(12);

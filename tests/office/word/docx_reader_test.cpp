@@ -17,7 +17,8 @@ TEST(DocxReaderTest, RunsAndTheirProperties) {
   const auto m = ReadDocx(MakeDocx(
       "<w:p><w:r><w:t xml:space=\"preserve\">Plain </w:t></w:r>"
       "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/><w:b/><w:i/><w:sz w:val=\"28\"/>"
-      "<w:u w:val=\"double\"/><w:strike/><w:smallCaps/><w:caps w:val=\"0\"/><w:color w:val=\"FF0000\"/>"
+      "<w:u w:val=\"double\"/><w:strike/><w:smallCaps/><w:caps w:val=\"0\"/><w:color "
+      "w:val=\"FF0000\"/>"
       "<w:vertAlign w:val=\"superscript\"/><w:lang w:val=\"en-US\"/></w:rPr><w:t>Rich</w:t></w:r>"
       "<w:r><w:tab/><w:t>x</w:t><w:br/><w:t>y</w:t><w:br w:type=\"page\"/></w:r></w:p>"));
   EXPECT_EQ(Spelled(m.story.Text()), "Plain Rich→x↵y▼¶");
@@ -39,10 +40,12 @@ TEST(DocxReaderTest, RunsAndTheirProperties) {
 TEST(DocxReaderTest, ParagraphProperties) {
   const auto m = ReadDocx(MakeDocx(
       "<w:p><w:pPr><w:pStyle w:val=\"Heading2\"/><w:keepNext/><w:keepLines/><w:pageBreakBefore/>"
-      "<w:widowControl w:val=\"0\"/><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" w:pos=\"2880\"/></w:tabs>"
+      "<w:widowControl w:val=\"0\"/><w:tabs><w:tab w:val=\"right\" w:leader=\"dot\" "
+      "w:pos=\"2880\"/></w:tabs>"
       "<w:spacing w:before=\"240\" w:after=\"120\" w:line=\"360\" w:lineRule=\"auto\"/>"
       "<w:ind w:left=\"720\" w:right=\"360\" w:hanging=\"360\"/><w:jc w:val=\"center\"/>"
-      "<w:outlineLvl w:val=\"1\"/><w:rPr><w:vanish/></w:rPr></w:pPr><w:r><w:t>P</w:t></w:r></w:p>"));
+      "<w:outlineLvl "
+      "w:val=\"1\"/><w:rPr><w:vanish/></w:rPr></w:pPr><w:r><w:t>P</w:t></w:r></w:p>"));
   const ParaFormat& f = m.story.ParaFormats().Get(m.story.ParaIdAt(1));
   EXPECT_EQ(f.style, "Heading2");
   EXPECT_EQ(f.keep_with_next, true);
@@ -66,11 +69,13 @@ TEST(DocxReaderTest, ParagraphProperties) {
 }
 
 TEST(DocxReaderTest, BookmarksAcrossRunsAndParagraphs) {
-  const auto m = ReadDocx(MakeDocx(
-      "<w:p><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"AB12\"/>"
-      "<w:r><w:t>cd</w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\"Inner\"/><w:r><w:t>ef</w:t></w:r>"
-      "<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:r><w:t>gh</w:t></w:r></w:p><w:bookmarkEnd w:id=\"0\"/>"
-      "<w:p><w:r><w:t>ij</w:t></w:r></w:p>"));
+  const auto m = ReadDocx(
+      MakeDocx("<w:p><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"AB12\"/>"
+               "<w:r><w:t>cd</w:t></w:r><w:bookmarkStart w:id=\"1\" "
+               "w:name=\"Inner\"/><w:r><w:t>ef</w:t></w:r>"
+               "<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:r><w:t>gh</w:t></w:r></w:p><w:bookmarkEnd "
+               "w:id=\"0\"/>"
+               "<w:p><w:r><w:t>ij</w:t></w:r></w:p>"));
   EXPECT_EQ(Spelled(m.story.Text()), "abcdef¶gh¶ij¶");
   const int ab = m.story.FindBookmark("ab12");
   ASSERT_GE(ab, 0);
@@ -85,20 +90,24 @@ TEST(DocxReaderTest, BookmarksAcrossRunsAndParagraphs) {
 TEST(DocxReaderTest, ComplexSimpleAndNestedFields) {
   const auto m = ReadDocx(MakeDocx(
       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
-      "<w:r><w:instrText xml:space=\"preserve\"> LINK Excel.Sheet.8 \"C:\\\\t\\\\a.xls\" \"S!R1C1\" \\a \\t </w:instrText></w:r>"
+      "<w:r><w:instrText xml:space=\"preserve\"> LINK Excel.Sheet.8 \"C:\\\\t\\\\a.xls\" "
+      "\"S!R1C1\" \\a \\t </w:instrText></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>42</w:t></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
       "<w:fldSimple w:instr=\" PAGE \"><w:r><w:t>7</w:t></w:r></w:fldSimple>"
       "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> IF </w:instrText></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> REF x </w:instrText></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>1</w:t></w:r>"
-      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:instrText> = 1 \"y\" </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:instrText> = 1 \"y\" "
+      "</w:instrText></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>y</w:t></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"));
   EXPECT_EQ(Spelled(m.story.Text()),
-            "{ LINK Excel.Sheet.8 \"C:\\\\t\\\\a.xls\" \"S!R1C1\" \\a \\t |42}{ PAGE |7}{ IF { REF x |1} = 1 \"y\" |y}¶");
+            "{ LINK Excel.Sheet.8 \"C:\\\\t\\\\a.xls\" \"S!R1C1\" \\a \\t |42}{ PAGE |7}{ IF { REF "
+            "x |1} = 1 \"y\" |y}¶");
   ASSERT_EQ(m.story.Fields().size(), 4u);
-  EXPECT_EQ(m.story.Fields()[2].begin, m.story.Fields()[3].begin - 5);  // the REF nests in the IF code
+  EXPECT_EQ(m.story.Fields()[2].begin,
+            m.story.Fields()[3].begin - 5);  // the REF nests in the IF code
 }
 
 TEST(DocxReaderTest, HyperlinksBecomeHyperlinkFields) {
@@ -106,22 +115,28 @@ TEST(DocxReaderTest, HyperlinksBecomeHyperlinkFields) {
       "<w:p><w:hyperlink r:id=\"rIdH\"><w:r><w:t>site</w:t></w:r></w:hyperlink>"
       "<w:hyperlink w:anchor=\"AB12\"><w:r><w:t>here</w:t></w:r></w:hyperlink></w:p>",
       "",
-      "<Relationship Id=\"rIdH\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
+      "<Relationship Id=\"rIdH\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
       "Target=\"http://example.org/a\" TargetMode=\"External\"/>"));
   EXPECT_EQ(Spelled(m.story.Text()),
             "{ HYPERLINK \"http://example.org/a\" |site}{ HYPERLINK \\l \"AB12\" |here}¶");
 }
 
 TEST(DocxReaderTest, HiddenTextByRunAndByStyle) {
-  const auto m = ReadDocx(MakeDocx(
-      "<w:p><w:r><w:rPr><w:vanish/></w:rPr><w:t>a</w:t></w:r><w:r><w:rPr><w:rStyle w:val=\"Secret\"/></w:rPr>"
-      "<w:t>b</w:t></w:r><w:r><w:t>c</w:t></w:r></w:p>"
-      "<w:p><w:pPr><w:pStyle w:val=\"Answer\"/></w:pPr><w:r><w:t>d</w:t></w:r></w:p>",
-      "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault></w:docDefaults>"
-      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
-      "<w:style w:type=\"character\" w:styleId=\"Secret\"><w:name w:val=\"Secret\"/><w:rPr><w:vanish/></w:rPr></w:style>"
-      "<w:style w:type=\"paragraph\" w:styleId=\"Answer\"><w:name w:val=\"Answer\"/><w:basedOn w:val=\"Normal\"/>"
-      "<w:rPr><w:vanish/></w:rPr></w:style>"));
+  const auto m = ReadDocx(
+      MakeDocx("<w:p><w:r><w:rPr><w:vanish/></w:rPr><w:t>a</w:t></w:r><w:r><w:rPr><w:rStyle "
+               "w:val=\"Secret\"/></w:rPr>"
+               "<w:t>b</w:t></w:r><w:r><w:t>c</w:t></w:r></w:p>"
+               "<w:p><w:pPr><w:pStyle w:val=\"Answer\"/></w:pPr><w:r><w:t>d</w:t></w:r></w:p>",
+               "<w:docDefaults><w:rPrDefault><w:rPr><w:sz "
+               "w:val=\"22\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+               "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+               "w:val=\"Normal\"/></w:style>"
+               "<w:style w:type=\"character\" w:styleId=\"Secret\"><w:name "
+               "w:val=\"Secret\"/><w:rPr><w:vanish/></w:rPr></w:style>"
+               "<w:style w:type=\"paragraph\" w:styleId=\"Answer\"><w:name "
+               "w:val=\"Answer\"/><w:basedOn w:val=\"Normal\"/>"
+               "<w:rPr><w:vanish/></w:rPr></w:style>"));
   EXPECT_EQ(m.EffectiveRunAt(0).hidden, true);
   EXPECT_EQ(m.EffectiveRunAt(1).hidden, true);
   EXPECT_EQ(m.EffectiveRunAt(2).hidden, false);
@@ -132,10 +147,13 @@ TEST(DocxReaderTest, HiddenTextByRunAndByStyle) {
 TEST(DocxReaderTest, TablesAsCellAndRowMarks) {
   const auto m = ReadDocx(MakeDocx(
       "<w:p><w:r><w:t>before</w:t></w:r></w:p>"
-      "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/>"
+      "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol "
+      "w:w=\"2000\"/>"
       "<w:gridCol w:w=\"2000\"/></w:tblGrid>"
-      "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"2000\" w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>a1</w:t></w:r></w:p>"
-      "<w:p><w:r><w:t>a2</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr>"
+      "<w:tr><w:tc><w:tcPr><w:tcW w:w=\"2000\" "
+      "w:type=\"dxa\"/></w:tcPr><w:p><w:r><w:t>a1</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t>a2</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></"
+      "w:tr>"
       "<w:tr><w:tc><w:p/></w:tc><w:tc><w:p><w:r><w:t>d</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
       "<w:p><w:r><w:t>after</w:t></w:r></w:p>"));
   EXPECT_EQ(Spelled(m.story.Text()), "before¶a1¶a2¤b¤¤¤d¤¤after¶");
@@ -151,7 +169,8 @@ TEST(DocxReaderTest, TablesAsCellAndRowMarks) {
 
 TEST(DocxReaderTest, SectionPageSetup) {
   const auto m = ReadDocx(MakeDocx(
-      "<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId9\"/><w:type w:val=\"oddPage\"/>"
+      "<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId9\"/><w:type "
+      "w:val=\"oddPage\"/>"
       "<w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"
       "<w:pgMar w:top=\"1000\" w:right=\"1100\" w:bottom=\"1200\" w:left=\"1300\" w:header=\"600\" "
       "w:footer=\"700\" w:gutter=\"100\"/><w:lnNumType w:countBy=\"5\" w:restart=\"continuous\"/>"
@@ -177,11 +196,14 @@ TEST(DocxReaderTest, SectionPageSetup) {
 }
 
 TEST(DocxReaderTest, UnknownContentIsKeptAsObjects) {
-  const auto m = ReadDocx(MakeDocx(
-      "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:drawing><wp:inline xmlns:wp=\"urn:x\"/></w:drawing></w:r>"
-      "<w:proofErr w:type=\"spellStart\"/><w:del w:id=\"1\" w:author=\"x\"><w:r><w:delText>gone</w:delText></w:r></w:del>"
-      "</w:p><w:sdt><w:sdtContent><w:p><w:r><w:t>in control</w:t></w:r></w:p></w:sdtContent></w:sdt>"
-      "<w:altChunk r:id=\"rIdA\"/>"));
+  const auto m =
+      ReadDocx(MakeDocx("<w:p><w:r><w:t>a</w:t></w:r><w:r><w:drawing><wp:inline "
+                        "xmlns:wp=\"urn:x\"/></w:drawing></w:r>"
+                        "<w:proofErr w:type=\"spellStart\"/><w:del w:id=\"1\" "
+                        "w:author=\"x\"><w:r><w:delText>gone</w:delText></w:r></w:del>"
+                        "</w:p><w:sdt><w:sdtContent><w:p><w:r><w:t>in "
+                        "control</w:t></w:r></w:p></w:sdtContent></w:sdt>"
+                        "<w:altChunk r:id=\"rIdA\"/>"));
   EXPECT_EQ(Spelled(m.story.Text()), "a##¶in control¶#¶");
   const auto& run = std::get<OpaqueObject>(m.story.Object(m.story.ObjectIdAt(1)));
   EXPECT_EQ(run.level, OpaqueObject::Level::kRun);
@@ -217,7 +239,8 @@ TEST(DocxReaderTest, DamagedPackagesFailClearly) {
   const long n = FailureNumber(flipped);
   EXPECT_TRUE(n == 0 || n == err::kFileCorrupt);
   EXPECT_EQ(FailureNumber(ooxml::WriteZip({{"a.txt", "x"}})), err::kFileCorrupt);
-  EXPECT_EQ(FailureNumber(ooxml::WriteZip({{"word/document.xml", "<w:document><w:body>"}})), err::kFileCorrupt);
+  EXPECT_EQ(FailureNumber(ooxml::WriteZip({{"word/document.xml", "<w:document><w:body>"}})),
+            err::kFileCorrupt);
   EXPECT_EQ(FailureNumber(ooxml::WriteZip({{"word/document.xml", "<html/>"}})), err::kFileCorrupt);
 }
 

@@ -23,7 +23,8 @@ std::string Describe(const StoryObject& o) {
   }
   if (const auto* c = std::get_if<CellData>(&o)) return "cell " + c->preserved;
   if (const auto* r = std::get_if<RowData>(&o)) {
-    return "row " + std::to_string(r->starts_table) + r->table_preserved + r->grid_preserved + r->row_preserved;
+    return "row " + std::to_string(r->starts_table) + r->table_preserved + r->grid_preserved +
+           r->row_preserved;
   }
   return "";
 }
@@ -37,7 +38,8 @@ void ExpectSameModel(const DocumentModel& a, const DocumentModel& b) {
                 b.story.ParaFormats().Get(b.story.ParaIdAt(i)).Key())
           << "paragraph format at " << i;
     }
-    EXPECT_EQ(Describe(a.story.Object(a.story.ObjectIdAt(i))), Describe(b.story.Object(b.story.ObjectIdAt(i))))
+    EXPECT_EQ(Describe(a.story.Object(a.story.ObjectIdAt(i))),
+              Describe(b.story.Object(b.story.ObjectIdAt(i))))
         << "object at " << i;
   }
   auto marks = [](const Story& s) {
@@ -62,45 +64,61 @@ std::string EverythingDocx() {
   return MakeDocx(
       "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:keepNext/><w:outlineLvl w:val=\"0\"/></w:pPr>"
       "<w:bookmarkStart w:id=\"5\" w:name=\"AB12\"/><w:r><w:t>AB12 Heading</w:t></w:r></w:p>"
-      "<w:p><w:pPr><w:keepLines/><w:pageBreakBefore/><w:widowControl w:val=\"0\"/><w:suppressLineNumbers/>"
-      "<w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/><w:tab w:val=\"decimal\" w:leader=\"dot\" w:pos=\"4320\"/>"
+      "<w:p><w:pPr><w:keepLines/><w:pageBreakBefore/><w:widowControl "
+      "w:val=\"0\"/><w:suppressLineNumbers/>"
+      "<w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/><w:tab w:val=\"decimal\" w:leader=\"dot\" "
+      "w:pos=\"4320\"/>"
       "<w:tab w:val=\"clear\" w:pos=\"1440\"/></w:tabs><w:suppressAutoHyphens/>"
       "<w:spacing w:before=\"120\" w:after=\"240\" w:line=\"300\" w:lineRule=\"exact\"/>"
-      "<w:ind w:left=\"360\" w:right=\"180\" w:firstLine=\"720\"/><w:mirrorIndents/><w:jc w:val=\"both\"/>"
+      "<w:ind w:left=\"360\" w:right=\"180\" w:firstLine=\"720\"/><w:mirrorIndents/><w:jc "
+      "w:val=\"both\"/>"
       "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"3\"/></w:numPr><w:rPr><w:b/></w:rPr></w:pPr>"
       "<w:r><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/><w:sz w:val=\"24\"/><w:b/><w:i/>"
-      "<w:u w:val=\"single\" w:color=\"00FF00\"/><w:strike/><w:dstrike w:val=\"0\"/><w:vanish/><w:smallCaps/>"
+      "<w:u w:val=\"single\" w:color=\"00FF00\"/><w:strike/><w:dstrike "
+      "w:val=\"0\"/><w:vanish/><w:smallCaps/>"
       "<w:caps/><w:outline/><w:emboss/><w:shadow/><w:imprint/><w:color w:val=\"0000FF\"/>"
-      "<w:vertAlign w:val=\"subscript\"/><w:spacing w:val=\"20\"/><w:position w:val=\"6\"/><w:kern w:val=\"28\"/>"
+      "<w:vertAlign w:val=\"subscript\"/><w:spacing w:val=\"20\"/><w:position w:val=\"6\"/><w:kern "
+      "w:val=\"28\"/>"
       "<w:w w:val=\"90\"/><w:effect w:val=\"sparkle\"/><w:lang w:val=\"fr-FR\"/></w:rPr>"
       "<w:t xml:space=\"preserve\"> {ANSWER: C} </w:t></w:r>"
-      "<w:r><w:tab/><w:t>t</w:t><w:br/><w:br w:type=\"page\"/><w:br w:type=\"column\"/><w:noBreakHyphen/>"
+      "<w:r><w:tab/><w:t>t</w:t><w:br/><w:br w:type=\"page\"/><w:br "
+      "w:type=\"column\"/><w:noBreakHyphen/>"
       "<w:softHyphen/></w:r><w:bookmarkEnd w:id=\"5\"/>"
       "<w:r><w:fldChar w:fldCharType=\"begin\" w:fldLock=\"1\"/></w:r>"
-      "<w:r><w:instrText xml:space=\"preserve\"> LINK Excel.Sheet.8 \"/t\\\\a.xls\" \"S!R1C1\" \\a \\t </w:instrText></w:r>"
-      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>3.5</w:t></w:r>"
+      "<w:r><w:instrText xml:space=\"preserve\"> LINK Excel.Sheet.8 \"/t\\\\a.xls\" \"S!R1C1\" \\a "
+      "\\t </w:instrText></w:r>"
+      "<w:r><w:fldChar "
+      "w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>3.5</w:t></w:r>"
       "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
       "<w:fldSimple w:instr=\" EMBED Equation.3 \"><w:r><w:t>e</w:t></w:r></w:fldSimple>"
       "<w:r><w:drawing><wp:inline xmlns:wp=\"urn:x\" distT=\"0\"/></w:drawing></w:r>"
       "<w:bookmarkStart w:id=\"6\" w:name=\"Empty\"/><w:bookmarkEnd w:id=\"6\"/></w:p>"
-      "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"3000\"/>"
+      "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol "
+      "w:w=\"3000\"/>"
       "<w:gridCol w:w=\"3000\"/></w:tblGrid><w:tr><w:trPr><w:cantSplit/></w:trPr><w:tc><w:tcPr>"
-      "<w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr><w:p><w:bookmarkStart w:id=\"7\" w:name=\"Cells\"/>"
+      "<w:tcW w:w=\"3000\" w:type=\"dxa\"/></w:tcPr><w:p><w:bookmarkStart w:id=\"7\" "
+      "w:name=\"Cells\"/>"
       "<w:r><w:t>c1</w:t></w:r></w:p><w:p><w:r><w:t>c1b</w:t></w:r></w:p></w:tc><w:tc><w:p><w:pPr>"
-      "<w:jc w:val=\"right\"/></w:pPr><w:r><w:t>c2</w:t></w:r><w:bookmarkEnd w:id=\"7\"/></w:p></w:tc></w:tr>"
+      "<w:jc w:val=\"right\"/></w:pPr><w:r><w:t>c2</w:t></w:r><w:bookmarkEnd "
+      "w:id=\"7\"/></w:p></w:tc></w:tr>"
       "<w:tr><w:tc><w:p/></w:tc><w:tc><w:p><w:r><w:t>d</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
-      "<w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"500\"/></w:tblGrid>"
+      "<w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/></w:tblPr><w:tblGrid><w:gridCol "
+      "w:w=\"500\"/></w:tblGrid>"
       "<w:tr><w:tc><w:p><w:r><w:t>second table</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
       "<w:p><w:r><w:t>end</w:t></w:r></w:p><w:altChunk r:id=\"rIdA\"/>"
       "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1800\" "
       "w:bottom=\"1440\" w:left=\"1800\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/>"
-      "<w:lnNumType w:countBy=\"1\"/><w:cols w:space=\"708\"/><w:vAlign w:val=\"bottom\"/><w:titlePg/>"
+      "<w:lnNumType w:countBy=\"1\"/><w:cols w:space=\"708\"/><w:vAlign "
+      "w:val=\"bottom\"/><w:titlePg/>"
       "</w:sectPr>",
-      "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Times New Roman\"/><w:sz w:val=\"24\"/></w:rPr>"
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Times New Roman\"/><w:sz "
+      "w:val=\"24\"/></w:rPr>"
       "</w:rPrDefault><w:pPrDefault><w:pPr/></w:pPrDefault></w:docDefaults>"
-      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:qFormat/>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name "
+      "w:val=\"Normal\"/><w:qFormat/>"
       "</w:style><w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
-      "<w:basedOn w:val=\"Normal\"/><w:pPr><w:keepNext/><w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b/>"
+      "<w:basedOn w:val=\"Normal\"/><w:pPr><w:keepNext/><w:outlineLvl "
+      "w:val=\"0\"/></w:pPr><w:rPr><w:b/>"
       "<w:sz w:val=\"32\"/></w:rPr></w:style>");
 }
 
@@ -145,8 +163,8 @@ TEST(DocxRoundTripTest, NewDocumentPackageIsComplete) {
   std::vector<std::string> names;
   for (const auto& [n, b] : parts) names.push_back(n);
   EXPECT_EQ(names.front(), "[Content_Types].xml");
-  for (const char* needed : {"_rels/.rels", "word/document.xml", "word/styles.xml", "word/settings.xml",
-                             "word/_rels/document.xml.rels"}) {
+  for (const char* needed : {"_rels/.rels", "word/document.xml", "word/styles.xml",
+                             "word/settings.xml", "word/_rels/document.xml.rels"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
   }
   const DocumentModel back = ReadDocx(bytes);

@@ -7,7 +7,8 @@ namespace office::word {
 namespace {
 
 TEST(FieldCodeTest, LinkCodeNamesProgramFileAndItem) {
-  const auto link = ParseLinkCode(" LINK Excel.Sheet.8 \"C:\\\\Bank\\\\FIN.xls\" \"Parameters!R3C2\" \\a \\t ");
+  const auto link =
+      ParseLinkCode(" LINK Excel.Sheet.8 \"C:\\\\Bank\\\\FIN.xls\" \"Parameters!R3C2\" \\a \\t ");
   ASSERT_TRUE(link);
   EXPECT_EQ(link->program, "Excel.Sheet.8");
   EXPECT_EQ(link->raw_file, "C:\\Bank\\FIN.xls");
@@ -17,7 +18,8 @@ TEST(FieldCodeTest, LinkCodeNamesProgramFileAndItem) {
 
 TEST(FieldCodeTest, HalfRewrittenWindowsPathResolves) {
   // As the code writes it: /home/t/tb\\FIN\\FIN.xls
-  const auto link = ParseLinkCode(" LINK Excel.Sheet.8 \"/home/t/tb\\\\FIN\\\\FIN.xls\" \"FIN!R1C1\" \\a \\t ");
+  const auto link =
+      ParseLinkCode(" LINK Excel.Sheet.8 \"/home/t/tb\\\\FIN\\\\FIN.xls\" \"FIN!R1C1\" \\a \\t ");
   ASSERT_TRUE(link);
   EXPECT_EQ(link->file, "/home/t/tb/FIN/FIN.xls");
 }
@@ -29,7 +31,8 @@ TEST(FieldCodeTest, FormatSwitchArgumentIsNoItem) {
 }
 
 TEST(FieldCodeTest, IncludeTextNamesFileAndBookmark) {
-  const auto inc = ParseIncludeTextCode(" INCLUDETEXT \"C:\\\\Bank\\\\AB.doc\" AB12 \\! \\* MERGEFORMAT ");
+  const auto inc =
+      ParseIncludeTextCode(" INCLUDETEXT \"C:\\\\Bank\\\\AB.doc\" AB12 \\! \\* MERGEFORMAT ");
   ASSERT_TRUE(inc);
   EXPECT_EQ(inc->file, "C:/Bank/AB.doc");
   EXPECT_EQ(inc->bookmark, "AB12");

@@ -32,9 +32,13 @@ class FakeLinkSource : public office::LinkSource {
 };
 
 std::string Field(const std::string& code, const std::string& result) {
-  return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">" + code +
-         "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:b/></w:rPr>"
-         "<w:t>" + result + "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
+         "xml:space=\"preserve\">" +
+         code +
+         "</w:instrText></w:r><w:r><w:fldChar "
+         "w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:b/></w:rPr>"
+         "<w:t>" +
+         result + "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
 }
 
 std::string Link(const std::string& path, const std::string& item, const std::string& result) {
@@ -48,7 +52,8 @@ class FieldsTest : public ::testing::Test {
     app.SetLinkSource(&source);
   }
   Document Open(const std::string& body) {
-    return app.Documents().Open(dir.WriteFile("doc" + std::to_string(n++) + ".docx", MakeDocx(body)));
+    return app.Documents().Open(
+        dir.WriteFile("doc" + std::to_string(n++) + ".docx", MakeDocx(body)));
   }
   TempDir dir;
   Application app;
@@ -75,7 +80,8 @@ TEST_F(FieldsTest, UnlinkOneByOneWhileIteratingSkipsNone) {
 }
 
 TEST_F(FieldsTest, UnlinkByIndexAsThePartsCountThem) {
-  Document doc = Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + Link("/x.xls", "S!R1C2", "2") + "</w:p>");
+  Document doc =
+      Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + Link("/x.xls", "S!R1C2", "2") + "</w:p>");
   const long count = doc.Fields().Count();
   // Word's own index moves down as fields go: unlinking item 1 twice removes both.
   for (long k = 1; k <= count; ++k) doc.Fields().Item(1).Unlink();
@@ -84,10 +90,11 @@ TEST_F(FieldsTest, UnlinkByIndexAsThePartsCountThem) {
 }
 
 TEST_F(FieldsTest, UnlinkAllAtOnceTakesNestedAndHyperlinks) {
-  Document doc = Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + Field(" HYPERLINK \"http://x\" ", "site") +
-                      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> IF </w:instrText></w:r>" +
-                      Field(" REF a ", "r") + "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
-                      Link("/x.xls", "S!R2C2", "in") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>");
+  Document doc = Open(
+      "<w:p>" + Link("/x.xls", "S!R1C1", "1") + Field(" HYPERLINK \"http://x\" ", "site") +
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> IF </w:instrText></w:r>" +
+      Field(" REF a ", "r") + "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+      Link("/x.xls", "S!R2C2", "in") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>");
   ASSERT_EQ(doc.Fields().Count(), 5);
   doc.Fields().Unlink();
   EXPECT_EQ(doc.Fields().Count(), 0);
@@ -130,8 +137,9 @@ TEST_F(FieldsTest, WithoutLinkSourceEveryLinkFails) {
 TEST_F(FieldsTest, RangeFieldsAreThoseItTouches) {
   source.cells["/x.xls|S!R1C1"] = "A";
   source.cells["/x.xls|S!R1C2"] = "B";
-  Document doc = Open("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Q\"/>" + Link("/x.xls", "S!R1C1", "1") +
-                      "<w:bookmarkEnd w:id=\"1\"/>" + Link("/x.xls", "S!R1C2", "2") + "</w:p>");
+  Document doc =
+      Open("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Q\"/>" + Link("/x.xls", "S!R1C1", "1") +
+           "<w:bookmarkEnd w:id=\"1\"/>" + Link("/x.xls", "S!R1C2", "2") + "</w:p>");
   office::word::Fields in_q = doc.Bookmarks().Item("Q").Range().Fields();
   EXPECT_EQ(in_q.Count(), 1);
   EXPECT_EQ(in_q.Update(), 0);
@@ -147,14 +155,18 @@ TEST_F(FieldsTest, ViewShowsCodesOrResults) {
 
 TEST_F(FieldsTest, IncludeTextInsertsTheBookmarkOfAFile) {
   const std::string bank = dir.WriteFile(
-      "bank.docx", MakeDocx("<w:p><w:r><w:t>skip</w:t></w:r></w:p><w:p><w:bookmarkStart w:id=\"1\" w:name=\"AB12\"/>"
-                            "<w:r><w:rPr><w:i/></w:rPr><w:t>What is 2+2?</w:t></w:r></w:p>"
-                            "<w:p><w:r><w:t>A) 4</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/>"
-                            "<w:p><w:r><w:t>tail</w:t></w:r></w:p>"));
+      "bank.docx",
+      MakeDocx(
+          "<w:p><w:r><w:t>skip</w:t></w:r></w:p><w:p><w:bookmarkStart w:id=\"1\" w:name=\"AB12\"/>"
+          "<w:r><w:rPr><w:i/></w:rPr><w:t>What is 2+2?</w:t></w:r></w:p>"
+          "<w:p><w:r><w:t>A) 4</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/>"
+          "<w:p><w:r><w:t>tail</w:t></w:r></w:p>"));
   Document doc = app.Documents().Add();
   std::string path;
-  for (char c : bank) path += c == '/' ? std::string("\\\\") : std::string(1, c);  // a Windows-style code
-  office::word::Field f = doc.Fields().Add(doc.Range(), field_type::kIncludeText, "\"" + path + "\" AB12 \\!");
+  for (char c : bank)
+    path += c == '/' ? std::string("\\\\") : std::string(1, c);  // a Windows-style code
+  office::word::Field f =
+      doc.Fields().Add(doc.Range(), field_type::kIncludeText, "\"" + path + "\" AB12 \\!");
   EXPECT_EQ(f.Type(), field_type::kIncludeText);
   EXPECT_EQ(f.Code().Text(), " INCLUDETEXT \"" + path + "\" AB12 \\! \\* MERGEFORMAT ");
   EXPECT_EQ(doc.Content().Text(), "What is 2+2?\rA) 4\r\r");
@@ -162,15 +174,18 @@ TEST_F(FieldsTest, IncludeTextInsertsTheBookmarkOfAFile) {
   EXPECT_EQ(doc.Range(result, result + 4).Font().Italic(), true);
   EXPECT_EQ(doc.Bookmarks().Count(), 0);
 
-  office::word::Field missing = doc.Fields().Add(doc.Range(0, 0), field_type::kIncludeText, "\"" + bank + "\" NOPE");
+  office::word::Field missing =
+      doc.Fields().Add(doc.Range(0, 0), field_type::kIncludeText, "\"" + bank + "\" NOPE");
   EXPECT_EQ(missing.Result().Text(), "Error! Bookmark not defined.");
-  office::word::Field no_file = doc.Fields().Add(doc.Range(0, 0), field_type::kIncludeText, "\"/no/such.doc\" X");
+  office::word::Field no_file =
+      doc.Fields().Add(doc.Range(0, 0), field_type::kIncludeText, "\"/no/such.doc\" X");
   EXPECT_EQ(no_file.Result().Text(), "Error! Not a valid filename.");
   EXPECT_EQ(doc.Fields().Update(), 1);
 }
 
 TEST_F(FieldsTest, HyperlinkAndEmbedStayAsTheyAre) {
-  Document doc = Open("<w:p>" + Field(" HYPERLINK \"http://x\" ", "site") + Field(" EMBED Equation.3 ", "e") + "</w:p>");
+  Document doc = Open("<w:p>" + Field(" HYPERLINK \"http://x\" ", "site") +
+                      Field(" EMBED Equation.3 ", "e") + "</w:p>");
   EXPECT_EQ(doc.Fields().Update(), 0);
   EXPECT_EQ(doc.Content().Text(), "sitee\r");
   EXPECT_EQ(doc.Fields().Item(2).Type(), field_type::kEmbed);

@@ -15,7 +15,9 @@ namespace {
 
 using corvane::testing::TempDir;
 
-std::string Fixture(const std::string& name) { return std::string(CORVANE_WORD_FIXTURES) + "/" + name; }
+std::string Fixture(const std::string& name) {
+  return std::string(CORVANE_WORD_FIXTURES) + "/" + name;
+}
 
 class LibreOfficeFixturesTest : public ::testing::Test {
  protected:
@@ -29,7 +31,8 @@ TEST_F(LibreOfficeFixturesTest, BookmarksAcrossRunsAndParagraphs) {
   EXPECT_EQ(bm.Count(), 3);
   EXPECT_EQ(bm.Item(1).Name(), "AB12");  // by name: AB12, Inner, Spot
   EXPECT_EQ(bm.Item(3).Name(), "Spot");
-  EXPECT_EQ(bm.Item("AB12").Range().Text(), "the bold start\rsecond paragraph of the question\rthird");
+  EXPECT_EQ(bm.Item("AB12").Range().Text(),
+            "the bold start\rsecond paragraph of the question\rthird");
   EXPECT_EQ(bm.Item("Inner").Range().Text(), "inner");
   EXPECT_TRUE(bm.Item("Spot").Empty());
   EXPECT_EQ(doc.Paragraphs().Item(1).OutlineLevel(), 1);  // a heading the go-to-heading finds
@@ -60,7 +63,9 @@ TEST_F(LibreOfficeFixturesTest, HiddenTextByRunAndByStyle) {
   auto hidden = [&](long paragraph, const std::string& text) {
     Range p = doc.Paragraphs().Item(paragraph).Range();
     const long at = static_cast<long>(p.Text().find(text));
-    return doc.Range(p.Start() + at, p.Start() + at + static_cast<long>(text.size())).Font().Hidden();
+    return doc.Range(p.Start() + at, p.Start() + at + static_cast<long>(text.size()))
+        .Font()
+        .Hidden();
   };
   EXPECT_EQ(hidden(1, "hidden by run"), true);
   EXPECT_EQ(hidden(1, "Shown"), false);
@@ -81,7 +86,8 @@ TEST_F(LibreOfficeFixturesTest, Tables) {
 
 TEST_F(LibreOfficeFixturesTest, RoundTripKeepsWhatWasRead) {
   TempDir dir;
-  for (const char* name : {"lo_bookmarks.docx", "lo_fields.docx", "lo_hidden.docx", "lo_tables.docx"}) {
+  for (const char* name :
+       {"lo_bookmarks.docx", "lo_fields.docx", "lo_hidden.docx", "lo_tables.docx"}) {
     Document doc = app.Documents().Open(Fixture(name));
     const std::string text = doc.Content().Text();
     const long bookmarks = doc.Bookmarks().Count();
@@ -97,7 +103,8 @@ TEST_F(LibreOfficeFixturesTest, RoundTripKeepsWhatWasRead) {
 }
 
 TEST_F(LibreOfficeFixturesTest, WhatTheWriterMakesOpensInLibreOffice) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreOffice is not installed";
   TempDir dir;
   Document doc = app.Documents().Open(Fixture("lo_tables.docx"));
   doc.Content().InsertBefore("Written by the engine\r");
@@ -110,8 +117,9 @@ TEST_F(LibreOfficeFixturesTest, WhatTheWriterMakesOpensInLibreOffice) {
   fresh.Content().InsertAfter("A new document\rwith two paragraphs");
   fresh.SaveAs(dir.File("new.doc"));
   for (const char* name : {"ours", "new"}) {
-    const std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" + dir.Path() +
-                            "/profile --headless --convert-to pdf " + name + ".doc >/dev/null 2>&1";
+    const std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" +
+                            dir.Path() + "/profile --headless --convert-to pdf " + name +
+                            ".doc >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto pdf = dir.File(std::string(name) + ".pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf)) << name;

@@ -28,7 +28,8 @@ class RangeTest : public ::testing::Test {
 
 TEST_F(RangeTest, TextShowsCellsAsWordDoes) {
   Document doc = Open(
-      "<w:p><w:r><w:t>x</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc>"
+      "<w:p><w:r><w:t>x</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></"
+      "w:tc>"
       "<w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>");
   EXPECT_EQ(doc.Content().Text(), "x\ra\r\ab\r\a\r\a\r");
   EXPECT_EQ(doc.Content().End(), 8);
@@ -56,8 +57,9 @@ TEST_F(RangeTest, InsertAfterAndBeforeGrowTheRange) {
 }
 
 TEST_F(RangeTest, FontReadsMixedOverDifferentRuns) {
-  Document doc = Open("<w:p><w:r><w:rPr><w:b/><w:sz w:val=\"20\"/></w:rPr><w:t>bold</w:t></w:r>"
-                      "<w:r><w:rPr><w:sz w:val=\"20\"/></w:rPr><w:t>plain</w:t></w:r></w:p>");
+  Document doc = Open(
+      "<w:p><w:r><w:rPr><w:b/><w:sz w:val=\"20\"/></w:rPr><w:t>bold</w:t></w:r>"
+      "<w:r><w:rPr><w:sz w:val=\"20\"/></w:rPr><w:t>plain</w:t></w:r></w:p>");
   Font all = doc.Range(0, 9).Font();
   EXPECT_EQ(all.Bold(), std::nullopt);
   EXPECT_EQ(all.Size(), 10);
@@ -73,17 +75,20 @@ TEST_F(RangeTest, FontReadsMixedOverDifferentRuns) {
 }
 
 TEST_F(RangeTest, TypedTextTakesTheFormatBeforeIt) {
-  Document doc = Open("<w:p><w:r><w:rPr><w:i/></w:rPr><w:t>it</w:t></w:r><w:r><w:t>x</w:t></w:r></w:p>");
+  Document doc =
+      Open("<w:p><w:r><w:rPr><w:i/></w:rPr><w:t>it</w:t></w:r><w:r><w:t>x</w:t></w:r></w:p>");
   doc.Range(2, 2).InsertAfter("AL");
   EXPECT_EQ(doc.Range(2, 4).Font().Italic(), true);
 }
 
 TEST_F(RangeTest, ParagraphFormatOverTheParagraphsTouched) {
-  Document doc = Open("<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
-                      "<w:r><w:t>two</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p>");
+  Document doc = Open(
+      "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+      "<w:r><w:t>two</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p>");
   EXPECT_EQ(doc.Range(0, 5).ParagraphFormat().Alignment(), kUndefined);
   EXPECT_EQ(doc.Range(4, 4).ParagraphFormat().Alignment(), 1);
-  doc.Range(1, 5).ParagraphFormat().KeepWithNext(true).KeepTogether(true);  // paragraphs one and two
+  doc.Range(1, 5).ParagraphFormat().KeepWithNext(true).KeepTogether(
+      true);  // paragraphs one and two
   EXPECT_EQ(doc.Paragraphs().Item(1).Format().KeepWithNext(), true);
   EXPECT_EQ(doc.Paragraphs().Item(2).Format().KeepTogether(), true);
   EXPECT_EQ(doc.Paragraphs().Item(3).Format().KeepWithNext(), false);

@@ -39,11 +39,11 @@ TEST_P(BookmarkInsertTest, MovesOrGrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BookmarkInsertTest,
-                         ::testing::Values(InsertCase{0, {5, 8}},   // before: moves
-                                           InsertCase{3, {3, 8}},   // at its start: inside
-                                           InsertCase{4, {3, 8}},   // inside: grows
-                                           InsertCase{6, {3, 6}},   // at its end: outside
-                                           InsertCase{8, {3, 6}})); // after: stays
+                         ::testing::Values(InsertCase{0, {5, 8}},    // before: moves
+                                           InsertCase{3, {3, 8}},    // at its start: inside
+                                           InsertCase{4, {3, 8}},    // inside: grows
+                                           InsertCase{6, {3, 6}},    // at its end: outside
+                                           InsertCase{8, {3, 6}}));  // after: stays
 
 struct DeleteCase {
   long start, end;
@@ -59,14 +59,14 @@ TEST_P(BookmarkDeleteTest, ShrinksMovesOrGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BookmarkDeleteTest,
-                         ::testing::Values(DeleteCase{0, 2, {1, 4}},     // before
-                                           DeleteCase{1, 3, {1, 4}},     // up to its start
-                                           DeleteCase{2, 4, {2, 4}},     // across its start
-                                           DeleteCase{4, 5, {3, 5}},     // inside
-                                           DeleteCase{5, 8, {3, 5}},     // across its end
-                                           DeleteCase{6, 8, {3, 6}},     // from its end
-                                           DeleteCase{3, 6, {-1, -1}},   // exactly its text
-                                           DeleteCase{1, 9, {-1, -1}})); // all around it
+                         ::testing::Values(DeleteCase{0, 2, {1, 4}},      // before
+                                           DeleteCase{1, 3, {1, 4}},      // up to its start
+                                           DeleteCase{2, 4, {2, 4}},      // across its start
+                                           DeleteCase{4, 5, {3, 5}},      // inside
+                                           DeleteCase{5, 8, {3, 5}},      // across its end
+                                           DeleteCase{6, 8, {3, 6}},      // from its end
+                                           DeleteCase{3, 6, {-1, -1}},    // exactly its text
+                                           DeleteCase{1, 9, {-1, -1}}));  // all around it
 
 TEST(StoryTest, EmptyBookmarkStaysBeforeTextTypedAtIt) {
   Story s = Digits();
@@ -111,7 +111,12 @@ TEST(StoryTest, ParagraphMarkSplitsWithTheParagraphsFormat) {
 
 TEST(StoryTest, ControlCharactersThatAreNoTextAreDropped) {
   Story s;
-  s.InsertText(0, U"a\x13" U"b\x07" U"c\x01" U"d\tz", 0);
+  s.InsertText(0,
+               U"a\x13"
+               U"b\x07"
+               U"c\x01"
+               U"d\tz",
+               0);
   EXPECT_EQ(Spelled(s.Text()), "abcd→z¶");
 }
 
