@@ -81,4 +81,9 @@ struct DocumentModel {
   ParaFormat EffectiveParaAt(long pos) const;
 };
 
+// Makes a fragment copied from a document with the `source` styles look the same in a document
+// with the `target` styles: every character gets its effective format as direct format, and
+// references to styles the target lacks are dropped (Word's "keep source formatting").
+void KeepSourceFormatting(Fragment& fragment, const StyleSheet& source, const StyleSheet& target);
+
 }  // namespace office::word

@@ -335,7 +335,10 @@ class BodyWriter {
           pos = e + 1;
           if (s_.IsCellMark(e)) break;
         }
-        if (!tc.child("w:p")) tc.append_child("w:p");
+        // A cell ends with a paragraph, whatever else it holds.
+        pugi::xml_node last = tc.last_child();
+        while (last && last.type() != pugi::node_element) last = last.previous_sibling();
+        if (!last || std::strcmp(last.name(), "w:p") != 0) tc.append_child("w:p");
       }
       if (!tr.child("w:tc")) tr.append_child("w:tc").append_child("w:p");
       if (pos < s_.Length() && s_.IsRowMark(pos)) {

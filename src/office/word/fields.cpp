@@ -26,23 +26,6 @@ std::string CodeText(const Story& s, const FieldSpan& f) {
 // Documents read for INCLUDETEXT during one update, by path.
 using IncludeCache = std::map<std::string, std::shared_ptr<DocumentModel>>;
 
-// Turns the formats of a fragment from a source document into direct formats that look the same in
-// the target: every character gets its effective format; styles the target lacks are dropped.
-void KeepSourceFormatting(Fragment& f, const StyleSheet& source, const StyleSheet& target) {
-  ParaFormat para;
-  for (std::size_t i = f.text.size(); i-- > 0;) {
-    if (IsParagraphEnd(f.text[i])) para = f.para_formats[i];
-    CharFormat effective = source.EffectiveRun(para, f.char_formats[i]);
-    if (effective.style && !target.FindById(*effective.style)) effective.style.reset();
-    effective.preserved = f.char_formats[i].preserved;
-    f.char_formats[i] = effective;
-    if (IsParagraphEnd(f.text[i]) && f.para_formats[i].style &&
-        !target.FindById(*f.para_formats[i].style)) {
-      f.para_formats[i].style.reset();
-    }
-  }
-}
-
 bool UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cache) {
   Story& s = doc.model.story;
   const std::uint32_t format = field.ResultEnd() > field.ResultStart()

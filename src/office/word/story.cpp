@@ -356,7 +356,7 @@ std::vector<std::pair<long, long>> Story::DeletableSegments(long start, long end
 
 void Story::Delete(long start, long end) {
   start = std::clamp(start, 0L, Length());
-  end = std::clamp(end, start, Length() - 1);
+  end = std::min(std::max(end, start), Length() - 1);
   if (start >= end) return;
   // A range that holds part of a field grows to the whole field.
   for (bool changed = true; changed;) {

@@ -94,6 +94,8 @@ TEST(StoryTest, TheFinalParagraphMarkStays) {
   EXPECT_EQ(Spelled(s.Text()), "¶");
   s.InsertText(5, U"after", 0);
   EXPECT_EQ(Spelled(s.Text()), "after¶");
+  s.Delete(s.Length(), s.Length() + 5);  // past the end: nothing to delete
+  EXPECT_EQ(Spelled(s.Text()), "after¶");
 }
 
 TEST(StoryTest, ParagraphMarkSplitsWithTheParagraphsFormat) {
