@@ -99,6 +99,10 @@ void FlattenTables(Fragment& f) {
   }
 }
 
+bool IsFieldMark(char32_t c) {
+  return c >= ch::kFieldBegin && c <= ch::kFieldEnd;
+}
+
 }  // namespace
 
 bool IsParagraphEnd(char32_t c) {
@@ -201,9 +205,37 @@ long Story::ClampInsertPos(long pos) const {
   return pos;
 }
 
+void Story::CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
+                         bool paragraph_marks_touched, bool field_marks_touched, long from,
+                         long delta) {
+  if (paragraphs_were_current && !paragraph_marks_touched) {
+    for (long& end : paragraph_ends_) {
+      if (end >= from) end += delta;
+    }
+    paragraph_index_version_ = version_;
+  }
+  if (fields_were_current && !field_marks_touched) {
+    for (FieldSpan& f : fields_) {
+      if (f.begin >= from) f.begin += delta;
+      if (f.separator >= from) f.separator += delta;
+      if (f.end >= from) f.end += delta;
+    }
+    field_index_version_ = version_;
+  }
+}
+
+void Story::Touch() {
+  const bool paragraphs = paragraph_index_version_ == version_,
+             fields = field_index_version_ == version_;
+  ++version_;
+  CarryIndexes(paragraphs, fields, false, false, Length(), 0);
+}
+
 void Story::RawInsert(long pos, std::u32string_view text, const std::vector<Attr>& attrs) {
   const long n = static_cast<long>(text.size());
   if (n == 0) return;
+  const bool paragraphs = paragraph_index_version_ == version_,
+             fields = field_index_version_ == version_;
   text_.insert(static_cast<std::size_t>(pos), text);
   attrs_.insert(attrs_.begin() + pos, attrs.begin(), attrs.end());
   auto shift = [&](long& x) {
@@ -221,10 +253,17 @@ void Story::RawInsert(long pos, std::u32string_view text, const std::vector<Attr
     return false;
   });
   ++version_;
+  CarryIndexes(paragraphs, fields, std::any_of(text.begin(), text.end(), IsParagraphEnd),
+               std::any_of(text.begin(), text.end(), IsFieldMark), pos, n);
 }
 
 void Story::RawErase(long start, long end) {
   if (end <= start) return;
+  const bool paragraphs = paragraph_index_version_ == version_,
+             fields = field_index_version_ == version_;
+  const auto first = text_.begin() + start, last = text_.begin() + end;
+  const bool paragraph_marks = std::any_of(first, last, IsParagraphEnd);
+  const bool field_marks = std::any_of(first, last, IsFieldMark);
   text_.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
   attrs_.erase(attrs_.begin() + start, attrs_.begin() + end);
   std::erase_if(bookmarks_, [&](BookmarkMark& b) {
@@ -243,6 +282,7 @@ void Story::RawErase(long start, long end) {
     return false;
   });
   ++version_;
+  CarryIndexes(paragraphs, fields, paragraph_marks, field_marks, end, start - end);
 }
 
 void Story::InsertText(long pos, std::u32string_view text, std::uint32_t format) {
@@ -307,7 +347,7 @@ void Story::InsertFragment(long pos, const Fragment& fragment) {
   for (const BookmarkMark& b : f->bookmarks) {
     if (FindBookmark(b.name) < 0) bookmarks_.push_back({b.name, pos + b.start, pos + b.end});
   }
-  ++version_;
+  Touch();
 }
 
 std::vector<std::pair<long, long>> Story::DeletableSegments(long start, long end) {
@@ -383,6 +423,13 @@ void Story::ReplaceText(long start, long end, std::u32string_view text, std::uin
   end = std::clamp(end, start, Length() - 1);
   const long old_len = end - start;
   const long new_len = static_cast<long>(text.size());
+  const bool paragraphs = paragraph_index_version_ == version_,
+             fields = field_index_version_ == version_;
+  const bool paragraph_marks =
+      std::any_of(text_.begin() + start, text_.begin() + end, IsParagraphEnd) ||
+      std::any_of(text.begin(), text.end(), IsParagraphEnd);
+  const bool field_marks = std::any_of(text_.begin() + start, text_.begin() + end, IsFieldMark) ||
+                           std::any_of(text.begin(), text.end(), IsFieldMark);
   text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(old_len), text);
   if (new_len >= old_len) {
     attrs_.insert(attrs_.begin() + end, static_cast<std::size_t>(new_len - old_len), Attr{});
@@ -413,6 +460,7 @@ void Story::ReplaceText(long start, long end, std::u32string_view text, std::uin
     return false;
   });
   ++version_;
+  CarryIndexes(paragraphs, fields, paragraph_marks, field_marks, end, new_len - old_len);
 }
 
 void Story::ApplyCharFormat(long start, long end, const CharFormat& patch) {
@@ -429,7 +477,7 @@ void Story::ApplyCharFormat(long start, long end, const CharFormat& patch) {
     }
     a.format = it->second;
   }
-  ++version_;
+  Touch();
 }
 
 void Story::ApplyParaFormat(long start, long end, const ParaFormat& patch) {
@@ -449,7 +497,7 @@ void Story::ApplyParaFormat(long start, long end, const ParaFormat& patch) {
     if (mark + 1 >= end || mark + 1 >= Length()) break;
     mark = ParagraphEndAt(mark + 1);
   }
-  ++version_;
+  Touch();
 }
 
 Fragment Story::Copy(long start, long end) const {
@@ -507,11 +555,35 @@ Fragment Story::Copy(long start, long end) const {
 }
 
 void Story::UnlinkField(const FieldSpan& field) {
+  // The field index stays current: the unlinked field and those in its code leave it, and the
+  // others move back by the characters removed before them.
+  std::optional<std::vector<FieldSpan>> kept;
+  if (field_index_version_ == version_) {
+    const long cut = field.separator >= 0 ? field.separator + 1 : field.end + 1;
+    auto moved = [&](long p) {
+      if (p < 0 || p < field.begin) return p;
+      long removed = cut - field.begin;
+      if (field.separator >= 0 && p > field.end) ++removed;
+      return p - removed;
+    };
+    kept.emplace();
+    for (const FieldSpan& f : fields_) {
+      if (f.object == field.object || (f.begin > field.begin && f.begin < cut)) continue;
+      kept->push_back(
+          {moved(f.begin), f.separator < 0 ? -1 : moved(f.separator), moved(f.end), f.object});
+    }
+  }
   RawErase(field.end, field.end + 1);
   if (field.separator >= 0) {
     RawErase(field.begin, field.separator + 1);
   } else {
     RawErase(field.begin, field.end);
+  }
+  if (kept) {
+    fields_ = std::move(*kept);
+    field_by_object_.clear();
+    for (std::size_t k = 0; k < fields_.size(); ++k) field_by_object_[fields_[k].object] = k;
+    field_index_version_ = version_;
   }
 }
 
@@ -646,14 +718,14 @@ void Story::SetBookmark(const std::string& name, long start, long end) {
   } else {
     bookmarks_.push_back({name, start, end});
   }
-  ++version_;
+  Touch();
 }
 
 void Story::RemoveBookmark(std::string_view name) {
   const int i = FindBookmark(name);
   if (i < 0) return;
   bookmarks_.erase(bookmarks_.begin() + i);
-  ++version_;
+  Touch();
 }
 
 std::shared_ptr<Span> Story::Track(long start, long end) {

@@ -223,7 +223,7 @@ class Story {
 
   // Grows by one with every change of text, format or bookmarks.
   std::uint64_t Version() const { return version_; }
-  void Touch() { ++version_; }
+  void Touch();
 
  private:
   struct Attr {
@@ -233,6 +233,11 @@ class Story {
   };
 
   void RawInsert(long pos, std::u32string_view text, const std::vector<Attr>& attrs);
+  // Called by an edit right after it bumped the version: the paragraph and field indexes that were
+  // current before it stay current when the edit touched no mark of theirs, with every position at
+  // or after `from` moved by `delta`.
+  void CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
+                    bool paragraph_marks_touched, bool field_marks_touched, long from, long delta);
   void RawErase(long start, long end);
   long ClampInsertPos(long pos) const;
   bool InTableAt(long pos) const;
