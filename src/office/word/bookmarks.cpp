@@ -67,9 +67,12 @@ std::vector<const BookmarkMark*> Bookmarks::Listed() const {
       return a->start != b->start ? a->start < b->start : a->end < b->end;
     });
   } else {
-    std::stable_sort(list.begin(), list.end(), [](const BookmarkMark* a, const BookmarkMark* b) {
-      return AsciiLower(a->name) < AsciiLower(b->name);
-    });
+    std::vector<std::pair<std::string, const BookmarkMark*>> keyed;
+    keyed.reserve(list.size());
+    for (const BookmarkMark* b : list) keyed.emplace_back(AsciiLower(b->name), b);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < keyed.size(); ++k) list[k] = keyed[k].second;
   }
   return list;
 }

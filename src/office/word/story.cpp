@@ -699,12 +699,20 @@ std::optional<FieldSpan> Story::FieldByObject(std::uint32_t object) const {
   return fields_[it->second];
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 int Story::FindBookmark(std::string_view name) const {
-  const std::string key = AsciiLower(name);
   for (std::size_t i = 0; i < bookmarks_.size(); ++i) {
-    if (bookmarks_[i].name.size() == key.size() && AsciiLower(bookmarks_[i].name) == key) {
-      return static_cast<int>(i);
-    }
+    if (EqualsIgnoringCase(bookmarks_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -266,5 +266,6 @@ class Story {
 
 // Lower-cases ASCII letters (bookmark names and field keywords compare without regard to case).
 std::string AsciiLower(std::string_view s);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace office::word
