@@ -1,5 +1,6 @@
 // The Word engine on a testbank-sized document: 60 pages holding 100 bookmarked questions with 500
-// LINK fields. Opens, edits (updates every link, repairs one question, unlinks the fields) and saves.
+// LINK fields. Opens, edits (updates every link, repairs one question, unlinks the fields) and
+// saves.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
