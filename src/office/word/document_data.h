@@ -1,0 +1,39 @@
+// The state behind a Document handle, shared by every object that belongs to the document (its
+// ranges, bookmarks, fields, ...). Internal to the engine: callers use Document and its members.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "office/word/document_model.h"
+
+namespace office::word {
+
+class ApplicationState;
+
+struct DocumentData {
+  ApplicationState* app = nullptr;  // null once the application is gone
+  DocumentModel model;
+  std::string name;       // "Document1", or the file name once saved or opened
+  std::string full_name;  // the path once saved or opened, else the name
+  std::string path;       // the folder once saved or opened, else ""
+  bool closed = false;
+  std::uint64_t saved_version = 0;
+  // The window's view and selection.
+  bool show_field_codes = false;
+  bool show_hidden_text = false;
+  std::shared_ptr<Span> selection;
+  // Bookmarks collection settings.
+  int bookmark_sorting = 0;  // wdSortByName 0, wdSortByLocation 1
+  bool show_hidden_bookmarks = false;
+
+  // Throws office::Error(err::kObjectDeleted) when the document was closed.
+  void CheckOpen() const;
+  bool Saved() const { return model.Version() == saved_version; }
+  void MarkSaved() { saved_version = model.Version(); }
+};
+
+using DocumentPtr = std::shared_ptr<DocumentData>;
+
+}  // namespace office::word

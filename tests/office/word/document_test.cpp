@@ -1,0 +1,339 @@
+// Application, Documents and Document: naming, opening by content, saving, closing, errors.
+#include "office/word/document.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "office/common/error.h"
+#include "office/word/application.h"
+#include "office/word/bookmarks.h"
+#include "office/word/docx_builder.h"
+#include "office/word/docx_writer.h"
+#include "office/word/errors.h"
+#include "office/word/font.h"
+#include "office/word/page_setup.h"
+#include "office/word/paragraph_format.h"
+#include "office/word/range.h"
+#include "office/word/style_objects.h"
+#include "support/temp_dir.h"
+
+namespace office::word {
+namespace {
+
+using corvane::testing::MakeDocx;
+using corvane::testing::TempDir;
+
+template <class F>
+Error Failure(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no office::Error";
+  return Error(0, "");
+}
+
+class ScriptedPrompts : public DocumentPrompts {
+ public:
+  std::vector<SaveAnswer> answers;
+  std::vector<std::string> asked;
+  std::optional<std::string> path;
+  SaveAnswer AskSaveChanges(const std::string& name) override {
+    asked.push_back(name);
+    SaveAnswer a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+  std::optional<std::string> AskSavePath(const std::string&) override { return path; }
+};
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  Application app;
+  ScriptedPrompts prompts;
+  void SetUp() override { app.SetPrompts(&prompts); }
+};
+
+TEST_F(DocumentTest, NewDocumentsAreNamedAndActivated) {
+  Document a = app.Documents().Add();
+  Document b = app.Documents().Add();
+  EXPECT_EQ(a.Name(), "Document1");
+  EXPECT_EQ(b.Name(), "Document2");
+  EXPECT_EQ(b.Path(), "");
+  EXPECT_TRUE(app.ActiveDocument() == b);
+  a.Activate();
+  EXPECT_TRUE(app.ActiveDocument() == a);
+  EXPECT_TRUE(app.Documents().Item("document2") == b);
+  EXPECT_EQ(app.Documents().Count(), 2);
+  int n = 0;
+  for (const Document& d : app.Documents()) n += d.Name().empty() ? 0 : 1;
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(Failure([&] { app.Documents().Item("nope.doc"); }).Number(), err::kBadFileName);
+  EXPECT_EQ(Application::Running(), &app);
+}
+
+TEST_F(DocumentTest, NoActiveDocumentWithoutDocuments) {
+  EXPECT_EQ(Failure([&] { app.ActiveDocument(); }).Number(), err::kNoDocumentOpen);
+}
+
+TEST_F(DocumentTest, SaveAsWritesOoxmlWhateverTheNameSays) {
+  Document doc = app.Documents().Add();
+  doc.Content().InsertAfter("Hello");
+  doc.SaveAs(dir.File("exam1.doc"));
+  EXPECT_EQ(doc.Name(), "exam1.doc");
+  EXPECT_EQ(doc.FullName(), dir.File("exam1.doc"));
+  EXPECT_EQ(doc.Path(), dir.Path());
+  EXPECT_TRUE(doc.Saved());
+  EXPECT_EQ(TempDir::ReadFile(dir.File("exam1.doc")).substr(0, 2), "PK");
+  doc.Close();
+  Document again = app.Documents().Open(dir.File("exam1.doc"));
+  EXPECT_EQ(again.Content().Text(), "Hello\r");
+  EXPECT_TRUE(app.Documents().Item(dir.File("exam1.doc")) == again);
+  EXPECT_TRUE(app.Documents().Open(dir.File("exam1.doc")) == again);  // already open: the same one
+  EXPECT_EQ(app.Documents().Count(), 1);
+}
+
+TEST_F(DocumentTest, OpeningAMissingFileIs5174) {
+  const Error e = Failure([&] { app.Documents().Open(dir.File("missing.doc")); });
+  EXPECT_EQ(e.Number(), office::err::kDocumentNotFound);
+  EXPECT_NE(e.Description().find("missing.doc"), std::string::npos);
+}
+
+TEST_F(DocumentTest, AFolderThatCannotBeWrittenIs5156AndTheOldFileStays) {
+  Document doc = app.Documents().Add();
+  EXPECT_EQ(Failure([&] { doc.SaveAs(dir.File("no/such/folder/x.doc")); }).Number(),
+            office::err::kFolderNotWritable);
+  const std::string target = dir.WriteFile("old.doc", "the old file");
+  // A write that fails halfway (the file size limit) must leave the old file as it was.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  rlimit small = before;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const Error e = Failure([&] { doc.SaveAs(target); });
+  setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(e.Number(), office::err::kFolderNotWritable);
+  EXPECT_EQ(TempDir::ReadFile(target), "the old file");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
+        << "temporary file left";
+  }
+}
+
+TEST_F(DocumentTest, ClosingAChangedDocumentAsks) {
+  Document doc = app.Documents().Add();
+  doc.SaveAs(dir.File("a.doc"));
+  doc.Content().InsertAfter("change");
+  EXPECT_FALSE(doc.Saved());
+  prompts.answers = {SaveAnswer::kCancel, SaveAnswer::kNo};
+  EXPECT_EQ(Failure([&] { doc.Close(); }).Number(), err::kCommandFailed);
+  EXPECT_EQ(app.Documents().Count(), 1);
+  doc.Close();
+  EXPECT_EQ(prompts.asked, (std::vector<std::string>{"a.doc", "a.doc"}));
+  EXPECT_EQ(app.Documents().Count(), 0);
+  EXPECT_EQ(Failure([&] { doc.Name(); }).Number(), err::kObjectDeleted);
+  Document reopened = app.Documents().Open(dir.File("a.doc"));
+  EXPECT_EQ(reopened.Content().Text(), "\r");  // the change was not saved
+  reopened.Close();                            // unchanged: closes without asking
+  EXPECT_EQ(prompts.asked.size(), 2u);
+}
+
+TEST_F(DocumentTest, CloseSavingChangesAndQuit) {
+  Document doc = app.Documents().Add();
+  doc.SaveAs(dir.File("b.doc"));
+  doc.Content().InsertAfter("kept");
+  doc.Close(SaveOptions::kSaveChanges);
+  Document other = app.Documents().Open(dir.File("b.doc"));
+  EXPECT_EQ(other.Content().Text(), "kept\r");
+  other.Content().InsertAfter("!");
+  app.Quit(SaveOptions::kDoNotSaveChanges);
+  EXPECT_EQ(app.Documents().Count(), 0);
+  Document last = app.Documents().Open(dir.File("b.doc"));
+  EXPECT_EQ(last.Content().Text(), "kept\r");
+}
+
+TEST_F(DocumentTest, AnInvalidCallIs5) {
+  Document doc = app.Documents().Add();
+  Document other = app.Documents().Add();
+  EXPECT_EQ(Failure([&] { doc.SaveAs(dir.File("x.doc"), 99); }).Number(),
+            office::err::kInvalidCall);
+  EXPECT_EQ(Failure([&] { doc.Bookmarks().Add("B", other.Range()); }).Number(),
+            office::err::kInvalidCall);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("x.doc")));
+}
+
+TEST_F(DocumentTest, SavingANewDocumentAsksForAPath) {
+  Document doc = app.Documents().Add();
+  prompts.path.reset();
+  EXPECT_EQ(Failure([&] { doc.Save(); }).Number(), err::kCommandFailed);
+  prompts.path = dir.File("named.doc");
+  doc.Save();
+  EXPECT_EQ(doc.Name(), "named.doc");
+}
+
+TEST_F(DocumentTest, OtherFormatsFailNamingFileAndFormat) {
+  const std::string rtf = dir.WriteFile("q.doc", "{\\rtf1\\ansi hello}");
+  Error e = Failure([&] { app.Documents().Open(rtf); });
+  EXPECT_EQ(e.Number(), err::kFileCorrupt);
+  EXPECT_NE(e.Description().find(rtf), std::string::npos);
+  EXPECT_NE(e.Description().find("Rich Text Format"), std::string::npos);
+  const std::string text = dir.WriteFile("t.doc", "just some text\r\n");
+  e = Failure([&] { app.Documents().Open(text); });
+  EXPECT_NE(e.Description().find("plain text"), std::string::npos);
+  const std::string zip = MakeDocx("<w:p/>");
+  const std::string damaged = dir.WriteFile("d.doc", zip.substr(0, zip.size() - 30));
+  e = Failure([&] { app.Documents().Open(damaged); });
+  EXPECT_EQ(e.Number(), err::kFileCorrupt);
+  EXPECT_NE(e.Description().find("damaged"), std::string::npos);
+  EXPECT_EQ(app.Documents().Count(), 0);
+}
+
+// The first bytes of an OLE compound file holding a WordDocument stream.
+std::string LegacyWordBytes() {
+  std::string bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  bytes.resize(512, '\0');
+  const char name[] = "W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0";
+  bytes += std::string(name, sizeof name - 1);
+  bytes.resize(2048, '\0');
+  return bytes;
+}
+
+TEST_F(DocumentTest, LegacyWordFileIsRefusedWithTheCommandWhenLibreOfficeIsMissing) {
+  app.Conversion().soffice = "/nonexistent/soffice";
+  const std::string legacy = dir.WriteFile("FIN.doc", LegacyWordBytes());
+  EXPECT_EQ(DetectFileFormat(LegacyWordBytes()), FileFormat::kLegacyWord);
+  const Error e = Failure([&] { app.Documents().Open(legacy); });
+  EXPECT_EQ(e.Number(), err::kFileCorrupt);
+  EXPECT_NE(e.Description().find(legacy), std::string::npos);
+  EXPECT_NE(e.Description().find("soffice --headless --convert-to docx"), std::string::npos);
+}
+
+TEST_F(DocumentTest, LegacyWordFileOpensThroughLibreOffice) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "LibreOffice is not installed";
+  // LibreOffice writes the legacy file from our .docx, then the engine opens it through
+  // LibreOffice.
+  const std::string source = dir.WriteFile(
+      "src.docx",
+      MakeDocx(
+          "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"AB12\"/><w:r><w:t>Legacy question</w:t></w:r>"
+          "<w:bookmarkEnd w:id=\"1\"/></w:p>"));
+  const std::string cmd =
+      "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" + dir.Path() +
+      "/profile --headless --convert-to doc:\"MS Word 97\" src.docx >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Document doc = app.Documents().Open(dir.File("src.doc"));
+  EXPECT_EQ(doc.Name(), "src.doc");
+  EXPECT_TRUE(doc.Bookmarks().Exists("AB12"));
+  EXPECT_EQ(doc.Bookmarks().Item("AB12").Range().Text(), "Legacy question");
+}
+
+TEST_F(DocumentTest, BookmarksCollection) {
+  const std::string path = dir.WriteFile(
+      "bm.docx",
+      MakeDocx("<w:p><w:bookmarkStart w:id=\"1\" "
+               "w:name=\"Zeta\"/><w:r><w:t>z</w:t></w:r><w:bookmarkEnd w:id=\"1\"/>"
+               "<w:bookmarkStart w:id=\"2\" "
+               "w:name=\"alpha\"/><w:r><w:t>a</w:t></w:r><w:bookmarkEnd w:id=\"2\"/>"
+               "<w:bookmarkStart w:id=\"3\" w:name=\"_GoBack\"/><w:bookmarkEnd w:id=\"3\"/>"
+               "<w:bookmarkStart w:id=\"4\" w:name=\"Mid\"/><w:r><w:t>m</w:t></w:r><w:bookmarkEnd "
+               "w:id=\"4\"/></w:p>"));
+  Document doc = app.Documents().Open(path);
+  Bookmarks bm = doc.Bookmarks();
+  EXPECT_EQ(bm.Count(), 3);
+  EXPECT_EQ(bm.Item(1).Name(), "alpha");
+  EXPECT_EQ(bm.Item(2).Name(), "Mid");
+  EXPECT_EQ(bm.Item(3).Name(), "Zeta");
+  bm.DefaultSorting(kSortByLocation);
+  EXPECT_EQ(bm.Item(1).Name(), "Zeta");
+  bm.ShowHidden(true);
+  EXPECT_EQ(bm.Count(), 4);
+  EXPECT_TRUE(bm.Exists("ZETA"));
+  EXPECT_FALSE(bm.Exists("Nope"));
+  EXPECT_EQ(Failure([&] { bm.Item("Nope"); }).Number(), office::err::kBookmarkMissing);
+  EXPECT_EQ(Failure([&] { bm.Item(9); }).Number(), office::err::kBookmarkMissing);
+  EXPECT_EQ(Failure([&] { bm.Add("1bad", doc.Range(0, 1)); }).Number(), err::kBadBookmarkName);
+  Bookmark added = bm.Add("New_1", doc.Range(1, 3));
+  EXPECT_EQ(added.Range().Text(), "am");
+  added.Select();
+  EXPECT_EQ(app.Selection().Text(), "am");
+  EXPECT_EQ(app.Selection().Start(), 1);
+  bm.Item("Mid").Delete();
+  EXPECT_FALSE(bm.Exists("Mid"));
+  EXPECT_EQ(Failure([&] {
+              added.Range().Delete();
+              added.Name();
+            }).Number(),
+            err::kObjectDeleted);
+}
+
+TEST_F(DocumentTest, MasterSetUpSurvivesSaving) {
+  Document doc = app.Documents().Add();
+  app.Options()
+      .AllowFastSave(true)
+      .UpdateLinksAtOpen(false)
+      .UpdateLinksAtPrint(false)
+      .UpdateFieldsAtPrint(false);
+  app.ActiveWindow().View().ShowFieldCodes(false).ShowHiddenText(true);
+  PageSetup ps = doc.PageSetup();
+  ps.LineNumbering().Active(false);
+  ps.Orientation(0)
+      .TopMargin(Application::InchesToPoints(1))
+      .BottomMargin(72)
+      .LeftMargin(72)
+      .RightMargin(72);
+  ps.Gutter(0).HeaderDistance(36).FooterDistance(36).SectionStart(2).OddAndEvenPagesHeaderFooter(
+      false);
+  ps.DifferentFirstPageHeaderFooter(false).VerticalAlignment(0).MirrorMargins(false);
+  Font normal = doc.Styles().Item(builtin_style::kNormal).Font();
+  normal.Name("Arial").Size(12).Bold(false).Italic(false).Underline(0).UnderlineColor(
+      kColorAutomatic);
+  normal.StrikeThrough(false).DoubleStrikeThrough(false).Outline(false).Emboss(false).Shadow(false);
+  normal.Hidden(false).SmallCaps(false).AllCaps(false).Engrave(false).Superscript(false).Subscript(
+      false);
+  normal.Spacing(0).Position(0).Kerning(0).Scaling(100).Animation(0);
+  ParagraphFormat pf = doc.Content().ParagraphFormat();
+  pf.LeftIndent(0).RightIndent(0).FirstLineIndent(0).SpaceBefore(0).SpaceAfter(0).SpaceBeforeAuto(
+      false);
+  pf.SpaceAfterAuto(false).LineSpacingRule(0).Alignment(0).WidowControl(true).KeepWithNext(false);
+  pf.KeepTogether(false).PageBreakBefore(false).NoLineNumber(false).Hyphenation(true).OutlineLevel(
+      10);
+  pf.CharacterUnitLeftIndent(0).CharacterUnitRightIndent(0).CharacterUnitFirstLineIndent(0);
+  pf.LineUnitBefore(0).LineUnitAfter(0).MirrorIndents(false).TextboxTightWrap(0);
+  doc.Content().Font().Name("Arial").Size(12);
+  doc.SaveAs(dir.File("master.doc"));
+  doc.Close();
+
+  Document back = app.Documents().Open(dir.File("master.doc"));
+  EXPECT_EQ(back.PageSetup().TopMargin(), 72);
+  EXPECT_EQ(back.PageSetup().HeaderDistance(), 36);
+  EXPECT_EQ(back.PageSetup().PageWidth(), 612);
+  EXPECT_FALSE(back.PageSetup().LineNumbering().Active());
+  Font f = back.Styles().Item(builtin_style::kNormal).Font();
+  EXPECT_EQ(f.Name(), "Arial");
+  EXPECT_EQ(f.Size(), 12);
+  EXPECT_EQ(f.Bold(), false);
+  EXPECT_EQ(f.Scaling(), 100);
+  EXPECT_EQ(back.Content().ParagraphFormat().WidowControl(), true);
+  EXPECT_EQ(back.Content().ParagraphFormat().OutlineLevel(), 10);
+  EXPECT_EQ(back.Content().Font().Name(), "Arial");
+  EXPECT_TRUE(back.Styles().Item(builtin_style::kHeading1).NameLocal() == "heading 1");
+}
+
+TEST_F(DocumentTest, OrientationSwapsThePage) {
+  Document doc = app.Documents().Add();
+  doc.PageSetup().Orientation(1);
+  EXPECT_EQ(doc.PageSetup().PageWidth(), 792);
+  EXPECT_EQ(doc.PageSetup().PageHeight(), 612);
+}
+
+}  // namespace
+}  // namespace office::word

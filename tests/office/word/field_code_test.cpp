@@ -1,0 +1,59 @@
+// Field codes: words, switches, escapes, and the paths of LINK and INCLUDETEXT codes.
+#include "office/word/field_code.h"
+
+#include <gtest/gtest.h>
+
+namespace office::word {
+namespace {
+
+TEST(FieldCodeTest, LinkCodeNamesProgramFileAndItem) {
+  const auto link =
+      ParseLinkCode(" LINK Excel.Sheet.8 \"C:\\\\Bank\\\\FIN.xls\" \"Parameters!R3C2\" \\a \\t ");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->program, "Excel.Sheet.8");
+  EXPECT_EQ(link->raw_file, "C:\\Bank\\FIN.xls");
+  EXPECT_EQ(link->file, "C:/Bank/FIN.xls");
+  EXPECT_EQ(link->item, "Parameters!R3C2");
+}
+
+TEST(FieldCodeTest, HalfRewrittenWindowsPathResolves) {
+  // As the code writes it: /home/t/tb\\FIN\\FIN.xls
+  const auto link =
+      ParseLinkCode(" LINK Excel.Sheet.8 \"/home/t/tb\\\\FIN\\\\FIN.xls\" \"FIN!R1C1\" \\a \\t ");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->file, "/home/t/tb/FIN/FIN.xls");
+}
+
+TEST(FieldCodeTest, FormatSwitchArgumentIsNoItem) {
+  const auto link = ParseLinkCode("LINK Excel.Sheet.8 \"/x/a.xls\" \\* MERGEFORMAT");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->item, "");
+}
+
+TEST(FieldCodeTest, IncludeTextNamesFileAndBookmark) {
+  const auto inc =
+      ParseIncludeTextCode(" INCLUDETEXT \"C:\\\\Bank\\\\AB.doc\" AB12 \\! \\* MERGEFORMAT ");
+  ASSERT_TRUE(inc);
+  EXPECT_EQ(inc->file, "C:/Bank/AB.doc");
+  EXPECT_EQ(inc->bookmark, "AB12");
+}
+
+TEST(FieldCodeTest, TypesFromKeywords) {
+  EXPECT_EQ(FieldTypeOfCode(" LINK x"), field_type::kLink);
+  EXPECT_EQ(FieldTypeOfCode("includetext \"a\""), field_type::kIncludeText);
+  EXPECT_EQ(FieldTypeOfCode(" HYPERLINK \"http://x\" "), field_type::kHyperlink);
+  EXPECT_EQ(FieldTypeOfCode(" EMBED Equation.3 "), field_type::kEmbed);
+  EXPECT_EQ(FieldTypeOfCode(" PAGE "), field_type::kPage);
+  EXPECT_EQ(FieldTypeOfCode(" NOSUCHFIELD "), field_type::kEmpty);
+  EXPECT_EQ(FieldTypeOfCode(""), field_type::kEmpty);
+}
+
+TEST(FieldCodeTest, QuotingDoublesBackslashes) {
+  EXPECT_EQ(QuoteForField("C:\\a \"b\""), "\"C:\\\\a \\\"b\\\"\"");
+  const auto tokens = TokenizeFieldCode("X " + QuoteForField("C:\\a \"b\""));
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(tokens[1].text, "C:\\a \"b\"");
+}
+
+}  // namespace
+}  // namespace office::word

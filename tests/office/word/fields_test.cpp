@@ -1,0 +1,205 @@
+// Fields through the object model: unlinking one by one and all at once, LINK updates through a
+// fake link source, INCLUDETEXT, and Fields.Add.
+#include "office/word/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "office/common/error.h"
+#include "office/word/application.h"
+#include "office/word/bookmarks.h"
+#include "office/word/docx_builder.h"
+#include "office/word/range.h"
+#include "support/temp_dir.h"
+
+namespace office::word {
+namespace {
+
+using corvane::testing::MakeDocx;
+using corvane::testing::TempDir;
+
+class FakeLinkSource : public office::LinkSource {
+ public:
+  std::map<std::string, std::string> cells;  // "file|item" -> text
+  std::vector<LinkRequest> asked;
+  LinkAnswer Resolve(const LinkRequest& request) override {
+    asked.push_back(request);
+    auto it = cells.find(request.file + "|" + request.item);
+    if (it == cells.end()) return {std::nullopt, "no such workbook"};
+    return {it->second, ""};
+  }
+};
+
+std::string Field(const std::string& code, const std::string& result) {
+  return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
+         "xml:space=\"preserve\">" +
+         code +
+         "</w:instrText></w:r><w:r><w:fldChar "
+         "w:fldCharType=\"separate\"/></w:r><w:r><w:rPr><w:b/></w:rPr>"
+         "<w:t>" +
+         result + "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+}
+
+std::string Link(const std::string& path, const std::string& item, const std::string& result) {
+  return Field(" LINK Excel.Sheet.8 \"" + path + "\" \"" + item + "\" \\a \\t ", result);
+}
+
+class FieldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.Options().UpdateLinksAtOpen(false);
+    app.SetLinkSource(&source);
+  }
+  Document Open(const std::string& body) {
+    return app.Documents().Open(
+        dir.WriteFile("doc" + std::to_string(n++) + ".docx", MakeDocx(body)));
+  }
+  TempDir dir;
+  Application app;
+  FakeLinkSource source;
+  int n = 0;
+};
+
+TEST_F(FieldsTest, UnlinkOneByOneWhileIteratingSkipsNone) {
+  Document doc = Open("<w:p><w:r><w:t>a</w:t></w:r>" + Link("/x.xls", "S!R1C1", "1") +
+                      Link("/x.xls", "S!R1C2", "2") + Field(" HYPERLINK \"http://x\" ", "site") +
+                      Link("/x.xls", "S!R1C3", "3") + "</w:p>");
+  ASSERT_EQ(doc.Fields().Count(), 4);
+  int visited = 0;
+  for (office::word::Field f : doc.Fields()) {
+    ++visited;
+    if (AsciiLower(f.Code().Text()).find("hyperlink") == std::string::npos) f.Unlink();
+  }
+  EXPECT_EQ(visited, 4);
+  EXPECT_EQ(doc.Fields().Count(), 1);
+  EXPECT_EQ(doc.Fields().Item(1).Type(), field_type::kHyperlink);
+  EXPECT_EQ(doc.Content().Text(), "a12site3\r");
+  // The unlinked results keep their format.
+  EXPECT_EQ(doc.Range(1, 2).Font().Bold(), true);
+}
+
+TEST_F(FieldsTest, UnlinkByIndexAsThePartsCountThem) {
+  Document doc =
+      Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + Link("/x.xls", "S!R1C2", "2") + "</w:p>");
+  const long count = doc.Fields().Count();
+  // Word's own index moves down as fields go: unlinking item 1 twice removes both.
+  for (long k = 1; k <= count; ++k) doc.Fields().Item(1).Unlink();
+  EXPECT_EQ(doc.Fields().Count(), 0);
+  EXPECT_EQ(doc.Content().Text(), "12\r");
+}
+
+TEST_F(FieldsTest, UnlinkAllAtOnceTakesNestedAndHyperlinks) {
+  Document doc = Open(
+      "<w:p>" + Link("/x.xls", "S!R1C1", "1") + Field(" HYPERLINK \"http://x\" ", "site") +
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> IF </w:instrText></w:r>" +
+      Field(" REF a ", "r") + "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+      Link("/x.xls", "S!R2C2", "in") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>");
+  ASSERT_EQ(doc.Fields().Count(), 5);
+  doc.Fields().Unlink();
+  EXPECT_EQ(doc.Fields().Count(), 0);
+  EXPECT_EQ(doc.Content().Text(), "1sitein\r");
+}
+
+TEST_F(FieldsTest, LinkUpdateAsksTheSourceWithALocalPath) {
+  source.cells["/home/t/tb/FIN/FIN.xls|FIN!R1C1"] = "12.50";
+  Document doc = Open("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Q1\"/><w:r><w:t>x=</w:t></w:r>" +
+                      Link("/home/t/tb\\\\FIN\\\\FIN.xls", "FIN!R1C1", "3") +
+                      "<w:r><w:t>;</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>");
+  EXPECT_EQ(doc.Fields().Update(), 0);
+  ASSERT_EQ(source.asked.size(), 1u);
+  EXPECT_EQ(source.asked[0].file, "/home/t/tb/FIN/FIN.xls");
+  EXPECT_EQ(source.asked[0].program, "Excel.Sheet.8");
+  EXPECT_EQ(doc.Fields().Item(1).Result().Text(), "12.50");
+  EXPECT_EQ(doc.Content().Text(), "x=12.50;\r");
+  EXPECT_EQ(doc.Bookmarks().Item("Q1").Range().Text(), "x=12.50;");
+  EXPECT_EQ(doc.Fields().Item(1).Result().Font().Bold(), true);  // the result keeps its format
+  EXPECT_FALSE(doc.Saved());
+}
+
+TEST_F(FieldsTest, UnresolvableLinkKeepsItsResultAndIsReported) {
+  source.cells["/x.xls|S!R1C1"] = "10";
+  Document doc = Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + Link("/gone.xls", "S!R1C1", "2") +
+                      Link("/x.xls", "S!R9C9", "3") + "</w:p>");
+  EXPECT_EQ(doc.Fields().Update(), 2);  // the index of the first field that failed
+  EXPECT_EQ(doc.Content().Text(), "1023\r");
+  EXPECT_FALSE(doc.Fields().Item(3).Update());
+  EXPECT_TRUE(doc.Fields().Item(1).Update());
+}
+
+TEST_F(FieldsTest, WithoutLinkSourceEveryLinkFails) {
+  app.SetLinkSource(nullptr);
+  Document doc = Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + "</w:p>");
+  EXPECT_EQ(doc.Fields().Update(), 1);
+  EXPECT_EQ(doc.Content().Text(), "1\r");
+}
+
+TEST_F(FieldsTest, RangeFieldsAreThoseItTouches) {
+  source.cells["/x.xls|S!R1C1"] = "A";
+  source.cells["/x.xls|S!R1C2"] = "B";
+  Document doc =
+      Open("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Q\"/>" + Link("/x.xls", "S!R1C1", "1") +
+           "<w:bookmarkEnd w:id=\"1\"/>" + Link("/x.xls", "S!R1C2", "2") + "</w:p>");
+  office::word::Fields in_q = doc.Bookmarks().Item("Q").Range().Fields();
+  EXPECT_EQ(in_q.Count(), 1);
+  EXPECT_EQ(in_q.Update(), 0);
+  EXPECT_EQ(doc.Content().Text(), "A2\r");
+}
+
+TEST_F(FieldsTest, ViewShowsCodesOrResults) {
+  Document doc = Open("<w:p><w:r><w:t>a</w:t></w:r>" + Link("/x.xls", "S!R1C1", "7") + "</w:p>");
+  EXPECT_EQ(doc.Content().Text(), "a7\r");
+  doc.ActiveWindow().View().ShowFieldCodes(true);
+  EXPECT_EQ(doc.Content().Text(), "a\x13 LINK Excel.Sheet.8 \"/x.xls\" \"S!R1C1\" \\a \\t \x15\r");
+}
+
+TEST_F(FieldsTest, IncludeTextInsertsTheBookmarkOfAFile) {
+  const std::string bank = dir.WriteFile(
+      "bank.docx",
+      MakeDocx(
+          "<w:p><w:r><w:t>skip</w:t></w:r></w:p><w:p><w:bookmarkStart w:id=\"1\" w:name=\"AB12\"/>"
+          "<w:r><w:rPr><w:i/></w:rPr><w:t>What is 2+2?</w:t></w:r></w:p>"
+          "<w:p><w:r><w:t>A) 4</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/>"
+          "<w:p><w:r><w:t>tail</w:t></w:r></w:p>"));
+  Document doc = app.Documents().Add();
+  std::string path;
+  for (char c : bank)
+    path += c == '/' ? std::string("\\\\") : std::string(1, c);  // a Windows-style code
+  office::word::Field f =
+      doc.Fields().Add(doc.Range(), field_type::kIncludeText, "\"" + path + "\" AB12 \\!");
+  EXPECT_EQ(f.Type(), field_type::kIncludeText);
+  EXPECT_EQ(f.Code().Text(), " INCLUDETEXT \"" + path + "\" AB12 \\! \\* MERGEFORMAT ");
+  EXPECT_EQ(doc.Content().Text(), "What is 2+2?\rA) 4\r\r");
+  const long result = f.Result().Start();
+  EXPECT_EQ(doc.Range(result, result + 4).Font().Italic(), true);
+  EXPECT_EQ(doc.Bookmarks().Count(), 0);
+
+  office::word::Field missing =
+      doc.Fields().Add(doc.Range(0, 0), field_type::kIncludeText, "\"" + bank + "\" NOPE");
+  EXPECT_EQ(missing.Result().Text(), "Error! Bookmark not defined.");
+  office::word::Field no_file =
+      doc.Fields().Add(doc.Range(0, 0), field_type::kIncludeText, "\"/no/such.doc\" X");
+  EXPECT_EQ(no_file.Result().Text(), "Error! Not a valid filename.");
+  EXPECT_EQ(doc.Fields().Update(), 1);
+}
+
+TEST_F(FieldsTest, HyperlinkAndEmbedStayAsTheyAre) {
+  Document doc = Open("<w:p>" + Field(" HYPERLINK \"http://x\" ", "site") +
+                      Field(" EMBED Equation.3 ", "e") + "</w:p>");
+  EXPECT_EQ(doc.Fields().Update(), 0);
+  EXPECT_EQ(doc.Content().Text(), "sitee\r");
+  EXPECT_EQ(doc.Fields().Item(2).Type(), field_type::kEmbed);
+}
+
+TEST_F(FieldsTest, ItemOutOfRangeIs5941) {
+  Document doc = app.Documents().Add();
+  try {
+    doc.Fields().Item(1);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), office::err::kBookmarkMissing);
+  }
+}
+
+}  // namespace
+}  // namespace office::word
