@@ -147,7 +147,7 @@ MsgBoxResult QtHost::ShowMessageBox(const std::string& prompt, int buttons,
   QMessageBox box(IconFor(buttons), QString::fromStdString(title), BoxText(prompt));
   const auto specs = ButtonsFor(buttons);
   std::vector<QPushButton*> pushes;
-  for (const auto& spec : specs) pushes.push_back(box.addButton(spec.text, spec.role));
+  for (const auto& button : specs) pushes.push_back(box.addButton(button.text, button.role));
   const auto default_index = static_cast<std::size_t>(DefaultButtonOf(buttons));
   box.setDefaultButton(pushes[default_index < pushes.size() ? default_index : 0]);
   // Escape answers Cancel where there is one, or OK on a box that has only OK.
