@@ -19,7 +19,8 @@
 namespace office::render {
 namespace {
 
-constexpr int kPdfResolution = 300;
+// Documents are laid out in points, on a 72-dpi device, and painted scaled onto the real one.
+constexpr int kLayoutResolution = 72;
 
 QPageLayout LayoutFor(const PageGeometry& page) {
   const bool landscape = page.width > page.height;
@@ -31,33 +32,49 @@ QPageLayout LayoutFor(const PageGeometry& page) {
       QPageLayout::Point);
 }
 
-// A copy of the document laid out for the device, one page the size of the printable area.
-std::unique_ptr<QTextDocument> LaidOutFor(const QTextDocument& document, QPaintDevice& device,
-                                          const QRectF& body) {
-  std::unique_ptr<QTextDocument> copy(document.clone());
-  copy->documentLayout()->setPaintDevice(&device);
-  copy->setDocumentMargin(0);
-  copy->setPageSize(body.size());
-  return copy;
-}
+// A copy of the document laid out in points, one page the size of the area inside the margins.
+class LaidOut {
+ public:
+  LaidOut(const QTextDocument& document, const PageGeometry& page) : copy_(document.clone()) {
+    sink_.open(QIODevice::WriteOnly);
+    device_ = std::make_unique<QPdfWriter>(&sink_);
+    device_->setResolution(kLayoutResolution);
+    device_->setPageLayout(LayoutFor(page));
+    body_ = QRectF(QPointF(0, 0), device_->pageLayout().paintRect(QPageLayout::Point).size());
+    copy_->documentLayout()->setPaintDevice(device_.get());
+    copy_->setDocumentMargin(0);
+    copy_->setPageSize(body_.size());
+  }
+  QTextDocument& Document() { return *copy_; }
+  const QRectF& Body() const { return body_; }
+  int Pages() { return std::max(1, copy_->pageCount()); }
+
+ private:
+  QBuffer sink_;
+  std::unique_ptr<QPdfWriter> device_;
+  std::unique_ptr<QTextDocument> copy_;
+  QRectF body_;
+};
 
 // Paints the pages; copies are made collated (the whole document again) or not (each page again).
-void PaintPages(QTextDocument& laid_out, QPagedPaintDevice& device, const QRectF& body, int copies,
-                bool collate) {
+void PaintPages(LaidOut& laid_out, QPagedPaintDevice& device, int copies, bool collate) {
   QPainter painter(&device);
-  const int pages = std::max(1, laid_out.pageCount());
+  const double scale = device.logicalDpiX() / double(kLayoutResolution);
+  const QRectF body = laid_out.Body();
+  const int pages = laid_out.Pages();
   bool first = true;
   auto paint = [&](int page) {
     if (!first) device.newPage();
     first = false;
     painter.save();
+    painter.scale(scale, scale);
     const QRectF view(0, page * body.height(), body.width(), body.height());
     painter.translate(0, -view.top());
     painter.setClipRect(view);
-    // The layout never lets a line straddle a page boundary; drawing a pixel inside both edges
+    // The layout never lets a line straddle a page boundary; drawing a point inside both edges
     // keeps the neighbouring pages' lines out of this page's content (a clip would hide them
     // from the eye but leave their text in the PDF).
-    laid_out.drawContents(&painter, view.adjusted(0, 1, 0, -1));
+    laid_out.Document().drawContents(&painter, view.adjusted(0, 1, 0, -1));
     painter.restore();
   };
   copies = std::max(1, copies);
@@ -76,14 +93,12 @@ void PrintToPdf(const QTextDocument& document, const PrintJob& job) {
   const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".writing");
   {
     QPdfWriter writer(QString::fromStdString(partial.string()));
-    writer.setResolution(kPdfResolution);
+    writer.setResolution(600);
     writer.setTitle(QString::fromStdString(job.title));
     writer.setCreator("Corvane");
     writer.setPageLayout(LayoutFor(job.page));
-    const QRectF body(QPointF(0, 0),
-                      writer.pageLayout().paintRectPixels(kPdfResolution).size().toSizeF());
-    auto laid_out = LaidOutFor(document, writer, body);
-    PaintPages(*laid_out, writer, body, job.copies, job.collate);
+    LaidOut laid_out(document, job.page);
+    PaintPages(laid_out, writer, job.copies, job.collate);
   }
   std::error_code ec;
   if (!fs::exists(partial, ec)) {
@@ -106,24 +121,15 @@ void PrintToPrinter(const QTextDocument& document, const PrintJob& job) {
   printer.setPageLayout(LayoutFor(job.page));
   printer.setCopyCount(std::max(1, job.copies));
   printer.setCollateCopies(job.collate);
-  const QRectF body(QPointF(0, 0),
-                    printer.pageLayout().paintRectPixels(printer.resolution()).size().toSizeF());
-  auto laid_out = LaidOutFor(document, printer, body);
+  LaidOut laid_out(document, job.page);
   // The printer makes the copies itself.
-  PaintPages(*laid_out, printer, body, 1, true);
+  PaintPages(laid_out, printer, 1, true);
 }
 
 }  // namespace
 
 int CountPages(const QTextDocument& document, const PageGeometry& page) {
-  QBuffer sink;
-  sink.open(QIODevice::WriteOnly);
-  QPdfWriter measure(&sink);
-  measure.setResolution(kPdfResolution);
-  measure.setPageLayout(LayoutFor(page));
-  const QRectF body(QPointF(0, 0),
-                    measure.pageLayout().paintRectPixels(kPdfResolution).size().toSizeF());
-  return std::max(1, LaidOutFor(document, measure, body)->pageCount());
+  return LaidOut(document, page).Pages();
 }
 
 void Print(const QTextDocument& document, const PrintJob& job) {

@@ -12,6 +12,7 @@
 #include "office/word/document.h"
 #include "office/word/document_data.h"
 #include "office/word/file_format.h"
+#include "office/word/printing.h"
 
 namespace office::word {
 
@@ -166,6 +167,18 @@ class Application {
   static double InchesToPoints(double inches) { return inches * 72; }
   static double CentimetersToPoints(double cm) { return cm * 72 / 2.54; }
 
+  // The printer PrintOut prints on: the print service's default until one is chosen. Setting a
+  // name that no printer has throws office::Error 5 naming it.
+  std::string ActivePrinter() const;
+  void ActivePrinter(const std::string& name);
+  // Prints the active document, or the document FileName names straight from disk, with the
+  // print options of Options(); the fields are updated first when UpdateFieldsAtPrint is on.
+  // Throws office::Error 5 without a print service or for a partial print, the loading errors of
+  // Documents().Open for a FileName, and the service's errors.
+  void PrintOut(const PrintOutOptions& options = {});
+  // The print service (not owned; null: nothing can be printed).
+  void SetPrintService(PrintService* service);
+
   // The link source that LINK fields ask (not owned; null: every LINK update fails).
   void SetLinkSource(office::LinkSource* source);
   // The prompts that Close and Save use (not owned; null: no one to ask).
@@ -186,6 +199,8 @@ class ApplicationState {
   office::word::Options options;
   office::LinkSource* link_source = nullptr;
   DocumentPrompts* prompts = nullptr;
+  PrintService* print_service = nullptr;
+  std::string active_printer;  // "" until chosen: the service's default
   ConversionSettings conversion;
   bool visible = false;
   int next_document_number = 1;

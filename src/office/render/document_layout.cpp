@@ -1,0 +1,344 @@
+#include "office/render/document_layout.h"
+
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace office::render {
+namespace {
+
+namespace wd = office::word;
+
+// Word's colour value is R + G*256 + B*65536.
+QColor FromWordColor(long color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// Documents name Windows fonts; the metric-compatible Liberation fonts stand in for them.
+void SubstituteFonts() {
+  QFont::insertSubstitution("Arial", "Liberation Sans");
+  QFont::insertSubstitution("Helvetica", "Liberation Sans");
+  QFont::insertSubstitution("Calibri", "Liberation Sans");
+  QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+  QFont::insertSubstitution("Times", "Liberation Serif");
+  QFont::insertSubstitution("Cambria", "Liberation Serif");
+  QFont::insertSubstitution("Courier New", "Liberation Mono");
+  QFont::insertSubstitution("Courier", "Liberation Mono");
+}
+
+QTextCharFormat ToCharFormat(const wd::CharFormat& f) {
+  QTextCharFormat out;
+  QString family = "Liberation Serif";
+  if (f.font_ascii && !f.theme_ascii) family = QString::fromStdString(*f.font_ascii);
+  out.setFontFamilies({family});
+  out.setFontPointSize(f.size.value_or(10));
+  out.setFontWeight(f.bold.value_or(false) ? QFont::Bold : QFont::Normal);
+  out.setFontItalic(f.italic.value_or(false));
+  out.setFontUnderline(f.underline.value_or(wd::Underline::kNone) != wd::Underline::kNone);
+  out.setFontStrikeOut(f.strike.value_or(false) || f.double_strike.value_or(false));
+  if (f.all_caps.value_or(false)) {
+    out.setFontCapitalization(QFont::AllUppercase);
+  } else if (f.small_caps.value_or(false)) {
+    out.setFontCapitalization(QFont::SmallCaps);
+  }
+  const auto vertical = f.vertical_align.value_or(wd::VerticalAlign::kBaseline);
+  if (vertical == wd::VerticalAlign::kSuperscript) {
+    out.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+  } else if (vertical == wd::VerticalAlign::kSubscript) {
+    out.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+  }
+  if (f.color && *f.color != wd::kColorAutomatic) out.setForeground(FromWordColor(*f.color));
+  return out;
+}
+
+QTextBlockFormat ToBlockFormat(const wd::ParaFormat& p) {
+  QTextBlockFormat out;
+  switch (p.alignment.value_or(wd::Alignment::kLeft)) {
+    case wd::Alignment::kCenter:
+      out.setAlignment(Qt::AlignHCenter);
+      break;
+    case wd::Alignment::kRight:
+      out.setAlignment(Qt::AlignRight);
+      break;
+    case wd::Alignment::kJustify:
+    case wd::Alignment::kDistribute:
+      out.setAlignment(Qt::AlignJustify);
+      break;
+    default:
+      out.setAlignment(Qt::AlignLeft);
+  }
+  out.setLeftMargin(p.left_indent.value_or(0));
+  out.setRightMargin(p.right_indent.value_or(0));
+  out.setTextIndent(p.first_line_indent.value_or(0));
+  out.setTopMargin(p.space_before.value_or(0));
+  out.setBottomMargin(p.space_after.value_or(0));
+  const double spacing = p.line_spacing.value_or(12);
+  switch (p.line_spacing_rule.value_or(wd::LineSpacingRule::kSingle)) {
+    case wd::LineSpacingRule::kOnePtFive:
+      out.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+      break;
+    case wd::LineSpacingRule::kDouble:
+      out.setLineHeight(200, QTextBlockFormat::ProportionalHeight);
+      break;
+    case wd::LineSpacingRule::kMultiple:
+      out.setLineHeight(spacing / 12 * 100, QTextBlockFormat::ProportionalHeight);
+      break;
+    case wd::LineSpacingRule::kExactly:
+      out.setLineHeight(spacing, QTextBlockFormat::FixedHeight);
+      break;
+    case wd::LineSpacingRule::kAtLeast:
+      out.setLineHeight(spacing, QTextBlockFormat::MinimumHeight);
+      break;
+    default:
+      break;
+  }
+  if (p.page_break_before.value_or(false)) {
+    out.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  }
+  if (p.tabs) {
+    QList<QTextOption::Tab> tabs;
+    for (const auto& stop : *p.tabs) {
+      if (stop.clear || stop.alignment == wd::TabAlignment::kBar) continue;
+      const auto type = stop.alignment == wd::TabAlignment::kRight     ? QTextOption::RightTab
+                        : stop.alignment == wd::TabAlignment::kCenter  ? QTextOption::CenterTab
+                        : stop.alignment == wd::TabAlignment::kDecimal ? QTextOption::DelimiterTab
+                                                                       : QTextOption::LeftTab;
+      tabs.append(QTextOption::Tab(stop.position + p.left_indent.value_or(0), type, '.'));
+    }
+    out.setTabPositions(tabs);
+  }
+  return out;
+}
+
+// Walks the story and writes what prints into the document.
+class Writer {
+ public:
+  Writer(const wd::DocumentModel& model, const DocumentLayoutOptions& options, QTextDocument& doc)
+      : model_(model), story_(model.story), options_(options), cursor_(&doc) {}
+
+  void Run() {
+    const long count = story_.ParagraphCount();
+    for (long i = 0; i < count;) {
+      if (InTable(i)) {
+        i = WriteTable(i);
+      } else {
+        WriteParagraph(i);
+        ++i;
+      }
+    }
+  }
+
+ private:
+  bool InTable(long paragraph) const {
+    const long mark = story_.ParagraphSpan(paragraph).second - 1;
+    return story_.IsCellMark(mark) || story_.IsRowMark(mark) ||
+           story_.ParaFormats().Get(story_.ParaIdAt(mark)).in_table;
+  }
+
+  // Starts a new block (the first paragraph uses the document's first, empty block).
+  void StartBlock(const QTextBlockFormat& format) {
+    if (fresh_block_) {
+      cursor_.setBlockFormat(format);
+      fresh_block_ = false;
+    } else {
+      cursor_.insertBlock(format);
+    }
+  }
+
+  void WriteParagraph(long paragraph) {
+    const auto [start, end] = story_.ParagraphSpan(paragraph);
+    QTextBlockFormat block = ToBlockFormat(model_.EffectiveParaAt(end - 1));
+    // A paragraph left entirely hidden prints nothing, not even an empty line.
+    if (!options_.hidden_text && AllHidden(start, end - 1)) {
+      SkipFields(start, end);
+      return;
+    }
+    StartBlock(block);
+    WriteText(start, end - 1, block);
+  }
+
+  // True when every character before the mark is hidden and the mark is too.
+  bool AllHidden(long start, long mark) {
+    for (long pos = start; pos <= mark; ++pos) {
+      if (!LookAt(pos).hidden) return false;
+    }
+    return true;
+  }
+
+  // Keeps the field nesting right across characters that are not printed.
+  void SkipFields(long start, long end) {
+    for (long pos = start; pos < end; ++pos) TrackField(story_.At(pos));
+  }
+
+  // True when the character is a field mark (which never prints); keeps the field stack.
+  bool TrackField(char32_t c) {
+    if (c == wd::ch::kFieldBegin) {
+      fields_.push_back(true);
+      return true;
+    }
+    if (c == wd::ch::kFieldSeparator) {
+      if (!fields_.empty()) fields_.back() = false;
+      return true;
+    }
+    if (c == wd::ch::kFieldEnd) {
+      if (!fields_.empty()) fields_.pop_back();
+      return true;
+    }
+    return false;
+  }
+
+  // Inside fields, codes print with field codes on and results with them off.
+  bool FieldsShow() const {
+    for (bool in_code : fields_) {
+      if (in_code != options_.field_codes) return false;
+    }
+    return true;
+  }
+
+  // How the character at pos looks; the same for every character of one format in paragraphs of
+  // one format, so it is worked out once for each such pair.
+  struct Look {
+    QTextCharFormat format;
+    bool hidden = false;
+  };
+  const Look& LookAt(long pos) {
+    const auto key = std::make_pair(story_.FormatIdAt(pos), story_.ParaIdOfParagraphAt(pos));
+    auto it = looks_.find(key);
+    if (it == looks_.end()) {
+      const wd::CharFormat effective = model_.EffectiveRunAt(pos);
+      it = looks_.emplace(key, Look{ToCharFormat(effective), effective.hidden.value_or(false)})
+               .first;
+    }
+    return it->second;
+  }
+  const QTextCharFormat& CharFormatAt(long pos) { return LookAt(pos).format; }
+
+  void WriteText(long start, long end, const QTextBlockFormat& block) {
+    for (long pos = start; pos < end; ++pos) {
+      const char32_t c = story_.At(pos);
+      if (TrackField(c) || !FieldsShow()) continue;
+      if (!options_.hidden_text && LookAt(pos).hidden) continue;
+      switch (c) {
+        case wd::ch::kObject:
+        case wd::ch::kSoftHyphen:
+          continue;
+        case wd::ch::kPageBreak: {
+          QTextBlockFormat next = block;
+          next.setTextIndent(0);
+          next.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+          cursor_.insertBlock(next);
+          continue;
+        }
+        case wd::ch::kLineBreak:
+        case wd::ch::kColumnBreak:
+          cursor_.insertText(QString(QChar::LineSeparator), CharFormatAt(pos));
+          continue;
+        case wd::ch::kNoBreakHyphen:
+          cursor_.insertText("-", CharFormatAt(pos));
+          continue;
+        default: {
+          const char32_t one[] = {c};
+          cursor_.insertText(QString::fromUcs4(one, 1), CharFormatAt(pos));
+        }
+      }
+    }
+  }
+
+  // Writes the table that starts at the paragraph; returns the paragraph after it.
+  long WriteTable(long first) {
+    using Cell = std::vector<long>;  // paragraphs
+    std::vector<std::vector<Cell>> rows(1);
+    Cell cell;
+    long i = first;
+    const long count = story_.ParagraphCount();
+    for (; i < count && InTable(i); ++i) {
+      const long mark = story_.ParagraphSpan(i).second - 1;
+      if (story_.IsRowMark(mark)) {
+        rows.emplace_back();
+        continue;
+      }
+      cell.push_back(i);
+      if (story_.IsCellMark(mark)) {
+        rows.back().push_back(std::move(cell));
+        cell.clear();
+      }
+    }
+    if (!cell.empty()) rows.back().push_back(std::move(cell));
+    if (rows.back().empty()) rows.pop_back();
+    std::size_t columns = 1;
+    for (const auto& row : rows) columns = std::max(columns, row.size());
+
+    StartBlock(QTextBlockFormat());
+    QTextTableFormat format;
+    format.setBorder(0.5);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QTextTable* table =
+        cursor_.insertTable(static_cast<int>(rows.size()), static_cast<int>(columns), format);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        cursor_ = table->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
+        bool first_paragraph = true;
+        for (long paragraph : rows[r][c]) {
+          const auto [start, end] = story_.ParagraphSpan(paragraph);
+          const QTextBlockFormat block = ToBlockFormat(model_.EffectiveParaAt(end - 1));
+          if (first_paragraph) {
+            cursor_.setBlockFormat(block);
+            first_paragraph = false;
+          } else {
+            cursor_.insertBlock(block);
+          }
+          WriteText(start, end - 1, block);
+        }
+      }
+    }
+    cursor_ = table->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextBlock);
+    fresh_block_ = true;
+    return i;
+  }
+
+  const wd::DocumentModel& model_;
+  const wd::Story& story_;
+  DocumentLayoutOptions options_;
+  QTextCursor cursor_;
+  bool fresh_block_ = true;
+  std::vector<bool> fields_;  // per open field: still in its code
+  std::map<std::pair<std::uint32_t, std::uint32_t>, Look> looks_;
+};
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> LayOutDocument(const word::DocumentModel& model,
+                                              const DocumentLayoutOptions& options) {
+  SubstituteFonts();
+  auto document = std::make_unique<QTextDocument>();
+  document->setUseDesignMetrics(true);
+  QTextOption text_option = document->defaultTextOption();
+  text_option.setTabStopDistance(36);  // Word's default stops every half inch
+  document->setDefaultTextOption(text_option);
+  Writer(model, options, *document).Run();
+  return document;
+}
+
+PageGeometry PageOf(const word::PageSetupData& page_setup) {
+  PageGeometry page;
+  page.width = page_setup.page_width;
+  page.height = page_setup.page_height;
+  page.margin_left = page_setup.left_margin + page_setup.gutter;
+  page.margin_right = page_setup.right_margin;
+  page.margin_top = page_setup.top_margin;
+  page.margin_bottom = page_setup.bottom_margin;
+  return page;
+}
+
+}  // namespace office::render
