@@ -2,6 +2,8 @@
 // scheduler.
 #include "office/excel/book.h"
 
+#include <algorithm>
+
 #include "office/common/error.h"
 #include "office/excel/date_serial.h"
 #include "office/excel/evaluator.h"
@@ -36,16 +38,7 @@ bool ValidDefinedName(std::string_view name) {
               c == '_' || c == '.' || c == '\\' || c == '?' || c >= 0x80;
     if (!ok) return false;
   }
-  if (ParseA1(name) || EqualsNoCase(name, "TRUE") || EqualsNoCase(name, "FALSE")) return false;
-  // R1C1-shaped names (R, C, R1C1, RC2) are references in the other notation.
-  ParseContext r1c1;
-  r1c1.notation = Notation::kR1C1;
-  std::string upper = ToUpper(name);
-  if (upper == "R" || upper == "C") return false;
-  if ((upper[0] == 'R' || upper[0] == 'C') &&
-      upper.find_first_not_of("RC0123456789") == std::string::npos)
-    return false;
-  return true;
+  return !LooksLikeReference(name) && !EqualsNoCase(name, "TRUE") && !EqualsNoCase(name, "FALSE");
 }
 
 }  // namespace
@@ -129,7 +122,7 @@ void Book::SetValue(SheetId sheet_id, CellAddress at, Value value) {
 
 void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, Notation notation) {
   Sheet& sheet = SheetOrThrow(sheet_id);
-  if (text.size() < 2 || text[0] != '=') {
+  if (text.empty() || text[0] != '=') {
     Enter(sheet_id, at, text);
     return;
   }
@@ -168,7 +161,7 @@ void Book::Enter(SheetId sheet_id, CellAddress at, std::string_view text) {
   Sheet& sheet = SheetOrThrow(sheet_id);
   const Cell* existing = sheet.Find(at.row, at.col);
   std::uint16_t format = existing ? existing->format : 0;
-  if (text.size() > 1 && text[0] == '=') {
+  if (!text.empty() && text[0] == '=') {
     if (!formats_[format].IsTextFormat()) return SetFormula(sheet_id, at, text);
   }
   if (text.empty()) return ClearContents(sheet_id, at);
@@ -319,8 +312,7 @@ std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_s
 // ---- Dependencies ----
 
 void Book::CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& out,
-                             int depth) const {
-  if (depth > 16) return;
+                             std::vector<const DefinedName*>& seen) const {
   for (const Node& n : f.nodes) {
     if (n.kind == Node::Kind::kRef) {
       SheetId s = n.ref.sheet == kHostSheet ? host : n.ref.sheet;
@@ -328,8 +320,11 @@ void Book::CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& 
     } else if (n.kind == Node::Kind::kName) {
       SheetId scope = n.ref.sheet == kHostSheet ? host : n.ref.sheet;
       for (const DefinedName& d : names_) {
-        if ((d.scope == scope || d.scope == kHostSheet) && EqualsNoCase(d.name, n.text))
-          CollectPrecedents(d.formula, host, out, depth + 1);
+        if ((d.scope != scope && d.scope != kHostSheet) || !EqualsNoCase(d.name, n.text)) continue;
+        // Each name is followed once, so names that use names cost what they hold.
+        if (std::find(seen.begin(), seen.end(), &d) != seen.end()) continue;
+        seen.push_back(&d);
+        CollectPrecedents(d.formula, host, out, seen);
       }
     }
   }
@@ -338,7 +333,8 @@ void Book::CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& 
 void Book::Register(std::int32_t id) {
   FormulaCell& fc = formulas_[static_cast<std::size_t>(id)];
   std::vector<Area> areas;
-  CollectPrecedents(fc.formula, fc.sheet, areas, 0);
+  std::vector<const DefinedName*> seen;
+  CollectPrecedents(fc.formula, fc.sheet, areas, seen);
   Dependent dep{id, fc.generation};
   for (const Area& a : areas) {
     if (a.CellCount() <= kSmallArea) {

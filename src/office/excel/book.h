@@ -57,8 +57,9 @@ class Book {
   // ---- Cells ----
   // Puts a constant into a cell (an empty value clears it), keeping its number format.
   void SetValue(SheetId sheet, CellAddress at, Value value);
-  // Puts a formula ("=..." in A1 or R1C1 notation, relative references counted from `at`).
-  // Throws office::Error 1004 when the text does not parse; the cell is then unchanged.
+  // Puts a formula ("=..." in A1 or R1C1 notation, relative references counted from `at`); a
+  // text without "=" is entered as Enter enters it. Throws office::Error 1004 when the text does
+  // not parse (a lone "=" included); the cell is then unchanged.
   void SetFormula(SheetId sheet, CellAddress at, std::string_view text,
                   Notation notation = Notation::kA1);
   // Puts text as typed: "=..." is a formula; in a cell formatted "@" anything else stays text;
@@ -150,7 +151,8 @@ class Book {
   void Unregister(std::int32_t id);
   void RebuildDependencies();
   void PruneAreaDependents();
-  void CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& out, int depth) const;
+  void CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& out,
+                         std::vector<const DefinedName*>& seen) const;
   // Records that a cell's value changed (its dependents need calculating) and calculates when the
   // engine calculates automatically.
   void Changed(SheetId sheet, CellAddress at);

@@ -50,4 +50,21 @@ std::optional<CellAddress> ParseA1(std::string_view text) {
   return CellAddress{static_cast<int>(row - 1), *col};
 }
 
+bool LooksLikeReference(std::string_view word) {
+  if (ParseA1(word)) return true;
+  // R1C1 shapes: R, C, Rn, Cn, RnCn, RCn, RnC, RC (any case).
+  std::size_t i = 0;
+  auto part = [&](char letter) {
+    if (i < word.size() && (word[i] == letter || word[i] == letter + 32)) {
+      ++i;
+      while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
+      return true;
+    }
+    return false;
+  };
+  bool r = part('R');
+  bool c = part('C');
+  return (r || c) && i == word.size();
+}
+
 }  // namespace excel

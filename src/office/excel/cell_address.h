@@ -43,5 +43,8 @@ std::optional<int> ColumnFromLetters(std::string_view letters);
 std::string A1Text(CellAddress a, bool row_absolute = false, bool col_absolute = false);
 // The address of an A1 text such as "B3" or "$B$3", or nullopt.
 std::optional<CellAddress> ParseA1(std::string_view text);
+// Whether a word reads as a reference in either notation ("B3", "R2C3", "R", "C4", "RC"), and so
+// cannot be a defined name.
+bool LooksLikeReference(std::string_view word);
 
 }  // namespace excel

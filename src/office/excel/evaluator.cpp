@@ -15,6 +15,9 @@ Value ErrorValue(ErrorCode e) {
   return Value::Error(e);
 }
 
+// The largest area taken as an array of values (SUMPRODUCT, CORREL, array arithmetic).
+constexpr long long kMaxArrayCells = 4194304;
+
 Value Arithmetic(BinaryOp op, const Value& a, const Value& b) {
   if (a.IsError()) return a;
   if (b.IsError()) return b;
@@ -62,7 +65,10 @@ Value ApplyScalar(BinaryOp op, const Value& a, const Value& b) {
       if (x.IsError()) return x;
       Value y = CoerceToText(b);
       if (y.IsError()) return y;
-      return Value::Text(x.text() + y.text());
+      std::string joined = x.text() + y.text();
+      // A cell holds at most 32,767 characters.
+      if (joined.size() > 32767 && CharCount(joined) > 32767) return ErrorValue(ErrorCode::kValue);
+      return Value::Text(std::move(joined));
     }
     default:
       break;
@@ -229,7 +235,9 @@ Operand Evaluator::EvalFunction(const Node& n) {
 Operand Evaluator::Arrayed(Operand op) {
   if (const Reference* ref = std::get_if<Reference>(&op)) {
     if (ref->areas.size() != 1) return ErrorValue(ErrorCode::kValue);
-    return AreaValues(ref->areas[0]);
+    auto values = AreaValues(ref->areas[0]);
+    if (!values) return ErrorValue(ErrorCode::kNum);
+    return std::move(*values);
   }
   return op;
 }
@@ -404,7 +412,7 @@ void FunctionCall::ForEachValue(const Operand& op,
   }
 }
 
-ArrayValue FunctionCall::AreaValues(const Area& area) {
+std::optional<ArrayValue> FunctionCall::AreaValues(const Area& area) {
   return evaluator_.AreaValues(area);
 }
 
@@ -415,7 +423,7 @@ Area FunctionCall::TrimToUsed(const Area& area) {
   return used;
 }
 
-ArrayValue Evaluator::AreaValues(const Area& area) {
+std::optional<ArrayValue> Evaluator::AreaValues(const Area& area) {
   ArrayValue a;
   Area used = area;
   if (const Sheet* sheet = book_.FindSheet(area.sheet)) {
@@ -423,6 +431,7 @@ ArrayValue Evaluator::AreaValues(const Area& area) {
     if (area.Rows() > 65536) used.row1 = std::max(area.row0, std::min(area.row1, sheet->LastRow()));
     if (area.Columns() > 4096) used.col1 = std::min(area.col1, area.col0 + 4095);
   }
+  if (used.CellCount() > kMaxArrayCells) return std::nullopt;
   a.rows = used.Rows();
   a.columns = used.Columns();
   a.values.assign(static_cast<std::size_t>(used.CellCount()), Value());

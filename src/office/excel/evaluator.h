@@ -42,7 +42,8 @@ class Evaluator {
   const Node& NodeAt(std::uint32_t i) const { return formula_->nodes[i]; }
   template <class F>
   void ForEachStored(const Area& area, F&& f);
-  ArrayValue AreaValues(const Area& area);
+  // nullopt when the area holds too many cells to take as an array.
+  std::optional<ArrayValue> AreaValues(const Area& area);
   Book& book() { return book_; }
 
  private:

@@ -541,10 +541,20 @@ class Parser {
     if (!left) return std::nullopt;
     while (IsOp(Peek(), ":")) {
       Next();
-      auto right = Primary(depth);
+      auto right = WholeRowsOrColumns(kHostSheet);
+      if (!right) {
+        if (error_ && !error_->empty()) return std::nullopt;
+        right = Primary(depth);
+      }
       if (!right) return std::nullopt;
       Node& a = f_.nodes[*left];
       Node& b = f_.nodes[*right];
+      // Constants are no corners of a range (5:1 is refused where rows cannot be meant).
+      for (const Node* corner : {&a, &b}) {
+        if (corner->kind == Node::Kind::kNumber || corner->kind == Node::Kind::kText ||
+            corner->kind == Node::Kind::kBoolean || corner->kind == Node::Kind::kArray)
+          return Fail("reference expected around :");
+      }
       if (a.kind == Node::Kind::kRef && b.kind == Node::Kind::kRef &&
           a.ref.shape != RefSpec::Shape::kWholeRows &&
           a.ref.shape != RefSpec::Shape::kWholeColumns && b.ref.shape == RefSpec::Shape::kCell &&
@@ -733,17 +743,24 @@ class Parser {
     }
   }
 
-  static bool ValidName(std::string_view s) {
+  // A defined name, or with `function` a function name (which may look like a cell: LOG10).
+  static bool ValidName(std::string_view s, bool function = false) {
     if (s.empty()) return false;
     unsigned char c = static_cast<unsigned char>(s[0]);
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '\\' || c >= 0x80))
       return false;
-    return s.find('$') == std::string_view::npos;
+    for (char ch : s) {
+      unsigned char c = static_cast<unsigned char>(ch);
+      bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                c == '_' || c == '.' || c == '\\' || c == '?' || c >= 0x80;
+      if (!ok) return false;
+    }
+    return function || !LooksLikeReference(s);
   }
 
   std::optional<std::uint32_t> Function(const std::string& name, int depth) {
     if (depth > kMaxDepth) return Fail("formula nested too deeply");
-    if (!ValidName(name)) return Fail("invalid function name");
+    if (!ValidName(name, true)) return Fail("invalid function name");
     Next();  // (
     Node n;
     n.kind = Node::Kind::kFunction;

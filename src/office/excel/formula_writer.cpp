@@ -104,9 +104,9 @@ class Writer {
         break;
       }
       case Node::Kind::kBinary:
-        Write(n.children[0]);
+        WriteOperand(n, 0);
         out_ += BinaryText(static_cast<BinaryOp>(n.op));
-        Write(n.children[1]);
+        WriteOperand(n, 1);
         break;
       case Node::Kind::kArray: {
         out_ += '{';
@@ -125,6 +125,17 @@ class Writer {
   std::string Take() { return std::move(out_); }
 
  private:
+  // An operand of ":" that is a name spelled like column letters ("abc") would read back as a
+  // whole-column reference (U:abc); it is written in parentheses.
+  void WriteOperand(const Node& n, std::size_t i) {
+    const Node& child = f_.nodes[n.children[i]];
+    bool guard = static_cast<BinaryOp>(n.op) == BinaryOp::kRange &&
+                 child.kind == Node::Kind::kName && ColumnFromLetters(child.text).has_value();
+    if (guard) out_ += '(';
+    Write(n.children[i]);
+    if (guard) out_ += ')';
+  }
+
   void WriteSheet(SheetId id) {
     std::string name = sheet_name_ ? sheet_name_(id) : std::string();
     if (name.empty()) {
@@ -202,13 +213,7 @@ bool SheetNameNeedsQuotes(std::string_view name) {
     if (!plain) return true;
   }
   // A name that reads as a reference (A1, R1C1, TRUE) must be quoted too.
-  if (ParseA1(name)) return true;
-  std::string upper = ToUpper(name);
-  if (upper == "TRUE" || upper == "FALSE") return true;
-  if ((upper[0] == 'R' || upper[0] == 'C') &&
-      upper.find_first_not_of("RC0123456789") == std::string::npos)
-    return true;
-  return false;
+  return LooksLikeReference(name) || EqualsNoCase(name, "TRUE") || EqualsNoCase(name, "FALSE");
 }
 
 std::string WriteFormula(const Formula& formula, Notation notation, CellAddress host,

@@ -46,8 +46,9 @@ class FunctionCall {
   // an array, every stored cell of a reference (empty cells are not visited). Stops early when f
   // returns false.
   void ForEachValue(const Operand& op, const std::function<bool(const Value&, bool)>& f);
-  // The values of an area, row by row, empty cells included.
-  ArrayValue AreaValues(const Area& area);
+  // The values of an area, row by row, empty cells included; whole columns and rows are cut to
+  // the part of the sheet in use. nullopt when that is still more than 4,194,304 cells.
+  std::optional<ArrayValue> AreaValues(const Area& area);
   // An area cut to the rows of its sheet in use (whole columns become as long as the data).
   Area TrimToUsed(const Area& area);
   // An operand as a rectangle of values (a reference must be a single area, else nullopt).

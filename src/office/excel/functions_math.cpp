@@ -137,6 +137,7 @@ Operand Multiple(FunctionCall& call, bool ceiling) {
   if (sig == 0) return ceiling ? Value::Number(0) : Err(ErrorCode::kDiv0);
   if (n > 0 && sig < 0) return Err(ErrorCode::kNum);
   double q = n / sig;
+  if (!std::isfinite(q)) return Err(ErrorCode::kNum);
   // The quotient on its 15 digits, so that CEILING(2.2,0.1) stays 2.2.
   q = Decimal::FromDouble(q).ToDouble();
   double m = ceiling ? std::ceil(q) : std::floor(q);

@@ -148,7 +148,8 @@ Operand Rept(FunctionCall& call) {
   if (!n.ok()) return n.error;
   if (n.value < 0) return Err(ErrorCode::kValue);
   std::size_t len = CharCount(t.text());
-  if (len * static_cast<std::size_t>(n.value) > kMaxTextLength) return Err(ErrorCode::kValue);
+  if (len > 0 && static_cast<unsigned long long>(n.value) > kMaxTextLength / len)
+    return Err(ErrorCode::kValue);
   std::string out;
   for (long long i = 0; i < n.value; ++i) out += t.text();
   return Value::Text(out);
@@ -178,6 +179,7 @@ Operand Substitute(FunctionCall& call) {
     out.append(s, pos, hit - pos);
     out += (instance == 0 || seen == instance) ? new_text.text() : o;
     pos = hit + o.size();
+    if (out.size() > 4 * kMaxTextLength) return Err(ErrorCode::kValue);
   }
   out.append(s, pos, std::string::npos);
   return TextResult(std::move(out));

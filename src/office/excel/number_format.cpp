@@ -335,7 +335,8 @@ std::string FormatFraction(const Section& sec, double x, bool negative) {
       while (j < t[den_end].text.size() &&
              std::isdigit(static_cast<unsigned char>(t[den_end].text[j])))
         ++j;
-      fixed_den = std::atol(t[den_end].text.substr(0, j).c_str());
+      fixed_den = std::min(
+          std::atol(t[den_end].text.substr(0, std::min<std::size_t>(j, 9)).c_str()), 999999999L);
       if (j < t[den_end].text.size()) break;
     }
     ++den_end;

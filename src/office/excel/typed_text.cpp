@@ -176,10 +176,11 @@ int TwoDigitYear(const Token& t) {
   return y;
 }
 
+constexpr int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 std::optional<double> MakeDate(int y, int m, int d) {
   if (m < 1 || m > 12 || d < 1 || y < 1900 || y > 9999) return std::nullopt;
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d > kDays[m - 1]) return std::nullopt;
+  if (d > kDaysInMonth[m - 1]) return std::nullopt;
   if (m == 2 && d == 29 && y != 1900 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)))
     return std::nullopt;
   return DateToSerial(y, m, d);

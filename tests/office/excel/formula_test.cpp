@@ -95,7 +95,7 @@ TEST_F(Formulas, NamesReferToCellsAndConstants) {
 
 TEST_F(Formulas, UnparsableFormulasAreRefusedWith1004) {
   for (const char* bad :
-       {"=1+", "=SUM(1,2", "=)", "=1 2", "=\"abc", "=A1:", "=#FOO!", "=SUM(1;2)", "=Sheet9!A1",
+       {"=", "=1+", "=SUM(1,2", "=)", "=1 2", "=\"abc", "=A1:", "=#FOO!", "=SUM(1;2)", "=Sheet9!A1",
         "=ROUND(1)", "=IF()", "='My Sheet'A1", "={1,2;3}", "=1+*2", "=A1B2C3(", "=$A$"}) {
     try {
       book.SetFormula(s1, {0, 20}, bad);
