@@ -22,13 +22,13 @@ void RegisterBuiltinFunctions(FunctionRegistry& registry) {
 
 void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
                  FunctionImpl impl, bool is_volatile) {
-  FunctionSpec spec;
-  spec.name = name;
-  spec.min_args = min_args;
-  spec.max_args = max_args;
-  spec.is_volatile = is_volatile;
-  spec.impl = std::move(impl);
-  registry.Add(std::move(spec));
+  FunctionEntry entry;
+  entry.name = name;
+  entry.min_args = min_args;
+  entry.max_args = max_args;
+  entry.is_volatile = is_volatile;
+  entry.impl = std::move(impl);
+  registry.Add(std::move(entry));
 }
 
 std::optional<Value> CollectNumbersOf(FunctionCall& call, const Operand& op,

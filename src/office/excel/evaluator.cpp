@@ -221,14 +221,14 @@ Operand Evaluator::EvalName(const Node& n) {
 }
 
 Operand Evaluator::EvalFunction(const Node& n) {
-  const FunctionSpec* spec = book_.engine_.Functions().Find(n.text);
-  if (!spec) return ErrorValue(ErrorCode::kName);
+  const FunctionEntry* entry = book_.engine_.Functions().Find(n.text);
+  if (!entry) return ErrorValue(ErrorCode::kName);
   int count = static_cast<int>(n.children.size());
-  if (count < spec->min_args || count > spec->max_args) return ErrorValue(ErrorCode::kValue);
-  if (spec->array_arguments) ++array_depth_;
+  if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);
+  if (entry->array_arguments) ++array_depth_;
   FunctionCall call(*this, n);
-  Operand r = spec->impl(call);
-  if (spec->array_arguments) --array_depth_;
+  Operand r = entry->impl(call);
+  if (entry->array_arguments) --array_depth_;
   return r;
 }
 
@@ -334,9 +334,9 @@ std::optional<Reference> Evaluator::ReferenceFromText(std::string_view text, boo
   ctx.notation = a1 ? Notation::kA1 : Notation::kR1C1;
   ctx.host = host_;
   ctx.find_sheet = [this](std::string_view name) { return book_.FindSheet(name); };
-  if (auto spec = ParseReferenceText(text, ctx)) {
-    SheetId sheet = spec->sheet == kHostSheet ? host_sheet_ : spec->sheet;
-    return Reference{{Area{sheet, spec->row0, spec->col0, spec->row1, spec->col1}}};
+  if (auto parsed = ParseReferenceText(text, ctx)) {
+    SheetId sheet = parsed->sheet == kHostSheet ? host_sheet_ : parsed->sheet;
+    return Reference{{Area{sheet, parsed->row0, parsed->col0, parsed->row1, parsed->col1}}};
   }
   return book_.ResolveName(text, host_sheet_);
 }

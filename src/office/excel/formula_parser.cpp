@@ -660,7 +660,9 @@ class Parser {
     return Add(std::move(n));
   }
 
-  bool IsCall(std::size_t ahead) const { return Peek(ahead + 1).kind == Tok::kLParen; }
+  bool IsCall(std::size_t ahead) const {
+    return Peek(ahead + 1).kind == Tok::kLParen && !Peek(ahead + 1).space_before;
+  }
 
   std::optional<SheetId> ResolveSheet(const std::string& name) {
     if (!ctx_.find_sheet) return std::nullopt;
@@ -715,13 +717,15 @@ class Parser {
           return Add(std::move(n));
         }
         if (Peek().kind == Tok::kLParen) return Fail("function after sheet name");
+        if (!ValidName(id.text)) return Fail("invalid name");
         n.kind = Node::Kind::kName;
         n.text = id.text;
         n.ref.sheet = *sheet;
         return Add(std::move(n));
       }
       case Tok::kIdent: {
-        if (Peek().kind == Tok::kLParen) return Function(t.text, depth);
+        // A call has its parenthesis right after the name; "name (x)" is an intersection.
+        if (Peek().kind == Tok::kLParen && !Peek().space_before) return Function(t.text, depth);
         if (EqualsNoCase(t.text, "TRUE") || EqualsNoCase(t.text, "FALSE")) {
           n.kind = Node::Kind::kBoolean;
           n.number = EqualsNoCase(t.text, "TRUE") ? 1 : 0;
@@ -789,10 +793,10 @@ class Parser {
       }
     }
     if (ctx_.functions) {
-      if (const FunctionSpec* spec = ctx_.functions->Find(n.text)) {
-        if (spec->is_volatile) f_.is_volatile = true;
+      if (const FunctionEntry* entry = ctx_.functions->Find(n.text)) {
+        if (entry->is_volatile) f_.is_volatile = true;
         int count = static_cast<int>(n.children.size());
-        if (count < spec->min_args || count > spec->max_args)
+        if (count < entry->min_args || count > entry->max_args)
           return Fail("wrong number of arguments");
       }
     }

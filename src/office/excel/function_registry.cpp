@@ -5,13 +5,13 @@
 
 namespace excel {
 
-void FunctionRegistry::Add(FunctionSpec spec) {
-  spec.name = ToUpper(spec.name);
-  std::string key = spec.name;
-  by_name_[key] = std::make_unique<FunctionSpec>(std::move(spec));
+void FunctionRegistry::Add(FunctionEntry entry) {
+  entry.name = ToUpper(entry.name);
+  std::string key = entry.name;
+  by_name_[key] = std::make_unique<FunctionEntry>(std::move(entry));
 }
 
-const FunctionSpec* FunctionRegistry::Find(std::string_view name) const {
+const FunctionEntry* FunctionRegistry::Find(std::string_view name) const {
   auto it = by_name_.find(std::string(name));  // formulas keep their names in upper case
   if (it == by_name_.end()) it = by_name_.find(ToUpper(name));
   return it == by_name_.end() ? nullptr : it->second.get();

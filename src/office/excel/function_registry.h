@@ -19,7 +19,7 @@ class FunctionCall;
 
 using FunctionImpl = std::function<Operand(FunctionCall&)>;
 
-struct FunctionSpec {
+struct FunctionEntry {
   std::string name;  // upper case
   int min_args = 0;
   int max_args = 0;
@@ -35,15 +35,15 @@ inline constexpr int kManyArgs = 255;
 class FunctionRegistry {
  public:
   // Adds a function, or replaces the one of the same name (case-insensitive).
-  void Add(FunctionSpec spec);
+  void Add(FunctionEntry entry);
   // The function of a name (any case), or nullptr when there is none.
-  const FunctionSpec* Find(std::string_view name) const;
+  const FunctionEntry* Find(std::string_view name) const;
   // Removes a function; nothing happens when there is none.
   void Remove(std::string_view name);
 
  private:
   // Specs are kept behind pointers so that a Find result stays valid while others are added.
-  std::unordered_map<std::string, std::unique_ptr<FunctionSpec>> by_name_;
+  std::unordered_map<std::string, std::unique_ptr<FunctionEntry>> by_name_;
 };
 
 // Fills a registry with the built-in worksheet functions.

@@ -181,13 +181,13 @@ void RegisterMathFunctions(FunctionRegistry& r) {
   AddFunction(r, "PRODUCT", 1, kManyArgs, Product);
   AddFunction(r, "SUMIF", 2, 3, SumIf);
   {
-    FunctionSpec spec;
-    spec.name = "SUMPRODUCT";
-    spec.min_args = 1;
-    spec.max_args = kManyArgs;
-    spec.array_arguments = true;
-    spec.impl = SumProduct;
-    r.Add(std::move(spec));
+    FunctionEntry entry;
+    entry.name = "SUMPRODUCT";
+    entry.min_args = 1;
+    entry.max_args = kManyArgs;
+    entry.array_arguments = true;
+    entry.impl = SumProduct;
+    r.Add(std::move(entry));
   }
   AddFunction(r, "ABS", 1, 1, Unary([](double x) { return Num(std::fabs(x)); }));
   AddFunction(r, "INT", 1, 1, Unary([](double x) { return Num(std::floor(x)); }));

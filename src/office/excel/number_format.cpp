@@ -676,6 +676,13 @@ bool ConditionHolds(const Section& s, double x) {
   return false;
 }
 
+// Named formats and the codes they stand for.
+constexpr std::pair<std::string_view, std::string_view> kNamedFormats[] = {
+    {"Short Date", "m/d/yyyy"},     {"Long Date", "dddd, mmmm d, yyyy"},
+    {"Long Time", "h:mm:ss AM/PM"}, {"Medium Time", "h:mm AM/PM"},
+    {"Short Time", "h:mm"},
+};
+
 }  // namespace
 
 NumberFormat::NumberFormat() {
@@ -686,6 +693,13 @@ NumberFormat::NumberFormat() {
 }
 
 std::optional<NumberFormat> NumberFormat::Parse(std::string_view code) {
+  if (EqualsNoCase(code, "General Date")) {
+    NumberFormat f;
+    f.general_date_ = true;
+    return f;
+  }
+  for (const auto& [name, equivalent] : kNamedFormats)
+    if (EqualsNoCase(code, name)) return Parse(equivalent);
   // Split at ";" outside quotes, brackets and escapes.
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -767,6 +781,7 @@ std::string NumberFormat::Format(const Value& v) const {
   }
   double n = v.number();
   if (!std::isfinite(n)) return "#NUM!";
+  if (general_date_) return FormatGeneralDate(n);
   bool show_minus = true;
   const Section* sec = ChooseSection(n, &show_minus);
   if (!sec) return "########";
@@ -814,6 +829,17 @@ bool NumberFormat::IsDateFormat() const {
 
 bool NumberFormat::IsTextFormat() const {
   return sections_.size() == 1 && sections_[0].is_text;
+}
+
+std::string FormatGeneralDate(double serial) {
+  if (serial < 0 || serial >= kMaxDateSerial + 1) return "########";
+  // Whole seconds decide whether there is a time to show.
+  double seconds = std::round((serial - std::floor(serial)) * 86400.0);
+  double day = std::floor(serial) + (seconds >= 86400 ? 1 : 0);
+  bool has_time = seconds > 0 && seconds < 86400;
+  std::string code =
+      day >= 1 ? (has_time ? "m/d/yyyy h:mm:ss AM/PM" : "m/d/yyyy") : "h:mm:ss AM/PM";
+  return NumberFormat::Parse(code)->Format(Value::Number(serial));
 }
 
 std::string FormatValue(const Value& v, std::string_view code) {

@@ -16,7 +16,9 @@ class NumberFormat {
   // The format "General".
   NumberFormat();
   // Parses a format code; nullopt when the code is malformed (an open quote or bracket, more than
-  // four sections), as the worksheet refuses such a code.
+  // four sections), as the worksheet refuses such a code. The named formats "General Date",
+  // "Short Date", "Long Date", "Long Time", "Medium Time" and "Short Time" (any case) are
+  // accepted too, with their US forms.
   static std::optional<NumberFormat> Parse(std::string_view code);
 
   // The text a cell with this format shows for the value: numbers through the section that
@@ -60,8 +62,12 @@ class NumberFormat {
  private:
   const Section* ChooseSection(double n, bool* show_minus) const;
   std::vector<Section> sections_;
+  bool general_date_ = false;
 };
 
+// A serial as the US general date shows it: "1/5/2021 3:04:05 PM"; the date alone when the time
+// is midnight, the time alone when the serial is below 1.
+std::string FormatGeneralDate(double serial);
 // Formats a value with a format code; a malformed code formats as General.
 std::string FormatValue(const Value& v, std::string_view code);
 // A number in General format as a cell of standard width shows it: at most 11 characters (the

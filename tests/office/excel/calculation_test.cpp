@@ -101,15 +101,15 @@ TEST_F(Calculation, CircularReferencesEndWithAnError) {
 
 TEST_F(Calculation, OnlyWhatChangedIsRecalculated) {
   int calls = 0;
-  FunctionSpec spec;
-  spec.name = "corv_count";
-  spec.min_args = 1;
-  spec.max_args = 1;
-  spec.impl = [&calls](FunctionCall& call) -> Operand {
+  FunctionEntry entry;
+  entry.name = "corv_count";
+  entry.min_args = 1;
+  entry.max_args = 1;
+  entry.impl = [&calls](FunctionCall& call) -> Operand {
     ++calls;
     return call.Scalar(0);
   };
-  engine.Functions().Add(std::move(spec));
+  engine.Functions().Add(std::move(entry));
   book.SetValue(sheet, {0, 0}, N(1));
   book.SetFormula(sheet, {0, 1}, "=CORV_COUNT(A1)+1");
   book.SetFormula(sheet, {0, 2}, "=B1*10");
@@ -127,15 +127,15 @@ TEST_F(Calculation, OnlyWhatChangedIsRecalculated) {
 TEST_F(Calculation, AddInFunctionsJoinTheTableAtRunTime) {
   book.SetFormula(sheet, {0, 0}, "=CORV_DOUBLE(21)");
   EXPECT_EQ(At(0), E(ErrorCode::kName));
-  FunctionSpec spec;
-  spec.name = "CORV_DOUBLE";
-  spec.min_args = 1;
-  spec.max_args = 1;
-  spec.impl = [](FunctionCall& call) -> Operand {
+  FunctionEntry entry;
+  entry.name = "CORV_DOUBLE";
+  entry.min_args = 1;
+  entry.max_args = 1;
+  entry.impl = [](FunctionCall& call) -> Operand {
     Value x = call.Number(0);
     return x.IsError() ? x : Value::Number(2 * x.number());
   };
-  engine.Functions().Add(std::move(spec));
+  engine.Functions().Add(std::move(entry));
   book.CalculateFull();
   EXPECT_EQ(At(0), N(42));
   EXPECT_THROW(book.SetFormula(sheet, {1, 0}, "=CORV_DOUBLE(1,2)"), office::Error);

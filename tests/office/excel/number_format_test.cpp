@@ -134,3 +134,20 @@ TEST(NumberFormat, RoundsAsDisplayedAndTellsDatesAndText) {
 
 }  // namespace
 }  // namespace excel
+
+namespace excel {
+namespace {
+
+TEST(NumberFormat, NamedDateFormatsAndTheGeneralDate) {
+  EXPECT_EQ(FormatGeneralDate(44201.12783564815), "1/5/2021 3:04:05 AM");
+  EXPECT_EQ(FormatGeneralDate(44201.5), "1/5/2021 12:00:00 PM");
+  EXPECT_EQ(FormatGeneralDate(44201), "1/5/2021");
+  EXPECT_EQ(FormatGeneralDate(0.75), "6:00:00 PM");
+  EXPECT_EQ(FormatValue(Value::Number(44201.75), "General Date"), "1/5/2021 6:00:00 PM");
+  EXPECT_EQ(FormatValue(Value::Number(44201.75), "short date"), "1/5/2021");
+  EXPECT_EQ(FormatValue(Value::Number(44201.75), "Long Date"), "Tuesday, January 5, 2021");
+  EXPECT_EQ(FormatValue(Value::Number(44201.75), "Short Time"), "18:00");
+}
+
+}  // namespace
+}  // namespace excel
