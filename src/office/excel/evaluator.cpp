@@ -412,6 +412,13 @@ void FunctionCall::ForEachValue(const Operand& op,
   }
 }
 
+void FunctionCall::ForEachCell(const Area& area,
+                               const std::function<void(int, int, const Value&)>& f) {
+  evaluator_.ForEachStored(area, [&](int r, int c, const Value& v) {
+    if (!v.IsEmpty()) f(r, c, v);
+  });
+}
+
 std::optional<ArrayValue> FunctionCall::AreaValues(const Area& area) {
   return evaluator_.AreaValues(area);
 }

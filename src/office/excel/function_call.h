@@ -46,6 +46,8 @@ class FunctionCall {
   // an array, every stored cell of a reference (empty cells are not visited). Stops early when f
   // returns false.
   void ForEachValue(const Operand& op, const std::function<bool(const Value&, bool)>& f);
+  // Calls f(row, col, value) for every stored, non-empty cell of an area (column by column).
+  void ForEachCell(const Area& area, const std::function<void(int, int, const Value&)>& f);
   // The values of an area, row by row, empty cells included; whole columns and rows are cut to
   // the part of the sheet in use. nullopt when that is still more than 4,194,304 cells.
   std::optional<ArrayValue> AreaValues(const Area& area);

@@ -66,14 +66,20 @@ Operand SumIf(FunctionCall& call) {
     if (v.IsError() && !error) error = v;
     if (v.IsNumber()) sum += v.number();
   };
-  // Rows below the sheet's data are empty in both ranges and add nothing.
-  Area used = call.TrimToUsed(area);
-  used.row1 = std::max(used.row1, area.row0 + call.TrimToUsed(sum_area).Rows() - 1);
-  used.col1 = std::min(used.col1, used.col0 + 255);
-  for (int r = 0; r < used.Rows(); ++r)
-    for (int c = 0; c < used.Columns(); ++c)
-      if (crit.Matches(call.CellValue(area.sheet, area.row0 + r, area.col0 + c)))
-        add(call.CellValue(sum_area.sheet, sum_area.row0 + r, sum_area.col0 + c));
+  // Stored criteria cells that match add their partner in the sum range.
+  call.ForEachCell(area, [&](int r, int c, const Value& v) {
+    if (crit.Matches(v))
+      add(call.CellValue(sum_area.sheet, sum_area.row0 + r - area.row0,
+                         sum_area.col0 + c - area.col0));
+  });
+  // Empty criteria cells match too for "=" and "<>x": their partners are found from the sum range.
+  if (crit.MatchesEmpty()) {
+    call.ForEachCell(sum_area, [&](int r, int c, const Value& v) {
+      if (call.CellValue(area.sheet, area.row0 + r - sum_area.row0, area.col0 + c - sum_area.col0)
+              .IsEmpty())
+        add(v);
+    });
+  }
   if (error) return *error;
   return Num(sum);
 }

@@ -23,6 +23,8 @@ TEST_F(Functions, MathAndRounding) {
       {"=SUMIF(B1:B5,\"?????\",A1:A5)", N(60)},
       {"=SUMIF(B1:B5,\"APPLE\",A1:A5)", N(10)},
       {"=SUMIF(A1:A5,\"<>30\")", N(120)},
+      {"=SUMIF(C1:C5,\"=\",A1:A5)", N(120)},  // empty criteria cells match "="
+      {"=SUMIF(B:B,\"d*\",A:A)", N(40)},
       {"=SUMPRODUCT(A1:A3,E1:E3)", N(170)},
       {"=SUMPRODUCT((A1:A5>20)*A1:A5)", N(120)},
       {"=SUMPRODUCT(A1:A3,E1:E2)", E(K::kValue)},
@@ -100,6 +102,7 @@ TEST_F(Functions, Statistics) {
       {"=COUNTIF(B1:B5,\"*e*\")", N(4)},
       {"=COUNTIF(B1:B5,\"APPLE\")", N(1)},
       {"=COUNTIF(C1:C3,\"=\")", N(1)},
+      {"=COUNTIF(C1:C5,\"\")", N(3)},
       {"=COUNTIF(C1:C3,7)", N(1)},
       {"=MAX(E1:E6)", N(9)},
       {"=MIN(E1:E6,-2)", N(-2)},
