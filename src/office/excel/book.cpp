@@ -126,13 +126,8 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
     Enter(sheet_id, at, text);
     return;
   }
-  ParseContext ctx;
-  ctx.notation = notation;
-  ctx.host = at;
-  ctx.find_sheet = [this](std::string_view name) { return FindSheet(name); };
-  ctx.functions = &engine_.Functions();
   std::string error;
-  auto formula = ParseFormula(text.substr(1), ctx, &error);
+  auto formula = ParseFormula(text.substr(1), ParsingContext(notation, at), &error);
   if (!formula) Fail("Application-defined or object-defined error (" + error + ")");
   Cell& cell = sheet.Ensure(at.row, at.col);
   DropFormula(cell);
@@ -205,10 +200,7 @@ std::optional<std::string> Book::GetFormula(SheetId sheet_id, CellAddress at,
   const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
   if (!cell || !cell->HasFormula()) return std::nullopt;
   const FormulaCell& fc = formulas_[static_cast<std::size_t>(cell->formula)];
-  return "=" + WriteFormula(fc.formula, notation, at, [this](SheetId id) {
-           const Sheet* s = FindSheet(id);
-           return s ? s->Name() : std::string();
-         });
+  return "=" + FormulaText(fc.formula, notation, at);
 }
 
 std::string Book::GetText(SheetId sheet_id, CellAddress at) const {
@@ -244,17 +236,30 @@ const std::string& Book::GetNumberFormat(SheetId sheet_id, CellAddress at) const
   return format_codes_[cell ? cell->format : 0];
 }
 
+ParseContext Book::ParsingContext(Notation notation, CellAddress host) const {
+  ParseContext ctx;
+  ctx.notation = notation;
+  ctx.host = host;
+  ctx.find_sheet = [this](std::string_view name) { return FindSheet(name); };
+  ctx.functions = &engine_.Functions();
+  return ctx;
+}
+
+std::string Book::FormulaText(const Formula& formula, Notation notation, CellAddress host) const {
+  return WriteFormula(formula, notation, host, [this](SheetId id) {
+    const Sheet* s = FindSheet(id);
+    return s ? s->Name() : std::string();
+  });
+}
+
 // ---- Names ----
 
 void Book::DefineName(std::string_view name, std::string_view refers_to, SheetId scope) {
   if (!ValidDefinedName(name)) Fail("The name that you entered is not valid: " + std::string(name));
   std::string_view text = refers_to;
   if (!text.empty() && text[0] == '=') text.remove_prefix(1);
-  ParseContext ctx;
-  ctx.find_sheet = [this](std::string_view n) { return FindSheet(n); };
-  ctx.functions = &engine_.Functions();
   std::string error;
-  auto formula = ParseFormula(text, ctx, &error);
+  auto formula = ParseFormula(text, ParsingContext(Notation::kA1, CellAddress{}), &error);
   if (!formula)
     Fail("The formula of the name " + std::string(name) + " is not valid (" + error + ")");
   DefinedName def{std::string(name), scope, std::move(*formula)};
@@ -288,10 +293,7 @@ bool Book::DeleteName(std::string_view name, SheetId scope) {
 std::optional<std::string> Book::NameRefersTo(std::string_view name, SheetId scope) const {
   for (const DefinedName& d : names_) {
     if (d.scope == scope && EqualsNoCase(d.name, name)) {
-      return "=" + WriteFormula(d.formula, Notation::kA1, CellAddress{}, [this](SheetId id) {
-               const Sheet* s = FindSheet(id);
-               return s ? s->Name() : std::string();
-             });
+      return "=" + FormulaText(d.formula, Notation::kA1, CellAddress{});
     }
   }
   return std::nullopt;

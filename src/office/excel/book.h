@@ -115,6 +115,11 @@ class Book {
   // Number of formulas still waiting to be calculated (for tests and the object model).
   std::size_t DirtyFormulaCount() const;
 
+  // What the formula parser needs of this book, for a formula in cell `host`.
+  ParseContext ParsingContext(Notation notation, CellAddress host) const;
+  // Writes a formula of this book back as text (without "="), relative to `host`.
+  std::string FormulaText(const Formula& formula, Notation notation, CellAddress host) const;
+
   // The number format of a slot (cells store slots).
   const NumberFormat& FormatAt(std::uint16_t slot) const { return formats_[slot]; }
 

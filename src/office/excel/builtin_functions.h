@@ -2,6 +2,7 @@
 // collecting the numbers of arguments, criteria of SUMIF and COUNTIF, and tables of lookups.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ void RegisterTextFunctions(FunctionRegistry& registry);
 void RegisterLookupFunctions(FunctionRegistry& registry);
 void RegisterDateFunctions(FunctionRegistry& registry);
 void RegisterFinancialFunctions(FunctionRegistry& registry);
+
+// A number result, #NUM! when it is not finite (overflow, an undefined operation).
+inline Value NumberResult(double x) {
+  return std::isfinite(x) ? Value::Number(x) : Value::Error(ErrorCode::kNum);
+}
+inline Value ErrorResult(ErrorCode e) {
+  return Value::Error(e);
+}
 
 // Adds one row to the table.
 void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,

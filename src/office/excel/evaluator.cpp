@@ -330,10 +330,7 @@ Operand Evaluator::EvalRefOperator(BinaryOp op, const Operand& a, const Operand&
 }
 
 std::optional<Reference> Evaluator::ReferenceFromText(std::string_view text, bool a1) {
-  ParseContext ctx;
-  ctx.notation = a1 ? Notation::kA1 : Notation::kR1C1;
-  ctx.host = host_;
-  ctx.find_sheet = [this](std::string_view name) { return book_.FindSheet(name); };
+  ParseContext ctx = book_.ParsingContext(a1 ? Notation::kA1 : Notation::kR1C1, host_);
   if (auto parsed = ParseReferenceText(text, ctx)) {
     SheetId sheet = parsed->sheet == kHostSheet ? host_sheet_ : parsed->sheet;
     return Reference{{Area{sheet, parsed->row0, parsed->col0, parsed->row1, parsed->col1}}};

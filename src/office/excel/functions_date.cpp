@@ -8,17 +8,13 @@ namespace excel {
 
 namespace {
 
-Value Err(ErrorCode e) {
-  return Value::Error(e);
-}
-
 // YEAR, MONTH, DAY: a part of the date of a serial.
 template <class F>
 FunctionImpl DatePart(F part) {
   return [part](FunctionCall& call) -> Operand {
     Value v = call.Number(0);
     if (v.IsError()) return v;
-    if (v.number() < 0 || v.number() >= kMaxDateSerial + 1) return Err(ErrorCode::kNum);
+    if (v.number() < 0 || v.number() >= kMaxDateSerial + 1) return ErrorResult(ErrorCode::kNum);
     return Value::Number(part(SerialToDate(v.number())));
   };
 }
@@ -31,10 +27,10 @@ void RegisterDateFunctions(FunctionRegistry& r) {
     for (const IntArg* a : {&y, &m, &d})
       if (!a->ok()) return a->error;
     if (std::llabs(m.value) > 1000000 || std::llabs(d.value) > 100000000)
-      return Err(ErrorCode::kNum);
+      return ErrorResult(ErrorCode::kNum);
     auto s = DateToSerial(static_cast<int>(std::max(-1LL, std::min(y.value, 100000LL))),
                           static_cast<int>(m.value), static_cast<int>(d.value));
-    if (!s || *s > kMaxDateSerial) return Err(ErrorCode::kNum);
+    if (!s || *s > kMaxDateSerial) return ErrorResult(ErrorCode::kNum);
     return Value::Number(*s);
   });
   AddFunction(r, "YEAR", 1, 1, DatePart([](CivilDate d) { return d.year; }));

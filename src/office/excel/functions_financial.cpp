@@ -10,14 +10,6 @@ namespace excel {
 
 namespace {
 
-Value Num(double x) {
-  if (!std::isfinite(x)) return Value::Error(ErrorCode::kNum);
-  return Value::Number(x);
-}
-Value Err(ErrorCode e) {
-  return Value::Error(e);
-}
-
 // Reads the numeric arguments; missing ones take their defaults. Returns an error or nullopt.
 std::optional<Value> Args(FunctionCall& call, std::initializer_list<double> defaults,
                           std::vector<double>& out) {
@@ -54,32 +46,32 @@ Operand PvFn(FunctionCall& call) {
   std::vector<double> a;
   if (auto e = Args(call, {0, 0, 0, 0, 0}, a)) return *e;
   double rate = a[0], nper = a[1], pmt = a[2], fv = a[3], type = a[4] != 0 ? 1 : 0;
-  if (rate == 0) return Num(-(pmt * nper + fv));
+  if (rate == 0) return NumberResult(-(pmt * nper + fv));
   double g = std::pow(1 + rate, nper);
-  return Num(-(fv + pmt * (1 + rate * type) * (g - 1) / rate) / g);
+  return NumberResult(-(fv + pmt * (1 + rate * type) * (g - 1) / rate) / g);
 }
 
 Operand FvFn(FunctionCall& call) {
   std::vector<double> a;
   if (auto e = Args(call, {0, 0, 0, 0, 0}, a)) return *e;
-  return Num(Fv(a[0], a[1], a[2], a[3], a[4] != 0 ? 1 : 0));
+  return NumberResult(Fv(a[0], a[1], a[2], a[3], a[4] != 0 ? 1 : 0));
 }
 
 Operand PmtFn(FunctionCall& call) {
   std::vector<double> a;
   if (auto e = Args(call, {0, 0, 0, 0, 0}, a)) return *e;
-  if (a[1] == 0) return Err(ErrorCode::kNum);
-  return Num(Pmt(a[0], a[1], a[2], a[3], a[4] != 0 ? 1 : 0));
+  if (a[1] == 0) return ErrorResult(ErrorCode::kNum);
+  return NumberResult(Pmt(a[0], a[1], a[2], a[3], a[4] != 0 ? 1 : 0));
 }
 
 Operand IpmtFn(FunctionCall& call, bool principal) {
   std::vector<double> a;
   if (auto e = Args(call, {0, 0, 0, 0, 0, 0}, a)) return *e;
   double rate = a[0], per = a[1], nper = a[2], pv = a[3], fv = a[4], type = a[5] != 0 ? 1 : 0;
-  if (per < 1 || per > nper || nper == 0) return Err(ErrorCode::kNum);
+  if (per < 1 || per > nper || nper == 0) return ErrorResult(ErrorCode::kNum);
   double interest = Ipmt(rate, per, nper, pv, fv, type);
-  if (!principal) return Num(interest);
-  return Num(Pmt(rate, nper, pv, fv, type) - interest);
+  if (!principal) return NumberResult(interest);
+  return NumberResult(Pmt(rate, nper, pv, fv, type) - interest);
 }
 
 Operand NperFn(FunctionCall& call) {
@@ -87,13 +79,13 @@ Operand NperFn(FunctionCall& call) {
   if (auto e = Args(call, {0, 0, 0, 0, 0}, a)) return *e;
   double rate = a[0], pmt = a[1], pv = a[2], fv = a[3], type = a[4] != 0 ? 1 : 0;
   if (rate == 0) {
-    if (pmt == 0) return Err(ErrorCode::kNum);
-    return Num(-(pv + fv) / pmt);
+    if (pmt == 0) return ErrorResult(ErrorCode::kNum);
+    return NumberResult(-(pv + fv) / pmt);
   }
   double num = pmt * (1 + rate * type) - fv * rate;
   double den = pmt * (1 + rate * type) + pv * rate;
-  if (den == 0 || num / den <= 0 || rate <= -1) return Err(ErrorCode::kNum);
-  return Num(std::log(num / den) / std::log(1 + rate));
+  if (den == 0 || num / den <= 0 || rate <= -1) return ErrorResult(ErrorCode::kNum);
+  return NumberResult(std::log(num / den) / std::log(1 + rate));
 }
 
 // The annuity equation whose root RATE finds, and its derivative in the rate.
@@ -114,26 +106,26 @@ Operand RateFn(FunctionCall& call) {
   std::vector<double> a;
   if (auto e = Args(call, {0, 0, 0, 0, 0, 0.1}, a)) return *e;
   double n = a[0], pmt = a[1], pv = a[2], fv = a[3], type = a[4] != 0 ? 1 : 0, r = a[5];
-  if (n <= 0) return Err(ErrorCode::kNum);
+  if (n <= 0) return ErrorResult(ErrorCode::kNum);
   const double scale = std::max({1.0, std::fabs(pv), std::fabs(pmt * n), std::fabs(fv)});
   for (int i = 0; i < 100; ++i) {
     double d = 0;
     double f = RateEquation(r, n, pmt, pv, fv, type, &d);
-    if (d == 0 || !std::isfinite(f) || !std::isfinite(d)) return Err(ErrorCode::kNum);
+    if (d == 0 || !std::isfinite(f) || !std::isfinite(d)) return ErrorResult(ErrorCode::kNum);
     double next = r - f / d;
     if (next <= -1) next = (r - 1) / 2;  // stay above -100 %
     // Converged: the step is negligible and the equation holds.
     if (std::fabs(next - r) < 1e-12 * std::max(1.0, std::fabs(r)))
-      return std::fabs(f) <= 1e-7 * scale ? Num(next) : Err(ErrorCode::kNum);
+      return std::fabs(f) <= 1e-7 * scale ? NumberResult(next) : ErrorResult(ErrorCode::kNum);
     r = next;
   }
-  return Err(ErrorCode::kNum);
+  return ErrorResult(ErrorCode::kNum);
 }
 
 Operand NpvFn(FunctionCall& call) {
   Value rate = call.Number(0);
   if (rate.IsError()) return rate;
-  if (rate.number() == -1) return Err(ErrorCode::kDiv0);
+  if (rate.number() == -1) return ErrorResult(ErrorCode::kDiv0);
   std::vector<double> flows;
   if (auto e = CollectNumbers(call, 1, flows)) return *e;
   double sum = 0, factor = 1;
@@ -141,7 +133,7 @@ Operand NpvFn(FunctionCall& call) {
     factor *= 1 + rate.number();
     sum += f / factor;
   }
-  return Num(sum);
+  return NumberResult(sum);
 }
 
 Operand IrrFn(FunctionCall& call) {
@@ -149,7 +141,7 @@ Operand IrrFn(FunctionCall& call) {
   const Operand& op = call.Arg(0);
   if (const Value* v = std::get_if<Value>(&op)) {
     if (v->IsError()) return *v;
-    return Err(ErrorCode::kNum);
+    return ErrorResult(ErrorCode::kNum);
   }
   if (auto e = CollectNumbersOf(call, op, flows)) return *e;
   Value guess = call.Number(1, 0.1);
@@ -159,7 +151,7 @@ Operand IrrFn(FunctionCall& call) {
     positive |= f > 0;
     negative |= f < 0;
   }
-  if (!positive || !negative) return Err(ErrorCode::kNum);
+  if (!positive || !negative) return ErrorResult(ErrorCode::kNum);
   double r = guess.number();
   double scale = 1;
   for (double f : flows) scale = std::max(scale, std::fabs(f));
@@ -170,14 +162,14 @@ Operand IrrFn(FunctionCall& call) {
       d -= static_cast<double>(k) * flows[k] / (factor * (1 + r));
       factor *= 1 + r;
     }
-    if (d == 0 || !std::isfinite(f) || !std::isfinite(d)) return Err(ErrorCode::kNum);
+    if (d == 0 || !std::isfinite(f) || !std::isfinite(d)) return ErrorResult(ErrorCode::kNum);
     double next = r - f / d;
     if (next <= -1) next = (r - 1) / 2;
     if (std::fabs(next - r) < 1e-12 * std::max(1.0, std::fabs(r)))
-      return std::fabs(f) <= 1e-7 * scale ? Num(next) : Err(ErrorCode::kNum);
+      return std::fabs(f) <= 1e-7 * scale ? NumberResult(next) : ErrorResult(ErrorCode::kNum);
     r = next;
   }
-  return Err(ErrorCode::kNum);
+  return ErrorResult(ErrorCode::kNum);
 }
 
 Operand EffectFn(FunctionCall& call) {
@@ -185,8 +177,8 @@ Operand EffectFn(FunctionCall& call) {
   if (nominal.IsError()) return nominal;
   if (periods.IsError()) return periods;
   double p = std::trunc(periods.number());
-  if (nominal.number() <= 0 || p < 1) return Err(ErrorCode::kNum);
-  return Num(std::pow(1 + nominal.number() / p, p) - 1);
+  if (nominal.number() <= 0 || p < 1) return ErrorResult(ErrorCode::kNum);
+  return NumberResult(std::pow(1 + nominal.number() / p, p) - 1);
 }
 
 Operand NominalFn(FunctionCall& call) {
@@ -194,8 +186,8 @@ Operand NominalFn(FunctionCall& call) {
   if (effect.IsError()) return effect;
   if (periods.IsError()) return periods;
   double p = std::trunc(periods.number());
-  if (effect.number() <= 0 || p < 1) return Err(ErrorCode::kNum);
-  return Num(p * (std::pow(1 + effect.number(), 1 / p) - 1));
+  if (effect.number() <= 0 || p < 1) return ErrorResult(ErrorCode::kNum);
+  return NumberResult(p * (std::pow(1 + effect.number(), 1 / p) - 1));
 }
 
 }  // namespace

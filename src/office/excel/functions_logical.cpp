@@ -5,10 +5,6 @@ namespace excel {
 
 namespace {
 
-Value Err(ErrorCode e) {
-  return Value::Error(e);
-}
-
 Operand If(FunctionCall& call) {
   Value c = call.Scalar(0);
   if (c.IsError()) return c;
@@ -49,7 +45,7 @@ Operand Logical(FunctionCall& call, bool is_and) {
     });
     if (error) return *error;
   }
-  if (!any) return Err(ErrorCode::kValue);
+  if (!any) return ErrorResult(ErrorCode::kValue);
   return Value::Boolean(result);
 }
 
@@ -83,7 +79,7 @@ void RegisterLogicalFunctions(FunctionRegistry& r) {
   AddFunction(r, "ISNUMBER", 1, 1, Is([](const Value& v) { return v.IsNumber(); }));
   AddFunction(r, "ISTEXT", 1, 1, Is([](const Value& v) { return v.IsText(); }));
   AddFunction(r, "ISBLANK", 1, 1, Is([](const Value& v) { return v.IsEmpty(); }));
-  AddFunction(r, "NA", 0, 0, [](FunctionCall&) -> Operand { return Err(ErrorCode::kNA); });
+  AddFunction(r, "NA", 0, 0, [](FunctionCall&) -> Operand { return ErrorResult(ErrorCode::kNA); });
   AddFunction(r, "TRUE", 0, 0, [](FunctionCall&) -> Operand { return Value::Boolean(true); });
   AddFunction(r, "FALSE", 0, 0, [](FunctionCall&) -> Operand { return Value::Boolean(false); });
 }

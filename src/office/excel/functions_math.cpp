@@ -9,15 +9,6 @@ namespace excel {
 
 namespace {
 
-Value Num(double x) {
-  if (!std::isfinite(x)) return Value::Error(ErrorCode::kNum);
-  return Value::Number(x);
-}
-
-Value Err(ErrorCode e) {
-  return Value::Error(e);
-}
-
 // Applies f to argument 0 as a number.
 template <class F>
 FunctionImpl Unary(F f) {
@@ -33,7 +24,7 @@ Operand Sum(FunctionCall& call) {
   if (auto e = CollectNumbers(call, 0, xs)) return *e;
   double s = 0;
   for (double x : xs) s += x;
-  return Num(s);
+  return NumberResult(s);
 }
 
 Operand Product(FunctionCall& call) {
@@ -42,12 +33,12 @@ Operand Product(FunctionCall& call) {
   if (xs.empty()) return Value::Number(0);
   double p = 1;
   for (double x : xs) p *= x;
-  return Num(p);
+  return NumberResult(p);
 }
 
 Operand SumIf(FunctionCall& call) {
   const Reference* range = call.Ref(0);
-  if (!range || range->areas.size() != 1) return Err(ErrorCode::kValue);
+  if (!range || range->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
   Value crit_value = call.Scalar(1);
   if (crit_value.IsError()) return crit_value;
   Criterion crit(crit_value);
@@ -55,7 +46,7 @@ Operand SumIf(FunctionCall& call) {
   Area sum_area = area;
   if (call.Count() > 2 && !call.IsMissing(2)) {
     const Reference* sr = call.Ref(2);
-    if (!sr || sr->areas.size() != 1) return Err(ErrorCode::kValue);
+    if (!sr || sr->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
     // The sum range takes the criteria range's shape from its own top-left cell.
     sum_area = Area{sr->areas[0].sheet, sr->areas[0].row0, sr->areas[0].col0,
                     sr->areas[0].row0 + area.Rows() - 1, sr->areas[0].col0 + area.Columns() - 1};
@@ -81,16 +72,16 @@ Operand SumIf(FunctionCall& call) {
     });
   }
   if (error) return *error;
-  return Num(sum);
+  return NumberResult(sum);
 }
 
 Operand SumProduct(FunctionCall& call) {
   std::vector<ArrayValue> arrays;
   for (int i = 0; i < call.Count(); ++i) {
     auto a = call.AsArray(call.Arg(i));
-    if (!a) return Err(ErrorCode::kValue);
+    if (!a) return ErrorResult(ErrorCode::kValue);
     if (!arrays.empty() && (a->rows != arrays[0].rows || a->columns != arrays[0].columns))
-      return Err(ErrorCode::kValue);
+      return ErrorResult(ErrorCode::kValue);
     arrays.push_back(std::move(*a));
   }
   double sum = 0;
@@ -104,7 +95,7 @@ Operand SumProduct(FunctionCall& call) {
     }
     sum += p;
   }
-  return Num(sum);
+  return NumberResult(sum);
 }
 
 // ROUND, ROUNDUP, ROUNDDOWN on the number's 15 significant digits.
@@ -114,11 +105,11 @@ Operand RoundWith(FunctionCall& call, int mode) {
   Value d = call.Number(1);
   if (d.IsError()) return d;
   double digits_d = std::trunc(d.number());
-  if (!std::isfinite(x.number())) return Err(ErrorCode::kNum);
+  if (!std::isfinite(x.number())) return ErrorResult(ErrorCode::kNum);
   int digits = static_cast<int>(std::max(-400.0, std::min(400.0, digits_d)));
   Decimal dec = Decimal::FromDouble(x.number());
   Decimal r = mode == 0 ? dec.Rounded(digits) : dec.Truncated(digits, mode > 0);
-  return Num(r.ToDouble());
+  return NumberResult(r.ToDouble());
 }
 
 Operand Mod(FunctionCall& call) {
@@ -126,10 +117,10 @@ Operand Mod(FunctionCall& call) {
   if (n.IsError()) return n;
   Value d = call.Number(1);
   if (d.IsError()) return d;
-  if (d.number() == 0) return Err(ErrorCode::kDiv0);
+  if (d.number() == 0) return ErrorResult(ErrorCode::kDiv0);
   double q = n.number() / d.number();
-  if (std::fabs(q) > 1e15) return Err(ErrorCode::kNum);
-  return Num(n.number() - d.number() * std::floor(q));
+  if (std::fabs(q) > 1e15) return ErrorResult(ErrorCode::kNum);
+  return NumberResult(n.number() - d.number() * std::floor(q));
 }
 
 // CEILING and FLOOR: multiples of the significance, away from zero or towards it.
@@ -140,14 +131,14 @@ Operand Multiple(FunctionCall& call, bool ceiling) {
   if (s.IsError()) return s;
   double n = x.number(), sig = s.number();
   if (n == 0) return Value::Number(0);
-  if (sig == 0) return ceiling ? Value::Number(0) : Err(ErrorCode::kDiv0);
-  if (n > 0 && sig < 0) return Err(ErrorCode::kNum);
+  if (sig == 0) return ceiling ? Value::Number(0) : ErrorResult(ErrorCode::kDiv0);
+  if (n > 0 && sig < 0) return ErrorResult(ErrorCode::kNum);
   double q = n / sig;
-  if (!std::isfinite(q)) return Err(ErrorCode::kNum);
+  if (!std::isfinite(q)) return ErrorResult(ErrorCode::kNum);
   // The quotient on its 15 digits, so that CEILING(2.2,0.1) stays 2.2.
   q = Decimal::FromDouble(q).ToDouble();
   double m = ceiling ? std::ceil(q) : std::floor(q);
-  return Num(Decimal::FromDouble(m * sig).ToDouble());
+  return NumberResult(Decimal::FromDouble(m * sig).ToDouble());
 }
 
 Operand Log(FunctionCall& call) {
@@ -155,9 +146,9 @@ Operand Log(FunctionCall& call) {
   if (x.IsError()) return x;
   Value b = call.Number(1, 10);
   if (b.IsError()) return b;
-  if (x.number() <= 0 || b.number() <= 0) return Err(ErrorCode::kNum);
-  if (b.number() == 1) return Err(ErrorCode::kDiv0);
-  return Num(std::log(x.number()) / std::log(b.number()));
+  if (x.number() <= 0 || b.number() <= 0) return ErrorResult(ErrorCode::kNum);
+  if (b.number() == 1) return ErrorResult(ErrorCode::kDiv0);
+  return NumberResult(std::log(x.number()) / std::log(b.number()));
 }
 
 Operand Power(FunctionCall& call) {
@@ -165,9 +156,9 @@ Operand Power(FunctionCall& call) {
   if (x.IsError()) return x;
   Value y = call.Number(1);
   if (y.IsError()) return y;
-  if (x.number() == 0 && y.number() == 0) return Err(ErrorCode::kNum);
-  if (x.number() == 0 && y.number() < 0) return Err(ErrorCode::kDiv0);
-  return Num(std::pow(x.number(), y.number()));
+  if (x.number() == 0 && y.number() == 0) return ErrorResult(ErrorCode::kNum);
+  if (x.number() == 0 && y.number() < 0) return ErrorResult(ErrorCode::kDiv0);
+  return NumberResult(std::pow(x.number(), y.number()));
 }
 
 Operand RandBetween(FunctionCall& call) {
@@ -176,8 +167,8 @@ Operand RandBetween(FunctionCall& call) {
   Value hi = call.Number(1);
   if (hi.IsError()) return hi;
   double bottom = std::ceil(lo.number()), top = std::floor(hi.number());
-  if (bottom > top) return Err(ErrorCode::kNum);
-  return Num(bottom + std::floor(call.Random().Next() * (top - bottom + 1)));
+  if (bottom > top) return ErrorResult(ErrorCode::kNum);
+  return NumberResult(bottom + std::floor(call.Random().Next() * (top - bottom + 1)));
 }
 
 }  // namespace
@@ -195,8 +186,8 @@ void RegisterMathFunctions(FunctionRegistry& r) {
     entry.impl = SumProduct;
     r.Add(std::move(entry));
   }
-  AddFunction(r, "ABS", 1, 1, Unary([](double x) { return Num(std::fabs(x)); }));
-  AddFunction(r, "INT", 1, 1, Unary([](double x) { return Num(std::floor(x)); }));
+  AddFunction(r, "ABS", 1, 1, Unary([](double x) { return NumberResult(std::fabs(x)); }));
+  AddFunction(r, "INT", 1, 1, Unary([](double x) { return NumberResult(std::floor(x)); }));
   AddFunction(r, "TRUNC", 1, 2, [](FunctionCall& c) { return RoundWith(c, -1); });
   AddFunction(r, "ROUND", 2, 2, [](FunctionCall& c) { return RoundWith(c, 0); });
   AddFunction(r, "ROUNDUP", 2, 2, [](FunctionCall& c) { return RoundWith(c, 1); });
@@ -204,15 +195,18 @@ void RegisterMathFunctions(FunctionRegistry& r) {
   AddFunction(r, "MOD", 2, 2, Mod);
   AddFunction(r, "CEILING", 2, 2, [](FunctionCall& c) { return Multiple(c, true); });
   AddFunction(r, "FLOOR", 2, 2, [](FunctionCall& c) { return Multiple(c, false); });
-  AddFunction(r, "SQRT", 1, 1,
-              Unary([](double x) { return x < 0 ? Err(ErrorCode::kNum) : Num(std::sqrt(x)); }));
+  AddFunction(r, "SQRT", 1, 1, Unary([](double x) {
+                return x < 0 ? ErrorResult(ErrorCode::kNum) : NumberResult(std::sqrt(x));
+              }));
   AddFunction(r, "POWER", 2, 2, Power);
-  AddFunction(r, "EXP", 1, 1, Unary([](double x) { return Num(std::exp(x)); }));
-  AddFunction(r, "LN", 1, 1,
-              Unary([](double x) { return x <= 0 ? Err(ErrorCode::kNum) : Num(std::log(x)); }));
+  AddFunction(r, "EXP", 1, 1, Unary([](double x) { return NumberResult(std::exp(x)); }));
+  AddFunction(r, "LN", 1, 1, Unary([](double x) {
+                return x <= 0 ? ErrorResult(ErrorCode::kNum) : NumberResult(std::log(x));
+              }));
   AddFunction(r, "LOG", 1, 2, Log);
-  AddFunction(r, "LOG10", 1, 1,
-              Unary([](double x) { return x <= 0 ? Err(ErrorCode::kNum) : Num(std::log10(x)); }));
+  AddFunction(r, "LOG10", 1, 1, Unary([](double x) {
+                return x <= 0 ? ErrorResult(ErrorCode::kNum) : NumberResult(std::log10(x));
+              }));
   AddFunction(r, "PI", 0, 0,
               [](FunctionCall&) -> Operand { return Value::Number(std::numbers::pi); });
   AddFunction(r, "SIGN", 1, 1, Unary([](double x) {

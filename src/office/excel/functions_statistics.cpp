@@ -10,14 +10,6 @@ namespace excel {
 
 namespace {
 
-Value Num(double x) {
-  if (!std::isfinite(x)) return Value::Error(ErrorCode::kNum);
-  return Value::Number(x);
-}
-Value Err(ErrorCode e) {
-  return Value::Error(e);
-}
-
 template <class F>
 FunctionImpl OverNumbers(F f) {
   return [f](FunctionCall& call) -> Operand {
@@ -35,20 +27,20 @@ double Mean(const std::vector<double>& xs) {
 
 Value Variance(const std::vector<double>& xs, bool sample) {
   std::size_t n = xs.size();
-  if (n == 0 || (sample && n < 2)) return Err(ErrorCode::kDiv0);
+  if (n == 0 || (sample && n < 2)) return ErrorResult(ErrorCode::kDiv0);
   double m = Mean(xs), ss = 0;
   for (double x : xs) ss += (x - m) * (x - m);
-  return Num(ss / static_cast<double>(sample ? n - 1 : n));
+  return NumberResult(ss / static_cast<double>(sample ? n - 1 : n));
 }
 
 Value Percentile(std::vector<double> xs, double k) {
-  if (xs.empty() || k < 0 || k > 1) return Err(ErrorCode::kNum);
+  if (xs.empty() || k < 0 || k > 1) return ErrorResult(ErrorCode::kNum);
   std::sort(xs.begin(), xs.end());
   double pos = k * static_cast<double>(xs.size() - 1);
   std::size_t lo = static_cast<std::size_t>(std::floor(pos));
   double frac = pos - static_cast<double>(lo);
-  if (lo + 1 >= xs.size()) return Num(xs[lo]);
-  return Num(xs[lo] + frac * (xs[lo + 1] - xs[lo]));
+  if (lo + 1 >= xs.size()) return NumberResult(xs[lo]);
+  return NumberResult(xs[lo] + frac * (xs[lo + 1] - xs[lo]));
 }
 
 // The numbers of argument 0 as a reference or array (PERCENTILE, LARGE, RANK, ...).
@@ -99,7 +91,7 @@ Operand CountA(FunctionCall& call) {
 
 Operand CountBlank(FunctionCall& call) {
   const Reference* ref = call.Ref(0);
-  if (!ref || ref->areas.size() != 1) return Err(ErrorCode::kValue);
+  if (!ref || ref->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
   double filled = 0;
   call.ForEachValue(*ref, [&](const Value& v, bool) {
     if (!(v.IsText() && v.text().empty())) ++filled;
@@ -110,7 +102,7 @@ Operand CountBlank(FunctionCall& call) {
 
 Operand CountIf(FunctionCall& call) {
   const Reference* ref = call.Ref(0);
-  if (!ref || ref->areas.size() != 1) return Err(ErrorCode::kValue);
+  if (!ref || ref->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
   Value c = call.Scalar(1);
   if (c.IsError()) return c;
   Criterion crit(c);
@@ -128,7 +120,7 @@ Operand Rank(FunctionCall& call) {
   Value x = call.Number(0);
   if (x.IsError()) return x;
   const Reference* ref = call.Ref(1);
-  if (!ref) return Err(ErrorCode::kNA);
+  if (!ref) return ErrorResult(ErrorCode::kNA);
   std::vector<double> xs;
   if (auto e = CollectNumbersOf(call, *ref, xs)) return *e;
   Value order = call.Number(2, 0);
@@ -140,7 +132,7 @@ Operand Rank(FunctionCall& call) {
     if (v == x.number()) found = true;
     if (ascending ? v < x.number() : v > x.number()) ++rank;
   }
-  if (!found) return Err(ErrorCode::kNA);
+  if (!found) return ErrorResult(ErrorCode::kNA);
   return Value::Number(rank);
 }
 
@@ -150,7 +142,8 @@ Operand Nth(FunctionCall& call, bool largest) {
   Value k = call.Number(1);
   if (k.IsError()) return k;
   double kk = std::ceil(k.number());
-  if (xs.empty() || kk < 1 || kk > static_cast<double>(xs.size())) return Err(ErrorCode::kNum);
+  if (xs.empty() || kk < 1 || kk > static_cast<double>(xs.size()))
+    return ErrorResult(ErrorCode::kNum);
   std::sort(xs.begin(), xs.end());
   std::size_t idx = static_cast<std::size_t>(kk) - 1;
   return Value::Number(largest ? xs[xs.size() - 1 - idx] : xs[idx]);
@@ -159,8 +152,8 @@ Operand Nth(FunctionCall& call, bool largest) {
 Operand Correl(FunctionCall& call) {
   auto a = call.AsArray(call.Arg(0));
   auto b = call.AsArray(call.Arg(1));
-  if (!a || !b) return Err(ErrorCode::kValue);
-  if (a->values.size() != b->values.size()) return Err(ErrorCode::kNA);
+  if (!a || !b) return ErrorResult(ErrorCode::kValue);
+  if (a->values.size() != b->values.size()) return ErrorResult(ErrorCode::kNA);
   std::vector<double> xs, ys;
   for (std::size_t i = 0; i < a->values.size(); ++i) {
     const Value& x = a->values[i];
@@ -172,15 +165,15 @@ Operand Correl(FunctionCall& call) {
       ys.push_back(y.number());
     }
   }
-  if (xs.size() < 2) return Err(ErrorCode::kDiv0);
+  if (xs.size() < 2) return ErrorResult(ErrorCode::kDiv0);
   double mx = Mean(xs), my = Mean(ys), sxy = 0, sxx = 0, syy = 0;
   for (std::size_t i = 0; i < xs.size(); ++i) {
     sxy += (xs[i] - mx) * (ys[i] - my);
     sxx += (xs[i] - mx) * (xs[i] - mx);
     syy += (ys[i] - my) * (ys[i] - my);
   }
-  if (sxx == 0 || syy == 0) return Err(ErrorCode::kDiv0);
-  return Num(sxy / std::sqrt(sxx * syy));
+  if (sxx == 0 || syy == 0) return ErrorResult(ErrorCode::kDiv0);
+  return NumberResult(sxy / std::sqrt(sxx * syy));
 }
 
 double NormalCdf(double z) {
@@ -229,17 +222,17 @@ Operand NormDist(FunctionCall& call) {
   Value x = call.Number(0), m = call.Number(1), s = call.Number(2), cum = call.Boolean(3);
   for (const Value* v : {&x, &m, &s, &cum})
     if (v->IsError()) return *v;
-  if (s.number() <= 0) return Err(ErrorCode::kNum);
+  if (s.number() <= 0) return ErrorResult(ErrorCode::kNum);
   double z = (x.number() - m.number()) / s.number();
-  if (cum.boolean()) return Num(NormalCdf(z));
-  return Num(std::exp(-z * z / 2) / (s.number() * std::sqrt(2 * std::numbers::pi)));
+  if (cum.boolean()) return NumberResult(NormalCdf(z));
+  return NumberResult(std::exp(-z * z / 2) / (s.number() * std::sqrt(2 * std::numbers::pi)));
 }
 
 }  // namespace
 
 void RegisterStatisticalFunctions(FunctionRegistry& r) {
   AddFunction(r, "AVERAGE", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
-                return xs.empty() ? Err(ErrorCode::kDiv0) : Num(Mean(xs));
+                return xs.empty() ? ErrorResult(ErrorCode::kDiv0) : NumberResult(Mean(xs));
               }));
   AddFunction(r, "COUNT", 1, kManyArgs, Count);
   AddFunction(r, "COUNTA", 1, kManyArgs, CountA);
@@ -261,11 +254,11 @@ void RegisterStatisticalFunctions(FunctionRegistry& r) {
               OverNumbers([](const std::vector<double>& xs) { return Variance(xs, false); }));
   AddFunction(r, "STDEV", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
                 Value v = Variance(xs, true);
-                return v.IsError() ? v : Num(std::sqrt(v.number()));
+                return v.IsError() ? v : NumberResult(std::sqrt(v.number()));
               }));
   AddFunction(r, "STDEVP", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
                 Value v = Variance(xs, false);
-                return v.IsError() ? v : Num(std::sqrt(v.number()));
+                return v.IsError() ? v : NumberResult(std::sqrt(v.number()));
               }));
   AddFunction(r, "PERCENTILE", 2, 2, [](FunctionCall& call) -> Operand {
     std::vector<double> xs;
@@ -280,7 +273,7 @@ void RegisterStatisticalFunctions(FunctionRegistry& r) {
     Value q = call.Number(1);
     if (q.IsError()) return q;
     double quart = std::trunc(q.number());
-    if (quart < 0 || quart > 4) return Err(ErrorCode::kNum);
+    if (quart < 0 || quart > 4) return ErrorResult(ErrorCode::kNum);
     return Percentile(std::move(xs), quart / 4);
   });
   AddFunction(r, "RANK", 2, 3, Rank);
@@ -290,14 +283,14 @@ void RegisterStatisticalFunctions(FunctionRegistry& r) {
   AddFunction(r, "NORMSDIST", 1, 1, [](FunctionCall& call) -> Operand {
     Value z = call.Number(0);
     if (z.IsError()) return z;
-    return Num(NormalCdf(z.number()));
+    return NumberResult(NormalCdf(z.number()));
   });
   AddFunction(r, "NORMDIST", 4, 4, NormDist);
   AddFunction(r, "NORMSINV", 1, 1, [](FunctionCall& call) -> Operand {
     Value p = call.Number(0);
     if (p.IsError()) return p;
-    if (p.number() <= 0 || p.number() >= 1) return Err(ErrorCode::kNum);
-    return Num(NormalInverse(p.number()));
+    if (p.number() <= 0 || p.number() >= 1) return ErrorResult(ErrorCode::kNum);
+    return NumberResult(NormalInverse(p.number()));
   });
 }
 

@@ -11,13 +11,10 @@ namespace excel {
 
 namespace {
 
-Value Err(ErrorCode e) {
-  return Value::Error(e);
-}
 constexpr std::size_t kMaxTextLength = 32767;
 
 Value TextResult(std::string s) {
-  if (CharCount(s) > kMaxTextLength) return Err(ErrorCode::kValue);
+  if (CharCount(s) > kMaxTextLength) return ErrorResult(ErrorCode::kValue);
   return Value::Text(std::move(s));
 }
 
@@ -37,7 +34,7 @@ Operand Side(FunctionCall& call, bool left) {
   if (t.IsError()) return t;
   IntArg n = IntegerArg(call, 1, 1);
   if (!n.ok()) return n.error;
-  if (n.value < 0) return Err(ErrorCode::kValue);
+  if (n.value < 0) return ErrorResult(ErrorCode::kValue);
   std::u32string u = DecodeUtf8(t.text());
   std::size_t k =
       static_cast<std::size_t>(std::min<long long>(n.value, static_cast<long long>(u.size())));
@@ -51,7 +48,7 @@ Operand Mid(FunctionCall& call) {
   if (!start.ok()) return start.error;
   IntArg n = IntegerArg(call, 2);
   if (!n.ok()) return n.error;
-  if (start.value < 1 || n.value < 0) return Err(ErrorCode::kValue);
+  if (start.value < 1 || n.value < 0) return ErrorResult(ErrorCode::kValue);
   std::u32string u = DecodeUtf8(t.text());
   if (static_cast<std::size_t>(start.value) > u.size()) return Value::Text("");
   return Value::Text(
@@ -69,12 +66,12 @@ Operand Find(FunctionCall& call, bool search) {
   if (!start.ok()) return start.error;
   std::u32string n = DecodeUtf8(needle.text()), h = DecodeUtf8(hay.text());
   if (start.value < 1 || static_cast<std::size_t>(start.value) > h.size() + (n.empty() ? 1 : 0))
-    return Err(ErrorCode::kValue);
+    return ErrorResult(ErrorCode::kValue);
   std::size_t from = static_cast<std::size_t>(start.value - 1);
   if (n.empty()) return Value::Number(static_cast<double>(start.value));
   if (!search) {
     std::size_t pos = h.find(n, from);
-    if (pos == std::u32string::npos) return Err(ErrorCode::kValue);
+    if (pos == std::u32string::npos) return ErrorResult(ErrorCode::kValue);
     return Value::Number(static_cast<double>(pos + 1));
   }
   // SEARCH: the pattern matches a prefix of the text from some position on.
@@ -83,7 +80,7 @@ Operand Find(FunctionCall& call, bool search) {
     if (WildcardMatch(pattern, std::u32string_view(h).substr(pos)))
       return Value::Number(static_cast<double>(pos + 1));
   }
-  return Err(ErrorCode::kValue);
+  return ErrorResult(ErrorCode::kValue);
 }
 
 Operand Proper(FunctionCall& call) {
@@ -121,9 +118,9 @@ Operand ValueFn(FunctionCall& call) {
   if (v.IsError()) return v;
   if (v.IsNumber()) return v;
   if (v.IsEmpty()) return Value::Number(0);
-  if (v.IsBoolean()) return Err(ErrorCode::kValue);
+  if (v.IsBoolean()) return ErrorResult(ErrorCode::kValue);
   if (auto n = ParseTypedNumber(v.text())) return Value::Number(n->number);
-  return Err(ErrorCode::kValue);
+  return ErrorResult(ErrorCode::kValue);
 }
 
 Operand Text(FunctionCall& call) {
@@ -132,7 +129,7 @@ Operand Text(FunctionCall& call) {
   Value f = call.Text(1);
   if (f.IsError()) return f;
   auto format = NumberFormat::Parse(f.text());
-  if (!format) return Err(ErrorCode::kValue);
+  if (!format) return ErrorResult(ErrorCode::kValue);
   if (v.IsText()) {
     if (auto n = ParseTypedNumber(v.text())) v = Value::Number(n->number);
   } else if (v.IsEmpty()) {
@@ -146,10 +143,10 @@ Operand Rept(FunctionCall& call) {
   if (t.IsError()) return t;
   IntArg n = IntegerArg(call, 1);
   if (!n.ok()) return n.error;
-  if (n.value < 0) return Err(ErrorCode::kValue);
+  if (n.value < 0) return ErrorResult(ErrorCode::kValue);
   std::size_t len = CharCount(t.text());
   if (len > 0 && static_cast<unsigned long long>(n.value) > kMaxTextLength / len)
-    return Err(ErrorCode::kValue);
+    return ErrorResult(ErrorCode::kValue);
   std::string out;
   for (long long i = 0; i < n.value; ++i) out += t.text();
   return Value::Text(out);
@@ -163,7 +160,7 @@ Operand Substitute(FunctionCall& call) {
   if (call.Count() > 3 && !call.IsMissing(3)) {
     IntArg n = IntegerArg(call, 3);
     if (!n.ok()) return n.error;
-    if (n.value < 1) return Err(ErrorCode::kValue);
+    if (n.value < 1) return ErrorResult(ErrorCode::kValue);
     instance = n.value;
   }
   const std::string& s = t.text();
@@ -179,7 +176,7 @@ Operand Substitute(FunctionCall& call) {
     out.append(s, pos, hit - pos);
     out += (instance == 0 || seen == instance) ? new_text.text() : o;
     pos = hit + o.size();
-    if (out.size() > 4 * kMaxTextLength) return Err(ErrorCode::kValue);
+    if (out.size() > 4 * kMaxTextLength) return ErrorResult(ErrorCode::kValue);
   }
   out.append(s, pos, std::string::npos);
   return TextResult(std::move(out));
@@ -209,7 +206,7 @@ Operand Fixed(FunctionCall& call, bool dollar) {
   if (x.IsError()) return x;
   IntArg decimals = IntegerArg(call, 1, 2);
   if (!decimals.ok()) return decimals.error;
-  if (decimals.value > 127) return Err(ErrorCode::kValue);
+  if (decimals.value > 127) return ErrorResult(ErrorCode::kValue);
   int places = static_cast<int>(std::max<long long>(decimals.value, -400));
   bool commas = true;
   if (!dollar) {
@@ -261,13 +258,13 @@ void RegisterTextFunctions(FunctionRegistry& r) {
   AddFunction(r, "CHAR", 1, 1, [](FunctionCall& call) -> Operand {
     IntArg n = IntegerArg(call, 0);
     if (!n.ok()) return n.error;
-    if (n.value < 1 || n.value > 255) return Err(ErrorCode::kValue);
+    if (n.value < 1 || n.value > 255) return ErrorResult(ErrorCode::kValue);
     return Value::Text(EncodeUtf8(std::u32string(1, CharFromCode1252(static_cast<int>(n.value)))));
   });
   AddFunction(r, "CODE", 1, 1, [](FunctionCall& call) -> Operand {
     Value t = call.Text(0);
     if (t.IsError()) return t;
-    if (t.text().empty()) return Err(ErrorCode::kValue);
+    if (t.text().empty()) return ErrorResult(ErrorCode::kValue);
     return Value::Number(CodeFromChar1252(DecodeUtf8(t.text())[0]));
   });
   AddFunction(r, "FIXED", 1, 3, [](FunctionCall& c) { return Fixed(c, false); });

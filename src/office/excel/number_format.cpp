@@ -483,7 +483,6 @@ std::string FormatNumberSection(const Section& sec, double x, bool show_minus) {
     Decimal d = Decimal::FromDouble(x).Rounded(static_cast<int>(frac_holders.size()));
     int_text = d.IntegerDigits();
     frac_text = d.FractionDigits(static_cast<int>(frac_holders.size()));
-    if (d.IsZero()) negative = false;  // -0.001 in "0.00" shows 0.00
   }
   if (!any_digit) {
     // No placeholder: the section is literal text; the number still decides the section.

@@ -72,6 +72,7 @@ TEST(NumberFormat, CodesShowValuesAsTheWorksheetDoes) {
       {Value::Text("hi"), "0.00", "hi"},
       {N(-5), "0;(0)", "(5)"},
       {N(-5), "0.0", "-5.0"},
+      {N(-0.04), "0.0", "-0.0"},  // a negative that rounds to zero keeps its sign
       {N(150), "[>100]\"big\";\"small\"", "big"},
       {N(50), "[>100]\"big\";\"small\"", "small"},
       {N(3), "[Red]0.00", "3.00"},
