@@ -249,7 +249,8 @@ bool ReadR1C1Part(std::string_view s, std::size_t& i, char letter, R1C1Part& par
     if (inner.empty() || inner.size() > 8) return false;
     char* end = nullptr;
     part.value = std::strtol(inner.c_str(), &end, 10);
-    if (*end != '\0') return false;
+    // The whole of the brackets must be the offset (text can hold NUL characters).
+    if (end != inner.c_str() + inner.size() || end == inner.c_str()) return false;
     i = close + 1;
     return true;
   }
