@@ -3,6 +3,7 @@
 #include "office/excel/book.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "office/common/error.h"
 #include "office/excel/date_serial.h"
@@ -144,9 +145,11 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
   fc.sheet = sheet_id;
   fc.at = at;
   fc.in_use = true;
-  fc.dirty = true;
+  fc.dirty = false;
   fc.state = 0;
   cell.formula = id;
+  MarkDirty(id);
+  if (fc.formula.is_volatile) volatile_ids_.push_back(id);
   Register(id);
   Changed(sheet_id, at);
   AfterEdit();
@@ -402,9 +405,18 @@ void Book::AfterEdit() {
   if (engine_.Calculation() == CalculationMode::kAutomatic) Calculate();
 }
 
+void Book::MarkDirty(std::int32_t id) {
+  FormulaCell& fc = formulas_[static_cast<std::size_t>(id)];
+  fc.dirty = true;
+  if (!fc.listed) {
+    fc.listed = true;
+    dirty_ids_.push_back(id);
+  }
+}
+
 void Book::MarkAllDirty() {
-  for (FormulaCell& fc : formulas_)
-    if (fc.in_use) fc.dirty = true;
+  for (std::size_t i = 0; i < formulas_.size(); ++i)
+    if (formulas_[i].in_use) MarkDirty(static_cast<std::int32_t>(i));
 }
 
 void Book::Propagate(std::optional<SheetId> volatile_sheet) {
@@ -416,11 +428,18 @@ void Book::Propagate(std::optional<SheetId> volatile_sheet) {
   }
   std::vector<std::pair<SheetId, CellAddress>> work;
   work.swap(changes_);
-  for (FormulaCell& fc : formulas_) {
-    if (fc.in_use && fc.formula.is_volatile && (!volatile_sheet || fc.sheet == *volatile_sheet)) {
-      fc.dirty = true;
-      work.push_back({fc.sheet, fc.at});
-    }
+  // Slots freed or reused since they were listed drop out of the volatile list here.
+  std::erase_if(volatile_ids_, [this](std::int32_t id) {
+    const FormulaCell& fc = formulas_[static_cast<std::size_t>(id)];
+    return !fc.in_use || !fc.formula.is_volatile;
+  });
+  std::sort(volatile_ids_.begin(), volatile_ids_.end());
+  volatile_ids_.erase(std::unique(volatile_ids_.begin(), volatile_ids_.end()), volatile_ids_.end());
+  for (std::int32_t id : volatile_ids_) {
+    const FormulaCell& fc = formulas_[static_cast<std::size_t>(id)];
+    if (volatile_sheet && fc.sheet != *volatile_sheet) continue;
+    MarkDirty(id);
+    work.push_back({fc.sheet, fc.at});
   }
   // A change to a cell makes every formula reading it dirty, and so on down the chain. The work is
   // bounded: past the budget, everything is simply recalculated.
@@ -429,7 +448,7 @@ void Book::Propagate(std::optional<SheetId> volatile_sheet) {
     if (!Live(d)) return;
     FormulaCell& fc = formulas_[static_cast<std::size_t>(d.id)];
     if (fc.dirty) return;
-    fc.dirty = true;
+    MarkDirty(d.id);
     work.push_back({fc.sheet, fc.at});
   };
   while (!work.empty()) {
@@ -465,12 +484,14 @@ void Book::Run(std::optional<SheetId> only_sheet) {
   // Depth-first over an explicit stack: a formula that read cells still to be calculated goes
   // back on the stack above them and is evaluated again once they are done; one that read a
   // formula waiting for it is part of a circular chain and gets #VALUE!.
+  // Formulas are mostly entered in the order they depend on each other: starting with the oldest
+  // saves most re-evaluations.
   std::vector<std::int32_t> stack;
-  for (std::size_t i = formulas_.size(); i-- > 0;) {
-    const FormulaCell& fc = formulas_[i];
-    if (fc.in_use && fc.dirty && (!only_sheet || fc.sheet == *only_sheet))
-      stack.push_back(static_cast<std::int32_t>(i));
+  for (std::int32_t id : dirty_ids_) {
+    const FormulaCell& fc = formulas_[static_cast<std::size_t>(id)];
+    if (fc.in_use && fc.dirty && (!only_sheet || fc.sheet == *only_sheet)) stack.push_back(id);
   }
+  std::sort(stack.begin(), stack.end(), std::greater<>());
   while (!stack.empty()) {
     std::int32_t id = stack.back();
     FormulaCell& fc = formulas_[static_cast<std::size_t>(id)];
@@ -495,6 +516,12 @@ void Book::Run(std::optional<SheetId> only_sheet) {
     done.state = 0;
     stack.pop_back();
   }
+  // What is still to be calculated (on other sheets) stays listed.
+  std::erase_if(dirty_ids_, [this](std::int32_t id) {
+    FormulaCell& fc = formulas_[static_cast<std::size_t>(id)];
+    fc.listed = fc.in_use && fc.dirty;
+    return !fc.listed;
+  });
 }
 
 void Book::Calculate() {
@@ -534,8 +561,10 @@ void Book::SetPrecisionAsDisplayed(bool on) {
 
 std::size_t Book::DirtyFormulaCount() const {
   std::size_t n = 0;
-  for (const FormulaCell& fc : formulas_)
+  for (std::int32_t id : dirty_ids_) {
+    const FormulaCell& fc = formulas_[static_cast<std::size_t>(id)];
     if (fc.in_use && fc.dirty) ++n;
+  }
   return n;
 }
 

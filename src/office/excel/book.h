@@ -132,6 +132,7 @@ class Book {
     CellAddress at;
     bool in_use = false;
     bool dirty = false;
+    bool listed = false;           // in dirty_ids_
     std::uint8_t state = 0;        // during a calculation: 0 idle, 1 waiting for others
     std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
   };
@@ -164,6 +165,7 @@ class Book {
   void AfterEdit();
   // Marks the dependents of the recorded changes and of the volatile formulas dirty.
   void Propagate(std::optional<SheetId> volatile_sheet);
+  void MarkDirty(std::int32_t id);
   void MarkAllDirty();
   void Run(std::optional<SheetId> only_sheet);
   Value StoredResult(const FormulaCell& fc, Value v) const;
@@ -174,6 +176,10 @@ class Book {
   std::vector<DefinedName> names_;
   std::vector<FormulaCell> formulas_;
   std::vector<std::int32_t> free_formulas_;
+  // The formulas waiting to be calculated and the volatile ones, so that a calculation costs what
+  // it calculates, not the size of the workbook.
+  std::vector<std::int32_t> dirty_ids_;
+  std::vector<std::int32_t> volatile_ids_;
   // Dependents: formulas reading a single cell (key: sheet, row, column) and those reading a
   // larger area, which are tested against each change.
   std::unordered_map<std::uint64_t, std::vector<Dependent>> cell_dependents_;

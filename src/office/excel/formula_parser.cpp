@@ -770,7 +770,9 @@ class Parser {
     Node n;
     n.kind = Node::Kind::kFunction;
     n.text = ToUpper(name);
-    if (n.text.rfind("_XLFN.", 0) == 0) n.text.erase(0, 6);
+    // Files mark newer functions "_xlfn."; the function is the same.
+    if (n.text.rfind("_XLFN.", 0) == 0 && ValidName(std::string_view(n.text).substr(6), true))
+      n.text.erase(0, 6);
     if (Peek().kind == Tok::kRParen) {
       Next();
     } else {
