@@ -94,9 +94,11 @@ TEST_F(Formulas, NamesReferToCellsAndConstants) {
 }
 
 TEST_F(Formulas, UnparsableFormulasAreRefusedWith1004) {
-  for (const char* bad :
-       {"=", "=1+", "=SUM(1,2", "=)", "=1 2", "=\"abc", "=A1:", "=#FOO!", "=SUM(1;2)", "=Sheet9!A1",
-        "=ROUND(1)", "=IF()", "='My Sheet'A1", "={1,2;3}", "=1+*2", "=A1B2C3(", "=$A$"}) {
+  for (const char* bad : {"=",           "=1+",   "=SUM(1,2",      "=)",        "=1 2",
+                          "=\"abc",      "=A1:",  "=#FOO!",        "=SUM(1;2)", "=Sheet9!A1",
+                          "=ROUND(1)",   "=IF()", "='My Sheet'A1", "={1,2;3}",  "=1+*2",
+                          "=A1B2C3(",    "=$A$",  "=\"a\":A1",     "=TRUE:A1",  "=RC+1",
+                          "=Sheet2!R1C1"}) {
     try {
       book.SetFormula(s1, {0, 20}, bad);
       ADD_FAILURE() << bad << " was accepted";
@@ -141,6 +143,15 @@ TEST_F(Formulas, WrittenBackInA1AndR1C1) {
     book.SetFormula(s1, {2, 2}, expected_r1c1, Notation::kR1C1);
     EXPECT_EQ(book.GetFormula(s1, {2, 2}), r.a1);
   }
+  // A name spelled like column letters next to ":" keeps its meaning when written in A1.
+  book.DefineName("abc", "=Sheet1!$A$1:$A$2");
+  book.SetFormula(s1, {2, 2}, "=SUM(C1:abc)", Notation::kR1C1);
+  EXPECT_EQ(book.GetFormula(s1, {2, 2}), "=SUM($A:$A:(abc))");
+  EXPECT_EQ(book.GetValue(s1, {2, 2}), N(150));
+  // R1C1 offsets are whole numbers; a function's parenthesis follows its name at once.
+  EXPECT_THROW(book.SetFormula(s1, {2, 2}, "=R[1x]C", Notation::kR1C1), office::Error);
+  book.SetFormula(s1, {2, 2}, "=SUM (A1:B2)");
+  EXPECT_EQ(book.GetValue(s1, {2, 2}), E(K::kName));
   book.RenameSheet(s2, "Renamed Sheet");
   book.SetFormula(s1, {2, 2}, "=Sheet1!A1+'Renamed Sheet'!A1");
   EXPECT_EQ(book.GetFormula(s1, {2, 2}), "=Sheet1!A1+'Renamed Sheet'!A1");
