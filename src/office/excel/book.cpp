@@ -402,7 +402,8 @@ void Book::Changed(SheetId sheet, CellAddress at) {
 }
 
 void Book::AfterEdit() {
-  if (engine_.Calculation() == CalculationMode::kAutomatic) Calculate();
+  // Semiautomatic differs from automatic only for data tables, which the engine does not have.
+  if (engine_.Calculation() != CalculationMode::kManual) Calculate();
 }
 
 void Book::MarkDirty(std::int32_t id) {
