@@ -55,6 +55,8 @@ class Book {
   std::optional<SheetId> FindSheet(std::string_view name) const;
 
   // ---- Cells ----
+  // The members that change a cell throw office::Error 9 when the sheet id names no sheet; the
+  // getters then return an empty result.
   // Puts a constant into a cell (an empty value clears it), keeping its number format.
   void SetValue(SheetId sheet, CellAddress at, Value value);
   // Puts a formula ("=..." in A1 or R1C1 notation, relative references counted from `at`); a
