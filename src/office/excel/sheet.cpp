@@ -49,12 +49,4 @@ int Sheet::LastRow() const {
   return last;
 }
 
-long long Sheet::CountIn(int row0, int col0, int row1, int col1) const {
-  long long n = 0;
-  ForEachIn(row0, col0, row1, col1, [&](int, int, const Cell& c) {
-    if (!c.value.IsEmpty() || c.HasFormula()) ++n;
-  });
-  return n;
-}
-
 }  // namespace excel

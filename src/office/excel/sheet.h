@@ -59,8 +59,6 @@ class Sheet {
   }
   // The last row (0-based) holding a stored cell, -1 when the sheet is empty.
   int LastRow() const;
-  // The number of stored cells inside a rectangle.
-  long long CountIn(int row0, int col0, int row1, int col1) const;
 
  private:
   struct Column {
