@@ -466,9 +466,6 @@ CellAddress FunctionCall::Host() const {
 SheetId FunctionCall::HostSheet() const {
   return evaluator_.HostSheet();
 }
-bool FunctionCall::ArrayContext() const {
-  return evaluator_.ArrayContext();
-}
 std::optional<Reference> FunctionCall::ReferenceFromText(std::string_view text, bool a1) {
   return evaluator_.ReferenceFromText(text, a1);
 }

@@ -63,8 +63,6 @@ class FunctionCall {
   // A reference written as text (INDIRECT), in A1 or R1C1 notation, relative to the host cell;
   // a defined name refers through its cells. nullopt when the text is no reference.
   std::optional<Reference> ReferenceFromText(std::string_view text, bool a1);
-  // Whether the call is evaluated as an array (SUMPRODUCT's arguments).
-  bool ArrayContext() const;
 
  private:
   Evaluator& evaluator_;
