@@ -5,6 +5,11 @@
 
 namespace excel {
 
+namespace {
+// The smallest code point each length of UTF-8 sequence may carry.
+constexpr char32_t kLeastCodePoint[5] = {0, 0, 0x80, 0x800, 0x10000};
+}  // namespace
+
 std::u32string DecodeUtf8(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
@@ -27,6 +32,9 @@ std::u32string DecodeUtf8(std::string_view s) {
       }
       cp = (cp << 6) | (cc & 0x3F);
     }
+    // Overlong forms (0xC0 0xBA for ":"), surrogates and code points beyond Unicode are malformed.
+    if (ok && (cp < kLeastCodePoint[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+      ok = false;
     if (!ok) {
       out.push_back(c);
       ++i;

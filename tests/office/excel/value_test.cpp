@@ -5,6 +5,7 @@
 
 #include "office/excel/date_serial.h"
 #include "office/excel/decimal.h"
+#include "office/excel/text_util.h"
 #include "office/excel/typed_text.h"
 
 namespace excel {
@@ -93,6 +94,19 @@ TEST(TypedText, ReadsNumbersDatesAndTimesByUsRules) {
     EXPECT_FALSE(ParseTypedNumber(no).has_value()) << no;
   EXPECT_FALSE(ParseTypedNumber("5-Jan").has_value());  // no year known
   EXPECT_EQ(ParseTypedNumber("5-Jan", 2020)->number, 43835);
+}
+
+TEST(TextUtil, MalformedUtf8CountsByteByByte) {
+  EXPECT_EQ(DecodeUtf8("\xC3\xA9t\xC3\xA9"), U"\u00E9t\u00E9");
+  EXPECT_EQ(DecodeUtf8("\xC0\xBA"), (std::u32string{0xC0, 0xBA}));  // an overlong ":" is no ":"
+  EXPECT_EQ(DecodeUtf8("\xED\xA0\x80").size(), 3u);                 // a surrogate
+  EXPECT_EQ(ToUpper("stra\xC3\x9F"
+                    "e \xC3\xA9"),
+            "STRA\xC3\x9F"
+            "E \xC3\x89");
+  EXPECT_TRUE(WildcardMatch(U"a*c?", U"ABBCD"));
+  EXPECT_TRUE(WildcardMatch(U"~*x", U"*X"));
+  EXPECT_FALSE(WildcardMatch(U"~*x", U"ax"));
 }
 
 TEST(DateSerial, HasTheLeapDayOf1900) {
