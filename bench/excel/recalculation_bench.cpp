@@ -1,0 +1,92 @@
+// Recalculation of a workbook of 100,000 formula cells: 20,000 rows of five formulas each, a
+// random draw in column A and four formulas reading it (arithmetic, a running total chained down
+// the whole column, a SUM over the row, and IF with ROUND, LEN and a VLOOKUP into a small table).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "office/excel/book.h"
+
+namespace {
+
+constexpr int kRows = 20000;
+
+struct Workbook {
+  excel::CalcEngine engine;
+  excel::Book book{engine};
+  excel::SheetId sheet = 0;
+};
+
+std::unique_ptr<Workbook> Build() {
+  auto wb = std::make_unique<Workbook>();
+  wb->engine.Random().Seed(1);
+  wb->engine.SetCalculation(excel::CalculationMode::kManual);
+  wb->sheet = wb->book.AddSheet("Sheet1");
+  auto& book = wb->book;
+  excel::SheetId s = wb->sheet;
+  for (int k = 0; k < 10; ++k) {
+    book.SetValue(s, {k, 9}, excel::Value::Number(k / 10.0));
+    book.SetValue(s, {k, 10}, excel::Value::Text("band " + std::to_string(k)));
+  }
+  for (int r = 0; r < kRows; ++r) {
+    std::string row = std::to_string(r + 1);
+    book.SetFormula(s, {r, 0}, "=RAND()");
+    book.SetFormula(s, {r, 1}, "=A" + row + "*2+1");
+    book.SetFormula(s, {r, 2}, r == 0 ? "=B1" : "=C" + std::to_string(r) + "+B" + row);
+    book.SetFormula(s, {r, 3}, "=SUM(A" + row + ":C" + row + ")");
+    book.SetFormula(
+        s, {r, 4},
+        "=IF(B" + row + ">2,ROUND(B" + row + ",2),LEN(VLOOKUP(A" + row + ",$J$1:$K$10,2)))");
+  }
+  return wb;
+}
+
+// Calculate after the random draws changed: every formula depends on them.
+void BM_Calculate100kFormulas(benchmark::State& state) {
+  auto wb = Build();
+  wb->book.Calculate();
+  for (auto _ : state) {
+    wb->book.Calculate();
+    benchmark::DoNotOptimize(wb->book.GetValue(wb->sheet, {kRows - 1, 2}));
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * 5);
+}
+BENCHMARK(BM_Calculate100kFormulas)->Unit(benchmark::kMillisecond);
+
+// A full recalculation (every formula marked dirty first).
+void BM_CalculateFull100kFormulas(benchmark::State& state) {
+  auto wb = Build();
+  for (auto _ : state) {
+    wb->book.CalculateFull();
+    benchmark::DoNotOptimize(wb->book.GetValue(wb->sheet, {kRows - 1, 2}));
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * 5);
+}
+BENCHMARK(BM_CalculateFull100kFormulas)->Unit(benchmark::kMillisecond);
+
+// Changing one constant the table reads: only its dependents are recalculated.
+void BM_CalculateAfterOneChange(benchmark::State& state) {
+  auto wb = Build();
+  for (int r = 0; r < kRows; ++r)  // no volatile cells: constants in column A
+    wb->book.SetValue(wb->sheet, {r, 0}, excel::Value::Number(r % 10 / 10.0));
+  wb->book.Calculate();
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    wb->book.SetValue(wb->sheet, {kRows - 1, 0}, excel::Value::Number(x));
+    wb->book.Calculate();
+  }
+}
+BENCHMARK(BM_CalculateAfterOneChange)->Unit(benchmark::kMicrosecond);
+
+// Entering the 100,000 formulas (parsing and dependency registration).
+void BM_Enter100kFormulas(benchmark::State& state) {
+  for (auto _ : state) {
+    auto wb = Build();
+    benchmark::DoNotOptimize(wb.get());
+  }
+}
+BENCHMARK(BM_Enter100kFormulas)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

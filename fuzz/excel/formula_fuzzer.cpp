@@ -1,0 +1,75 @@
+// Feeds arbitrary text to the formula parser in both notations; what parses is written back,
+// parsed again (it must give the same text) and calculated in a small workbook.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "office/common/error.h"
+#include "office/excel/book.h"
+
+namespace {
+
+void Check(bool ok, const char* what, const std::string& detail) {
+  if (!ok) {
+    std::fprintf(stderr, "formula fuzzer: %s: %s\n", what, detail.c_str());
+    std::abort();
+  }
+}
+
+// Sets a formula that the engine wrote itself: it must be accepted.
+void Reenter(excel::Book& book, excel::SheetId sheet, excel::CellAddress at,
+             const std::string& text, excel::Notation notation) {
+  try {
+    book.SetFormula(sheet, at, text, notation);
+  } catch (const office::Error& e) {
+    Check(false, "a written formula was refused", text + " (" + e.Description() + ")");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks the notation; the rest is the formula.
+  excel::Notation notation = (data[0] & 1) ? excel::Notation::kR1C1 : excel::Notation::kA1;
+  std::string text = "=" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  excel::CalcEngine engine;
+  engine.Random().Seed(1);
+  engine.SetClock([] { return 45000.5; });
+  engine.SetCalculation(excel::CalculationMode::kManual);
+  excel::Book book(engine);
+  excel::SheetId sheet = book.AddSheet("Sheet1");
+  excel::SheetId other = book.AddSheet("My Sheet");
+  for (int r = 0; r < 5; ++r) {
+    book.SetValue(sheet, {r, 0}, excel::Value::Number(r * 1.5 - 2));
+    book.SetValue(sheet, {r, 1}, excel::Value::Text(r % 2 ? "abc" : "7"));
+  }
+  book.SetValue(other, {0, 0}, excel::Value::Boolean(true));
+  book.DefineName("nums", "=Sheet1!$A$1:$A$5");
+
+  const excel::CellAddress host{2, 3};
+  try {
+    book.SetFormula(sheet, host, text, notation);
+  } catch (const office::Error& e) {
+    Check(e.Number() == office::err::kExcelFailure, "refusal with the wrong number", text);
+    return 0;
+  }
+  book.Calculate();
+  auto formula = book.GetFormula(sheet, host, notation);
+  Check(formula.has_value(), "an accepted formula was not kept", text);
+  std::string written = *formula;
+  // What was written reads back to the same formula.
+  Reenter(book, sheet, {3, 3}, written, notation);
+  Check(*book.GetFormula(sheet, {3, 3}, notation) == written, "round trip changed the formula",
+        written);
+  std::string a1 = *book.GetFormula(sheet, host, excel::Notation::kA1);
+  Reenter(book, sheet, host, a1, excel::Notation::kA1);
+  Check(*book.GetFormula(sheet, host, excel::Notation::kA1) == a1, "A1 round trip changed", a1);
+  book.Calculate();
+  (void)book.GetText(sheet, host);
+  return 0;
+}

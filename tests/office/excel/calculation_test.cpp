@@ -1,0 +1,231 @@
+// Recalculation: dependency order, volatile functions and the seeded generator, circular
+// references, manual and automatic modes, sheet-level calculation, add-in functions and the
+// precision as displayed.
+#include "excel_test_support.h"
+
+namespace excel::testing {
+namespace {
+
+class Calculation : public ::testing::Test {
+ protected:
+  Calculation() : book(engine) {
+    engine.Random().Seed(7);
+    sheet = book.AddSheet("Sheet1");
+  }
+  Value At(int row, int col = 0) { return book.GetValue(sheet, {row, col}); }
+
+  CalcEngine engine;
+  Book book;
+  SheetId sheet;
+};
+
+TEST_F(Calculation, SeededRandGivesTheSameDrawsAndEachCalculateDrawsAnew) {
+  auto draws = [](std::uint64_t seed) {
+    CalcEngine e;
+    e.Random().Seed(seed);
+    e.SetCalculation(CalculationMode::kManual);
+    Book b(e);
+    SheetId s = b.AddSheet("S");
+    for (int r = 0; r < 3; ++r) b.SetFormula(s, {r, 0}, "=RAND()");
+    b.SetFormula(s, {3, 0}, "=RANDBETWEEN(1,1000000)");
+    std::vector<Value> out;
+    for (int round = 0; round < 2; ++round) {
+      b.Calculate();
+      for (int r = 0; r < 4; ++r) out.push_back(b.GetValue(s, {r, 0}));
+    }
+    return out;
+  };
+  std::vector<Value> first = draws(99), again = draws(99), other = draws(100);
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first, other);
+  for (int r = 0; r < 4; ++r) EXPECT_NE(first[r], first[r + 4]) << "row " << r;
+  for (int r = 0; r < 3; ++r) {
+    ASSERT_TRUE(first[r].IsNumber());
+    EXPECT_GE(first[r].number(), 0);
+    EXPECT_LT(first[r].number(), 1);
+  }
+}
+
+TEST_F(Calculation, DependentsOfVolatileCellsFollowThem) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.SetFormula(sheet, {0, 0}, "=RAND()");
+  book.SetFormula(sheet, {0, 1}, "=A1*2");
+  book.SetFormula(sheet, {0, 2}, "=B1+A1");
+  for (int i = 0; i < 3; ++i) {
+    book.Calculate();
+    ASSERT_TRUE(At(0).IsNumber());
+    EXPECT_EQ(At(0, 1).number(), At(0).number() * 2);
+    EXPECT_EQ(At(0, 2).number(), At(0).number() * 3);
+  }
+}
+
+TEST_F(Calculation, TenThousandCellChainInEitherOrder) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.SetValue(sheet, {0, 0}, N(1));
+  // Column A is filled top-down, column B bottom-up: both must come out in dependency order.
+  for (int r = 1; r < 10000; ++r) book.SetFormula(sheet, {r, 0}, "=A" + std::to_string(r) + "+1");
+  book.SetValue(sheet, {0, 1}, N(1));
+  for (int r = 9999; r >= 1; --r) book.SetFormula(sheet, {r, 1}, "=B" + std::to_string(r) + "+1");
+  book.Calculate();
+  EXPECT_EQ(At(9999, 0), N(10000));
+  EXPECT_EQ(At(9999, 1), N(10000));
+  book.SetValue(sheet, {0, 0}, N(5));
+  EXPECT_EQ(At(9999, 0), N(10000));  // manual: nothing moves before Calculate
+  book.Calculate();
+  EXPECT_EQ(At(9999, 0), N(10004));
+  EXPECT_EQ(At(9999, 1), N(10000));
+  EXPECT_EQ(book.DirtyFormulaCount(), 0u);
+}
+
+TEST_F(Calculation, CircularReferencesEndWithAnError) {
+  book.SetFormula(sheet, {0, 0}, "=B1+1");
+  book.SetFormula(sheet, {0, 1}, "=A1+1");
+  EXPECT_EQ(At(0, 0), E(ErrorCode::kValue));
+  EXPECT_EQ(At(0, 1), E(ErrorCode::kValue));
+  book.SetFormula(sheet, {1, 0}, "=A2");
+  EXPECT_EQ(At(1), E(ErrorCode::kValue));
+  book.SetFormula(sheet, {2, 0}, "=SUM(A1:A5)");
+  EXPECT_EQ(At(2), E(ErrorCode::kValue));
+  // A long ring of 10,000 cells ends too.
+  engine.SetCalculation(CalculationMode::kManual);
+  for (int r = 0; r < 10000; ++r)
+    book.SetFormula(sheet, {r, 3}, "=D" + std::to_string((r + 1) % 10000 + 1) + "+1");
+  book.Calculate();
+  EXPECT_TRUE(At(0, 3).IsError());
+  EXPECT_TRUE(At(5000, 3).IsError());
+  // Breaking the ring gives numbers again.
+  book.SetValue(sheet, {9999, 3}, N(0));
+  book.Calculate();
+  EXPECT_EQ(At(0, 3), N(9999));
+}
+
+TEST_F(Calculation, OnlyWhatChangedIsRecalculated) {
+  int calls = 0;
+  FunctionEntry entry;
+  entry.name = "corv_count";
+  entry.min_args = 1;
+  entry.max_args = 1;
+  entry.impl = [&calls](FunctionCall& call) -> Operand {
+    ++calls;
+    return call.Scalar(0);
+  };
+  engine.Functions().Add(std::move(entry));
+  book.SetValue(sheet, {0, 0}, N(1));
+  book.SetFormula(sheet, {0, 1}, "=CORV_COUNT(A1)+1");
+  book.SetFormula(sheet, {0, 2}, "=B1*10");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(At(0, 2), N(20));
+  book.SetValue(sheet, {5, 5}, N(3));  // unrelated
+  EXPECT_EQ(calls, 1);
+  book.SetValue(sheet, {0, 0}, N(4));
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(At(0, 2), N(50));
+  book.CalculateFull();
+  EXPECT_EQ(calls, 3);
+}
+
+TEST_F(Calculation, AddInFunctionsJoinTheTableAtRunTime) {
+  book.SetFormula(sheet, {0, 0}, "=CORV_DOUBLE(21)");
+  EXPECT_EQ(At(0), E(ErrorCode::kName));
+  FunctionEntry entry;
+  entry.name = "CORV_DOUBLE";
+  entry.min_args = 1;
+  entry.max_args = 1;
+  entry.impl = [](FunctionCall& call) -> Operand {
+    Value x = call.Number(0);
+    return x.IsError() ? x : Value::Number(2 * x.number());
+  };
+  engine.Functions().Add(std::move(entry));
+  book.CalculateFull();
+  EXPECT_EQ(At(0), N(42));
+  EXPECT_THROW(book.SetFormula(sheet, {1, 0}, "=CORV_DOUBLE(1,2)"), office::Error);
+  engine.Functions().Remove("corv_double");
+  book.CalculateFull();
+  EXPECT_EQ(At(0), E(ErrorCode::kName));
+}
+
+TEST_F(Calculation, ManualAndAutomaticModes) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.SetValue(sheet, {0, 0}, N(2));
+  book.SetFormula(sheet, {0, 1}, "=A1*3");
+  EXPECT_EQ(At(0, 1), Value());  // not calculated yet
+  book.Calculate();
+  EXPECT_EQ(At(0, 1), N(6));
+  engine.SetCalculation(CalculationMode::kAutomatic);
+  book.SetValue(sheet, {0, 0}, N(5));
+  EXPECT_EQ(At(0, 1), N(15));
+  EXPECT_EQ(engine.MaxChange(), 0.001);
+  engine.SetMaxChange(0.01);
+  EXPECT_EQ(engine.MaxChange(), 0.01);
+}
+
+TEST_F(Calculation, SheetCalculateUsesTheOtherSheetsCurrentValues) {
+  engine.SetCalculation(CalculationMode::kManual);
+  SheetId params = book.AddSheet("Parameters");
+  SheetId part = book.AddSheet("Part");
+  SheetId other = book.AddSheet("Other");
+  book.SetFormula(params, {0, 0}, "=RAND()");
+  book.SetFormula(part, {0, 0}, "=Parameters!A1*100");
+  book.SetFormula(part, {0, 1}, "=RAND()");
+  book.SetFormula(other, {0, 0}, "=Parameters!A1*100");
+  book.Calculate();
+  double p0 = book.GetValue(params, {0, 0}).number();
+  double part_rand = book.GetValue(part, {0, 1}).number();
+  EXPECT_EQ(book.GetValue(part, {0, 0}).number(), p0 * 100);
+
+  book.CalculateSheet(params);
+  double p1 = book.GetValue(params, {0, 0}).number();
+  EXPECT_NE(p1, p0);
+  EXPECT_EQ(book.GetValue(part, {0, 0}).number(), p0 * 100);  // not yet
+  book.CalculateSheet(part);
+  EXPECT_EQ(book.GetValue(part, {0, 0}).number(), p1 * 100);
+  EXPECT_NE(book.GetValue(part, {0, 1}).number(), part_rand);
+  EXPECT_EQ(book.GetValue(other, {0, 0}).number(), p0 * 100);  // left alone
+  EXPECT_EQ(book.GetValue(params, {0, 0}).number(), p1);
+  book.Calculate();
+  EXPECT_EQ(book.GetValue(other, {0, 0}).number(), book.GetValue(params, {0, 0}).number() * 100);
+}
+
+TEST_F(Calculation, IndirectAndOffsetFollowTheCellsTheyReach) {
+  book.SetValue(sheet, {0, 2}, N(1));
+  book.SetFormula(sheet, {0, 1}, "=C1*2");
+  book.SetFormula(sheet, {0, 0}, "=INDIRECT(\"B1\")+OFFSET(C1,0,0)");
+  EXPECT_EQ(At(0), N(3));
+  book.SetValue(sheet, {0, 2}, N(10));
+  EXPECT_EQ(At(0), N(30));
+}
+
+TEST_F(Calculation, PrecisionAsDisplayedRoundsStoredNumbers) {
+  book.SetValue(sheet, {0, 0}, N(1.005));
+  book.SetNumberFormat(sheet, {0, 0}, "0.00");
+  book.SetFormula(sheet, {0, 1}, "=1/3");
+  book.SetNumberFormat(sheet, {0, 1}, "0.00");
+  book.SetFormula(sheet, {0, 2}, "=A1*100");
+  EXPECT_EQ(At(0, 2), N(100.49999999999999));
+  book.SetPrecisionAsDisplayed(true);
+  book.Calculate();
+  EXPECT_EQ(At(0), N(1.01));
+  EXPECT_EQ(At(0, 1), N(0.33));
+  EXPECT_EQ(At(0, 2), N(101));
+  book.SetPrecisionAsDisplayed(false);
+  book.SetFormula(sheet, {1, 1}, "=1/3");
+  book.SetNumberFormat(sheet, {1, 1}, "0.00");
+  EXPECT_EQ(At(1, 1), N(1.0 / 3));
+}
+
+TEST_F(Calculation, SheetNamesAreCheckedAndFormulasFollowRenames) {
+  EXPECT_THROW(book.AddSheet("sheet1"), office::Error);
+  EXPECT_THROW(book.AddSheet("a/b"), office::Error);
+  EXPECT_THROW(book.AddSheet(""), office::Error);
+  EXPECT_THROW(book.AddSheet(std::string(32, 'x')), office::Error);
+  SheetId data = book.AddSheet("Data");
+  book.SetValue(data, {0, 0}, N(4));
+  book.SetFormula(sheet, {0, 0}, "=Data!A1*2");
+  book.RenameSheet(data, "Numbers 2");
+  EXPECT_EQ(book.GetFormula(sheet, {0, 0}), "='Numbers 2'!A1*2");
+  book.SetValue(data, {0, 0}, N(5));
+  EXPECT_EQ(At(0), N(10));
+}
+
+}  // namespace
+}  // namespace excel::testing

@@ -1,0 +1,203 @@
+// The formula language: operators, precedence, coercions and errors in formulas; references and
+// names; what the parser refuses; writing formulas back in A1 and R1C1 notation.
+#include "excel_test_support.h"
+#include "office/common/error.h"
+
+namespace excel::testing {
+namespace {
+
+using Formulas = BookFixture;
+using K = ErrorCode;
+
+TEST_F(Formulas, OperatorsPrecedenceAndCoercions) {
+  RunTable({
+      {"=1+2*3", N(7)},
+      {"=(1+2)*3", N(9)},
+      {"=-2^2", N(4)},    // negation binds before ^
+      {"=2^3^2", N(64)},  // ^ is left-associative
+      {"=10%*5", N(0.5)},
+      {"=50%", N(0.5)},
+      {"=2*-3", N(-6)},
+      {"=\"a\"&\"b\"=\"ab\"", B(true)},  // & before =
+      {"=1+1=2", B(true)},
+      {"=\"3\"+1", N(4)},
+      {"=\"3\"&1", T("31")},
+      {"=1/3&\"\"", T("0.333333333333333")},
+      {"=TRUE+TRUE", N(2)},
+      {"=\"abc\"*1", E(K::kValue)},
+      {"=\"\"+1", E(K::kValue)},
+      {"=C3+1", N(1)},  // an empty cell is 0
+      {"=C3&\"x\"", T("x")},
+      {"=C3", N(0)},
+      {"=\"a\"=\"A\"", B(true)},
+      {"=\"a\"<\"B\"", B(true)},
+      {"=1<\"a\"", B(true)},
+      {"=\"z\"<TRUE", B(true)},
+      {"=TRUE>1000", B(true)},
+      {"=C3=0", B(true)},
+      {"=C3=\"\"", B(true)},
+      {"=0.1+0.2=0.3", B(true)},
+      {"=0.5-0.4-0.1", N(0)},
+      {"=1/0", E(K::kDiv0)},
+      {"=#N/A+1", E(K::kNA)},
+      {"=(1/0)+NA()", E(K::kDiv0)},  // the first error wins
+      {"=NA()&1/0", E(K::kNA)},
+      {"=0^-1", E(K::kDiv0)},
+      {"=(-8)^(1/3)", E(K::kNum)},
+      {"=1E+308*10", E(K::kNum)},
+      {"=NOSUCHFUNCTION(1)", E(K::kName)},
+      {"=no_such_name+1", E(K::kName)},
+      {"=sum(a1:a2)", N(30)},
+      {"=A1:A5", N(20)},  // implicit intersection with row 2
+      {"=A1:A5*2", N(40)},
+      {"=J1:K1", E(K::kValue)},      // column Z does not meet J:K
+      {"=SUM(A1:A5 A3:B3)", N(30)},  // intersection
+      {"=SUM(A1:A2 B3:B4)", E(K::kNull)},
+      {"=SUM((A1,A3))", N(40)},  // union
+      {"=SUM(A1:A2:A4)", N(100)},
+      {"=SUM(A$1:$A3)", N(60)},
+      {"=SUM(A3:A1)", N(60)},
+      {"=Sheet2!A1*2", N(10)},
+      {"='My Sheet'!A1+1", N(8)},
+      {"=SUM(Sheet2!A1:A3)", N(5)},
+      {"=SUM({1,2;3,4})", N(10)},
+      {"=SUM(1:1)", N(24)},  // A1 10, D1 1, E1 3, J1 10; texts and TRUE passed over
+  });
+}
+
+TEST_F(Formulas, NamesReferToCellsAndConstants) {
+  book.DefineName("rate", "=Sheet1!$A$1");
+  book.DefineName("nums", "=Sheet1!$A$1:$A$5");
+  book.DefineName("half", "=0.5");
+  book.DefineName("local", "=Sheet2!$A$1", s1);
+  RunTable({
+      {"=rate*2", N(20)},
+      {"=SUM(nums)", N(150)},
+      {"=RATE*half", N(5)},
+      {"=local", N(5)},
+      {"=Sheet1!local", N(5)},
+      {"=INDIRECT(\"nums\")", N(20)},
+  });
+  EXPECT_EQ(book.NameRefersTo("NUMS"), "=Sheet1!$A$1:$A$5");
+  auto ref = book.ResolveName("nums", s2);
+  ASSERT_TRUE(ref.has_value());
+  EXPECT_EQ(ref->areas[0].CellCount(), 5);
+  EXPECT_FALSE(book.ResolveName("half", s1).has_value());
+  for (const char* bad : {"A1", "1abc", "my name", "R1C1", "TRUE", ""})
+    EXPECT_THROW(book.DefineName(bad, "=1"), office::Error) << bad;
+  EXPECT_THROW(book.DefineName("ok", "=1+"), office::Error);
+  // A formula waiting for a name picks it up when the name is defined.
+  book.SetFormula(s1, {9, 0}, "=later*2");
+  EXPECT_EQ(book.GetValue(s1, {9, 0}), E(K::kName));
+  book.DefineName("later", "=21");
+  EXPECT_EQ(book.GetValue(s1, {9, 0}), N(42));
+}
+
+TEST_F(Formulas, UnparsableFormulasAreRefusedWith1004) {
+  for (const char* bad : {"=",           "=1+",   "=SUM(1,2",      "=)",        "=1 2",
+                          "=\"abc",      "=A1:",  "=#FOO!",        "=SUM(1;2)", "=Sheet9!A1",
+                          "=ROUND(1)",   "=IF()", "='My Sheet'A1", "={1,2;3}",  "=1+*2",
+                          "=A1B2C3(",    "=$A$",  "=\"a\":A1",     "=TRUE:A1",  "=RC+1",
+                          "=Sheet2!R1C1"}) {
+    try {
+      book.SetFormula(s1, {0, 20}, bad);
+      ADD_FAILURE() << bad << " was accepted";
+    } catch (const office::Error& e) {
+      EXPECT_EQ(e.Number(), office::err::kExcelFailure) << bad;
+    }
+    EXPECT_FALSE(book.HasFormula(s1, {0, 20})) << bad;
+  }
+  // Deep nesting is refused, never a stack overflow.
+  std::string deep = "=" + std::string(5000, '(') + "1" + std::string(5000, ')');
+  EXPECT_THROW(book.SetFormula(s1, {0, 20}, deep), office::Error);
+  std::string negations = "=" + std::string(5000, '-') + "1";
+  EXPECT_THROW(book.SetFormula(s1, {0, 20}, negations), office::Error);
+}
+
+TEST_F(Formulas, WrittenBackInA1AndR1C1) {
+  struct Row {
+    const char* a1;
+    const char* r1c1;
+  };
+  // Entered in C3.
+  const Row rows[] = {
+      {"=SUM($A$1:B2,Sheet2!C3)*-2%", "=SUM(R1C1:R[-1]C[-1],Sheet2!R[0]C[0])*-2%"},
+      {"='My Sheet'!A1+1", "='My Sheet'!R[-2]C[-2]+1"},
+      {"=IF(A1>=2,\"x\"\"y\",FALSE)", "=IF(R[-2]C[-2]>=2,\"x\"\"y\",FALSE)"},
+      {"=SUM(A:A)", "=SUM(C[-2])"},
+      {"=SUM($1:$3)", "=SUM(R1:R3)"},
+      {"=SUM({1,2;3,4})", "=SUM({1,2;3,4})"},
+      {"=A2+$A$1", "=R[-1]C[-2]+R1C1"},
+      {"=ROUND(A1,)", "=ROUND(R[-2]C[-2],)"},
+      {"=SUM(A1:A2 B1:B2)", "=SUM(R[-2]C[-2]:R[-1]C[-2] R[-2]C[-1]:R[-1]C[-1])"},
+  };
+  for (const Row& r : rows) {
+    book.SetFormula(s1, {2, 2}, r.a1);
+    EXPECT_EQ(book.GetFormula(s1, {2, 2}), r.a1);
+    std::string expected_r1c1 = r.r1c1;
+    // R[0]C[0] is written RC.
+    for (std::size_t p; (p = expected_r1c1.find("R[0]C[0]")) != std::string::npos;)
+      expected_r1c1.replace(p, 8, "RC");
+    EXPECT_EQ(book.GetFormula(s1, {2, 2}, Notation::kR1C1), expected_r1c1);
+    // And the R1C1 text reads back to the same formula.
+    book.SetFormula(s1, {2, 2}, expected_r1c1, Notation::kR1C1);
+    EXPECT_EQ(book.GetFormula(s1, {2, 2}), r.a1);
+  }
+  // A name spelled like column letters next to ":" keeps its meaning when written in A1.
+  book.DefineName("abc", "=Sheet1!$A$1:$A$2");
+  book.SetFormula(s1, {2, 2}, "=SUM(C1:abc)", Notation::kR1C1);
+  EXPECT_EQ(book.GetFormula(s1, {2, 2}), "=SUM($A:$A:(abc))");
+  EXPECT_EQ(book.GetValue(s1, {2, 2}), N(150));
+  // R1C1 offsets are whole numbers; a function's parenthesis follows its name at once.
+  EXPECT_THROW(book.SetFormula(s1, {2, 2}, "=R[1x]C", Notation::kR1C1), office::Error);
+  book.SetFormula(s1, {2, 2}, "=SUM (A1:B2)");
+  EXPECT_EQ(book.GetValue(s1, {2, 2}), E(K::kName));
+  book.RenameSheet(s2, "Renamed Sheet");
+  book.SetFormula(s1, {2, 2}, "=Sheet1!A1+'Renamed Sheet'!A1");
+  EXPECT_EQ(book.GetFormula(s1, {2, 2}), "=Sheet1!A1+'Renamed Sheet'!A1");
+  EXPECT_EQ(book.GetValue(s1, {2, 2}), N(15));
+}
+
+TEST_F(Formulas, TextTypedIntoCellsIsConvertedUnlessTheCellIsText) {
+  struct Row {
+    const char* typed;
+    Value value;
+    const char* format;
+  };
+  const Row rows[] = {
+      {"1,234", N(1234), "#,##0"},        {"50%", N(0.5), "0%"},
+      {"1/2/2020", N(43832), "m/d/yyyy"}, {"TRUE", B(true), "General"},
+      {"false", B(false), "General"},     {"#N/A", E(K::kNA), "General"},
+      {"abc", T("abc"), "General"},       {"'123", T("123"), "General"},
+      {" 42 ", N(42), "General"},         {"=1+1", N(2), "General"},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+    book.Enter(s2, {i, 3}, rows[i].typed);
+    EXPECT_EQ(book.GetValue(s2, {i, 3}), rows[i].value) << rows[i].typed;
+    EXPECT_EQ(book.GetNumberFormat(s2, {i, 3}), rows[i].format) << rows[i].typed;
+  }
+  book.SetNumberFormat(s2, {20, 3}, "@");
+  book.Enter(s2, {20, 3}, "00123");
+  EXPECT_EQ(book.GetValue(s2, {20, 3}), T("00123"));
+  book.Enter(s2, {20, 3}, "=1+1");
+  EXPECT_EQ(book.GetValue(s2, {20, 3}), T("=1+1"));
+  // A cell that already has a format keeps it.
+  book.SetNumberFormat(s2, {21, 3}, "0.000");
+  book.Enter(s2, {21, 3}, "25%");
+  EXPECT_EQ(book.GetText(s2, {21, 3}), "0.250");
+  EXPECT_THROW(book.SetNumberFormat(s2, {21, 3}, "0\""), office::Error);
+}
+
+TEST_F(Formulas, CellTextIsTheValueThroughItsFormat) {
+  book.SetFormula(s1, {30, 0}, "=2.675");
+  book.SetNumberFormat(s1, {30, 0}, "0.00");
+  EXPECT_EQ(book.GetText(s1, {30, 0}), "2.68");
+  book.SetFormula(s1, {31, 0}, "=1/0");
+  EXPECT_EQ(book.GetText(s1, {31, 0}), "#DIV/0!");
+  book.SetFormula(s1, {32, 0}, "=10^12+0.5");
+  EXPECT_EQ(book.GetText(s1, {32, 0}), "1E+12");
+  EXPECT_EQ(book.GetText(s1, {99, 99}), "");
+}
+
+}  // namespace
+}  // namespace excel::testing
