@@ -8,10 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "office/common/clipboard.h"
 #include "office/common/link_source.h"
 #include "office/word/document.h"
 #include "office/word/document_data.h"
 #include "office/word/file_format.h"
+#include "office/word/selection.h"
 
 namespace office::word {
 
@@ -87,23 +89,6 @@ class View {
   DocumentPtr doc_;
 };
 
-// The selection of a document's window: a range the window keeps. (Typing, movement, Find and
-// the clipboard are built on it by the next layer.)
-class Selection {
- public:
-  explicit Selection(DocumentPtr doc) : doc_(std::move(doc)) {}
-  long Start() const;
-  long End() const;
-  void SetRange(long start, long end);
-  office::word::Range Range() const;
-  std::string Text() const;
-  office::word::Document Document() const;
-  const DocumentPtr& Data() const { return doc_; }
-
- private:
-  DocumentPtr doc_;
-};
-
 // The one window of a document.
 class Window {
  public:
@@ -171,6 +156,10 @@ class Application {
   // The prompts that Close and Save use (not owned; null: no one to ask).
   void SetPrompts(DocumentPrompts* prompts);
   office::word::ConversionSettings& Conversion();
+  // The clipboard that Copy and Paste use; each application starts with one of its own, which the
+  // program replaces by the one its engines share.
+  office::Clipboard& Clipboard();
+  void SetClipboard(std::shared_ptr<office::Clipboard> clipboard);
 
   ApplicationState& State() { return *state_; }
 
@@ -187,6 +176,7 @@ class ApplicationState {
   office::LinkSource* link_source = nullptr;
   DocumentPrompts* prompts = nullptr;
   ConversionSettings conversion;
+  std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
   bool visible = false;
   int next_document_number = 1;
 

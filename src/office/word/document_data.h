@@ -7,6 +7,8 @@
 #include <string>
 
 #include "office/word/document_model.h"
+#include "office/word/find_settings.h"
+#include "office/word/formats.h"
 
 namespace office::word {
 
@@ -24,6 +26,12 @@ struct DocumentData {
   bool show_field_codes = false;
   bool show_hidden_text = false;
   std::shared_ptr<Span> selection;
+  bool selection_start_active = false;  // extending moves the start rather than the end
+  // The format of what is typed next at a collapsed selection (set by typing, or by setting
+  // Selection.Font there): valid while the selection stays collapsed at typing_at.
+  CharFormat typing_format;
+  long typing_at = -1;
+  FindSettings selection_find;
   // Bookmarks collection settings.
   int bookmark_sorting = 0;  // wdSortByName 0, wdSortByLocation 1
   bool show_hidden_bookmarks = false;
