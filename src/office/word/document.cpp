@@ -9,9 +9,11 @@
 #include "office/word/errors.h"
 #include "office/word/fields.h"
 #include "office/word/file_format.h"
+#include "office/word/html_writer.h"
 #include "office/word/page_setup.h"
 #include "office/word/paragraphs.h"
 #include "office/word/range.h"
+#include "office/word/rtf_writer.h"
 #include "office/word/style_objects.h"
 
 namespace office::word {
@@ -28,6 +30,8 @@ struct SaveFormatEntry {
 // The formats SaveAs writes, by WdSaveFormat number.
 constexpr SaveFormatEntry kSaveFormats[] = {
     {save_format::kDocument, &WriteDocx},
+    {save_format::kRtf, &WriteRtf},
+    {save_format::kHtml, &WriteHtml},
     {save_format::kXmlDocument, &WriteDocx},
     {save_format::kDocumentDefault, &WriteDocx},
 };
