@@ -36,6 +36,13 @@ struct DocumentData {
   int bookmark_sorting = 0;  // wdSortByName 0, wdSortByLocation 1
   bool show_hidden_bookmarks = false;
 
+  // Selects [start, end) in the window, the end active (no clamping: callers pass story positions).
+  void Select(long start, long end) {
+    selection->start = start;
+    selection->end = end;
+    selection_start_active = false;
+    typing_at = -1;
+  }
   // Throws office::Error(err::kObjectDeleted) when the document was closed.
   void CheckOpen() const;
   bool Saved() const { return model.Version() == saved_version; }

@@ -261,8 +261,7 @@ void Range::Collapse(CollapseDirection direction) {
 
 void Range::Select() const {
   doc_->CheckOpen();
-  doc_->selection->start = span_->start;
-  doc_->selection->end = span_->end;
+  doc_->Select(span_->start, span_->end);
 }
 
 Range Range::Duplicate() const {

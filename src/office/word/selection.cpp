@@ -139,9 +139,7 @@ void Selection::SetRange(long start, long end) {
   start = std::clamp(start, 0L, n);
   end = std::clamp(end, 0L, n);
   if (end < start) std::swap(start, end);
-  doc_->selection->start = start;
-  doc_->selection->end = end;
-  doc_->selection_start_active = false;
+  doc_->Select(start, end);
 }
 
 std::string Selection::Text() const {
@@ -511,10 +509,7 @@ void Selection::Collapse(CollapseDirection direction) {
 
 void Selection::WholeStory() {
   doc_->CheckOpen();
-  doc_->selection->start = 0;
-  doc_->selection->end = Length();
-  doc_->selection_start_active = false;
-  doc_->typing_at = -1;
+  doc_->Select(0, Length());
 }
 
 Range Selection::GoTo(GoToItem what, GoToDirection which, long count, const std::string& name) {
@@ -528,7 +523,6 @@ Range Selection::GoTo(GoToItem what, GoToDirection which, long count, const std:
     }
     const BookmarkMark& b = s.Bookmarks()[static_cast<std::size_t>(i)];
     SetRange(b.start, b.end);
-    doc_->typing_at = -1;
     return Range();
   }
   if (what != GoToItem::kHeading && what != GoToItem::kField) {

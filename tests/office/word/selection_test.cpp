@@ -15,6 +15,7 @@
 #include "office/word/paragraph_format.h"
 #include "office/word/paragraphs.h"
 #include "office/word/selection_fixture.h"
+#include "office/word/utf.h"
 #include "support/temp_dir.h"
 
 namespace office::word {
@@ -48,6 +49,27 @@ TEST(SelectionMoveTest, WordsParagraphsAndTheStoryMoveAsInWord) {
        [](Selection s) { s.MoveRight(Unit::kWord, 2); }, "hello, |world\r"},
       {"digits and letters beyond ASCII are word characters", "|Größe 12ab.\r",
        [](Selection s) { s.MoveRight(Unit::kWord, 2, kExtend); }, "[Größe 12ab].\r"},
+      {"the collapse of a found text is the first word moved", "[xlAddress]: FA!B3\r",
+       [](Selection s) {
+         s.MoveRight(Unit::kWord, 2);
+         s.MoveRight(Unit::kWord, 1, kExtend);
+       },
+       "xlAddress: [FA]!B3\r"},
+      {"a field is one character, and with its blanks one word", "",
+       [](Selection s) {
+         Document d = s.Document();
+         d.Range(0, 0).InsertAfter("a  b");
+         d.Fields().Add(d.Range(1, 1), field_type::kEmpty, "QUOTE 7", false);
+         s.HomeKey(Unit::kStory);
+         s.MoveRight(Unit::kCharacter, 1);
+         EXPECT_EQ(s.MoveRight(Unit::kWord, 1, kExtend), 1);
+         EXPECT_EQ(s.Fields().Count(), 1);
+         EXPECT_EQ(s.Text(), "  ");
+         s.Collapse(CollapseDirection::kEnd);
+         s.MoveLeft(Unit::kCharacter, 1, kExtend);
+         d.Fields().Unlink();
+       },
+       "a [ ]b\r"},
       {"a paragraph mark is a word", "|ab\rcd\r", [](Selection s) { s.MoveRight(Unit::kWord, 2); },
        "ab\r|cd\r"},
       {"left by words", "hello, world|\r", [](Selection s) { s.MoveLeft(Unit::kWord, 2); },
@@ -104,6 +126,91 @@ TEST(SelectionMoveTest, WordsParagraphsAndTheStoryMoveAsInWord) {
     c.act(app.Selection());
     EXPECT_EQ(Marked(app), c.after) << c.name;
   }
+}
+
+// The program reads an answer key the way a person would: find each marker, take two words after
+// it, and rewrite the key block at the end in place of an earlier one.
+std::string WriteKey(Application& app) {
+  Selection sel = app.Selection();
+  app.ActiveWindow().View().ShowHiddenText(true);
+  sel.HomeKey(Unit::kStory);
+  sel.Find().ClearFormatting();
+  std::vector<std::string> answers;
+  FindExecuteArgs marker;
+  marker.find_text = "{ANSWER:";
+  marker.forward = true;
+  marker.wrap = FindWrap::kStop;
+  while (sel.Find().Execute(marker)) {
+    sel.Collapse(CollapseDirection::kEnd);
+    sel.MoveRight(Unit::kWord, 2, kExtend);
+    std::string answer = sel.Text();
+    std::erase(answer, ' ');
+    answers.push_back(answer);
+    sel.Collapse(CollapseDirection::kEnd);
+  }
+  sel.HomeKey(Unit::kStory);
+  FindExecuteArgs key;
+  key.find_text = "ANSWER KEY FOR ";
+  const bool earlier = sel.Find().Execute(key);
+  if (earlier) {
+    sel.EndKey(Unit::kStory, kExtend);
+    sel.TypeParagraph();
+  }
+  sel.EndKey(Unit::kStory);
+  sel.Font().Size(14).Name("Arial").Bold(true).Hidden(true);
+  if (!earlier) sel.InsertBreak(BreakType::kPageBreak);
+  sel.TypeText("ANSWER KEY FOR \"exam1\"");
+  sel.TypeParagraph();
+  sel.Font().Bold(false);
+  sel.TypeParagraph();
+  for (std::size_t k = 0; k < answers.size(); ++k) {
+    sel.Font().Hidden(true);
+    sel.TypeText(std::to_string(k + 1) + ".  " + answers[k]);
+    sel.TypeParagraph();
+  }
+  sel.Font().Hidden(false);
+  std::string joined;
+  for (const std::string& a : answers) joined += a;
+  return joined;
+}
+
+TEST(SelectionScenarioTest, AnswerKeyIsRewrittenInPlace) {
+  Application app;
+  Document doc = MarkedDocument(app, "|1.\rQ one {ANSWER: C}\r2.\rQ two {ANSWER:   A}\r");
+  EXPECT_EQ(WriteKey(app), "CA");
+  const std::string once = doc.Content().Text();
+  EXPECT_NE(once.find("\f"
+                      "ANSWER KEY FOR \"exam1\"\r\r1.  C\r2.  A\r"),
+            std::string::npos);
+  EXPECT_EQ(WriteKey(app), "CA");
+  const std::string twice = doc.Content().Text();
+  EXPECT_EQ(twice.find("ANSWER KEY"), twice.rfind("ANSWER KEY")) << "one key block";
+  EXPECT_NE(twice.find("\f\rANSWER KEY FOR"), std::string::npos)
+      << "the page break stays; the new key follows the empty paragraph left for the old one";
+  const long key = static_cast<long>(Utf8ToU32(twice.substr(0, twice.find("ANSWER KEY"))).size());
+  EXPECT_EQ(doc.Range(key, key + 5).Font().Hidden(), true);
+  EXPECT_EQ(doc.Range(key, key + 5).Font().Bold(), true);
+}
+
+TEST(SelectionScenarioTest, HidingTheChoicesAfterEachMarkerEnds) {
+  Application app;
+  Document doc = MarkedDocument(app, "|Q1\r/\\ a. 1     b. 2\rQ2\r/\\ a. 3\r");
+  Selection sel = app.Selection();
+  FindExecuteArgs args;
+  args.find_text = "/\\";
+  args.forward = true;
+  int found = 0;
+  while (sel.Find().Execute(args) && found < 10) {
+    ++found;
+    sel.MoveDown(Unit::kParagraph, 1, kExtend);
+    sel.Font().Hidden(true);
+    sel.Collapse(CollapseDirection::kEnd);
+  }
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(doc.Paragraphs().Item(1).Range().Font().Hidden(), false);
+  EXPECT_EQ(doc.Paragraphs().Item(2).Range().Font().Hidden(), true);
+  EXPECT_EQ(doc.Paragraphs().Item(3).Range().Font().Hidden(), false);
+  EXPECT_EQ(doc.Paragraphs().Item(4).Range().Font().Hidden(), true);
 }
 
 TEST(SelectionMoveTest, ParagraphsThroughATableVisitEveryCell) {
