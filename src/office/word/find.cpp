@@ -182,7 +182,19 @@ bool Find::Execute(const FindExecuteArgs& args) {
   }
   const SearchView view = BuildView(*doc_, !f.match_case);
   const long n = s.Length();
-  const long start = std::clamp(span_->start, 0L, n), end = std::clamp(span_->end, start, n);
+  long start = std::clamp(span_->start, 0L, n), end = std::clamp(span_->end, start, n);
+  if (start < end && replace == ReplaceMode::kNone) {
+    // A selection that is itself a match (the last search's result) is searched past, so that
+    // searching again goes on to the next occurrence.
+    const auto self = FindAll(view, pattern, f.match_whole_word, start, end);
+    if (self.size() == 1 && self.front().start == start && self.front().end == end) {
+      if (f.forward) {
+        start = end;
+      } else {
+        end = start;
+      }
+    }
+  }
 
   // The stretches searched, in search order: the selection (or from the insertion point to the
   // end of the story in the search's direction), then, when the search wraps, the rest.

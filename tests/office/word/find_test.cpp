@@ -44,6 +44,20 @@ TEST(FindTest, AMatchSelectsAndAMissLeavesTheSelection) {
   EXPECT_EQ(app.Selection().Find().Text(), "/\\");
 }
 
+TEST(FindTest, SearchingAgainFromAMatchGoesOnToTheNext) {
+  Application app;
+  MarkedDocument(app, "|x1 x2 x3\r");
+  Find find = app.Selection().Find();
+  find.Text("x");
+  std::vector<long> starts;
+  while (find.Execute() && starts.size() < 10) starts.push_back(app.Selection().Start());
+  EXPECT_EQ(starts, (std::vector<long>{0, 3, 6}));
+  EXPECT_EQ(app.Selection().Start(), 6) << "the last miss leaves the last match selected";
+  find.Forward(false);
+  ASSERT_TRUE(find.Execute());
+  EXPECT_EQ(app.Selection().Start(), 3);
+}
+
 TEST(FindTest, SettingsPersistAndWrapContinues) {
   Application app;
   MarkedDocument(app, "Cat cat\rca|t\r");
