@@ -156,9 +156,9 @@ class Application {
   // The prompts that Close and Save use (not owned; null: no one to ask).
   void SetPrompts(DocumentPrompts* prompts);
   office::word::ConversionSettings& Conversion();
-  // The clipboard that Copy and Paste use; each application starts with one of its own, which the
-  // program replaces by the one its engines share.
+  // The clipboard that Copy and Paste use; each application starts with one of its own.
   office::Clipboard& Clipboard();
+  // Replaces it by the one the program's engines share (null keeps the current one).
   void SetClipboard(std::shared_ptr<office::Clipboard> clipboard);
 
   ApplicationState& State() { return *state_; }
