@@ -213,6 +213,27 @@ TEST(SelectionScenarioTest, HidingTheChoicesAfterEachMarkerEnds) {
   EXPECT_EQ(doc.Paragraphs().Item(4).Range().Font().Hidden(), true);
 }
 
+TEST(SelectionScenarioTest, MarkingAQuestionByParagraphMoves) {
+  Application app;
+  Document doc = MarkedDocument(app, "|1.\rQ1 heading\rstem text\r/\\ a. 1\r\r");
+  doc.Bookmarks().Add("Q1", doc.Range(3, 32));
+  Selection sel = app.Selection();
+  sel.GoTo(GoToItem::kBookmark, GoToDirection::kNext, 1, "Q1");
+  sel.MoveLeft(Unit::kCharacter, 1);
+  sel.MoveUp(Unit::kParagraph, 1, kExtend);
+  sel.Delete(Unit::kCharacter, 1);  // the number paragraph
+  sel.MoveDown(Unit::kParagraph, 1);
+  sel.TypeText("/\\Title: Q1");
+  sel.TypeParagraph();
+  sel.TypeText("/\\1. ");
+  sel.MoveUp(Unit::kParagraph, 3);
+  sel.HomeKey(Unit::kLine);
+  sel.MoveDown(Unit::kParagraph, 1, kExtend);
+  sel.Delete(Unit::kCharacter, 1);  // the heading line
+  EXPECT_EQ(doc.Content().Text(), "/\\Title: Q1\r/\\1. stem text\r/\\ a. 1\r\r");
+  EXPECT_EQ(doc.Bookmarks().Item("Q1").Range().Text(), "/\\Title: Q1\r/\\1. stem text\r/\\ a. 1\r");
+}
+
 TEST(SelectionMoveTest, ParagraphsThroughATableVisitEveryCell) {
   TempDir dir;
   Application app;
