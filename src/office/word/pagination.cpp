@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "office/word/effective_formats.h"
+
 namespace office::word {
 namespace {
 
@@ -20,6 +22,7 @@ long EstimatePageCount(const DocumentModel& model, bool include_hidden) {
       std::max(72.0, page.page_height - page.top_margin - page.bottom_margin);
   const double body_width =
       std::max(72.0, page.page_width - page.left_margin - page.right_margin - page.gutter);
+  EffectiveFormats formats(model);
   long pages = 1;
   double used = 0;
   auto new_page = [&] {
@@ -28,12 +31,11 @@ long EstimatePageCount(const DocumentModel& model, bool include_hidden) {
   };
   for (long p = 0; p < s.ParagraphCount(); ++p) {
     const auto [start, end] = s.ParagraphSpan(p);
-    const ParaFormat para = model.styles.EffectivePara(s.ParaFormats().Get(s.ParaIdAt(end - 1)));
-    const CharFormat mark = model.EffectiveRunAt(end - 1);
+    const ParaFormat para = formats.Paragraph(end - 1);
+    const CharFormat mark = formats.At(end - 1);
     if (mark.hidden.value_or(false) && !include_hidden) {
       bool any_visible = false;
-      for (long i = start; i < end - 1 && !any_visible; ++i)
-        any_visible = !model.EffectiveRunAt(i).hidden.value_or(false);
+      for (long i = start; i < end - 1 && !any_visible; ++i) any_visible = !formats.Hidden(i);
       if (!any_visible) continue;
     }
     if (para.page_break_before.value_or(false) && used > 0) new_page();
@@ -42,7 +44,7 @@ long EstimatePageCount(const DocumentModel& model, bool include_hidden) {
     double line_width = 0, line_size = mark.size.value_or(12);
     long lines = 1;
     for (long i = start; i < end - 1; ++i) {
-      const CharFormat f = model.EffectiveRunAt(i);
+      const CharFormat& f = formats.At(i);
       if (f.hidden.value_or(false) && !include_hidden) continue;
       const double size = f.size.value_or(12);
       line_size = std::max(line_size, size);

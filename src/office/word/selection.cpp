@@ -6,6 +6,7 @@
 #include "office/common/error.h"
 #include "office/word/application.h"
 #include "office/word/document.h"
+#include "office/word/effective_formats.h"
 #include "office/word/errors.h"
 #include "office/word/field_code.h"
 #include "office/word/fields.h"
@@ -107,11 +108,12 @@ std::vector<long> GoToTargets(const DocumentData& doc, GoToItem what, const std:
 // The text a copy puts on the clipboard: what the view shows, hidden text only while it is shown.
 std::string ClipboardText(const DocumentData& doc, long start, long end) {
   if (doc.show_hidden_text) return VisibleText(doc, start, end);
+  EffectiveFormats formats(doc.model);
   std::string out;
   long run = start;
   bool run_hidden = false;
   for (long i = start; i <= end; ++i) {
-    const bool hidden = i < end && doc.model.EffectiveRunAt(i).hidden.value_or(false);
+    const bool hidden = i < end && formats.Hidden(i);
     if (i == end || hidden != run_hidden) {
       if (!run_hidden && i > run) out += VisibleText(doc, run, i);
       run = i;
