@@ -78,7 +78,8 @@ void Document::Save() {
     SaveAs(*path);
     return;
   }
-  WriteFileAtomically(d_->full_name, WriteDocx(d_->model));
+  const Writer writer = FindWriter(d_->save_format);
+  WriteFileAtomically(d_->full_name, (writer ? writer : &WriteDocx)(d_->model));
   d_->MarkSaved();
 }
 
@@ -94,6 +95,7 @@ void Document::SaveAs(const std::string& path, std::optional<int> format) {
   d_->full_name = full;
   d_->name = fs::path(full).filename().string();
   d_->path = fs::path(full).parent_path().string();
+  d_->save_format = format.value_or(save_format::kDocument);
   d_->MarkSaved();
 }
 

@@ -21,6 +21,7 @@ struct DocumentData {
   std::string full_name;  // the path once saved or opened, else the name
   std::string path;       // the folder once saved or opened, else ""
   bool closed = false;
+  int save_format = 0;  // the WdSaveFormat Save writes: the one of the last SaveAs
   std::uint64_t saved_version = 0;
   // The window's view and selection.
   bool show_field_codes = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "office/word/effective_formats.h"
+#include "office/word/utf.h"
 
 namespace office::word {
 namespace {
@@ -36,11 +37,11 @@ void AppendText(std::string& out, char32_t c) {
   }
 }
 
+// A font or bookmark name: the characters that would end it left out, the rest as text.
 void AppendName(std::string& out, std::string_view name) {
-  for (char c : name) {
-    if (c == '\\' || c == '{' || c == '}' || c == ';') continue;
-    if (static_cast<unsigned char>(c) < 0x20) continue;
-    out += c;  // UTF-8 bytes of a font name pass as they are; names are ASCII in practice
+  for (char32_t c : Utf8ToU32(name)) {
+    if (c == U'\\' || c == U'{' || c == U'}' || c == U';' || c < 0x20) continue;
+    AppendText(out, c);
   }
 }
 

@@ -85,6 +85,11 @@ TEST_F(WritersTest, WebPageLeavesHiddenTextOutUntilItIsShown) {
   EXPECT_EQ(html.find("answers@A"), std::string::npos);
   EXPECT_EQ(html.find("page-break\""), std::string::npos) << "the hidden page break goes too";
   EXPECT_EQ(doc.Content().Text(), before) << "the document stays as it was";
+  EXPECT_EQ(doc.Name(), "exam1.htm");
+  doc.Range(0, 0).InsertAfter("<");
+  doc.Save();  // goes on in the format it was saved in
+  EXPECT_NE(TempDir::ReadFile(html_path).find("&lt;1. What"), std::string::npos);
+  doc.Range(0, 1).Delete();
   EXPECT_EQ(doc.Range(0, 1).Font().Hidden(), false);
 
   // Unhide the key as the web copy does, and write again.
