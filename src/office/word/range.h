@@ -58,7 +58,7 @@ class Range {
   // range to the found text.
   office::word::Find Find() const;
 
-  // For the engine and the next layer: the document behind the range and its live span.
+  // For the engine: the document behind the range and its live span.
   const DocumentPtr& Data() const { return doc_; }
   const std::shared_ptr<Span>& LiveSpan() const { return span_; }
 
