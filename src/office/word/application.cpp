@@ -57,34 +57,6 @@ View& View::ShowHiddenText(bool on) {
   return *this;
 }
 
-long Selection::Start() const {
-  doc_->CheckOpen();
-  return doc_->selection->start;
-}
-long Selection::End() const {
-  doc_->CheckOpen();
-  return doc_->selection->end;
-}
-void Selection::SetRange(long start, long end) {
-  doc_->CheckOpen();
-  const long n = doc_->model.story.Length();
-  start = std::clamp(start, 0L, n);
-  end = std::clamp(end, 0L, n);
-  if (end < start) std::swap(start, end);
-  doc_->selection->start = start;
-  doc_->selection->end = end;
-}
-Range Selection::Range() const {
-  doc_->CheckOpen();
-  return office::word::Range(doc_, doc_->selection->start, doc_->selection->end);
-}
-std::string Selection::Text() const {
-  return Range().Text();
-}
-Document Selection::Document() const {
-  return office::word::Document(doc_);
-}
-
 void Window::Activate() {
   doc_->CheckOpen();
   if (doc_->app) doc_->app->Activate(doc_);
@@ -214,6 +186,13 @@ void Application::SetPrompts(DocumentPrompts* prompts) {
 }
 ConversionSettings& Application::Conversion() {
   return state_->conversion;
+}
+
+office::Clipboard& Application::Clipboard() {
+  return *state_->clipboard;
+}
+void Application::SetClipboard(std::shared_ptr<office::Clipboard> clipboard) {
+  if (clipboard) state_->clipboard = std::move(clipboard);
 }
 
 }  // namespace office::word

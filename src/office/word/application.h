@@ -8,11 +8,13 @@
 #include <variant>
 #include <vector>
 
+#include "office/common/clipboard.h"
 #include "office/common/link_source.h"
 #include "office/word/document.h"
 #include "office/word/document_data.h"
 #include "office/word/file_format.h"
 #include "office/word/printing.h"
+#include "office/word/selection.h"
 
 namespace office::word {
 
@@ -83,23 +85,6 @@ class View {
   View& ShowFieldCodes(bool on);
   bool ShowHiddenText() const;
   View& ShowHiddenText(bool on);
-
- private:
-  DocumentPtr doc_;
-};
-
-// The selection of a document's window: a range the window keeps. (Typing, movement, Find and
-// the clipboard are built on it by the next layer.)
-class Selection {
- public:
-  explicit Selection(DocumentPtr doc) : doc_(std::move(doc)) {}
-  long Start() const;
-  long End() const;
-  void SetRange(long start, long end);
-  office::word::Range Range() const;
-  std::string Text() const;
-  office::word::Document Document() const;
-  const DocumentPtr& Data() const { return doc_; }
 
  private:
   DocumentPtr doc_;
@@ -184,6 +169,10 @@ class Application {
   // The prompts that Close and Save use (not owned; null: no one to ask).
   void SetPrompts(DocumentPrompts* prompts);
   office::word::ConversionSettings& Conversion();
+  // The clipboard that Copy and Paste use; each application starts with one of its own.
+  office::Clipboard& Clipboard();
+  // Replaces it by the one the program's engines share (null keeps the current one).
+  void SetClipboard(std::shared_ptr<office::Clipboard> clipboard);
 
   ApplicationState& State() { return *state_; }
 
@@ -202,6 +191,7 @@ class ApplicationState {
   PrintService* print_service = nullptr;
   std::string active_printer;  // "" until chosen: the service's default
   ConversionSettings conversion;
+  std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
   bool visible = false;
   int next_document_number = 1;
 

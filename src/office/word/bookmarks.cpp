@@ -47,8 +47,7 @@ bool Bookmark::Empty() const {
 
 void Bookmark::Select() const {
   const BookmarkMark& m = Mark();
-  doc_->selection->start = m.start;
-  doc_->selection->end = m.end;
+  doc_->Select(m.start, m.end);
 }
 
 void Bookmark::Delete() {

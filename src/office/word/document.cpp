@@ -9,9 +9,11 @@
 #include "office/word/errors.h"
 #include "office/word/fields.h"
 #include "office/word/file_format.h"
+#include "office/word/html_writer.h"
 #include "office/word/page_setup.h"
 #include "office/word/paragraphs.h"
 #include "office/word/range.h"
+#include "office/word/rtf_writer.h"
 #include "office/word/style_objects.h"
 
 namespace office::word {
@@ -28,6 +30,8 @@ struct SaveFormatEntry {
 // The formats SaveAs writes, by WdSaveFormat number.
 constexpr SaveFormatEntry kSaveFormats[] = {
     {save_format::kDocument, &WriteDocx},
+    {save_format::kRtf, &WriteRtf},
+    {save_format::kHtml, &WriteHtml},
     {save_format::kXmlDocument, &WriteDocx},
     {save_format::kDocumentDefault, &WriteDocx},
 };
@@ -74,7 +78,8 @@ void Document::Save() {
     SaveAs(*path);
     return;
   }
-  WriteFileAtomically(d_->full_name, WriteDocx(d_->model));
+  const Writer writer = FindWriter(d_->save_format);
+  WriteFileAtomically(d_->full_name, (writer ? writer : &WriteDocx)(d_->model));
   d_->MarkSaved();
 }
 
@@ -90,6 +95,7 @@ void Document::SaveAs(const std::string& path, std::optional<int> format) {
   d_->full_name = full;
   d_->name = fs::path(full).filename().string();
   d_->path = fs::path(full).parent_path().string();
+  d_->save_format = format.value_or(save_format::kDocument);
   d_->MarkSaved();
 }
 

@@ -42,8 +42,9 @@ class Document {
   std::string Path() const;
   // Makes it the application's active document.
   void Activate();
-  // Saves in place; a document never saved asks the prompts for a path (err::kCommandFailed when
-  // none is given). Throws office::Error 5156 when the folder cannot be written.
+  // Saves in place, in the format of the last SaveAs; a document never saved asks the prompts for a
+  // path (err::kCommandFailed when none is given). Throws office::Error 5156 when the folder cannot
+  // be written.
   void Save();
   // Saves under a new path; without a format, in Word's default format (OOXML) whatever the name
   // ends in. The document then goes by the new name. Throws office::Error 5156 when the folder

@@ -163,8 +163,7 @@ bool Field::Update() {
 
 void Field::Select() const {
   const FieldSpan f = Span();
-  doc_->selection->start = f.begin;
-  doc_->selection->end = f.end + 1;
+  doc_->Select(f.begin, f.end + 1);
 }
 
 std::vector<FieldSpan> Fields::Listed() const {

@@ -1,5 +1,7 @@
 #include "office/word/paragraph_format.h"
 
+#include <algorithm>
+
 namespace office::word {
 namespace {
 
@@ -126,6 +128,41 @@ ParagraphFormat& ParagraphFormat::Style(const std::string& style_id) {
   ParaFormat p;
   p.style = style_id;
   return Set(p);
+}
+
+long TabStops::Count() const {
+  ParaFormat value, mixed;
+  target_->Read(value, mixed);
+  const std::vector<TabStop> tabs = value.tabs.value_or(std::vector<TabStop>{});
+  return static_cast<long>(
+      std::count_if(tabs.begin(), tabs.end(), [](const TabStop& t) { return !t.clear; }));
+}
+
+void TabStops::ClearAll() {
+  ParaFormat value, mixed;
+  target_->Read(value, mixed);
+  // The effective list replaces the style's: stops the style gives are cleared by name.
+  std::vector<TabStop> cleared;
+  for (TabStop t : value.tabs.value_or(std::vector<TabStop>{})) {
+    t.clear = true;
+    cleared.push_back(t);
+  }
+  ParaFormat patch;
+  patch.tabs = cleared;
+  target_->Apply(patch);
+}
+
+void TabStops::Add(double position, TabAlignment alignment, TabLeader leader) {
+  ParaFormat value, mixed;
+  target_->Read(value, mixed);
+  std::vector<TabStop> tabs = value.tabs.value_or(std::vector<TabStop>{});
+  std::erase_if(tabs, [&](const TabStop& t) { return t.position == position; });
+  tabs.push_back({position, alignment, leader, false});
+  std::sort(tabs.begin(), tabs.end(),
+            [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
+  ParaFormat patch;
+  patch.tabs = tabs;
+  target_->Apply(patch);
 }
 
 }  // namespace office::word

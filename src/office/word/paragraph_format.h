@@ -18,6 +18,22 @@ class ParaFormatTarget {
   virtual void Apply(const ParaFormat& patch) = 0;
 };
 
+// The tab stops of the paragraphs of a ParagraphFormat.
+class TabStops {
+ public:
+  explicit TabStops(std::shared_ptr<ParaFormatTarget> target) : target_(std::move(target)) {}
+  // The number of stops in effect (of the first paragraph).
+  long Count() const;
+  // Removes every stop, those the style gives included.
+  void ClearAll();
+  // Adds a stop at position (points), or changes the one there.
+  void Add(double position, TabAlignment alignment = TabAlignment::kLeft,
+           TabLeader leader = TabLeader::kSpaces);
+
+ private:
+  std::shared_ptr<ParaFormatTarget> target_;
+};
+
 class ParagraphFormat {
  public:
   explicit ParagraphFormat(std::shared_ptr<ParaFormatTarget> target) : target_(std::move(target)) {}
@@ -72,6 +88,7 @@ class ParagraphFormat {
   ParagraphFormat& TextboxTightWrap(long wrap);
   std::string Style() const;  // the style id, "" when mixed
   ParagraphFormat& Style(const std::string& style_id);
+  office::word::TabStops TabStops() const { return office::word::TabStops(target_); }
 
  private:
   struct Snapshot {

@@ -97,6 +97,28 @@ class RangeParaTarget : public ParaFormatTarget {
 
 }  // namespace
 
+std::shared_ptr<CharFormatTarget> RangeCharFormatTarget(DocumentPtr doc,
+                                                        std::shared_ptr<Span> span) {
+  return std::make_shared<RangeCharTarget>(std::move(doc), std::move(span));
+}
+
+std::shared_ptr<ParaFormatTarget> RangeParaFormatTarget(DocumentPtr doc,
+                                                        std::shared_ptr<Span> span) {
+  return std::make_shared<RangeParaTarget>(std::move(doc), std::move(span));
+}
+
+Range Range::Over(DocumentPtr doc, std::shared_ptr<Span> span) {
+  doc->CheckOpen();
+  Range r;
+  r.doc_ = std::move(doc);
+  r.span_ = std::move(span);
+  return r;
+}
+
+office::word::Find Range::Find() const {
+  return office::word::Find(doc_, span_, find_, false);
+}
+
 std::u32string StoryText(const std::string& text) {
   return Utf8ToU32(text);
 }
@@ -239,8 +261,7 @@ void Range::Collapse(CollapseDirection direction) {
 
 void Range::Select() const {
   doc_->CheckOpen();
-  doc_->selection->start = span_->start;
-  doc_->selection->end = span_->end;
+  doc_->Select(span_->start, span_->end);
 }
 
 Range Range::Duplicate() const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "office/word/document_data.h"
+#include "office/word/find.h"
 #include "office/word/font.h"
 #include "office/word/paragraph_format.h"
 
@@ -22,6 +23,8 @@ class Range {
  public:
   // A range of the document's story; start and end are clamped to the story.
   Range(DocumentPtr doc, long start, long end);
+  // A range over a span the caller already tracks (the selection's): both move together.
+  static Range Over(DocumentPtr doc, std::shared_ptr<Span> span);
 
   long Start() const;
   long End() const;
@@ -51,15 +54,27 @@ class Range {
   office::word::Fields Fields() const;
   office::word::Paragraphs Paragraphs() const;
   office::word::Document Document() const;
+  // The range's Find; its settings belong to this range and its copies. A match redefines the
+  // range to the found text.
+  office::word::Find Find() const;
 
-  // For the engine and the next layer: the document behind the range and its live span.
+  // For the engine: the document behind the range and its live span.
   const DocumentPtr& Data() const { return doc_; }
   const std::shared_ptr<Span>& LiveSpan() const { return span_; }
 
  private:
+  Range() = default;
   DocumentPtr doc_;
   std::shared_ptr<Span> span_;
+  std::shared_ptr<FindSettings> find_ = std::make_shared<FindSettings>();
 };
+
+// The character and paragraph formats of a live span, as a range's Font and ParagraphFormat see
+// them.
+std::shared_ptr<CharFormatTarget> RangeCharFormatTarget(DocumentPtr doc,
+                                                        std::shared_ptr<Span> span);
+std::shared_ptr<ParaFormatTarget> RangeParaFormatTarget(DocumentPtr doc,
+                                                        std::shared_ptr<Span> span);
 
 // The text of [start, end) of a document as Range.Text shows it.
 std::string VisibleText(const DocumentData& doc, long start, long end);
