@@ -19,8 +19,8 @@ std::string DesktopPrintService::DefaultPrinter() const {
   return render::DefaultPrinter();
 }
 
-int DesktopPrintService::PageCount(const word::DocumentModel& model) const {
-  return CountPages(*LayOutDocument(model, {}), PageOf(model.page_setup));
+int DesktopPrintService::PageCount(const word::DocumentModel& model, bool hidden_text) const {
+  return CountPages(*LayOutDocument(model, {hidden_text, false}), PageOf(model.page_setup));
 }
 
 void DesktopPrintService::Print(const word::DocumentModel& model, const std::string& document_path,

@@ -10,7 +10,7 @@ class DesktopPrintService : public word::PrintService {
  public:
   std::vector<std::string> Printers() const override;
   std::string DefaultPrinter() const override;
-  int PageCount(const word::DocumentModel& model) const override;
+  int PageCount(const word::DocumentModel& model, bool hidden_text) const override;
   // The PDF printer writes "<document name without its extension>.pdf" into the document's
   // folder, replacing a PDF of that name; a document never saved has no folder and is refused
   // with office::Error 5.

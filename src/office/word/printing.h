@@ -38,8 +38,8 @@ class PrintService {
   // Every printer's name.
   virtual std::vector<std::string> Printers() const = 0;
   virtual std::string DefaultPrinter() const = 0;
-  // The number of pages the document fills when printed without hidden text.
-  virtual int PageCount(const DocumentModel& model) const = 0;
+  // The number of pages the document fills when printed, with or without its hidden text.
+  virtual int PageCount(const DocumentModel& model, bool hidden_text) const = 0;
   // Prints the document, whose full name is document_path, on the printer. Throws office::Error
   // when the printer does not exist or refuses the job.
   virtual void Print(const DocumentModel& model, const std::string& document_path,

@@ -184,6 +184,10 @@ long Selection::Information(int type) const {
   if (type != kNumberOfPagesInDocument) {
     throw Error(office::err::kInvalidCall, "This information is not available.");
   }
+  // Laid-out pages where the program can lay pages out; the engine's own estimate otherwise.
+  if (doc_->app && doc_->app->print_service) {
+    return doc_->app->print_service->PageCount(doc_->model, doc_->show_hidden_text);
+  }
   return EstimatePageCount(doc_->model, doc_->show_hidden_text);
 }
 

@@ -58,7 +58,8 @@ class Selection {
   office::word::Fields Fields() const;
   // The window's Find: its settings persist for the document's window.
   office::word::Find Find() const;
-  // Only kNumberOfPagesInDocument, an estimate (see pagination.h); 5 for anything else.
+  // Only kNumberOfPagesInDocument: the print service's laid-out count when one is installed,
+  // else an estimate (see pagination.h); 5 for anything else.
   long Information(int type) const;
 
   // ---- Typing. Each replaces a selection that is not collapsed, then leaves it collapsed after

@@ -122,7 +122,9 @@ TEST_F(PrintOutTest, PageSizeAndCountFollowThePageSetupAndBreaks) {
   word_.PrintOut();
   const std::string info = PdfInfo(dir_.File("exam2.pdf"));
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
-  EXPECT_EQ(service_.PageCount(document.Data()->model), 2);
+  EXPECT_EQ(service_.PageCount(document.Data()->model, false), 2);
+  // The selection's page count comes from the same layout once a print service is installed.
+  EXPECT_EQ(document.ActiveWindow().Selection().Information(wd::kNumberOfPagesInDocument), 2);
   EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;
 }
 
