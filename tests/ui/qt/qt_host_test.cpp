@@ -2,6 +2,8 @@
 // the models both ways.
 #include "ui/qt/qt_host.h"
 
+#include <QClipboard>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "office/common/clipboard.h"
 #include "support/temp_dir.h"
 #include "ui/check_box.h"
 #include "ui/command_button.h"
@@ -28,6 +31,7 @@
 #include "ui/list_box.h"
 #include "ui/option_button.h"
 #include "ui/progress_bar.h"
+#include "ui/qt/qt_desktop_clipboard.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_box.h"
 
@@ -148,6 +152,16 @@ TEST_F(QtHostTest, WindowsIgnoreCloseRequestsAndGoWhenTheFormIsUnloaded) {
   EXPECT_FALSE(window->isVisible());
   host_.FormUnloaded(form);
   EXPECT_EQ(host_.WindowOf(form), nullptr);
+}
+
+TEST_F(QtHostTest, TheOfficeClipboardReachesTheDesktopClipboard) {
+  QtDesktopClipboard desktop;
+  office::Clipboard clipboard;
+  clipboard.AttachDesktop(&desktop);
+  clipboard.Set("1. What is the present value?");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "1. What is the present value?");
+  clipboard.Clear();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 }
 
 }  // namespace
