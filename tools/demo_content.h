@@ -68,10 +68,12 @@ struct DemoTitleNames {
   std::string catalog = "DFINCatalog.doc";
 };
 
-// The documents of the demo title, in the order of the settings file (the user questions first).
+// The documents of the demo title, in the order of the settings file (the user questions first);
+// a fresh copy each call, never failing.
 std::vector<DemoDocument> DemoDocuments();
 
-// The rows of the "Parameters" sheet, from row 2 down (row 1 holds the column titles).
+// The rows of the "Parameters" sheet, from row 2 down (row 1 holds the column titles); a fresh
+// copy each call, never failing.
 std::vector<DemoParameter> DemoParameters();
 
 }  // namespace tools

@@ -23,6 +23,7 @@ namespace {
 
 namespace word = office::word;
 
+constexpr int kHeading2 = word::builtin_style::kHeading1 - 1;
 constexpr const char* kChoiceLetters = "abcde";
 constexpr const char* kFiveBlanks = "     ";
 
@@ -71,7 +72,7 @@ class DocumentText {
     doc.Range(0, 0).InsertAfter(body_);
     const std::string normal = doc.Styles().Item(word::builtin_style::kNormal).Id();
     const std::string part = doc.Styles().Item(word::builtin_style::kHeading1).Id();
-    const std::string question = doc.Styles().Item(word::builtin_style::kHeading1 - 1).Id();
+    const std::string question = doc.Styles().Item(kHeading2).Id();
     for (const Para& p : paragraphs_) {
       word::Range range = doc.Range(p.start, p.end);
       range.ParagraphFormat().Style(p.style == Style::kPart       ? part
@@ -129,12 +130,16 @@ std::string ChoiceLabel(const DemoQuestion& q, int k) {
   return q.shuffled ? ShuffledChoiceLabel(k + 1) : q.choices[static_cast<std::size_t>(k)];
 }
 
+// A set-up passage: its text, then its hidden sheet line. The bookmark takes both, so that the
+// passage less its last paragraph is exactly the introduction a member's copy puts before its text.
 void WriteSetUp(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
   const long start = text.Paragraph(Style::kNormal, false, q.code, Pieces(q.stem));
   text.Paragraph(Style::kNormal, true, q.code, {{"xlAddress " + part.sheet, ""}});
   text.Bookmark(q.code, start, text.End());
 }
 
+// A question: heading, stem, hidden answer line, choices, an optional hidden note and the hidden
+// sheet line, all under the question's bookmark.
 void WriteQuestion(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
   const long start =
       text.Paragraph(Style::kQuestion, false, q.code, {{q.code + " " + q.title, ""}});

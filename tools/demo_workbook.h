@@ -17,7 +17,7 @@ namespace tools {
 struct DemoCellRef {
   std::string sheet;
   excel::CellAddress at;
-  // The cell as a LINK field names it: "Sheet!R<row>C<column>", counted from 1.
+  // The cell as a LINK field names it: "Sheet!R<row>C<column>", counted from 1; never fails.
   std::string Item() const;
 };
 
@@ -33,13 +33,15 @@ class DemoWorkbookCells {
   // Every cell of the demo, question code and label first.
   const std::map<std::pair<std::string, std::string>, DemoCellRef>& All() const { return cells_; }
 
+  // Records a cell, replacing one of the same question and label.
   void Add(const std::string& code, const std::string& label, DemoCellRef ref);
 
  private:
   std::map<std::pair<std::string, std::string>, DemoCellRef> cells_;
 };
 
-// The label of printed choice k (1 to 5) of a shuffled question: "ch1" ... "ch5".
+// The label of printed choice k (1 to 5) of a shuffled question: "ch1" ... "ch5" (any k gives
+// "ch" and k).
 std::string ShuffledChoiceLabel(int k);
 
 // Adds the demo's sheets and cells to an empty book and calculates it. Throws office::Error 1004

@@ -110,7 +110,7 @@ TEST_F(DemoTitle, TitlesFileAndLastTitleFileNameTheTitleWhereItIsLaid) {
 // heading is "END OF DOCUMENT". Families have their set-up bookmark outside any heading.
 TEST_F(DemoTitle, HeadingsAndBookmarksFollowTheTestbankConventions) {
   word::Application app;
-  int families_of_three = 0;
+  std::map<std::string, int> family_members;  // by set-up bookmark
   for (const auto& [file, codes] : DocumentLines()) {
     word::Document doc = Open(app, file);
     std::vector<std::string> part_codes;
@@ -139,10 +139,7 @@ TEST_F(DemoTitle, HeadingsAndBookmarksFollowTheTestbankConventions) {
         const std::string set_up = code.substr(0, code.size() - 2) + "m";
         ASSERT_TRUE(doc.Bookmarks().Exists(set_up)) << code;
         EXPECT_LT(doc.Bookmarks().Item(set_up).End(), p.Range().End());
-        if (code.ends_with("cm") &&
-            doc.Bookmarks().Exists(set_up.substr(0, set_up.size() - 1) + "am")) {
-          ++families_of_three;
-        }
+        ++family_members[set_up];
       }
     }
     EXPECT_EQ(last_heading, "END OF DOCUMENT") << file;
@@ -158,7 +155,9 @@ TEST_F(DemoTitle, HeadingsAndBookmarksFollowTheTestbankConventions) {
       EXPECT_NE(codes.find(code.substr(0, 2)), std::string::npos) << code << " not listed";
     }
   }
-  EXPECT_GE(families_of_three, 2);
+  EXPECT_GE(std::count_if(family_members.begin(), family_members.end(),
+                          [](const auto& family) { return family.second >= 3; }),
+            2);
 }
 
 // Inside each question: one hidden answer marker paragraph whose letter (a link or not) names the
