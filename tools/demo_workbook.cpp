@@ -58,8 +58,6 @@ class SheetFiller {
     return {name_, at};
   }
   void Skip() { ++row_; }
-  // The address the next row's value will have.
-  DemoCellRef Next() const { return {name_, {row_, kValueColumn}}; }
 
  private:
   excel::Book& book_;
