@@ -1,5 +1,6 @@
 // lay_data_folder [target]: lays the shipped data folder at target (the program's data folder,
-// Corvane in the documents folder, when no target is given), with the help document rendered.
+// Corvane in the documents folder, when no target is given), with the demo testbank title written
+// into it and the help document rendered.
 // An existing target is left alone. The folder is built beside the target and renamed into place,
 // so an interrupted run leaves no half-laid data folder.
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "demo_title.h"
 #include "help_document.h"
 #include "office/common/error.h"
 #include "platform/paths.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     partial = target.parent_path() / ("." + target.filename().string() + ".laying");
     fs::remove_all(partial);
     fs::copy(CORVANE_SHIPPED_DATA, partial, fs::copy_options::recursive);
+    tools::WriteDemoTitle(partial.string(), target.string());
     tools::RenderHelpDocument(CORVANE_HELP_SOURCE, (partial / "Questerra.pdf").string());
     fs::rename(partial, target);
     std::cout << "lay_data_folder: laid the data folder at " << target.string() << "\n";

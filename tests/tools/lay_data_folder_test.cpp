@@ -1,0 +1,44 @@
+// Runs the lay_data_folder tool as scripts/run does, into a temporary documents folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/paths.h"
+#include "platform/settings_line.h"
+#include "platform/text_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::testing::TempDir;
+
+int Lay(const std::string& target) {
+  const std::string command =
+      std::string("'") + LAY_DATA_FOLDER + "' '" + target + "' >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST(LayDataFolder, LaysTheDemoTitleAndHelpOnceAndLeavesAnExistingFolderAlone) {
+  TempDir temp;
+  const std::string target = temp.File("Corvane");
+  ASSERT_EQ(Lay(target), 0);
+
+  for (const char* file : {"Questerra.pdf", "Corvane.ini", "CorvaneTitleLastUsed.txt",
+                           "DemoFinance/DemoFinance.ini", "DemoFinance/DFIN_UserQuestions.doc"}) {
+    EXPECT_TRUE(fs::is_regular_file(platform::JoinPath(target, file))) << file;
+  }
+  EXPECT_TRUE(fs::is_directory(platform::JoinPath(target, "UserDocuments")));
+  // The paths in the files name the folder where it was laid, not the one it was built in.
+  const auto titles = platform::ReadTextLines(platform::JoinPath(target, "Corvane.ini"));
+  EXPECT_EQ(platform::LastSettingValue(titles, "TESTBANKDIR"),
+            platform::JoinPath(target, "DemoFinance"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
+
+  const std::string changed = temp.WriteFile("Corvane/Corvane.ini", "TITLE/\\Mine\r\n");
+  ASSERT_EQ(Lay(target), 0);
+  EXPECT_EQ(TempDir::ReadFile(changed), "TITLE/\\Mine\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// Writes the demo title's documents through the Word engine: headings in the built-in heading
+// styles, a bookmark per question and per set-up passage, LINK fields whose results already hold
+// the workbook's display texts, hidden answer markers, choices and sheet markers.
+#include "demo_title.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "book_link_source.h"
+#include "demo_workbook.h"
+#include "office/common/error.h"
+#include "office/word/field_code.h"
+#include "office/word/styles.h"
+#include "office/word/word.h"
+#include "platform/paths.h"
+#include "platform/settings_line.h"
+#include "platform/text_file.h"
+
+namespace tools {
+
+namespace {
+
+namespace word = office::word;
+
+constexpr int kHeading2 = word::builtin_style::kHeading1 - 1;
+constexpr const char* kChoiceLetters = "abcde";
+constexpr const char* kFiveBlanks = "     ";
+
+enum class Style { kNormal, kPart, kQuestion };
+
+// A piece of a paragraph: plain text, or the linked number of a cell of the question.
+struct Piece {
+  std::string text;
+  std::string link_label;  // non-empty: a LINK field to this cell
+};
+
+// The text of a testbank document, collected paragraph by paragraph and then written through the
+// Word engine in one go: the text first, then styles and hidden text, then bookmarks, then the
+// fields from the last to the first, so that no position taken earlier moves.
+class DocumentText {
+ public:
+  DocumentText(const DemoWorkbookCells& cells, std::string workbook_path)
+      : cells_(cells), workbook_path_(std::move(workbook_path)) {}
+
+  // Appends a paragraph and returns its start.
+  long Paragraph(Style style, bool hidden, const std::string& code,
+                 const std::vector<Piece>& pieces) {
+    if (!paragraphs_.empty()) body_ += '\r';
+    const long start = static_cast<long>(body_.size());
+    for (const Piece& piece : pieces) {
+      if (piece.link_label.empty()) {
+        body_ += piece.text;
+      } else {
+        links_.push_back({static_cast<long>(body_.size()),
+                          DemoLinkCode(workbook_path_, cells_.At(code, piece.link_label).Item())});
+        body_ += '0';  // stands in for the field until the field replaces it
+      }
+    }
+    paragraphs_.push_back({start, static_cast<long>(body_.size()) + 1, style, hidden});
+    return start;
+  }
+  // The end of the last paragraph, its mark included.
+  long End() const { return paragraphs_.empty() ? 0 : paragraphs_.back().end; }
+  void Bookmark(const std::string& name, long start, long end) {
+    bookmarks_.push_back({name, start, end});
+  }
+
+  void Write(word::Application& app, const std::string& path) const {
+    word::Document doc = app.Documents().Add();
+    doc.Styles().Item(word::builtin_style::kNormal).Font().Name("Arial").Size(12);
+    doc.Range(0, 0).InsertAfter(body_);
+    const std::string normal = doc.Styles().Item(word::builtin_style::kNormal).Id();
+    const std::string part = doc.Styles().Item(word::builtin_style::kHeading1).Id();
+    const std::string question = doc.Styles().Item(kHeading2).Id();
+    for (const Para& p : paragraphs_) {
+      word::Range range = doc.Range(p.start, p.end);
+      range.ParagraphFormat().Style(p.style == Style::kPart       ? part
+                                    : p.style == Style::kQuestion ? question
+                                                                  : normal);
+      if (p.hidden) range.Font().Hidden(true);
+    }
+    for (const Mark& m : bookmarks_) doc.Bookmarks().Add(m.name, doc.Range(m.start, m.end));
+    for (auto it = links_.rbegin(); it != links_.rend(); ++it) {
+      doc.Fields().Add(doc.Range(it->at, it->at + 1), word::field_type::kLink, it->code);
+    }
+    doc.SaveAs(path);
+    doc.Close(word::SaveOptions::kDoNotSaveChanges);
+  }
+
+ private:
+  struct Para {
+    long start, end;
+    Style style;
+    bool hidden;
+  };
+  struct Mark {
+    std::string name;
+    long start, end;
+  };
+  struct Link {
+    long at;
+    std::string code;
+  };
+  const DemoWorkbookCells& cells_;
+  std::string workbook_path_;
+  std::string body_;
+  std::vector<Para> paragraphs_;
+  std::vector<Mark> bookmarks_;
+  std::vector<Link> links_;
+};
+
+// A text with "{label}" where a linked number stands, as pieces.
+std::vector<Piece> Pieces(const std::string& text) {
+  std::vector<Piece> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t open = text.find('{', i);
+    const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos) break;
+    out.push_back({text.substr(i, open - i), ""});
+    out.push_back({"", text.substr(open + 1, close - open - 1)});
+    i = close + 1;
+  }
+  out.push_back({text.substr(i), ""});
+  return out;
+}
+
+std::string ChoiceLabel(const DemoQuestion& q, int k) {
+  return q.shuffled ? ShuffledChoiceLabel(k + 1) : q.choices[static_cast<std::size_t>(k)];
+}
+
+// A set-up passage: its text, then its hidden sheet line. The bookmark takes both, so that the
+// passage less its last paragraph is exactly the introduction a member's copy puts before its text.
+void WriteSetUp(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
+  const long start = text.Paragraph(Style::kNormal, false, q.code, Pieces(q.stem));
+  text.Paragraph(Style::kNormal, true, q.code, {{"xlAddress " + part.sheet, ""}});
+  text.Bookmark(q.code, start, text.End());
+}
+
+// A question: heading, stem, hidden answer line, choices, an optional hidden note and the hidden
+// sheet line, all under the question's bookmark.
+void WriteQuestion(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
+  const long start =
+      text.Paragraph(Style::kQuestion, false, q.code, {{q.code + " " + q.title, ""}});
+  text.Paragraph(Style::kNormal, false, q.code, Pieces(q.stem));
+  if (q.shuffled) {
+    text.Paragraph(Style::kNormal, true, q.code, {{"{ANSWER: ", ""}, {"", "key"}, {"}", ""}});
+  } else {
+    const auto at = std::find(q.choices.begin(), q.choices.end(), q.answer) - q.choices.begin();
+    text.Paragraph(Style::kNormal, true, q.code,
+                   {{std::string("{ANSWER: ") + static_cast<char>('A' + at) + "}", ""}});
+  }
+  if (q.layout == ChoiceLayout::kSeparateLines) {
+    for (int k = 0; k < 5; ++k) {
+      text.Paragraph(
+          Style::kNormal, false, q.code,
+          {{std::string("/\\") + kChoiceLetters[k] + ". ", ""}, {"", ChoiceLabel(q, k)}});
+    }
+  } else {
+    std::vector<Piece> line;
+    for (int k = 0; k < 5; ++k) {
+      line.push_back({std::string(k == 0 ? "/\\" : kFiveBlanks) + kChoiceLetters[k] + ". ", ""});
+      line.push_back({"", ChoiceLabel(q, k)});
+    }
+    text.Paragraph(Style::kNormal, false, q.code, line);
+  }
+  if (!q.note.empty()) text.Paragraph(Style::kNormal, true, q.code, {{q.note, ""}});
+  text.Paragraph(Style::kNormal, true, q.code, {{"xlAddress " + part.sheet, ""}});
+  text.Bookmark(q.code, start, text.End());
+}
+
+void WriteDocument(word::Application& app, const DemoDocument& doc, const DemoWorkbookCells& cells,
+                   const std::string& workbook_path, const std::string& path) {
+  DocumentText text(cells, workbook_path);
+  for (const DemoPart& part : doc.parts) {
+    text.Paragraph(Style::kPart, false, "", {{"Part " + part.code + ": " + part.title, ""}});
+    for (const DemoQuestion& q : part.questions) {
+      if (q.IsSetUp()) {
+        WriteSetUp(text, part, q);
+      } else {
+        WriteQuestion(text, part, q);
+      }
+    }
+  }
+  text.Paragraph(Style::kPart, false, "", {{"END OF DOCUMENT", ""}});
+  text.Write(app, path);
+}
+
+std::vector<std::string> SettingsLines(const DemoTitleNames& names, const std::string& laid_at) {
+  std::vector<std::string> lines = {
+      "# " + names.title +
+      ": documents with the part codes of their questions (user questions "
+      "first), the workbook, the catalog and the folder for new documents"};
+  for (const DemoDocument& doc : DemoDocuments()) {
+    std::string codes;
+    for (const DemoPart& part : doc.parts) codes += (codes.empty() ? "" : " ") + part.code;
+    lines.push_back(platform::SettingLine(doc.file_name, codes));
+  }
+  lines.push_back(platform::SettingLine("XL", names.workbook));
+  lines.push_back(platform::SettingLine("CAT", names.catalog));
+  lines.push_back(platform::SettingLine("DOCDIR", platform::JoinPath(laid_at, "UserDocuments")));
+  return lines;
+}
+
+}  // namespace
+
+std::string DemoLinkCode(const std::string& workbook_path, const std::string& item) {
+  return "Excel.Sheet.8 " + word::QuoteForField(workbook_path) + " " + word::QuoteForField(item) +
+         " \\a \\t";
+}
+
+void WriteDemoTitle(const std::string& data_folder, const std::string& laid_at_arg) {
+  const std::string laid_at = laid_at_arg.empty() ? data_folder : laid_at_arg;
+  const DemoTitleNames names;
+  const std::string folder = platform::JoinPath(data_folder, names.folder);
+  const std::string laid_folder = platform::JoinPath(laid_at, names.folder);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) throw office::Error(office::err::kPathNotFound, "Cannot make the folder " + folder + ".");
+
+  excel::CalcEngine engine;
+  excel::Book book(engine);
+  const DemoWorkbookCells cells = FillDemoWorkbook(book);
+  if (!DrawWithoutErrors(book, cells, kDemoDrawSeed)) {
+    throw office::Error(office::err::kExcelFailure, "The demo workbook keeps drawing errors.");
+  }
+  const std::string workbook_path = platform::JoinPath(laid_folder, names.workbook);
+
+  BookLinkSource source(book, workbook_path);
+  word::Application app;
+  app.SetLinkSource(&source);
+  for (const DemoDocument& doc : DemoDocuments()) {
+    WriteDocument(app, doc, cells, workbook_path, platform::JoinPath(folder, doc.file_name));
+  }
+
+  platform::WriteTextLines(platform::JoinPath(folder, names.settings_file),
+                           SettingsLines(names, laid_at));
+  const std::vector<std::string> title = {
+      platform::SettingLine("TITLE", names.title),
+      platform::SettingLine("TESTBANKDIR", laid_folder),
+      platform::SettingLine("INIFILE", names.settings_file),
+      platform::SettingLine("STITLECODE", names.title_code),
+  };
+  platform::WriteTextLines(platform::JoinPath(data_folder, "Corvane.ini"), title);
+  platform::WriteTextLines(platform::JoinPath(data_folder, "CorvaneTitleLastUsed.txt"), title);
+}
+
+}  // namespace tools

@@ -1,0 +1,173 @@
+// Fills a Book with the demo title's sheets: parameters first, then each part's questions as
+// blocks of label and formula rows, with the shuffled choices drawn in the workbook.
+#include "demo_workbook.h"
+
+#include "office/common/error.h"
+
+namespace tools {
+
+namespace {
+
+constexpr int kLabelColumn = 0;  // A
+constexpr int kValueColumn = 1;  // B
+
+// The code's set-up passage: the code less its last two characters, then "m".
+std::string SetUpCode(const std::string& code) {
+  return code.substr(0, code.size() - 2) + "m";
+}
+
+// Replaces every "[label]" of a formula by the absolute address of that cell of the question.
+std::string ExpandFormula(const std::string& formula, const std::string& code,
+                          const DemoWorkbookCells& cells) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < formula.size()) {
+    const std::size_t open = formula.find('[', i);
+    if (open == std::string::npos) break;
+    const std::size_t close = formula.find(']', open);
+    if (close == std::string::npos) break;
+    const std::string label = formula.substr(open + 1, close - open - 1);
+    const auto ref = cells.Find(code, label);
+    if (!ref) {
+      throw office::Error(office::err::kInvalidCall,
+                          "Question " + code + " has no cell named " + label + ".");
+    }
+    out += formula.substr(i, open - i) + excel::A1Text(ref->at, true, true);
+    i = close + 1;
+  }
+  return out + formula.substr(i);
+}
+
+class SheetFiller {
+ public:
+  SheetFiller(excel::Book& book, const std::string& name)
+      : book_(book), name_(name), id_(book.AddSheet(name)) {}
+
+  void Row(const std::string& label, const std::string& value) {
+    book_.SetValue(id_, {row_, kLabelColumn}, excel::Value::Text(label));
+    if (!value.empty()) book_.SetValue(id_, {row_, kValueColumn}, excel::Value::Text(value));
+    ++row_;
+  }
+  DemoCellRef Formula(const std::string& label, const std::string& formula,
+                      const std::string& format) {
+    const excel::CellAddress at{row_, kValueColumn};
+    book_.SetValue(id_, {row_, kLabelColumn}, excel::Value::Text(label));
+    book_.SetNumberFormat(id_, at, format);
+    book_.SetFormula(id_, at, formula);
+    ++row_;
+    return {name_, at};
+  }
+  void Skip() { ++row_; }
+
+ private:
+  excel::Book& book_;
+  std::string name_;
+  excel::SheetId id_;
+  int row_ = 0;
+};
+
+void FillQuestion(SheetFiller& sheet, const DemoQuestion& q, DemoWorkbookCells& cells) {
+  sheet.Row(q.code, q.IsSetUp() ? "set-up of the questions that follow" : q.title);
+  for (const DemoCell& cell : q.cells) {
+    // The label is known before its formula is expanded, so a cell may not name itself.
+    const std::string formula = ExpandFormula(cell.formula, q.code, cells);
+    cells.Add(q.code, cell.label, sheet.Formula(cell.label, formula, cell.format));
+  }
+  if (q.shuffled) {
+    const std::string format = [&] {
+      for (const DemoCell& c : q.cells) {
+        if (c.label == q.answer) return c.format;
+      }
+      return std::string("General");
+    }();
+    cells.Add(q.code, "pos", sheet.Formula("pos", "=RANDBETWEEN(1,5)", "0"));
+    cells.Add(
+        q.code, "key",
+        sheet.Formula("key", ExpandFormula("=MID(\"ABCDE\",[pos],1)", q.code, cells), "General"));
+    // Choice k shows the answer when k is the drawn position, the distractors in turn otherwise.
+    std::string list = "[" + q.answer + "]";
+    for (const std::string& label : q.choices) {
+      if (label != q.answer) list += ",[" + label + "]";
+    }
+    for (int k = 1; k <= 5; ++k) {
+      const std::string formula = "=CHOOSE(MOD(" + std::to_string(k) + "-[pos],5)+1," + list + ")";
+      cells.Add(
+          q.code, ShuffledChoiceLabel(k),
+          sheet.Formula(ShuffledChoiceLabel(k), ExpandFormula(formula, q.code, cells), format));
+    }
+  }
+  sheet.Skip();
+}
+
+}  // namespace
+
+std::string DemoCellRef::Item() const {
+  return sheet + "!R" + std::to_string(at.row + 1) + "C" + std::to_string(at.col + 1);
+}
+
+std::optional<DemoCellRef> DemoWorkbookCells::Find(const std::string& code,
+                                                   const std::string& label) const {
+  if (auto it = cells_.find({code, label}); it != cells_.end()) return it->second;
+  if (code.size() > 2 && code.back() == 'm') {
+    const std::string set_up = SetUpCode(code);
+    if (set_up != code) {
+      if (auto it = cells_.find({set_up, label}); it != cells_.end()) return it->second;
+    }
+  }
+  return std::nullopt;
+}
+
+DemoCellRef DemoWorkbookCells::At(const std::string& code, const std::string& label) const {
+  if (auto ref = Find(code, label)) return *ref;
+  throw office::Error(office::err::kSubscriptOutOfRange,
+                      "Question " + code + " has no cell named " + label + ".");
+}
+
+void DemoWorkbookCells::Add(const std::string& code, const std::string& label, DemoCellRef ref) {
+  cells_[{code, label}] = std::move(ref);
+}
+
+std::string ShuffledChoiceLabel(int k) {
+  return "ch" + std::to_string(k);
+}
+
+DemoWorkbookCells FillDemoWorkbook(excel::Book& book) {
+  DemoWorkbookCells cells;
+  SheetFiller parameters(book, "Parameters");
+  parameters.Row("Parameter", "Value");
+  for (const DemoParameter& p : DemoParameters()) parameters.Formula(p.label, p.formula, p.format);
+
+  for (const DemoDocument& doc : DemoDocuments()) {
+    for (const DemoPart& part : doc.parts) {
+      SheetFiller sheet(book, part.sheet);
+      sheet.Row("Part " + part.code, part.title);
+      sheet.Skip();
+      for (const DemoQuestion& q : part.questions) {
+        // A member reads its set-up's cells, which stand above it on the same sheet.
+        FillQuestion(sheet, q, cells);
+      }
+    }
+  }
+  book.CalculateFull();
+  return cells;
+}
+
+bool DrawWithoutErrors(excel::Book& book, const DemoWorkbookCells& cells, std::uint64_t seed,
+                       int max_draws) {
+  book.Engine().Random().Seed(seed);
+  for (int draw = 0; draw < max_draws; ++draw) {
+    book.CalculateFull();
+    bool clean = true;
+    for (const auto& [key, ref] : cells.All()) {
+      const auto sheet = book.FindSheet(ref.sheet);
+      if (sheet && book.GetValue(*sheet, ref.at).IsError()) {
+        clean = false;
+        break;
+      }
+    }
+    if (clean) return true;
+  }
+  return false;
+}
+
+}  // namespace tools
