@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     partial = target.parent_path() / ("." + target.filename().string() + ".laying");
     fs::remove_all(partial);
     fs::copy(CORVANE_SHIPPED_DATA, partial, fs::copy_options::recursive);
+    // The folder for the teacher's own documents starts empty (git keeps no empty folders).
+    fs::create_directories(partial / "UserDocuments");
     tools::WriteDemoTitle(partial.string(), target.string());
     tools::RenderHelpDocument(CORVANE_HELP_SOURCE, (partial / "Questerra.pdf").string());
     fs::rename(partial, target);

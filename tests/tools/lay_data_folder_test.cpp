@@ -30,6 +30,7 @@ TEST(LayDataFolder, LaysTheDemoTitleAndHelpOnceAndLeavesAnExistingFolderAlone) {
     EXPECT_TRUE(fs::is_regular_file(platform::JoinPath(target, file))) << file;
   }
   EXPECT_TRUE(fs::is_directory(platform::JoinPath(target, "UserDocuments")));
+  EXPECT_TRUE(fs::is_empty(platform::JoinPath(target, "UserDocuments")));
   // The paths in the files name the folder where it was laid, not the one it was built in.
   const auto titles = platform::ReadTextLines(platform::JoinPath(target, "Corvane.ini"));
   EXPECT_EQ(platform::LastSettingValue(titles, "TESTBANKDIR"),
