@@ -487,7 +487,7 @@ std::string WriteXlsx(const WorkbookContent& content) {
     }
     pugi::xml_node o = type_root.append_child("Override");
     o.append_attribute("PartName").set_value(name.c_str());
-    o.append_attribute("ContentType").set_value(type);
+    o.append_attribute("ContentType").set_value(type ? type : kWorkbookContentType);
   };
   for (const std::string& part : dropped) {
     for (pugi::xml_node o : type_root.children("Override")) {
