@@ -186,8 +186,8 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   const office::ZipParts& parts = content.package;
 
   std::string workbook_part = "xl/workbook.xml";
-  if (auto* r = xlsx::FindRelationship(xlsx::ReadRelationships(parts, ""), "/officeDocument"))
-    workbook_part = r->target;
+  const auto root_rels = xlsx::ReadRelationships(parts, "");
+  if (auto* r = xlsx::FindRelationship(root_rels, "/officeDocument")) workbook_part = r->target;
   pugi::xml_document workbook;
   if (!LoadXml(workbook, FindPart(parts, workbook_part)) || !workbook.child("workbook"))
     Damaged("it holds no readable workbook part");

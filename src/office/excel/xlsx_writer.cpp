@@ -308,8 +308,8 @@ std::string WriteXlsx(const WorkbookContent& content) {
   const office::ZipParts& original = content.package;
 
   std::string workbook_part = "xl/workbook.xml";
-  if (auto* r = xlsx::FindRelationship(xlsx::ReadRelationships(original, ""), "/officeDocument"))
-    workbook_part = r->target;
+  const auto root_rels = xlsx::ReadRelationships(original, "");
+  if (auto* r = xlsx::FindRelationship(root_rels, "/officeDocument")) workbook_part = r->target;
   pugi::xml_document workbook;
   if (!LoadXml(workbook, FindPart(original, workbook_part)) || !workbook.child("workbook")) {
     workbook_part = "xl/workbook.xml";

@@ -49,21 +49,23 @@ long ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
 
 // A package of a workbook with one sheet whose sheetData is given.
 std::string Package(const std::string& sheet_data, const std::string& workbook_extra = "") {
-  const std::string ns = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
-                         R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+  const std::string ns =
+      R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
+      R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
   return office::WriteZip(
       {{"[Content_Types].xml",
         R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
        {"_rels/.rels",
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-       {"xl/workbook.xml", "<workbook" + ns + R"(><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets>)" +
+       {"xl/workbook.xml", "<workbook" + ns +
+                               R"(><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets>)" +
                                workbook_extra + "</workbook>"},
        {"xl/_rels/workbook.xml.rels",
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-       {"xl/worksheets/sheet1.xml", "<worksheet" + ns + "><sheetData>" + sheet_data +
-                                        "</sheetData></worksheet>"}},
+       {"xl/worksheets/sheet1.xml",
+        "<worksheet" + ns + "><sheetData>" + sheet_data + "</sheetData></worksheet>"}},
       1004);
 }
 
@@ -168,7 +170,8 @@ TEST(XlsxTest, SavingATemplateKeepsWhatTheEngineDoesNotModel) {
   wb.Sheets()("Data").Range("B2").Value(Value::Number(100));
   wb.Sheets()("Data").Range("E1").Value(Value::Text("new"));
   wb.SaveAs(dir.File("filled.xlsx"));
-  const auto parts = office::ReadZip(corvane::testing::TempDir::ReadFile(dir.File("filled.xlsx")), 1);
+  const auto parts =
+      office::ReadZip(corvane::testing::TempDir::ReadFile(dir.File("filled.xlsx")), 1);
   auto part = [&](const std::string& name) {
     for (const auto& [n, bytes] : parts)
       if (n == name) return bytes;
@@ -194,11 +197,12 @@ TEST(XlsxTest, SavingATemplateKeepsWhatTheEngineDoesNotModel) {
 TEST(XlsxTest, SharedFormulasInlineStringsAndUnknownFormulas) {
   CalcEngine engine;
   WorkbookContent content = ReadXlsx(
-      Package(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c></row>)"
-              R"(<row r="2"><c r="A2"><v>5</v></c><c r="B2"><f t="shared" si="0"/><v>10</v></c></row>)"
-              R"(<row r="3"><c r="B3"><f t="shared" si="0"/><v>0</v></c>)"
-              R"(<c r="C3" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c>)"
-              R"(<c r="D3" t="str"><f>Table1[[#This Row],[x]]</f><v>kept</v></c></row>)"),
+      Package(
+          R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c></row>)"
+          R"(<row r="2"><c r="A2"><v>5</v></c><c r="B2"><f t="shared" si="0"/><v>10</v></c></row>)"
+          R"(<row r="3"><c r="B3"><f t="shared" si="0"/><v>0</v></c>)"
+          R"(<c r="C3" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c>)"
+          R"(<c r="D3" t="str"><f>Table1[[#This Row],[x]]</f><v>kept</v></c></row>)"),
       engine);
   Book& book = *content.book;
   const SheetId s = book.SheetAt(0).Id();
@@ -231,7 +235,8 @@ TEST(XlsxTest, DamagedPackagesAreRefusedWithError1004) {
     EXPECT_EQ(ErrorOf([&] { ReadXlsx(bytes, engine); }), 1004) << bytes.size();
   // Damage that costs only the damaged piece: a bad number, an unknown shared string.
   WorkbookContent ok = ReadXlsx(
-      Package(R"(<row><c r="A1"><v>1e999</v></c><c r="B1" t="s"><v>7</v></c><c r="C1"><v>3</v></c></row>)"),
+      Package(
+          R"(<row><c r="A1"><v>1e999</v></c><c r="B1" t="s"><v>7</v></c><c r="C1"><v>3</v></c></row>)"),
       engine);
   EXPECT_EQ(ok.book->GetValue(ok.book->SheetAt(0).Id(), {0, 2}), Value::Number(3));
 }
@@ -241,9 +246,10 @@ TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {
   Application xl;
   std::string text;
   const std::string compound_head = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-  const std::string encrypted =
-      dir.WriteFile("locked.xlsx", compound_head + std::string("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28));
-  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Open(encrypted, {.Password = "Wexford9"}); }, &text), 1004);
+  const std::string encrypted = dir.WriteFile(
+      "locked.xlsx", compound_head + std::string("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28));
+  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Open(encrypted, {.Password = "Wexford9"}); }, &text),
+            1004);
   EXPECT_NE(text.find(encrypted), std::string::npos);
   EXPECT_NE(text.find("password"), std::string::npos);
 
