@@ -7,6 +7,7 @@
 #include "office/excel/application.h"
 #include "office/excel/macro_actions.h"
 #include "office/excel/names.h"
+#include "office/excel/workbook_password.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
@@ -117,6 +118,25 @@ TEST_F(AddInsTest, ALoaderThatCannotBeOpenedLeavesTheAddInMissing) {
   resume([&] { xl.Run("corv_addin"); });
   EXPECT_EQ(resume.LastErrorNumber(), 1004);
   EXPECT_EQ(ErrorOf([&] { xl.AddIns()("corvane"); }), 9);
+}
+
+TEST_F(AddInsTest, TheShippedLoaderDeclaresTheMacroThatInstallsTheAddIn) {
+  const std::string loader = platform::JoinPath(data.Path(), "addin_loader.xls");
+  data.WriteFile("addin_loader.xls",
+                 TempDir::ReadFile(std::string(CORVANE_DATA_DIR) + "/addin_loader.xls"));
+  Application xl(data.Path());
+  xl.Workbooks().Open(loader);
+  xl.Run("corv_addin");
+  xl.Workbooks()(loader).Close(false);
+  EXPECT_TRUE(xl.AddIns()("corvane").Installed());
+}
+
+TEST_F(AddInsTest, TheWorkbookPasswordIsASettingOfTheDataFolder) {
+  EXPECT_EQ(WorkbookPassword(data.Path()), "");
+  data.WriteFile(kExcelSettingsFile, "Other/\\x\r\nWorkbookPassword/\\s3cret\r\n");
+  EXPECT_EQ(WorkbookPassword(data.Path()), "s3cret");
+  // The shipped data folder carries the password the testbank workbooks are opened with.
+  EXPECT_EQ(WorkbookPassword(CORVANE_DATA_DIR).size(), 8u);
 }
 
 }  // namespace
