@@ -293,6 +293,16 @@ TEST(XlsxTest, WhatWeWriteOpensInLibreOfficeWithOurValues) {
   wb.SaveAs(dir.File("ours.xls"));
   ASSERT_TRUE(Convert(dir, dir.File("ours.xls"), "csv"));
   EXPECT_EQ(TempDir::ReadFile(dir.Path() + "/out/ours.csv"), "3,text\n21,5.25\n");
+
+  // A workbook LibreOffice wrote, changed by us: LibreOffice reads our values back (its CSV
+  // export shows "0.00" cells unpadded, for its own files too).
+  Workbook filled = xl.Workbooks().Open(Fixture("lo_workbook.xlsx"));
+  filled.Sheets()("Data").Range("B3").Value(Value::Number(12.5));
+  filled.SaveAs(dir.File("filled.xlsx"));
+  ASSERT_TRUE(Convert(dir, dir.File("filled.xlsx"), "csv"));
+  const std::string csv = TempDir::ReadFile(dir.Path() + "/out/filled.csv");
+  EXPECT_EQ(csv.substr(0, csv.find("\ntotal")),
+            "Item,Amount,Merged title,\npens,12.5,2.5,0.5\npaper,12.5,2.5,50%");
 }
 
 }  // namespace
