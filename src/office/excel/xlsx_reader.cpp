@@ -89,7 +89,9 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
     const int min = col.attribute("min").as_int(0);
     const int max = std::min(col.attribute("max").as_int(min), kMaxColumns);
     const double width = col.attribute("width").as_double(-1);
-    if (min < 1 || max < min || width < 0 || width > 255) continue;
+    // Entries that only restate the default width carry customWidth="false".
+    const bool custom = col.attribute("customWidth").as_bool(true);
+    if (!custom || min < 1 || max < min || width < 0 || width > 255) continue;
     for (int c = min; c <= max; ++c) layout.column_widths[c - 1] = width;
   }
   for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
