@@ -391,6 +391,12 @@ std::string WriteXlsx(const WorkbookContent& content) {
   SetAttr(view, "activeTab", std::to_string(content.active_sheet));
   if (content.active_sheet != 0 || view.attribute("firstSheet")) SetAttr(view, "firstSheet", "0");
 
+  if (book.PrecisionAsDisplayed()) {
+    SetAttr(Ensure(wb, "calcPr", kWorkbookOrder), "fullPrecision", "0");
+  } else if (pugi::xml_node calc = wb.child("calcPr")) {
+    calc.remove_attribute("fullPrecision");
+  }
+
   wb.remove_child("definedNames");
   std::vector<KeptName> names = content.kept_names;
   for (const DefinedName& d : book.Names()) {

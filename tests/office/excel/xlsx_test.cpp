@@ -97,7 +97,7 @@ TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
     s2.Select();
     xl.Range("B3").Select();
     s2.Visible(0);  // hidden: Sheet1 becomes active
-    wb.PrecisionAsDisplayed(false);
+    wb.PrecisionAsDisplayed(true);
     wb.SaveAs(path);
     (void)params;
   }
@@ -128,6 +128,7 @@ TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
   EXPECT_EQ(wb.Data()->content.Layout(s2.Id()).selected, (CellAddress{2, 1}));
   EXPECT_EQ(wb.Names()("Rate").RefersTo(), "=Sheet1!$C$1");
   EXPECT_EQ(s2.Names()("Local").RefersToRange().Count(), 2);
+  EXPECT_TRUE(wb.PrecisionAsDisplayed());
   // Nothing was recalculated on opening: the stored results are what the engine computed.
   EXPECT_EQ(wb.Data()->book().DirtyFormulaCount(), 0u);
 }
