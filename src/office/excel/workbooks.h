@@ -12,9 +12,9 @@ struct ApplicationState;
 
 // The arguments of Workbooks.Open that the program gives; the rest are not modelled.
 struct OpenOptions {
-  std::optional<int> UpdateLinks;  // links to other workbooks are not followed either way
-  bool ReadOnly = false;           // Save then refuses; SaveAs to another path works
-  std::optional<std::string> Password;
+  std::optional<int> UpdateLinks{};  // links to other workbooks are not followed either way
+  bool ReadOnly = false;             // Save then refuses; SaveAs to another path works
+  std::optional<std::string> Password{};
 };
 
 class Workbooks {

@@ -25,6 +25,12 @@ struct Relationship {
   bool external = false;
 };
 
+// Text as a cell text is stored: characters XML 1.0 cannot carry become "_xHHHH_", and an
+// underscore that would read as such an escape becomes "_x005F_".
+std::string EscapeCellText(std::string_view text);
+// The stored form read back: every "_xHHHH_" becomes its character.
+std::string UnescapeCellText(std::string_view text);
+
 // The bytes of a part, or null when the package has none of that name.
 const std::string* FindPart(const office::ZipParts& parts, std::string_view name);
 // The relationships part of a part ("xl/_rels/workbook.xml.rels"; "_rels/.rels" for "").

@@ -23,10 +23,10 @@ constexpr std::size_t kMaxUnpacked = std::size_t{1} << 29;
 // The text of a shared string or inline string: its <t>, or the <t> of each run (phonetic
 // readings left out).
 std::string StringItemText(const pugi::xml_node& item) {
-  if (pugi::xml_node t = item.child("t")) return t.text().as_string();
+  if (pugi::xml_node t = item.child("t")) return xlsx::UnescapeCellText(t.text().as_string());
   std::string out;
   for (pugi::xml_node r : item.children("r")) out += r.child("t").text().as_string();
-  return out;
+  return xlsx::UnescapeCellText(out);
 }
 
 // "B3" -> {2, 1}; also the row alone when the reference has only digits.
@@ -64,7 +64,7 @@ Value StoredValue(const pugi::xml_node& c, const std::vector<std::string>& share
     if (!ok || index < 0 || index >= static_cast<double>(shared.size())) return Value();
     return Value::Text(shared[static_cast<std::size_t>(index)]);
   }
-  if (type == "str" || type == "d") return Value::Text(std::string(text));
+  if (type == "str" || type == "d") return Value::Text(xlsx::UnescapeCellText(text));
   if (type == "b") return Value::Boolean(text == "1" || text == "true");
   if (type == "e") {
     if (auto e = ParseErrorText(text)) return Value::Error(*e);

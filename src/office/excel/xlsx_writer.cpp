@@ -96,20 +96,8 @@ std::string AreaText(const Area& a) {
   return first + ":" + A1Text({a.row1, a.col1});
 }
 
-// Text made safe for XML 1.0: characters XML cannot carry become "_xHHHH_" as the format
-// escapes them.
 std::string XmlSafe(const std::string& text) {
-  std::string out;
-  for (unsigned char ch : text) {
-    if (ch < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "_x%04X_", ch);
-      out += buf;
-    } else {
-      out += static_cast<char>(ch);
-    }
-  }
-  return out;
+  return xlsx::EscapeCellText(text);
 }
 
 class SharedStrings {
@@ -221,7 +209,7 @@ std::string SheetXml(const WorkbookContent& content, const Sheet& sheet, const S
     if (auto f = book.GetFormula(sheet.Id(), at)) formula = f->substr(1);
     if (auto kept = layout.kept_formulas.find(key); kept != layout.kept_formulas.end())
       formula = kept->second;
-    if (formula) c.append_child("f").text().set(XmlSafe(*formula).c_str());
+    if (formula) c.append_child("f").text().set(formula->c_str());
     switch (value.type()) {
       case Value::Type::kEmpty:
         break;
@@ -415,7 +403,7 @@ std::string WriteXlsx(const WorkbookContent& content) {
       n.append_attribute("name").set_value(k.name.c_str());
       if (k.local_sheet >= 0) n.append_attribute("localSheetId").set_value(k.local_sheet);
       if (k.hidden) n.append_attribute("hidden").set_value(1);
-      n.text().set(XmlSafe(k.refers_to).c_str());
+      n.text().set(k.refers_to.c_str());
     }
   }
 

@@ -80,6 +80,7 @@ TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
     Worksheet s1 = wb.Sheets()(1);
     s1.Range("A1").Value(Value::Number(0.1 + 0.2));
     s1.Range("A2").Value(Value::Text("  spaced <&> text  "));
+    s1.Range("A7").Value(Value::Text("tab\tbell\x07 _x0041_ line\nend"));
     s1.Range("A3").Formula("=A1*Rate");
     s1.Range("A4").Formula("=1/0");
     s1.Range("A5").Formula("=A2&\"!\"");
@@ -116,6 +117,7 @@ TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
   EXPECT_EQ(s1.Range("A4").Value(), Value::Error(ErrorCode::kDiv0));
   EXPECT_EQ(s1.Range("A5").Value(), Value::Text("  spaced <&> text  !"));
   EXPECT_EQ(s1.Range("A6").Value(), Value::Boolean(false));
+  EXPECT_EQ(s1.Range("A7").Value(), Value::Text("tab\tbell\x07 _x0041_ line\nend"));
   EXPECT_EQ(s1.Range("B1").Formula(), "='Param & <Sheet>'!B2*2");
   EXPECT_EQ(s1.Range("B1").Value(), Value::Number(42));
   EXPECT_EQ(s1.Range("C1").Text(), "25.6%");
