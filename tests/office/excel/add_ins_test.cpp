@@ -73,7 +73,10 @@ TEST_F(AddInsTest, StartUpInstallsTheAddInThroughTheLoaderAndKeepsTheFlags) {
   EXPECT_EQ(resume.LastErrorNumber(), 0);
   resume([&] { xl.AddIns()("analysis toolpak").Installed(false); });
   resume([&] { xl.AddIns()("corvane").Installed(false); });
-  resume([&] { xl.Workbooks().Open(testbank, {.UpdateLinks = 0, .Password = "Wexford9"}); });
+  resume([&] {
+    xl.Workbooks().Open(testbank,
+                        {.UpdateLinks = 0, .Password = WorkbookPassword(CORVANE_DATA_DIR)});
+  });
   resume([&] {
     if (!xl.AddIns()("corvane").Installed()) xl.AddIns()("corvane").Installed(true);
   });

@@ -67,7 +67,7 @@ TEST_F(LinkSourceTest, FieldsShowTheOpenWorkbookAsRecalculatedInMemory) {
   Application xl;
   source.Watch(xl);
   xl.Engine().Random().Seed(7);
-  xl.Workbooks().Open(testbank, {.UpdateLinks = 0, .Password = "Wexford9"});
+  xl.Workbooks().Open(testbank, {.UpdateLinks = 0, .Password = "a password"});
   office::word::Document doc =
       OpenDoc({"Sheet1!R1C2", "Answer", "Sheet1!R1C3", "Sheet1!R1C4", "Sheet1!E1"});
   std::vector<std::string> seen;

@@ -251,7 +251,7 @@ TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {
   const std::string compound_head = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
   const std::string encrypted = dir.WriteFile(
       "locked.xlsx", compound_head + std::string("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28));
-  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Open(encrypted, {.Password = "Wexford9"}); }, &text),
+  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Open(encrypted, {.Password = "a password"}); }, &text),
             1004);
   EXPECT_NE(text.find(encrypted), std::string::npos);
   EXPECT_NE(text.find("password"), std::string::npos);
