@@ -122,13 +122,34 @@ void Book::SetValue(SheetId sheet_id, CellAddress at, Value value) {
 }
 
 void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, Notation notation) {
-  Sheet& sheet = SheetOrThrow(sheet_id);
   if (text.empty() || text[0] != '=') {
     Enter(sheet_id, at, text);
     return;
   }
+  const std::int32_t id = InstallFormula(sheet_id, at, text.substr(1), notation);
+  MarkDirty(id);
+  Changed(sheet_id, at);
+  AfterEdit();
+}
+
+void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
+                       Notation notation) {
+  InstallFormula(sheet_id, at, text, notation);
+  FindSheet(sheet_id)->Find(at.row, at.col)->value = std::move(cached);
+}
+
+void Book::EndLoad() {
+  loading_ = false;
+  changes_.clear();
+  all_changed_ = false;
+  RebuildDependencies();
+}
+
+std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
+                                  Notation notation) {
+  Sheet& sheet = SheetOrThrow(sheet_id);
   std::string error;
-  auto formula = ParseFormula(text.substr(1), ParsingContext(notation, at), &error);
+  auto formula = ParseFormula(text, ParsingContext(notation, at), &error);
   if (!formula) Fail("Application-defined or object-defined error (" + error + ")");
   Cell& cell = sheet.Ensure(at.row, at.col);
   DropFormula(cell);
@@ -148,11 +169,9 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
   fc.dirty = false;
   fc.state = 0;
   cell.formula = id;
-  MarkDirty(id);
   if (fc.formula.is_volatile) volatile_ids_.push_back(id);
-  Register(id);
-  Changed(sheet_id, at);
-  AfterEdit();
+  if (!loading_) Register(id);
+  return id;
 }
 
 void Book::Enter(SheetId sheet_id, CellAddress at, std::string_view text) {
@@ -275,6 +294,7 @@ void Book::DefineName(std::string_view name, std::string_view refers_to, SheetId
     }
   }
   if (!replaced) names_.push_back(std::move(def));
+  if (loading_) return;
   RebuildDependencies();
   all_changed_ = true;
   AfterEdit();
@@ -393,7 +413,7 @@ void Book::DropFormula(Cell& cell) {
 // ---- Calculation ----
 
 void Book::Changed(SheetId sheet, CellAddress at) {
-  if (all_changed_) return;
+  if (all_changed_ || loading_) return;
   changes_.push_back({sheet, at});
   if (changes_.size() > 4 * formulas_.size() + 4096) {
     all_changed_ = true;
@@ -402,6 +422,7 @@ void Book::Changed(SheetId sheet, CellAddress at) {
 }
 
 void Book::AfterEdit() {
+  if (loading_) return;
   // Semiautomatic differs from automatic only for data tables, which the engine does not have.
   if (engine_.Calculation() != CalculationMode::kManual) Calculate();
 }

@@ -84,6 +84,18 @@ class Book {
   // A cell's number format code ("General" when none was set).
   const std::string& GetNumberFormat(SheetId sheet, CellAddress at) const;
 
+  // ---- Loading a stored workbook ----
+  // While loading, edits calculate nothing and record no changes, so a workbook read from a file
+  // keeps the results stored in it. EndLoad indexes the dependencies; every formula is then clean
+  // until a cell it reads changes (volatile ones recalculate at the next Calculate, as always).
+  void BeginLoad() { loading_ = true; }
+  void EndLoad();
+  // Puts a formula (its text without "=", as files store it) with its stored result, without
+  // calculating it (only between BeginLoad and EndLoad). Throws office::Error 1004 when the text
+  // does not parse; the cell is then unchanged.
+  void LoadFormula(SheetId sheet, CellAddress at, std::string_view text, Value cached,
+                   Notation notation = Notation::kA1);
+
   // ---- Names ----
   // Defines (or redefines) a name. `refers_to` is a formula with its "=" ("=Sheet1!$E$8:$E$9",
   // "=0.5"); scope kHostSheet makes a workbook-level name. Throws office::Error 1004 when the name
@@ -152,6 +164,10 @@ class Book {
   const Sheet* SheetOrNull(SheetId id) const { return FindSheet(id); }
   void CheckSheetName(std::string_view name, const Sheet* except) const;
   std::uint16_t FormatSlot(std::string_view code);
+  // Parses a formula (without "=") into a cell's formula slot (the cell keeps its value); throws
+  // 1004 when the text does not parse. Returns the slot.
+  std::int32_t InstallFormula(SheetId sheet, CellAddress at, std::string_view text,
+                              Notation notation);
   // Removes a cell's formula (dependencies included); the cell keeps its value.
   void DropFormula(Cell& cell);
   // Collects a formula's static references into its precedents and indexes them.
@@ -192,6 +208,7 @@ class Book {
   std::vector<std::string> format_codes_;
   std::vector<NumberFormat> formats_;
   bool precision_as_displayed_ = false;
+  bool loading_ = false;
 };
 
 }  // namespace excel

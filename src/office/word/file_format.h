@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "office/common/file_io.h"
+#include "office/common/legacy_conversion.h"
 #include "office/word/document_model.h"
 
 namespace office::word {
@@ -24,11 +26,7 @@ FileFormat DetectFileFormat(std::string_view bytes);
 // How a message names a format ("Rich Text Format (RTF)").
 std::string DescribeFileFormat(FileFormat format);
 
-// How legacy files are converted: the LibreOffice program and how long it may take.
-struct ConversionSettings {
-  std::string soffice = "soffice";  // a name searched on PATH, or a path
-  int timeout_seconds = 180;
-};
+using office::ConversionSettings;
 
 // The command line that converts a legacy file next to itself, for messages.
 std::string ConversionCommand(const std::string& path);
@@ -40,8 +38,7 @@ std::string ConversionCommand(const std::string& path);
 // format, with a description naming the file (and its format, or the converting command).
 DocumentModel LoadDocumentFile(const std::string& path, const ConversionSettings& settings);
 
-// Writes the bytes to a new file next to the target and renames it into place. Throws
-// office::Error(kFolderNotWritable, 5156) when that fails; the old file is then untouched.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Saves go through a new file renamed into place (office/common/file_io.h).
+using office::WriteFileAtomically;
 
 }  // namespace office::word

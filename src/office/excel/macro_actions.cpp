@@ -1,0 +1,37 @@
+#include "office/excel/macro_actions.h"
+
+#include <functional>
+#include <utility>
+
+#include "office/excel/text_util.h"
+#include "office/excel/workbook_data.h"
+
+namespace excel {
+namespace {
+
+void InstallCorvaneAddIn(ApplicationState& app) {
+  app.add_ins.Add({"corvane", "corvane.xla", true});
+}
+
+struct Action {
+  std::string_view name;
+  void (*run)(ApplicationState&);
+};
+
+constexpr Action kActions[] = {
+    {kInstallCorvaneAddIn, &InstallCorvaneAddIn},
+};
+
+}  // namespace
+
+bool RunMacroAction(ApplicationState& app, std::string_view action) {
+  for (const Action& a : kActions) {
+    if (EqualsNoCase(a.name, action)) {
+      a.run(app);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace excel

@@ -1,0 +1,146 @@
+// Add-ins and macros: the add-in list kept in the data folder between runs, the loader workbook
+// whose declared macro installs the program's add-in, and the start-up sequence that switches
+// the installed flags.
+#include <gtest/gtest.h>
+
+#include "office/common/error.h"
+#include "office/excel/application.h"
+#include "office/excel/macro_actions.h"
+#include "office/excel/names.h"
+#include "office/excel/workbook_password.h"
+#include "platform/paths.h"
+#include "support/temp_dir.h"
+
+namespace excel {
+namespace {
+
+using corvane::testing::TempDir;
+
+long ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const office::Error& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+class AddInsTest : public ::testing::Test {
+ protected:
+  // A loader workbook declaring `macro` as `action`, saved in the data folder.
+  std::string WriteLoader(const std::string& macro, const std::string& action) {
+    Application xl;
+    Workbook wb = xl.Workbooks().Add();
+    wb.Names().Add(macro, "=\"" + action + "\"");
+    const std::string path = platform::JoinPath(data.Path(), "addin_loader.xls");
+    wb.SaveAs(path);
+    return path;
+  }
+  std::string WriteTestbank() {
+    Application xl;
+    Workbook wb = xl.Workbooks().Add();
+    xl.Range("A1").Formula("=RAND()");
+    const std::string path = data.File("testbank.xls");
+    wb.SaveAs(path);
+    return path;
+  }
+  TempDir data;
+};
+
+TEST_F(AddInsTest, AFreshInstallationKnowsTheToolPakButNotTheProgramsAddIn) {
+  Application xl(data.Path());
+  EXPECT_EQ(xl.AddIns().Count(), 1);
+  EXPECT_EQ(ErrorOf([&] { xl.AddIns()("corvane"); }), 9);
+  AddIn atp = xl.AddIns()("analysis toolpak");  // by title, any case
+  EXPECT_EQ(atp.Name(), "analys32.xll");
+  EXPECT_EQ(atp.Title(), "Analysis ToolPak");
+  EXPECT_FALSE(atp.Installed());
+  EXPECT_EQ(xl.AddIns()("ANALYS32.XLL").Title(), "Analysis ToolPak");
+}
+
+TEST_F(AddInsTest, StartUpInstallsTheAddInThroughTheLoaderAndKeepsTheFlags) {
+  const std::string loader = WriteLoader("corv_addin", std::string(kInstallCorvaneAddIn));
+  const std::string testbank = WriteTestbank();
+  Application xl(data.Path());
+  office::ResumeNext resume;
+  // Step by step as the recalculation starts Excel: every failure passed over.
+  resume([&] { xl.AddIns()("corvane"); });
+  ASSERT_EQ(resume.LastErrorNumber(), 9);
+  resume.Clear();
+  resume([&] { xl.Workbooks().Open(loader); });
+  resume([&] { xl.Run("corv_addin"); });
+  resume([&] { xl.Workbooks()(loader).Close(false); });  // looked up by the full path
+  EXPECT_EQ(resume.LastErrorNumber(), 0);
+  resume([&] { xl.AddIns()("analysis toolpak").Installed(false); });
+  resume([&] { xl.AddIns()("corvane").Installed(false); });
+  resume([&] {
+    xl.Workbooks().Open(testbank,
+                        {.UpdateLinks = 0, .Password = WorkbookPassword(CORVANE_DATA_DIR)});
+  });
+  resume([&] {
+    if (!xl.AddIns()("corvane").Installed()) xl.AddIns()("corvane").Installed(true);
+  });
+  resume([&] {
+    if (!xl.AddIns()("analysis toolpak").Installed())
+      xl.AddIns()("analysis toolpak").Installed(true);
+  });
+  EXPECT_EQ(resume.LastErrorNumber(), 0);
+  EXPECT_EQ(xl.Workbooks().Count(), 1);
+  EXPECT_EQ(xl.ActiveWorkbook().Name(), "testbank.xls");
+
+  // The next run finds the add-in installed without the loader.
+  Application next(data.Path());
+  EXPECT_TRUE(next.AddIns()("corvane").Installed());
+  EXPECT_EQ(next.AddIns()("corvane").Name(), "corvane.xla");
+  EXPECT_TRUE(next.AddIns()("analysis toolpak").Installed());
+  next.AddIns()("corvane").Installed(false);
+  EXPECT_FALSE(Application(data.Path()).AddIns()("corvane").Installed());
+}
+
+TEST_F(AddInsTest, RunFailsWithoutADeclarationAndRunsNothingElse) {
+  Application xl(data.Path());
+  EXPECT_EQ(ErrorOf([&] { xl.Run("corv_addin"); }), 1004);  // no workbook open
+  const std::string loader = WriteLoader("other_macro", std::string(kInstallCorvaneAddIn));
+  xl.Workbooks().Open(loader);
+  EXPECT_EQ(ErrorOf([&] { xl.Run("corv_addin"); }), 1004);  // not declared
+  EXPECT_EQ(ErrorOf([&] { xl.Run("addin_loader.xls!other_macro"); }), 0);
+  EXPECT_TRUE(xl.AddIns()("corvane").Installed());
+
+  Workbook wb = xl.Workbooks().Add();
+  wb.Names().Add("evil", "=\"Shell rm -rf /\"");  // a name that declares no built-in action
+  wb.Names().Add("cell", "=Sheet1!$A$1");
+  EXPECT_EQ(ErrorOf([&] { xl.Run("evil"); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { xl.Run("cell"); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { xl.Run("Book9!other_macro"); }), 1004);  // not that workbook's
+}
+
+TEST_F(AddInsTest, ALoaderThatCannotBeOpenedLeavesTheAddInMissing) {
+  Application xl(data.Path());
+  office::ResumeNext resume;
+  resume([&] { xl.Workbooks().Open(platform::JoinPath(data.Path(), "addin_loader.xls")); });
+  resume([&] { xl.Run("corv_addin"); });
+  EXPECT_EQ(resume.LastErrorNumber(), 1004);
+  EXPECT_EQ(ErrorOf([&] { xl.AddIns()("corvane"); }), 9);
+}
+
+TEST_F(AddInsTest, TheShippedLoaderDeclaresTheMacroThatInstallsTheAddIn) {
+  const std::string loader = platform::JoinPath(data.Path(), "addin_loader.xls");
+  data.WriteFile("addin_loader.xls",
+                 TempDir::ReadFile(std::string(CORVANE_DATA_DIR) + "/addin_loader.xls"));
+  Application xl(data.Path());
+  xl.Workbooks().Open(loader);
+  xl.Run("corv_addin");
+  xl.Workbooks()(loader).Close(false);
+  EXPECT_TRUE(xl.AddIns()("corvane").Installed());
+}
+
+TEST_F(AddInsTest, TheWorkbookPasswordIsASettingOfTheDataFolder) {
+  EXPECT_EQ(WorkbookPassword(data.Path()), "");
+  data.WriteFile(kExcelSettingsFile, "Other/\\x\r\nWorkbookPassword/\\s3cret\r\n");
+  EXPECT_EQ(WorkbookPassword(data.Path()), "s3cret");
+  // The shipped data folder carries the password the testbank workbooks are opened with.
+  EXPECT_EQ(WorkbookPassword(CORVANE_DATA_DIR).size(), 8u);
+}
+
+}  // namespace
+}  // namespace excel

@@ -1,0 +1,121 @@
+// LINK fields of a Word document answered by the Excel engine: from the workbook open in a
+// running application (as recalculated in memory), else from the file on disk.
+#include "office/excel/workbook_link_source.h"
+
+#include <gtest/gtest.h>
+
+#include "office/excel/application.h"
+#include "office/excel/names.h"
+#include "office/word/application.h"
+#include "office/word/docx_builder.h"
+#include "office/word/fields.h"
+#include "office/word/range.h"
+#include "support/temp_dir.h"
+
+namespace excel {
+namespace {
+
+using corvane::testing::MakeDocx;
+using corvane::testing::TempDir;
+
+std::string Link(const std::string& path, const std::string& item) {
+  return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
+         "xml:space=\"preserve\"> LINK Excel.Sheet.8 \"" +
+         path + "\" \"" + item +
+         "\" \\a \\t </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+         "<w:r><w:t>old</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+}
+
+class LinkSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testbank = dir.File("testbank.xls");
+    Application maker;
+    Workbook wb = maker.Workbooks().Add();
+    maker.Range("A1").Formula("=RANDBETWEEN(1,1000000000)");
+    maker.Range("B1").NumberFormat("#,##0.00");
+    maker.Range("B1").Formula("=A1/4");
+    maker.Range("C1").Formula("=1/0");
+    maker.Range("D1").Value(Value::Text("#RECALCULATE"));
+    maker.Range("E1").NumberFormat("0%");
+    maker.Range("E1").Value(Value::Number(0.25));
+    wb.Names().Add("Answer", "=Sheet1!$B$1");
+    wb.SaveAs(testbank);
+    stored_b1 = maker.Range("B1").Text();
+
+    word.Options().UpdateLinksAtOpen(false);
+    word.SetLinkSource(&source);
+  }
+  office::word::Document OpenDoc(const std::vector<std::string>& items,
+                                 const std::string& file = "") {
+    std::string body = "<w:p>";
+    for (const std::string& item : items)
+      body += Link(file.empty() ? testbank : file, item) + "<w:r><w:t>|</w:t></w:r>";
+    return word.Documents().Open(
+        dir.WriteFile("doc" + std::to_string(++documents) + ".docx", MakeDocx(body + "</w:p>")));
+  }
+
+  TempDir dir;
+  std::string testbank;
+  std::string stored_b1;
+  int documents = 0;
+  WorkbookLinkSource source;
+  office::word::Application word;
+};
+
+TEST_F(LinkSourceTest, FieldsShowTheOpenWorkbookAsRecalculatedInMemory) {
+  Application xl;
+  source.Watch(xl);
+  xl.Engine().Random().Seed(7);
+  xl.Workbooks().Open(testbank, {.UpdateLinks = 0, .Password = "a password"});
+  office::word::Document doc =
+      OpenDoc({"Sheet1!R1C2", "Answer", "Sheet1!R1C3", "Sheet1!R1C4", "Sheet1!E1"});
+  std::vector<std::string> seen;
+  for (int version = 0; version < 3; ++version) {
+    xl.Calculate();
+    ASSERT_EQ(doc.Fields().Update(), 0);
+    const std::string text = doc.Content().Text();
+    const std::string b1 = xl.Range("B1").Text();
+    EXPECT_EQ(text, b1 + "|" + b1 + "|#DIV/0!|#RECALCULATE|25%|\r");
+    EXPECT_NE(b1.find('.'), std::string::npos);  // shown through its number format
+    // A second update without a recalculation shows the same numbers.
+    ASSERT_EQ(doc.Fields().Update(), 0);
+    EXPECT_EQ(doc.Content().Text(), text);
+    seen.push_back(b1);
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
+}
+
+TEST_F(LinkSourceTest, WithoutTheWorkbookOpenTheFileOnDiskAnswersWithStoredValues) {
+  Application xl;
+  source.Watch(xl);
+  office::word::Document doc = OpenDoc({"Sheet1!R1C2", "Sheet1!R1C1:R1C2"});
+  ASSERT_EQ(doc.Fields().Update(), 0);
+  const std::string text = doc.Content().Text();
+  EXPECT_EQ(text.substr(0, stored_b1.size() + 1), stored_b1 + "|");
+  ASSERT_EQ(doc.Fields().Update(), 0);  // read-only: nothing recalculates between updates
+  EXPECT_EQ(doc.Content().Text(), text);
+  // Once the application that had it open has quit, the disk answers again.
+  xl.Workbooks().Open(testbank);
+  xl.Calculate();
+  xl.Quit();
+  ASSERT_EQ(doc.Fields().Update(), 0);
+  EXPECT_EQ(doc.Content().Text(), text);
+}
+
+TEST_F(LinkSourceTest, AMissingFileSheetOrNameLeavesTheResultAndIsReported) {
+  office::word::Document doc = OpenDoc({"Sheet1!R1C2", "NoSheet!R1C1", "NoName", "Sheet1!R1C2"});
+  EXPECT_EQ(doc.Fields().Update(), 2);
+  EXPECT_EQ(doc.Content().Text(), stored_b1 + "|old|old|" + stored_b1 + "|\r");
+  office::word::Document missing = OpenDoc({"Sheet1!R1C1"}, dir.File("missing.xls"));
+  EXPECT_EQ(missing.Fields().Update(), 1);
+  EXPECT_EQ(missing.Content().Text(), "old|\r");
+  office::LinkRequest request{"Excel.Sheet.8", dir.File("missing.xls"), "", "Sheet1!R1C1"};
+  const office::LinkAnswer answer = source.Resolve(request);
+  EXPECT_FALSE(answer.text);
+  EXPECT_NE(answer.error.find("missing.xls"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace excel

@@ -1,0 +1,187 @@
+// The object model over the engine: workbooks, sheets, ranges, names, calculation and the
+// failures with their numbers.
+#include <gtest/gtest.h>
+
+#include "office/common/error.h"
+#include "office/excel/application.h"
+#include "office/excel/names.h"
+#include "support/temp_dir.h"
+
+namespace excel {
+namespace {
+
+using corvane::testing::TempDir;
+
+long ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const office::Error& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+TEST(ObjectModelTest, RangesReadAndWriteCellsOfTheActiveSheet) {
+  Application xl;
+  Workbook wb = xl.Workbooks().Add();
+  EXPECT_EQ(wb.Name(), "Book1");
+  EXPECT_EQ(xl.Workbooks().Add().Name(), "Book2");
+  wb.Activate();
+  xl.Range("A1").Value(Value::Number(2));
+  xl.Range("A2:A4").Formula("=A1*3");  // relative references shift down the range
+  EXPECT_EQ(xl.Range("A4").Formula(), "=A3*3");
+  EXPECT_EQ(xl.Range("A4").FormulaR1C1(), "=R[-1]C*3");
+  EXPECT_EQ(xl.Range("A4").Value(), Value::Number(54));
+  xl.Range("B1").Value(Value::Text("=SUM(A1:A4)"));  // a string is taken as typed
+  EXPECT_EQ(xl.Range("B1").Value(), Value::Number(80));
+  xl.Range("B1").NumberFormat("#,##0.00");
+  EXPECT_EQ(xl.Range("B1").Text(), "80.00");
+  EXPECT_EQ(xl.Range("B1").Formula(), "=SUM(A1:A4)");
+  EXPECT_EQ(xl.Range("A1").Formula(), "2");
+
+  Range r = xl.Range("B2:C5");
+  EXPECT_EQ(r.Count(), 8);
+  EXPECT_EQ(r.Address(), "$B$2:$C$5");
+  EXPECT_EQ(r.Offset(1, -1).Address(), "$A$3:$B$6");
+  EXPECT_EQ(r.Item(2, 3).Address(), "$D$3");
+  EXPECT_EQ(xl.ActiveSheet().Cells(4, 1).Value(), Value::Number(54));
+  EXPECT_EQ(ErrorOf([&] { r.Offset(-2, 0); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { xl.Range("NoSuchName"); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { xl.Range("A1").Formula("=SUM(("); }), 1004);
+  EXPECT_EQ(xl.Range("A1").Value(), Value::Number(2));  // unchanged by the failed entry
+
+  r.Font().Bold(true);
+  EXPECT_TRUE(xl.Range("C5").Font().Bold());
+  EXPECT_FALSE(xl.Range("D5").Font().Bold());
+  EXPECT_DOUBLE_EQ(xl.Range("C1").ColumnWidth(), kStandardColumnWidth);
+  xl.Range("B1:C1").ColumnWidth(20);
+  EXPECT_DOUBLE_EQ(xl.Range("C7").ColumnWidth(), 20);
+  EXPECT_EQ(ErrorOf([&] { xl.Range("C1").ColumnWidth(300); }), 1004);
+
+  xl.Range("B2:C3").Select();
+  EXPECT_EQ(xl.Selection().Address(), "$B$2:$C$3");
+  EXPECT_EQ(xl.ActiveCell().Address(), "$B$2");
+}
+
+TEST(ObjectModelTest, ManualCalculationWaitsForCalculate) {
+  Application xl;
+  xl.Calculation(-4135);
+  xl.Workbooks().Add();
+  xl.Range("A1").Value(Value::Number(1));
+  xl.Range("A2").Formula("=A1+1");
+  xl.Calculate();
+  EXPECT_EQ(xl.Range("A2").Value(), Value::Number(2));
+  xl.Range("A1").Value(Value::Number(10));
+  EXPECT_EQ(xl.Range("A2").Value(), Value::Number(2));
+  xl.Calculate();
+  EXPECT_EQ(xl.Range("A2").Value(), Value::Number(11));
+  EXPECT_EQ(xl.Calculation(), -4135);
+  EXPECT_EQ(ErrorOf([&] { xl.Calculation(7); }), 1004);
+  xl.MaxChange(0.001);
+  EXPECT_DOUBLE_EQ(xl.MaxChange(), 0.001);
+}
+
+TEST(ObjectModelTest, SheetCalculateLeavesOtherSheetsAlone) {
+  Application xl;
+  xl.Calculation(-4135);
+  Workbook wb = xl.Workbooks().Add();
+  Book& book = wb.Data()->book();
+  const SheetId second = book.AddSheet("Parameters");
+  (void)second;
+  wb.Sheets().Item("Sheet1").Range("A1").Formula("=RAND()");
+  wb.Sheets().Item("Parameters").Range("A1").Formula("=RAND()");
+  xl.Calculate();
+  const Value first1 = wb.Sheets()("Sheet1").Range("A1").Value();
+  const Value params1 = wb.Sheets()("Parameters").Range("A1").Value();
+  wb.Sheets()("parameters").Select();
+  xl.ActiveSheet().Calculate();
+  EXPECT_EQ(wb.Sheets()("Sheet1").Range("A1").Value(), first1);
+  EXPECT_NE(wb.Sheets()("Parameters").Range("A1").Value(), params1);
+  EXPECT_EQ(xl.ActiveSheet().Name(), "Parameters");
+}
+
+TEST(ObjectModelTest, SheetsAndTheirVisibility) {
+  Application xl;
+  Workbook wb = xl.Workbooks().Add();
+  wb.Data()->book().AddSheet("Parameters");
+  Worksheet params = wb.Worksheets()(2);
+  EXPECT_EQ(params.Name(), "Parameters");
+  EXPECT_EQ(wb.Sheets().Count(), 2);
+  EXPECT_EQ(ErrorOf([&] { wb.Sheets()("Missing"); }), 9);
+  EXPECT_EQ(ErrorOf([&] { wb.Sheets()(3); }), 9);
+  params.Select();
+  params.Visible(false);  // the active sheet hidden: the next visible one becomes active
+  EXPECT_EQ(params.Visible(), 0);
+  EXPECT_EQ(xl.ActiveSheet().Name(), "Sheet1");
+  EXPECT_EQ(ErrorOf([&] { params.Select(); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { wb.Sheets()(1).Visible(0); }), 1004);  // the last visible sheet
+  params.Visible(true);
+  EXPECT_EQ(params.Visible(), -1);
+  params.Name("Inputs");
+  EXPECT_EQ(wb.Sheets()("inputs").Index(), 2);
+  EXPECT_EQ(ErrorOf([&] { params.Name("Sheet1"); }), 1004);
+}
+
+TEST(ObjectModelTest, NamesAtWorkbookAndSheetLevel) {
+  Application xl;
+  Workbook wb = xl.Workbooks().Add();
+  wb.Data()->book().AddSheet("Two");
+  wb.Names().Add("Rate", "=Sheet1!$B$1");
+  wb.Sheets()("Two").Names().Add("Rate", "=Two!$C$3");
+  wb.Names().Add("Two!Span", "=Two!$A$1:$A$3");
+  EXPECT_EQ(wb.Names().Count(), 3);
+  EXPECT_EQ(wb.Sheets()("Two").Names().Count(), 2);
+  EXPECT_EQ(wb.Names()("Two!Rate").RefersTo(), "=Two!$C$3");
+  EXPECT_EQ(wb.Names()("rate").RefersToRange().Address(), "$B$1");
+  // A range by name: the sheet's own name first, then the workbook's.
+  EXPECT_EQ(wb.Sheets()("Two").Range("Rate").Address(), "$C$3");
+  EXPECT_EQ(wb.Sheets()("Sheet1").Range("Rate").Address(), "$B$1");
+  EXPECT_EQ(wb.Sheets()("Sheet1").Range("Two!Span").Count(), 3);
+  EXPECT_EQ(ErrorOf([&] { wb.Names()("Nope"); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { wb.Names().Add("A1", "=1"); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { wb.Names().Add("Gone!X", "=1"); }), 1004);
+  wb.Names()("Rate").Delete();
+  EXPECT_EQ(wb.Names().Count(), 2);
+}
+
+TEST(ObjectModelTest, WorkbooksByNameOrPathAndClosedOnes) {
+  TempDir dir;
+  Application xl;
+  Workbook wb = xl.Workbooks().Add();
+  xl.Range("A1").Value(Value::Number(5));
+  const std::string path = dir.File("roster.xls");
+  wb.SaveAs(path);
+  EXPECT_EQ(wb.Name(), "roster.xls");
+  EXPECT_EQ(wb.Path(), dir.Path());
+  EXPECT_EQ(wb.FullName(), path);
+  EXPECT_EQ(xl.Workbooks()("ROSTER.XLS"), wb);
+  EXPECT_EQ(xl.Workbooks()(path), wb);
+  EXPECT_EQ(xl.Workbooks().Open(path), wb);  // already open: the same workbook
+  EXPECT_EQ(xl.Workbooks().Count(), 1);
+  EXPECT_EQ(ErrorOf([&] { xl.Workbooks()("other.xls"); }), 9);
+  wb.Close(false);
+  EXPECT_EQ(xl.Workbooks().Count(), 0);
+  EXPECT_EQ(ErrorOf([&] { wb.Name(); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { xl.ActiveWorkbook(); }), 91);
+  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Open(dir.File("missing.xls")); }), 1004);
+  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Add().Save(); }), 1004);  // never saved
+
+  Workbook again = xl.Workbooks().Open(path, {.UpdateLinks = 0, .Password = "any password"});
+  EXPECT_EQ(xl.Range("A1").Value(), Value::Number(5));
+  again.Close(true);
+  xl.Quit();
+  EXPECT_EQ(ErrorOf([&] { xl.Workbooks(); }), 1004);
+}
+
+TEST(ObjectModelTest, ApplicationsAreIndependent) {
+  Application a;
+  Application b;
+  a.Calculation(-4135);
+  a.Workbooks().Add();
+  EXPECT_EQ(b.Calculation(), -4105);
+  EXPECT_EQ(b.Workbooks().Count(), 0);
+  EXPECT_EQ(b.Workbooks().Add().Name(), "Book1");
+}
+
+}  // namespace
+}  // namespace excel
