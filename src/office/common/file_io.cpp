@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "office/common/error.h"
@@ -26,20 +26,25 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  // Temporary names need only differ between saves running at once; the pid and a counter do it.
-  static std::atomic<unsigned> counter{0};
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string temp =
-      (folder / (".~" + target.filename().string() + "." + std::to_string(getpid()) + "." +
-                 std::to_string(counter++) + ".tmp"))
-          .string();
+  // A fresh random name beside the target, created exclusively, so that saves running at once
+  // never share a temporary file.
+  std::random_device random;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    const auto suffix = (static_cast<unsigned long long>(random()) << 32) ^ random();
+    temp = (folder / (".~" + target.filename().string() + "." + std::to_string(suffix) + ".tmp"))
+               .string();
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   auto fail = [&](const std::string& why) {
     unlink(temp.c_str());
     throw Error(err::kFolderNotWritable,
                 "The file " + path + " cannot be saved: " + why + " (" + folder.string() + ").");
   };
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int e = errno;
     throw Error(err::kFolderNotWritable, "The file " + path + " cannot be saved: " +
