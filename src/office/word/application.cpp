@@ -14,12 +14,6 @@ void UpdateAutomaticLinks(DocumentData& doc);  // fields.cpp
 
 namespace {
 
-// The applications running in this process, earliest first: what Word's global object yields.
-std::vector<Application*>& RunningApplications() {
-  static std::vector<Application*> running;
-  return running;
-}
-
 DocumentPtr NewDocument(ApplicationState* app) {
   auto doc = std::make_shared<DocumentData>();
   doc->app = app;
@@ -127,21 +121,13 @@ std::vector<Document>::const_iterator Documents::end() const {
   return snapshot_.cend();
 }
 
-Application::Application() : state_(std::make_unique<ApplicationState>()) {
-  RunningApplications().push_back(this);
-}
+Application::Application() : state_(std::make_unique<ApplicationState>()) {}
 
 Application::~Application() {
-  std::erase(RunningApplications(), this);
   for (const DocumentPtr& d : state_->documents) {
     d->closed = true;
     d->app = nullptr;
   }
-}
-
-Application* Application::Running() {
-  auto& running = RunningApplications();
-  return running.empty() ? nullptr : running.front();
 }
 
 Documents Application::Documents() {

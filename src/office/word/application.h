@@ -1,5 +1,6 @@
 // Application: the Word engine's application object, with its documents, options, active window
-// and selection. The program's running instance answers for Word's global object (Running()).
+// and selection. Word's global object is the program's running instance, which the program's state
+// holds; the engine keeps no list of instances.
 #pragma once
 
 #include <memory>
@@ -135,9 +136,6 @@ class Application {
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
-
-  // Word's global object: the earliest started Application still running, or null.
-  static Application* Running();
 
   office::word::Documents Documents();
   // Throws err::kNoDocumentOpen when no document is open.

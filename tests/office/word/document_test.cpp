@@ -76,7 +76,6 @@ TEST_F(DocumentTest, NewDocumentsAreNamedAndActivated) {
   for (const Document& d : app.Documents()) n += d.Name().empty() ? 0 : 1;
   EXPECT_EQ(n, 2);
   EXPECT_EQ(Failure([&] { app.Documents().Item("nope.doc"); }).Number(), err::kBadFileName);
-  EXPECT_EQ(Application::Running(), &app);
 }
 
 TEST_F(DocumentTest, NoActiveDocumentWithoutDocuments) {
