@@ -1,5 +1,7 @@
 #include "office/excel/add_ins.h"
 
+#include "office/excel/corvane_add_in.h"
+
 #include "office/common/error.h"
 #include "office/excel/workbook_data.h"
 
@@ -33,6 +35,7 @@ bool AddIn::Installed() const {
 void AddIn::Installed(bool installed) {
   Entry(app_, index_);
   app_->add_ins.SetInstalled(index_, installed);
+  SyncCorvaneFunctions(*app_);
 }
 
 int AddIns::Count() const {

@@ -1,5 +1,7 @@
 #include "office/excel/application.h"
 
+#include "office/excel/corvane_add_in.h"
+
 #include "office/common/error.h"
 #include "office/excel/macro_actions.h"
 #include "office/excel/text_util.h"
@@ -21,6 +23,7 @@ Application::Application(const std::string& data_folder)
     : state_(std::make_shared<ApplicationState>(data_folder)) {
   state_->add_ins =
       AddInList(data_folder.empty() ? "" : platform::JoinPath(data_folder, kAddInSettingsFile));
+  SyncCorvaneFunctions(*state_);
 }
 
 Application::~Application() {

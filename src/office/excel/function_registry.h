@@ -42,7 +42,7 @@ class FunctionRegistry {
   void Remove(std::string_view name);
 
  private:
-  // Specs are kept behind pointers so that a Find result stays valid while others are added.
+  // Entries are kept behind pointers so that a Find result stays valid while others are added.
   std::unordered_map<std::string, std::unique_ptr<FunctionEntry>> by_name_;
 };
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "office/excel/corvane_add_in.h"
 #include "office/excel/text_util.h"
 #include "office/excel/workbook_data.h"
 
@@ -10,7 +11,8 @@ namespace excel {
 namespace {
 
 void InstallCorvaneAddIn(ApplicationState& app) {
-  app.add_ins.Add({"corvane", "corvane.xla", true});
+  app.add_ins.Add({std::string(kCorvaneAddInTitle), "corvane.xla", true});
+  SyncCorvaneFunctions(app);
 }
 
 struct Action {

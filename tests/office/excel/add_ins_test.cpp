@@ -144,3 +144,48 @@ TEST_F(AddInsTest, TheWorkbookPasswordIsASettingOfTheDataFolder) {
 
 }  // namespace
 }  // namespace excel
+
+namespace excel {
+namespace {
+
+// The program's add-in brings its worksheet functions while it is installed, and only then.
+TEST(CorvaneAddIn, FunctionsExistWhileTheAddInIsInstalled) {
+  TempDir data;
+  Application xl(data.Path());
+  xl.Workbooks().Add();
+  // A testbank cell draws anew at every calculation, so it is calculated again once the add-in
+  // is there.
+  xl.Range("A1").Formula("=ROUNDSIG(1234.5+RAND()*0,2)");
+  xl.Calculate();
+  EXPECT_EQ(xl.Range("A1").Text(), "#NAME?");
+
+  xl.Workbooks().Add().Names().Add("corv_addin", "=\"" + std::string(kInstallCorvaneAddIn) + "\"");
+  xl.Run("corv_addin");
+  xl.Workbooks().Item(1).Activate();
+  xl.Calculate();
+  EXPECT_EQ(xl.Range("A1").Text(), "1200");
+  struct Case {
+    const char* formula;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"=ROUNDSIG(1234.5,2)", "1200"},    {"=ROUNDSIG(-0.012345,3)", "-0.0123"},
+      {"=ROUNDSIG(0.00015,1)", "0.0002"}, {"=ROUNDSIG(999.5,3)", "1000"},
+      {"=ROUNDSIG(2.675,3)", "2.68"},     {"=ROUNDSIG(0,4)", "0"},
+      {"=ROUNDSIG(12.5,0)", "#NUM!"},     {"=ROUNDSIG(\"x\",2)", "#VALUE!"},
+      {"=ROUNDSIG(7.25,2.9)", "7.3"},
+  };
+  for (const auto& c : cases) {
+    xl.Range("B1").Formula(c.formula);
+    xl.Calculate();
+    EXPECT_EQ(xl.Range("B1").Text(), c.text) << c.formula;
+  }
+
+  xl.AddIns()("corvane").Installed(false);
+  xl.Range("B1").Formula("=ROUNDSIG(1234.5,2)");
+  xl.Calculate();
+  EXPECT_EQ(xl.Range("B1").Text(), "#NAME?");
+}
+
+}  // namespace
+}  // namespace excel
