@@ -26,6 +26,8 @@ std::vector<DemoParameter> DemoParameters() {
   return {
       {"Market rate of interest", "=ROUND(RANDBETWEEN(400,900)/10000,4)", kPercent},
       {"Inflation rate", "=ROUND(RANDBETWEEN(100,400)/10000,4)", kPercent},
+      // Through the program's add-in: three significant digits.
+      {"Real rate of interest", "=ROUNDSIG((1+B2)/(1+B3)-1,3)", kPercent},
   };
 }
 

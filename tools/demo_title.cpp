@@ -3,6 +3,8 @@
 // the workbook's display texts, hidden answer markers, choices and sheet markers.
 #include "demo_title.h"
 
+#include "office/excel/workbook_file.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -220,11 +222,13 @@ void WriteDemoTitle(const std::string& data_folder, const std::string& laid_at_a
   if (ec) throw office::Error(office::err::kPathNotFound, "Cannot make the folder " + folder + ".");
 
   excel::CalcEngine engine;
-  excel::Book book(engine);
+  excel::WorkbookContent workbook(engine);
+  excel::Book& book = *workbook.book;
   const DemoWorkbookCells cells = FillDemoWorkbook(book);
   if (!DrawWithoutErrors(book, cells, kDemoDrawSeed)) {
     throw office::Error(office::err::kExcelFailure, "The demo workbook keeps drawing errors.");
   }
+  excel::SaveWorkbookFile(platform::JoinPath(folder, names.workbook), workbook);
   const std::string workbook_path = platform::JoinPath(laid_folder, names.workbook);
 
   BookLinkSource source(book, workbook_path);

@@ -2,6 +2,8 @@
 // blocks of label and formula rows, with the shuffled choices drawn in the workbook.
 #include "demo_workbook.h"
 
+#include "office/excel/corvane_add_in.h"
+
 #include "office/common/error.h"
 
 namespace tools {
@@ -132,6 +134,8 @@ std::string ShuffledChoiceLabel(int k) {
 }
 
 DemoWorkbookCells FillDemoWorkbook(excel::Book& book) {
+  // The demo uses the program's add-in, which is installed wherever the title is used.
+  excel::RegisterCorvaneFunctions(book.Engine().Functions());
   DemoWorkbookCells cells;
   SheetFiller parameters(book, "Parameters");
   parameters.Row("Parameter", "Value");

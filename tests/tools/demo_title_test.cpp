@@ -8,6 +8,10 @@
 
 #include "book_link_source.h"
 #include "demo_workbook.h"
+#include "office/excel/application.h"
+#include "office/excel/macro_actions.h"
+#include "office/excel/names.h"
+#include "office/excel/workbook_link_source.h"
 #include "office/word/field_code.h"
 #include "office/word/word.h"
 #include "platform/paths.h"
@@ -256,6 +260,82 @@ TEST_F(DemoTitle, EveryLinkNamesACellOfTheWorkbookAndShowsItsText) {
     EXPECT_EQ(updated, results) << demo.file_name;
   }
   EXPECT_GT(links, 100);
+}
+
+// The title once laid where its paths point: its workbook file answers every LINK with the text
+// the documents already show, and a recalculation in a running spreadsheet application gives the
+// documents new numbers.
+class LaidDemoTitle : public DemoTitle {
+ protected:
+  LaidDemoTitle() { std::filesystem::rename(written_, laid_); }
+
+  // Every LINK result of every document, in order.
+  static std::vector<std::string> Results(word::Application& app, const std::string& folder) {
+    std::vector<std::string> results;
+    for (const DemoDocument& demo : DemoDocuments()) {
+      word::Document doc = app.Documents().Open(platform::JoinPath(folder, demo.file_name));
+      EXPECT_EQ(doc.Fields().Update(), 0) << demo.file_name;
+      for (word::Field field : doc.Fields()) results.push_back(field.Result().Text());
+      doc.Close(word::SaveOptions::kDoNotSaveChanges);
+    }
+    return results;
+  }
+  std::string LaidFolder() const { return platform::JoinPath(laid_, names_.folder); }
+
+  // A spreadsheet application with the program's add-in installed through a loader workbook.
+  static void InstallAddIn(excel::Application& xl) {
+    excel::Workbook loader = xl.Workbooks().Add();
+    loader.Names().Add("corv_addin", "=\"" + std::string(excel::kInstallCorvaneAddIn) + "\"");
+    xl.Run("corv_addin");
+    loader.Close(false);
+  }
+};
+
+TEST_F(LaidDemoTitle, TheWorkbookFileAnswersEveryLinkWithTheTextShown) {
+  std::vector<std::string> shown;
+  {
+    word::Application app;
+    for (const DemoDocument& demo : DemoDocuments()) {
+      word::Document doc = app.Documents().Open(platform::JoinPath(LaidFolder(), demo.file_name));
+      for (word::Field field : doc.Fields()) shown.push_back(field.Result().Text());
+    }
+  }
+  excel::WorkbookLinkSource source;
+  word::Application app;
+  app.SetLinkSource(&source);
+  EXPECT_EQ(Results(app, LaidFolder()), shown);
+}
+
+TEST_F(LaidDemoTitle, ARecalculationGivesTheDocumentsNewNumbers) {
+  excel::Application xl;
+  InstallAddIn(xl);
+  excel::Workbook workbook = xl.Workbooks().Open(LaidWorkbook());
+  excel::WorkbookLinkSource source;
+  source.Watch(xl);
+  word::Application app;
+  app.SetLinkSource(&source);
+  const std::vector<std::string> before = Results(app, LaidFolder());
+  xl.Calculate();
+  const std::vector<std::string> after = Results(app, LaidFolder());
+  ASSERT_EQ(after.size(), before.size());
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+  EXPECT_GT(changed, before.size() / 2);
+  EXPECT_EQ(Results(app, LaidFolder()), after);  // a second update without a recalculation
+}
+
+TEST_F(LaidDemoTitle, TheWorkbookNeedsTheProgramsAddIn) {
+  excel::Application without;
+  without.Workbooks().Open(LaidWorkbook());
+  without.Calculate();
+  EXPECT_EQ(without.Worksheets()("Parameters").Range("B4").Text(), "#NAME?");
+
+  excel::Application with;
+  InstallAddIn(with);
+  with.Workbooks().Open(LaidWorkbook());
+  with.Calculate();
+  const std::string real_rate = with.Worksheets()("Parameters").Range("B4").Text();
+  EXPECT_NE(real_rate.find('%'), std::string::npos) << real_rate;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST(LayDataFolder, LaysTheDemoTitleAndHelpOnceAndLeavesAnExistingFolderAlone) {
   ASSERT_EQ(Lay(target), 0);
 
   for (const char* file : {"Questerra.pdf", "Corvane.ini", "CorvaneTitleLastUsed.txt",
-                           "DemoFinance/DemoFinance.ini", "DemoFinance/DFIN_UserQuestions.doc"}) {
+                           "addin_loader.xls", "ExcelSettings.txt", "DemoFinance/DemoFinance.ini",
+                           "DemoFinance/DFIN_UserQuestions.doc", "DemoFinance/DFIN.xls"}) {
     EXPECT_TRUE(fs::is_regular_file(platform::JoinPath(target, file))) << file;
   }
   EXPECT_TRUE(fs::is_directory(platform::JoinPath(target, "UserDocuments")));
