@@ -1,5 +1,7 @@
 #include "office/render/sheet_grid.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -10,10 +12,16 @@ namespace office::render {
 namespace {
 
 constexpr double kStandardWidth = 8.43;
+constexpr double kCellPadding = 2;
 
-// A column of w characters is about 7 pixels a character plus 5 of padding at 96 dpi.
-double WidthInPoints(double characters) {
-  return (characters * 7 + 5) * 0.75;
+// A column's width counts digits of the sheet's font, plus a little room at each side. The font is
+// measured at 72 dpi, where the printers lay text out in points.
+double WidthInPoints(double characters, const QFont& font) {
+  QImage points(1, 1, QImage::Format_Mono);
+  points.setDotsPerMeterX(2835);  // 72 dpi
+  points.setDotsPerMeterY(2835);
+  const double digit = QFontMetricsF(font, &points).horizontalAdvance('0');
+  return characters * digit + 2 * kCellPadding + 2;
 }
 
 }  // namespace
@@ -32,13 +40,13 @@ std::unique_ptr<QTextDocument> SheetDocument(const SheetGrid& grid) {
   format.setBorderBrush(Qt::gray);
   format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   format.setBorderCollapse(true);
-  format.setCellPadding(2);
+  format.setCellPadding(kCellPadding);
   format.setCellSpacing(0);
   format.setHeaderRowCount(0);
   QList<QTextLength> widths;
   for (std::size_t c = 0; c < columns; ++c) {
     const double w = c < grid.column_widths.size() ? grid.column_widths[c] : kStandardWidth;
-    widths.append(QTextLength(QTextLength::FixedLength, WidthInPoints(w)));
+    widths.append(QTextLength(QTextLength::FixedLength, WidthInPoints(w, font)));
   }
   format.setColumnWidthConstraints(widths);
 
@@ -52,6 +60,7 @@ std::unique_ptr<QTextDocument> SheetDocument(const SheetGrid& grid) {
           table->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
       QTextBlockFormat block;
       block.setAlignment(cell.align_right ? Qt::AlignRight : Qt::AlignLeft);
+      block.setNonBreakableLines(true);  // a cell's text never wraps, as on the sheet
       at.setBlockFormat(block);
       QTextCharFormat chars;
       chars.setFontWeight(cell.bold ? QFont::Bold : QFont::Normal);

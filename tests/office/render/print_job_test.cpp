@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "office/common/error.h"
+#include "office/excel/application.h"
+#include "office/excel/range.h"
 #include "office/render/printers.h"
 #include "office/render/sheet_grid.h"
+#include "office/render/worksheet_grid.h"
 #include "support/temp_dir.h"
 
 namespace office::render {
@@ -123,6 +126,36 @@ TEST_F(PrintJobTest, SheetGridPrintsItsCells) {
   EXPECT_NE(text.find("Student"), std::string::npos);
   EXPECT_NE(text.find("Ada Lovelace"), std::string::npos);
   EXPECT_NE(text.find("93.5"), std::string::npos);
+}
+
+TEST_F(PrintJobTest, AWorksheetPrintsItsDisplayedTextsWidthsAndBold) {
+  excel::Application xl;
+  excel::Workbook book = xl.Workbooks().Add();
+  excel::Worksheet sheet = book.Worksheets()(1);
+  sheet.Range("A1").Value(excel::Value::Text("Student"));
+  sheet.Range("A1").Font().Bold(true);
+  sheet.Range("A1").ColumnWidth(24);
+  sheet.Range("B1").Value(excel::Value::Text("Balance"));
+  sheet.Range("A3").Value(excel::Value::Text("Ada Lovelace"));
+  sheet.Range("B3").Formula("=1234.5*2");
+  sheet.Range("B3").NumberFormat("$#,##0.00");
+  xl.Calculate();
+
+  const SheetGrid grid = GridOf(sheet);
+  ASSERT_EQ(grid.rows.size(), 3u);
+  ASSERT_EQ(grid.column_widths.size(), 2u);
+  EXPECT_EQ(grid.column_widths[0], 24);
+  EXPECT_TRUE(grid.rows[0][0].bold);
+  EXPECT_FALSE(grid.rows[0][1].bold);
+  EXPECT_EQ(grid.rows[2][1].text, "$2,469.00");
+  EXPECT_TRUE(grid.rows[2][1].align_right);
+  EXPECT_TRUE(GridOf(xl.Workbooks().Add().Worksheets()(1)).rows.empty());
+
+  const std::string pdf = dir_.File("roster.pdf");
+  Print(*SheetDocument(grid), {kPdfPrinterName, pdf, "roster", 1, true, PageGeometry{}});
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Ada Lovelace"), std::string::npos);
+  EXPECT_NE(text.find("$2,469.00"), std::string::npos) << text;
 }
 
 }  // namespace
