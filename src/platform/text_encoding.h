@@ -8,6 +8,10 @@ namespace platform {
 
 bool IsValidUtf8(std::string_view bytes);
 
+// Appends one character as UTF-8; a value that is no character (a surrogate, beyond U+10FFFF)
+// becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Converts Windows-1252 bytes to UTF-8 (the five bytes the code page leaves undefined map to the
 // control characters of the same value).
 std::string Windows1252ToUtf8(std::string_view bytes);

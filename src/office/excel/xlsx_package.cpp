@@ -1,5 +1,7 @@
 #include "office/excel/xlsx_package.h"
 
+#include "platform/text_encoding.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -49,20 +51,6 @@ bool EscapeAt(std::string_view text, std::size_t i, unsigned* code) {
   return true;
 }
 
-void AppendUtf8(std::string& out, unsigned cp) {
-  if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string EscapeCellText(std::string_view text) {
@@ -89,7 +77,7 @@ std::string UnescapeCellText(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned code = 0;
     if (EscapeAt(text, i, &code)) {
-      AppendUtf8(out, code);
+      platform::AppendUtf8(out, code);
       i += 6;
     } else {
       out += text[i];

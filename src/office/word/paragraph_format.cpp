@@ -1,22 +1,10 @@
 #include "office/word/paragraph_format.h"
 
+#include "office/word/mixed_values.h"
+
 #include <algorithm>
 
 namespace office::word {
-namespace {
-
-template <class T>
-std::optional<bool> Flag(const std::optional<T>& value, const std::optional<T>& mixed) {
-  if (mixed || !value) return std::nullopt;
-  return static_cast<bool>(*value);
-}
-template <class T>
-double Number(const std::optional<T>& value, const std::optional<T>& mixed, double fallback = 0) {
-  if (mixed) return static_cast<double>(kUndefined);
-  return value ? static_cast<double>(*value) : fallback;
-}
-
-}  // namespace
 
 ParagraphFormat::Snapshot ParagraphFormat::Read() const {
   Snapshot s;
