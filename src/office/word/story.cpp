@@ -1,6 +1,7 @@
 #include "office/word/story.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace office::word {
@@ -170,6 +171,21 @@ void Story::Finish() {
   ++version_;
 }
 
+void Story::MoveMarks(const std::function<void(long&)>& move) {
+  for (BookmarkMark& b : bookmarks_) {
+    move(b.start);
+    move(b.end);
+  }
+  // Live spans whose holder let go are dropped on the way.
+  std::erase_if(spans_, [&](const std::weak_ptr<Span>& w) {
+    auto s = w.lock();
+    if (!s) return true;
+    move(s->start);
+    move(s->end);
+    return false;
+  });
+}
+
 void Story::BalanceFields() {
   const std::vector<long> bad = UnbalancedFieldMarks(text_);
   for (auto it = bad.rbegin(); it != bad.rend(); ++it) RawErase(*it, *it + 1);
@@ -241,17 +257,7 @@ void Story::RawInsert(long pos, std::u32string_view text, const std::vector<Attr
   auto shift = [&](long& x) {
     if (x > pos) x += n;
   };
-  for (BookmarkMark& b : bookmarks_) {
-    shift(b.start);
-    shift(b.end);
-  }
-  std::erase_if(spans_, [&](const std::weak_ptr<Span>& w) {
-    auto s = w.lock();
-    if (!s) return true;
-    shift(s->start);
-    shift(s->end);
-    return false;
-  });
+  MoveMarks(shift);
   ++version_;
   CarryIndexes(paragraphs, fields, std::any_of(text.begin(), text.end(), IsParagraphEnd),
                std::any_of(text.begin(), text.end(), IsFieldMark), pos, n);
@@ -448,17 +454,7 @@ void Story::ReplaceText(long start, long end, std::u32string_view text, std::uin
       x = std::min(x, start + new_len);
     }
   };
-  for (BookmarkMark& b : bookmarks_) {
-    map(b.start);
-    map(b.end);
-  }
-  std::erase_if(spans_, [&](const std::weak_ptr<Span>& w) {
-    auto s = w.lock();
-    if (!s) return true;
-    map(s->start);
-    map(s->end);
-    return false;
-  });
+  MoveMarks(map);
   ++version_;
   CarryIndexes(paragraphs, fields, paragraph_marks, field_marks, end, new_len - old_len);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -239,6 +240,8 @@ class Story {
   void CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
                     bool paragraph_marks_touched, bool field_marks_touched, long from, long delta);
   void RawErase(long start, long end);
+  // Moves every bookmark's and live span's start and end through `move`.
+  void MoveMarks(const std::function<void(long&)>& move);
   long ClampInsertPos(long pos) const;
   bool InTableAt(long pos) const;
   void BalanceFields();
