@@ -53,12 +53,19 @@ class View : public ControlView {
     widget_->setObjectName(Q(model.Name()));
   }
   ~View() override {
-    model_.SetObserver(nullptr);
+    Detach();
     delete widget_.data();  // QPointer: no-op when Qt already deleted it with its parent
   }
   QWidget* Widget() const override { return widget_; }
+  void Detach() override {
+    if (detached_) return;
+    detached_ = true;
+    model_.SetObserver(nullptr);
+    if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
+    DetachChildren();
+  }
   void Update() final {
-    if (!widget_) return;
+    if (detached_ || !widget_) return;
     QSignalBlocker block(widget_);
     widget_->setEnabled(model_.Enabled());
     widget_->setVisible(model_.Visible());
@@ -73,8 +80,10 @@ class View : public ControlView {
 
  protected:
   virtual void UpdateOwn() = 0;
+  virtual void DetachChildren() {}
   Model& model_;
   QPointer<W> widget_;
+  bool detached_ = false;
 };
 
 class LabelView : public View<Label, QLabel> {
@@ -258,20 +267,33 @@ class DirListView : public ControlView {
     layout->addWidget(list_);
     QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
       const int row = list_->row(item);
-      if (row == 0) {
-        model_.GoUp();
-      } else if (row - 1 < static_cast<int>(model_.SubFolders().size())) {
-        model_.SetPath(model_.SubFolders()[row - 1]);
-      }
+      // The list is filled anew for the folder opened: do that after the list's own signal.
+      QMetaObject::invokeMethod(
+          box_,
+          [this, row] {
+            if (detached_) return;
+            if (row == 0) {
+              model_.GoUp();
+            } else if (row - 1 < static_cast<int>(model_.SubFolders().size())) {
+              model_.SetPath(model_.SubFolders()[row - 1]);
+            }
+          },
+          Qt::QueuedConnection);
     });
   }
   ~DirListView() override {
-    model_.SetObserver(nullptr);
+    Detach();
     delete box_.data();
   }
   QWidget* Widget() const override { return box_; }
+  void Detach() override {
+    if (detached_) return;
+    detached_ = true;
+    model_.SetObserver(nullptr);
+    QObject::disconnect(list_, nullptr, nullptr, nullptr);
+  }
   void Update() override {
-    if (!box_) return;
+    if (detached_ || !box_) return;
     QSignalBlocker block(list_);
     box_->setEnabled(model_.Enabled());
     box_->setVisible(model_.Visible());
@@ -293,6 +315,7 @@ class DirListView : public ControlView {
   QPointer<QWidget> box_;
   QLabel* path_;
   QListWidget* list_;
+  bool detached_ = false;
 };
 
 class ProgressView : public View<ProgressBar, QProgressBar> {
@@ -323,6 +346,9 @@ class FrameView : public View<Frame, QGroupBox> {
   void UpdateOwn() override { widget_->setTitle(Q(model_.Caption())); }
 
  private:
+  void DetachChildren() override {
+    for (auto& child : children_) child->Detach();
+  }
   std::vector<std::unique_ptr<ControlView>> children_;
 };
 

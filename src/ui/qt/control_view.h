@@ -18,9 +18,13 @@ class ControlView {
   virtual QWidget* Widget() const = 0;
   // Copies the model's state onto the widget without raising the widget's signals.
   virtual void Update() = 0;
+  // Stops following the model, whose form is going away, and stops passing the widget's signals
+  // on; the widget itself stays until its window is deleted (it may be in the middle of emitting
+  // the signal whose handler unloaded the form).
+  virtual void Detach() = 0;
 };
 
-// Makes the view for a control. Frames build views for their own controls through make_child.
+// Makes the view for a control; a frame's view makes the views of the frame's own controls.
 std::unique_ptr<ControlView> MakeControlView(Control& control);
 
 }  // namespace ui::qt

@@ -48,7 +48,7 @@ void FormWindow::Centre() {
 }
 
 void FormWindow::Detach() {
-  views_.clear();
+  for (auto& view : views_) view->Detach();
   form_ = nullptr;
 }
 

@@ -21,7 +21,8 @@ class FormWindow : public QWidget {
   void Sync();
   // Centres the window on its screen (done before it is first shown).
   void Centre();
-  // Stops following the form, whose object is going away.
+  // Stops following the form, whose object is going away; the widgets stay until the window is
+  // deleted.
   void Detach();
 
  protected:

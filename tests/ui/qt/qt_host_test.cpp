@@ -25,6 +25,7 @@
 #include "ui/dir_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/form.h"
+#include "ui/form_slot.h"
 #include "ui/frame.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -152,6 +153,38 @@ TEST_F(QtHostTest, WindowsIgnoreCloseRequestsAndGoWhenTheFormIsUnloaded) {
   EXPECT_FALSE(window->isVisible());
   host_.FormUnloaded(form);
   EXPECT_EQ(host_.WindowOf(form), nullptr);
+}
+
+// A form whose button unloads it, as the menus' buttons do.
+class frmSelfUnloading : public Form {
+ public:
+  frmSelfUnloading(Host& host, FormSlot<frmSelfUnloading>& slot) : Form(host, "frmSelfUnloading") {
+    cmdOK.OnClick([this, &slot] {
+      Hide();
+      slot.Unload();
+    });
+    AddRow({&lstItems, &cmdOK});
+  }
+  ListBox lstItems{"lstItems"};
+  CommandButton cmdOK{"cmdOK"};
+};
+
+TEST_F(QtHostTest, AButtonMayUnloadItsOwnForm) {
+  FormSlot<frmSelfUnloading> slot([&]() -> std::unique_ptr<frmSelfUnloading> {
+    return std::make_unique<frmSelfUnloading>(host_, slot);
+  });
+  slot->Show();
+  QPointer<QPushButton> button = Find<QPushButton>(*slot, "cmdOK");
+  ASSERT_TRUE(button);
+  button->click();
+  EXPECT_FALSE(slot.Loaded());
+  // The widgets go once the click is over, not in the middle of it.
+  EXPECT_TRUE(button);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(button);
+  slot->lstItems.AddItem("a fresh form gets a window of its own");
+  slot->Show();
+  EXPECT_EQ(Find<QListWidget>(*slot, "lstItems")->count(), 1);
 }
 
 TEST_F(QtHostTest, TheOfficeClipboardReachesTheDesktopClipboard) {
