@@ -10,10 +10,10 @@
 #include <QTextDocument>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "office/common/error.h"
+#include "office/common/file_io.h"
 #include "office/render/printers.h"
 
 namespace office::render {
@@ -88,11 +88,10 @@ void PaintPages(LaidOut& laid_out, QPagedPaintDevice& device, int copies, bool c
 }
 
 void PrintToPdf(const QTextDocument& document, const PrintJob& job) {
-  namespace fs = std::filesystem;
-  const fs::path target(job.pdf_path);
-  const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".writing");
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
   {
-    QPdfWriter writer(QString::fromStdString(partial.string()));
+    QPdfWriter writer(&pdf);
     writer.setResolution(600);
     writer.setTitle(QString::fromStdString(job.title));
     writer.setCreator("Corvane");
@@ -100,13 +99,9 @@ void PrintToPdf(const QTextDocument& document, const PrintJob& job) {
     LaidOut laid_out(document, job.page);
     PaintPages(laid_out, writer, job.copies, job.collate);
   }
-  std::error_code ec;
-  if (!fs::exists(partial, ec)) {
-    throw Error(err::kPermissionDenied, "Permission denied: cannot write " + job.pdf_path);
-  }
-  fs::rename(partial, target, ec);
-  if (ec) {
-    fs::remove(partial, ec);
+  try {
+    WriteFileAtomically(job.pdf_path, std::string_view(pdf.data().constData(), pdf.size()));
+  } catch (const Error&) {
     throw Error(err::kPermissionDenied, "Permission denied: cannot write " + job.pdf_path);
   }
 }

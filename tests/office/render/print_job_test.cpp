@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,19 @@ TEST_F(PrintJobTest, PdfPrinterWritesEveryPageAndReplacesAnOldPdf) {
   EXPECT_EQ(PageCountOf(text), 3);
   EXPECT_LT(text.find("First page"), text.find("Second page"));
   EXPECT_LT(text.find("Second page"), text.find("Third page"));
+}
+
+TEST_F(PrintJobTest, APdfThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+  auto document = ThreePages();
+  try {
+    Print(*document, {kPdfPrinterName, dir_.File("missing/exam.pdf"), "x", 1, true, {}});
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), err::kPermissionDenied);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()),
+                          std::filesystem::directory_iterator()),
+            0);
 }
 
 TEST_F(PrintJobTest, CopiesCollatedOrNot) {
