@@ -256,12 +256,10 @@ class ListView : public View<Model, QListWidget> {
 };
 
 // A folder list: the current folder on top, then ".." and its subfolders; a double click opens one.
-class DirListView : public ControlView {
+class DirListView : public View<DirListBox, QWidget> {
  public:
-  explicit DirListView(DirListBox& model)
-      : model_(model), box_(new QWidget), path_(new QLabel), list_(new QListWidget) {
-    box_->setObjectName(Q(model.Name()));
-    auto* layout = new QVBoxLayout(box_);
+  explicit DirListView(DirListBox& model) : View(model), path_(new QLabel), list_(new QListWidget) {
+    auto* layout = new QVBoxLayout(widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(path_);
     layout->addWidget(list_);
@@ -269,7 +267,7 @@ class DirListView : public ControlView {
       const int row = list_->row(item);
       // The list is filled anew for the folder opened: do that after the list's own signal.
       QMetaObject::invokeMethod(
-          box_,
+          widget_,
           [this, row] {
             if (detached_) return;
             if (row == 0) {
@@ -281,23 +279,8 @@ class DirListView : public ControlView {
           Qt::QueuedConnection);
     });
   }
-  ~DirListView() override {
-    Detach();
-    delete box_.data();
-  }
-  QWidget* Widget() const override { return box_; }
-  void Detach() override {
-    if (detached_) return;
-    detached_ = true;
-    model_.SetObserver(nullptr);
-    QObject::disconnect(list_, nullptr, nullptr, nullptr);
-  }
-  void Update() override {
-    if (detached_ || !box_) return;
+  void UpdateOwn() override {
     QSignalBlocker block(list_);
-    box_->setEnabled(model_.Enabled());
-    box_->setVisible(model_.Visible());
-    box_->setToolTip(Q(model_.ToolTipText()));
     path_->setText(Q(model_.Path()));
     list_->clear();
     list_->addItem("..");
@@ -305,17 +288,11 @@ class DirListView : public ControlView {
       list_->addItem(QString::fromStdString(std::filesystem::path(folder).filename().string()));
     }
   }
-  void Follow() {
-    model_.SetObserver([this] { Update(); });
-    Update();
-  }
 
  private:
-  DirListBox& model_;
-  QPointer<QWidget> box_;
+  void DetachChildren() override { QObject::disconnect(list_, nullptr, nullptr, nullptr); }
   QLabel* path_;
   QListWidget* list_;
-  bool detached_ = false;
 };
 
 class ProgressView : public View<ProgressBar, QProgressBar> {

@@ -141,6 +141,16 @@ TEST_F(QtHostTest, UserActionsReachTheModelsAndRaiseTheirEvents) {
   EXPECT_FALSE(Find<QRadioButton>(form, "optB")->isChecked());
   Find<QScrollBar>(form, "vscrNum")->setValue(7);
   EXPECT_EQ(form.vscrNum.Value(), 7);
+
+  corvane::testing::TempDir folders;
+  folders.WriteFile("grades/roster.xls", "");
+  form.dirFolder.SetPath(folders.Path());
+  auto* list = Find<QWidget>(form, "dirFolder")->findChild<QListWidget*>();
+  ASSERT_EQ(list->count(), 2);  // ".." and "grades"
+  emit list->itemDoubleClicked(list->item(1));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(form.dirFolder.Path(), folders.File("grades"));
+  EXPECT_EQ(list->count(), 1);  // only ".." in a folder without subfolders
 }
 
 TEST_F(QtHostTest, WindowsIgnoreCloseRequestsAndGoWhenTheFormIsUnloaded) {
