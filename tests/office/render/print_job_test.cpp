@@ -18,6 +18,7 @@
 #include "office/render/printers.h"
 #include "office/render/sheet_grid.h"
 #include "office/render/worksheet_grid.h"
+#include "pdf_reading.h"
 #include "support/temp_dir.h"
 
 namespace office::render {
@@ -25,15 +26,7 @@ namespace {
 
 using corvane::testing::TempDir;
 
-// The PDF's text as pdftotext reads it, pages separated by form feeds.
-std::string PdfText(const std::string& pdf) {
-  const std::string command = "pdftotext -layout '" + pdf + "' -";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string text;
-  std::array<char, 4096> buffer;
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) text += buffer.data();
-  return text;
-}
+using testing::PdfText;
 
 int PageCountOf(const std::string& text) {
   int pages = 0;
@@ -43,12 +36,7 @@ int PageCountOf(const std::string& text) {
 
 class PrintJobTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "office_render_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testing::EnsureApplication(); }
   // Three pages: each paragraph after the first starts a new page.
   static std::unique_ptr<QTextDocument> ThreePages() {
     auto document = std::make_unique<QTextDocument>();

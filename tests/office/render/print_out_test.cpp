@@ -14,6 +14,7 @@
 #include "office/render/document_layout.h"
 #include "office/render/printers.h"
 #include "office/word/word.h"
+#include "pdf_reading.h"
 #include "support/temp_dir.h"
 
 namespace office::render {
@@ -22,20 +23,8 @@ namespace {
 using corvane::testing::TempDir;
 namespace wd = office::word;
 
-std::string CommandOutput(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string out;
-  std::array<char, 4096> buffer;
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  return out;
-}
-
-std::string PdfText(const std::string& pdf) {
-  return CommandOutput("pdftotext '" + pdf + "' -");
-}
-std::string PdfInfo(const std::string& pdf) {
-  return CommandOutput("pdfinfo '" + pdf + "'");
-}
+using testing::PdfInfo;
+using testing::PdfText;
 
 // Fills a story character by character: text in the given format, with \r ending paragraphs.
 class StoryBuilder {
@@ -69,12 +58,7 @@ class StoryBuilder {
 
 class PrintOutTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "office_render_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testing::EnsureApplication(); }
   void SetUp() override { word_.SetPrintService(&service_); }
 
   // A two-page version document: a question, its hidden answer block, a page break, another one.
