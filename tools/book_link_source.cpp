@@ -38,7 +38,7 @@ std::optional<CellItem> ParseCellItem(std::string_view item) {
   return CellItem{sheet, {*row - 1, *col - 1}};
 }
 
-BookLinkSource::BookLinkSource(const excel::Book& book, std::string workbook_path)
+BookLinkSource::BookLinkSource(const office::excel::Book& book, std::string workbook_path)
     : book_(book), workbook_path_(std::move(workbook_path)) {}
 
 office::LinkAnswer BookLinkSource::Resolve(const office::LinkRequest& request) {

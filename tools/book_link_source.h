@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "office/common/link_source.h"
-#include "office/excel/book.h"
+#include "office/excel/calc/book.h"
 
 namespace tools {
 
@@ -15,20 +15,20 @@ namespace tools {
 // other item (a range, A1 notation, a name).
 struct CellItem {
   std::string sheet;
-  excel::CellAddress at;
+  office::excel::CellAddress at;
 };
 std::optional<CellItem> ParseCellItem(std::string_view item);
 
 class BookLinkSource : public office::LinkSource {
  public:
   // Answers links whose file is workbook_path from the book, which must outlive the source.
-  BookLinkSource(const excel::Book& book, std::string workbook_path);
+  BookLinkSource(const office::excel::Book& book, std::string workbook_path);
   // The display text of the cell the item names; no text, with the reason, for another file, an
   // item that is not one cell, or a sheet the book lacks.
   office::LinkAnswer Resolve(const office::LinkRequest& request) override;
 
  private:
-  const excel::Book& book_;
+  const office::excel::Book& book_;
   std::string workbook_path_;
 };
 

@@ -3,7 +3,7 @@
 // the workbook's display texts, hidden answer markers, choices and sheet markers.
 #include "demo_title.h"
 
-#include "office/excel/workbook_file.h"
+#include "office/excel/files/workbook_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,10 +11,10 @@
 
 #include "book_link_source.h"
 #include "demo_workbook.h"
-#include "office/common/error.h"
-#include "office/word/field_code.h"
-#include "office/word/styles.h"
-#include "office/word/word.h"
+#include "office/word/model/field_code.h"
+#include "office/word/model/styles.h"
+#include "office/word/object_model/word.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/settings_line.h"
 #include "platform/text_file.h"
@@ -221,14 +221,14 @@ void WriteDemoTitle(const std::string& data_folder, const std::string& laid_at_a
   std::filesystem::create_directories(folder, ec);
   if (ec) throw office::Error(office::err::kPathNotFound, "Cannot make the folder " + folder + ".");
 
-  excel::CalcEngine engine;
-  excel::WorkbookContent workbook(engine);
-  excel::Book& book = *workbook.book;
+  office::excel::CalcEngine engine;
+  office::excel::WorkbookContent workbook(engine);
+  office::excel::Book& book = *workbook.book;
   const DemoWorkbookCells cells = FillDemoWorkbook(book);
   if (!DrawWithoutErrors(book, cells, kDemoDrawSeed)) {
     throw office::Error(office::err::kExcelFailure, "The demo workbook keeps drawing errors.");
   }
-  excel::SaveWorkbookFile(platform::JoinPath(folder, names.workbook), workbook);
+  office::excel::SaveWorkbookFile(platform::JoinPath(folder, names.workbook), workbook);
   const std::string workbook_path = platform::JoinPath(laid_folder, names.workbook);
 
   BookLinkSource source(book, workbook_path);

@@ -2,9 +2,9 @@
 // blocks of label and formula rows, with the shuffled choices drawn in the workbook.
 #include "demo_workbook.h"
 
-#include "office/excel/corvane_add_in.h"
+#include "office/excel/object_model/corvane_add_in.h"
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace tools {
 
@@ -34,7 +34,7 @@ std::string ExpandFormula(const std::string& formula, const std::string& code,
       throw office::Error(office::err::kInvalidCall,
                           "Question " + code + " has no cell named " + label + ".");
     }
-    out += formula.substr(i, open - i) + excel::A1Text(ref->at, true, true);
+    out += formula.substr(i, open - i) + office::excel::A1Text(ref->at, true, true);
     i = close + 1;
   }
   return out + formula.substr(i);
@@ -42,18 +42,19 @@ std::string ExpandFormula(const std::string& formula, const std::string& code,
 
 class SheetFiller {
  public:
-  SheetFiller(excel::Book& book, const std::string& name)
+  SheetFiller(office::excel::Book& book, const std::string& name)
       : book_(book), name_(name), id_(book.AddSheet(name)) {}
 
   void Row(const std::string& label, const std::string& value) {
-    book_.SetValue(id_, {row_, kLabelColumn}, excel::Value::Text(label));
-    if (!value.empty()) book_.SetValue(id_, {row_, kValueColumn}, excel::Value::Text(value));
+    book_.SetValue(id_, {row_, kLabelColumn}, office::excel::Value::Text(label));
+    if (!value.empty())
+      book_.SetValue(id_, {row_, kValueColumn}, office::excel::Value::Text(value));
     ++row_;
   }
   DemoCellRef Formula(const std::string& label, const std::string& formula,
                       const std::string& format) {
-    const excel::CellAddress at{row_, kValueColumn};
-    book_.SetValue(id_, {row_, kLabelColumn}, excel::Value::Text(label));
+    const office::excel::CellAddress at{row_, kValueColumn};
+    book_.SetValue(id_, {row_, kLabelColumn}, office::excel::Value::Text(label));
     book_.SetNumberFormat(id_, at, format);
     book_.SetFormula(id_, at, formula);
     ++row_;
@@ -62,9 +63,9 @@ class SheetFiller {
   void Skip() { ++row_; }
 
  private:
-  excel::Book& book_;
+  office::excel::Book& book_;
   std::string name_;
-  excel::SheetId id_;
+  office::excel::SheetId id_;
   int row_ = 0;
 };
 
@@ -133,9 +134,9 @@ std::string ShuffledChoiceLabel(int k) {
   return "ch" + std::to_string(k);
 }
 
-DemoWorkbookCells FillDemoWorkbook(excel::Book& book) {
+DemoWorkbookCells FillDemoWorkbook(office::excel::Book& book) {
   // The demo uses the program's add-in, which is installed wherever the title is used.
-  excel::RegisterCorvaneFunctions(book.Engine().Functions());
+  office::excel::RegisterCorvaneFunctions(book.Engine().Functions());
   DemoWorkbookCells cells;
   SheetFiller parameters(book, "Parameters");
   parameters.Row("Parameter", "Value");
@@ -156,8 +157,8 @@ DemoWorkbookCells FillDemoWorkbook(excel::Book& book) {
   return cells;
 }
 
-bool DrawWithoutErrors(excel::Book& book, const DemoWorkbookCells& cells, std::uint64_t seed,
-                       int max_draws) {
+bool DrawWithoutErrors(office::excel::Book& book, const DemoWorkbookCells& cells,
+                       std::uint64_t seed, int max_draws) {
   book.Engine().Random().Seed(seed);
   for (int draw = 0; draw < max_draws; ++draw) {
     book.CalculateFull();

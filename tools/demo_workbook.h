@@ -9,14 +9,14 @@
 #include <utility>
 
 #include "demo_content.h"
-#include "office/excel/book.h"
+#include "office/excel/calc/book.h"
 
 namespace tools {
 
 // Where one cell of the demo stands in the workbook.
 struct DemoCellRef {
   std::string sheet;
-  excel::CellAddress at;
+  office::excel::CellAddress at;
   // The cell as a LINK field names it: "Sheet!R<row>C<column>", counted from 1; never fails.
   std::string Item() const;
 };
@@ -46,11 +46,11 @@ std::string ShuffledChoiceLabel(int k);
 
 // Adds the demo's sheets and cells to an empty book and calculates it. Throws office::Error 1004
 // when a formula of the content does not parse, 5 when it names a label the question lacks.
-DemoWorkbookCells FillDemoWorkbook(excel::Book& book);
+DemoWorkbookCells FillDemoWorkbook(office::excel::Book& book);
 
 // Seeds the book's generator and calculates until no cell of the demo shows an error value, at
 // most max_draws times. Returns whether a draw without errors was reached.
-bool DrawWithoutErrors(excel::Book& book, const DemoWorkbookCells& cells, std::uint64_t seed,
-                       int max_draws = 100);
+bool DrawWithoutErrors(office::excel::Book& book, const DemoWorkbookCells& cells,
+                       std::uint64_t seed, int max_draws = 100);
 
 }  // namespace tools

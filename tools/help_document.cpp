@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "office/common/error.h"
 #include "office/render/print_job.h"
 #include "office/render/printers.h"
+#include "platform/error.h"
 
 namespace tools {
 

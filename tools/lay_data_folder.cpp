@@ -12,7 +12,7 @@
 
 #include "demo_title.h"
 #include "help_document.h"
-#include "office/common/error.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 
 namespace fs = std::filesystem;

@@ -6,28 +6,28 @@
 #include <memory>
 #include <string>
 
-#include "office/excel/book.h"
+#include "office/excel/calc/book.h"
 
 namespace {
 
 constexpr int kRows = 20000;
 
 struct Workbook {
-  excel::CalcEngine engine;
-  excel::Book book{engine};
-  excel::SheetId sheet = 0;
+  office::excel::CalcEngine engine;
+  office::excel::Book book{engine};
+  office::excel::SheetId sheet = 0;
 };
 
 std::unique_ptr<Workbook> Build() {
   auto wb = std::make_unique<Workbook>();
   wb->engine.Random().Seed(1);
-  wb->engine.SetCalculation(excel::CalculationMode::kManual);
+  wb->engine.SetCalculation(office::excel::CalculationMode::kManual);
   wb->sheet = wb->book.AddSheet("Sheet1");
   auto& book = wb->book;
-  excel::SheetId s = wb->sheet;
+  office::excel::SheetId s = wb->sheet;
   for (int k = 0; k < 10; ++k) {
-    book.SetValue(s, {k, 9}, excel::Value::Number(k / 10.0));
-    book.SetValue(s, {k, 10}, excel::Value::Text("band " + std::to_string(k)));
+    book.SetValue(s, {k, 9}, office::excel::Value::Number(k / 10.0));
+    book.SetValue(s, {k, 10}, office::excel::Value::Text("band " + std::to_string(k)));
   }
   for (int r = 0; r < kRows; ++r) {
     std::string row = std::to_string(r + 1);
@@ -69,12 +69,12 @@ BENCHMARK(BM_CalculateFull100kFormulas)->Unit(benchmark::kMillisecond);
 void BM_CalculateAfterOneChange(benchmark::State& state) {
   auto wb = Build();
   for (int r = 0; r < kRows; ++r)  // no volatile cells: constants in column A
-    wb->book.SetValue(wb->sheet, {r, 0}, excel::Value::Number(r % 10 / 10.0));
+    wb->book.SetValue(wb->sheet, {r, 0}, office::excel::Value::Number(r % 10 / 10.0));
   wb->book.Calculate();
   double x = 0;
   for (auto _ : state) {
     x += 1;
-    wb->book.SetValue(wb->sheet, {kRows - 1, 0}, excel::Value::Number(x));
+    wb->book.SetValue(wb->sheet, {kRows - 1, 0}, office::excel::Value::Number(x));
     wb->book.Calculate();
   }
 }

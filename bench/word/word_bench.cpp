@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "office/word/docx_writer.h"
-#include "office/word/file_format.h"
-#include "office/word/word.h"
+#include "office/word/files/docx_writer.h"
+#include "office/word/files/file_format.h"
+#include "office/word/object_model/word.h"
 
 namespace {
 

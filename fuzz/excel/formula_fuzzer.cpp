@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "office/common/error.h"
-#include "office/excel/book.h"
+#include "office/excel/calc/book.h"
+#include "platform/error.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ void Check(bool ok, const char* what, const std::string& detail) {
 }
 
 // Sets a formula that the engine wrote itself: it must be accepted.
-void Reenter(excel::Book& book, excel::SheetId sheet, excel::CellAddress at,
-             const std::string& text, excel::Notation notation) {
+void Reenter(office::excel::Book& book, office::excel::SheetId sheet, office::excel::CellAddress at,
+             const std::string& text, office::excel::Notation notation) {
   try {
     book.SetFormula(sheet, at, text, notation);
   } catch (const office::Error& e) {
@@ -34,24 +34,25 @@ void Reenter(excel::Book& book, excel::SheetId sheet, excel::CellAddress at,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   // The first byte picks the notation; the rest is the formula.
-  excel::Notation notation = (data[0] & 1) ? excel::Notation::kR1C1 : excel::Notation::kA1;
+  office::excel::Notation notation =
+      (data[0] & 1) ? office::excel::Notation::kR1C1 : office::excel::Notation::kA1;
   std::string text = "=" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  excel::CalcEngine engine;
+  office::excel::CalcEngine engine;
   engine.Random().Seed(1);
   engine.SetClock([] { return 45000.5; });
-  engine.SetCalculation(excel::CalculationMode::kManual);
-  excel::Book book(engine);
-  excel::SheetId sheet = book.AddSheet("Sheet1");
-  excel::SheetId other = book.AddSheet("My Sheet");
+  engine.SetCalculation(office::excel::CalculationMode::kManual);
+  office::excel::Book book(engine);
+  office::excel::SheetId sheet = book.AddSheet("Sheet1");
+  office::excel::SheetId other = book.AddSheet("My Sheet");
   for (int r = 0; r < 5; ++r) {
-    book.SetValue(sheet, {r, 0}, excel::Value::Number(r * 1.5 - 2));
-    book.SetValue(sheet, {r, 1}, excel::Value::Text(r % 2 ? "abc" : "7"));
+    book.SetValue(sheet, {r, 0}, office::excel::Value::Number(r * 1.5 - 2));
+    book.SetValue(sheet, {r, 1}, office::excel::Value::Text(r % 2 ? "abc" : "7"));
   }
-  book.SetValue(other, {0, 0}, excel::Value::Boolean(true));
+  book.SetValue(other, {0, 0}, office::excel::Value::Boolean(true));
   book.DefineName("nums", "=Sheet1!$A$1:$A$5");
 
-  const excel::CellAddress host{2, 3};
+  const office::excel::CellAddress host{2, 3};
   try {
     book.SetFormula(sheet, host, text, notation);
   } catch (const office::Error& e) {
@@ -66,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reenter(book, sheet, {3, 3}, written, notation);
   Check(*book.GetFormula(sheet, {3, 3}, notation) == written, "round trip changed the formula",
         written);
-  std::string a1 = *book.GetFormula(sheet, host, excel::Notation::kA1);
-  Reenter(book, sheet, host, a1, excel::Notation::kA1);
-  Check(*book.GetFormula(sheet, host, excel::Notation::kA1) == a1, "A1 round trip changed", a1);
+  std::string a1 = *book.GetFormula(sheet, host, office::excel::Notation::kA1);
+  Reenter(book, sheet, host, a1, office::excel::Notation::kA1);
+  Check(*book.GetFormula(sheet, host, office::excel::Notation::kA1) == a1, "A1 round trip changed",
+        a1);
   book.Calculate();
   (void)book.GetText(sheet, host);
   return 0;

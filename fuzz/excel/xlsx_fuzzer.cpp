@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "office/common/error.h"
 #include "office/common/zip_package.h"
-#include "office/excel/xlsx_reader.h"
-#include "office/excel/xlsx_writer.h"
+#include "office/excel/files/xlsx_reader.h"
+#include "office/excel/files/xlsx_writer.h"
+#include "platform/error.h"
 
 namespace {
 
@@ -79,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parts[choice].second = input;
     bytes = office::WriteZip(parts, 1004);
   }
-  excel::CalcEngine engine;
-  engine.SetCalculation(excel::CalculationMode::kManual);
+  office::excel::CalcEngine engine;
+  engine.SetCalculation(office::excel::CalculationMode::kManual);
   std::string written;
   try {
-    excel::WorkbookContent content = excel::ReadXlsx(bytes, engine);
-    written = excel::WriteXlsx(content);
+    office::excel::WorkbookContent content = office::excel::ReadXlsx(bytes, engine);
+    written = office::excel::WriteXlsx(content);
     content.book->Calculate();
   } catch (const office::Error& e) {
     if (e.Number() != 1004) Fail("an error other than 1004", e.Description());
@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // What the writer made must read again.
   try {
-    excel::WorkbookContent again = excel::ReadXlsx(written, engine);
-    excel::WriteXlsx(again);
+    office::excel::WorkbookContent again = office::excel::ReadXlsx(written, engine);
+    office::excel::WriteXlsx(again);
   } catch (const office::Error& e) {
     Fail("a written package does not read back", e.Description());
   }

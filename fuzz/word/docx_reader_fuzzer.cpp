@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "office/common/error.h"
-#include "office/word/docx_reader.h"
-#include "office/word/docx_writer.h"
-#include "office/word/ooxml.h"
+#include "office/word/files/docx_reader.h"
+#include "office/word/files/docx_writer.h"
+#include "office/word/files/ooxml.h"
+#include "platform/error.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace platform {
 namespace fs = std::filesystem;

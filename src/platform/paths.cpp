@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/settings_line.h"
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace platform {
 

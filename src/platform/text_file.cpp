@@ -3,7 +3,7 @@
 #include <exception>
 #include <system_error>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 #include "platform/text_encoding.h"
 
 namespace platform {

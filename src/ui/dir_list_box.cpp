@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace ui {
 namespace fs = std::filesystem;

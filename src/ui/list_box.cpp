@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace ui {
 namespace {
 
 [[noreturn]] void ThrowBadIndex() {
-  throw office::Error(381, "Invalid property array index");
+  throw office::Error(office::err::kInvalidPropertyIndex, "Invalid property array index");
 }
 
 }  // namespace
@@ -59,7 +59,8 @@ void ListBox::SetList(int index, std::string text) {
 }
 
 void ListBox::SetListIndex(int index) {
-  if (index < -1 || index >= ListCount()) throw office::Error(380, "Invalid property value");
+  if (index < -1 || index >= ListCount())
+    throw office::Error(office::err::kInvalidPropertyValue, "Invalid property value");
   bool changed = index != list_index_;
   list_index_ = index;
   if (style_ == ListStyle::kStandard && multi_select_ == MultiSelect::kNone) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace ui {
 
@@ -18,7 +18,7 @@ void ScrollBar::SetMax(int max) {
 
 void ScrollBar::SetValue(int value) {
   if (value < std::min(min_, max_) || value > std::max(min_, max_)) {
-    throw office::Error(380, "Invalid property value");
+    throw office::Error(office::err::kInvalidPropertyValue, "Invalid property value");
   }
   if (Assign(value_, value)) Raise(on_change_);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace platform {
 namespace {

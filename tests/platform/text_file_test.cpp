@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace platform {

@@ -33,9 +33,9 @@ TEST(ParseCellItem, TakesOneCellInR1C1NotationAfterTheSheetName) {
 }
 
 TEST(BookLinkSource, AnswersTheCellsDisplayTextForItsOwnFileOnly) {
-  excel::CalcEngine engine;
-  excel::Book book(engine);
-  const excel::SheetId sheet = book.AddSheet("Bonds");
+  office::excel::CalcEngine engine;
+  office::excel::Book book(engine);
+  const office::excel::SheetId sheet = book.AddSheet("Bonds");
   book.SetFormula(sheet, {2, 1}, "=1234.5*2");
   book.SetNumberFormat(sheet, {2, 1}, "$#,##0.00");
   BookLinkSource source(book, "/tb/DFIN/DFIN.xls");

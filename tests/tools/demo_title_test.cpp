@@ -8,12 +8,12 @@
 
 #include "book_link_source.h"
 #include "demo_workbook.h"
-#include "office/excel/application.h"
-#include "office/excel/macro_actions.h"
-#include "office/excel/names.h"
-#include "office/excel/workbook_link_source.h"
-#include "office/word/field_code.h"
-#include "office/word/word.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/macro_actions.h"
+#include "office/excel/object_model/names.h"
+#include "office/excel/object_model/workbook_link_source.h"
+#include "office/word/model/field_code.h"
+#include "office/word/object_model/word.h"
 #include "platform/paths.h"
 #include "platform/settings_line.h"
 #include "platform/text_file.h"
@@ -71,8 +71,8 @@ class DemoTitle : public ::testing::Test {
   TempDir temp_;
   DemoTitleNames names_;
   std::string written_, laid_;
-  excel::CalcEngine engine_;
-  excel::Book book_;
+  office::excel::CalcEngine engine_;
+  office::excel::Book book_;
   DemoWorkbookCells cells_;
 };
 
@@ -283,9 +283,10 @@ class LaidDemoTitle : public DemoTitle {
   std::string LaidFolder() const { return platform::JoinPath(laid_, names_.folder); }
 
   // A spreadsheet application with the program's add-in installed through a loader workbook.
-  static void InstallAddIn(excel::Application& xl) {
-    excel::Workbook loader = xl.Workbooks().Add();
-    loader.Names().Add("corv_addin", "=\"" + std::string(excel::kInstallCorvaneAddIn) + "\"");
+  static void InstallAddIn(office::excel::Application& xl) {
+    office::excel::Workbook loader = xl.Workbooks().Add();
+    loader.Names().Add("corv_addin",
+                       "=\"" + std::string(office::excel::kInstallCorvaneAddIn) + "\"");
     xl.Run("corv_addin");
     loader.Close(false);
   }
@@ -300,17 +301,17 @@ TEST_F(LaidDemoTitle, TheWorkbookFileAnswersEveryLinkWithTheTextShown) {
       for (word::Field field : doc.Fields()) shown.push_back(field.Result().Text());
     }
   }
-  excel::WorkbookLinkSource source;
+  office::excel::WorkbookLinkSource source;
   word::Application app;
   app.SetLinkSource(&source);
   EXPECT_EQ(Results(app, LaidFolder()), shown);
 }
 
 TEST_F(LaidDemoTitle, ARecalculationGivesTheDocumentsNewNumbers) {
-  excel::Application xl;
+  office::excel::Application xl;
   InstallAddIn(xl);
-  excel::Workbook workbook = xl.Workbooks().Open(LaidWorkbook());
-  excel::WorkbookLinkSource source;
+  office::excel::Workbook workbook = xl.Workbooks().Open(LaidWorkbook());
+  office::excel::WorkbookLinkSource source;
   source.Watch(xl);
   word::Application app;
   app.SetLinkSource(&source);
@@ -325,12 +326,12 @@ TEST_F(LaidDemoTitle, ARecalculationGivesTheDocumentsNewNumbers) {
 }
 
 TEST_F(LaidDemoTitle, TheWorkbookNeedsTheProgramsAddIn) {
-  excel::Application without;
+  office::excel::Application without;
   without.Workbooks().Open(LaidWorkbook());
   without.Calculate();
   EXPECT_EQ(without.Worksheets()("Parameters").Range("B4").Text(), "#NAME?");
 
-  excel::Application with;
+  office::excel::Application with;
   InstallAddIn(with);
   with.Workbooks().Open(LaidWorkbook());
   with.Calculate();

@@ -11,8 +11,10 @@ class DemoWorkbook : public ::testing::Test {
  protected:
   DemoWorkbook() : book_(engine_), cells_(FillDemoWorkbook(book_)) {}
 
-  excel::SheetId SheetOf(const DemoCellRef& ref) const { return *book_.FindSheet(ref.sheet); }
-  excel::Value ValueOf(const std::string& code, const std::string& label) const {
+  office::excel::SheetId SheetOf(const DemoCellRef& ref) const {
+    return *book_.FindSheet(ref.sheet);
+  }
+  office::excel::Value ValueOf(const std::string& code, const std::string& label) const {
     const DemoCellRef ref = cells_.At(code, label);
     return book_.GetValue(SheetOf(ref), ref.at);
   }
@@ -28,8 +30,8 @@ class DemoWorkbook : public ::testing::Test {
     return texts;
   }
 
-  excel::CalcEngine engine_;
-  excel::Book book_;
+  office::excel::CalcEngine engine_;
+  office::excel::Book book_;
   DemoWorkbookCells cells_;
 };
 
@@ -80,7 +82,7 @@ TEST_F(DemoWorkbook, DrawsAreSoundButForTheRepaymentQuestionsOccasionalError) {
     const bool repayment_error = ValueOf("AN03", "ans").IsError();
     repayment_errors += repayment_error;
     for (const auto& [key, ref] : cells_.All()) {
-      const excel::Value v = book_.GetValue(SheetOf(ref), ref.at);
+      const office::excel::Value v = book_.GetValue(SheetOf(ref), ref.at);
       if (key.first == "AN03") continue;
       ASSERT_FALSE(v.IsError()) << key.first << " " << key.second << " draw " << draw;
     }

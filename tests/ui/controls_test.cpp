@@ -1,7 +1,7 @@
 // Control models: what code changes raises the same events as the user's changes.
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 #include "ui/check_box.h"
 #include "ui/command_button.h"

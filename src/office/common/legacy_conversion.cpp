@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "office/common/error.h"
-#include "office/common/file_io.h"
+#include "platform/error.h"
+#include "platform/file_io.h"
 
 extern char** environ;
 
@@ -125,7 +125,7 @@ std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
     throw Error(error_number, "LibreOffice could not convert the file " + path +
                                   ". Convert it with: " + ConversionCommand(path, extension));
   }
-  return ReadWholeFile(converted);
+  return platform::ReadWholeFile(converted);
 }
 
 }  // namespace office

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "office/common/error.h"
+#include "platform/error.h"
 
 namespace office {
 

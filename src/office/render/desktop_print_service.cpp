@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "office/common/error.h"
 #include "office/render/document_layout.h"
 #include "office/render/print_job.h"
 #include "office/render/printers.h"
+#include "platform/error.h"
 
 namespace office::render {
 

@@ -2,7 +2,7 @@
 // desktop's printers, or written as a PDF by the PDF printer.
 #pragma once
 
-#include "office/word/printing.h"
+#include "office/word/object_model/printing.h"
 
 namespace office::render {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "office/render/page_geometry.h"
-#include "office/word/document_model.h"
+#include "office/word/model/document_model.h"
 
 class QTextDocument;
 

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <memory>
 
-#include "office/common/error.h"
-#include "office/common/file_io.h"
 #include "office/render/printers.h"
+#include "platform/error.h"
+#include "platform/file_io.h"
 
 namespace office::render {
 namespace {
@@ -100,7 +100,8 @@ void PrintToPdf(const QTextDocument& document, const PrintJob& job) {
     PaintPages(laid_out, writer, job.copies, job.collate);
   }
   try {
-    WriteFileAtomically(job.pdf_path, std::string_view(pdf.data().constData(), pdf.size()));
+    platform::WriteFileAtomically(job.pdf_path,
+                                  std::string_view(pdf.data().constData(), pdf.size()));
   } catch (const Error&) {
     throw Error(err::kPermissionDenied, "Permission denied: cannot write " + job.pdf_path);
   }

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "office/excel/range.h"
-#include "office/excel/sheet.h"
-#include "office/excel/workbook_data.h"
+#include "office/excel/calc/sheet.h"
+#include "office/excel/object_model/range.h"
+#include "office/excel/object_model/workbook_data.h"
 
 namespace office::render {
 
-SheetGrid GridOf(const excel::Worksheet& sheet) {
-  const excel::Sheet& cells = *sheet.Workbook()->book().FindSheet(sheet.Id());
+SheetGrid GridOf(const office::excel::Worksheet& sheet) {
+  const office::excel::Sheet& cells = *sheet.Workbook()->book().FindSheet(sheet.Id());
   const int last_row = cells.LastRow();
   int last_column = -1;
-  cells.ForEachIn(0, 0, last_row, excel::kMaxColumns - 1, [&](int, int column, const auto&) {
-    last_column = std::max(last_column, column);
-  });
+  cells.ForEachIn(
+      0, 0, last_row, office::excel::kMaxColumns - 1,
+      [&](int, int column, const auto&) { last_column = std::max(last_column, column); });
   SheetGrid grid;
   if (last_row < 0 || last_column < 0) return grid;
   for (int c = 0; c <= last_column; ++c) {
@@ -23,7 +23,7 @@ SheetGrid GridOf(const excel::Worksheet& sheet) {
   for (int r = 0; r <= last_row; ++r) {
     std::vector<GridCell> row;
     for (int c = 0; c <= last_column; ++c) {
-      const excel::Range cell = sheet.Cells(r + 1, c + 1);
+      const office::excel::Range cell = sheet.Cells(r + 1, c + 1);
       row.push_back({cell.Text(), cell.Font().Bold(), cell.Value().IsNumber()});
     }
     grid.rows.push_back(std::move(row));

@@ -3,15 +3,15 @@
 // the installed flags.
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
-#include "office/excel/application.h"
-#include "office/excel/macro_actions.h"
-#include "office/excel/names.h"
-#include "office/excel/workbook_password.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/macro_actions.h"
+#include "office/excel/object_model/names.h"
+#include "office/excel/object_model/workbook_password.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
-namespace excel {
+namespace office::excel {
 namespace {
 
 using corvane::testing::TempDir;
@@ -143,9 +143,9 @@ TEST_F(AddInsTest, TheWorkbookPasswordIsASettingOfTheDataFolder) {
 }
 
 }  // namespace
-}  // namespace excel
+}  // namespace office::excel
 
-namespace excel {
+namespace office::excel {
 namespace {
 
 // The program's add-in brings its worksheet functions while it is installed, and only then.
@@ -188,4 +188,4 @@ TEST(CorvaneAddIn, FunctionsExistWhileTheAddInIsInstalled) {
 }
 
 }  // namespace
-}  // namespace excel
+}  // namespace office::excel

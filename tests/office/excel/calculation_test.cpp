@@ -3,7 +3,7 @@
 // precision as displayed.
 #include "excel_test_support.h"
 
-namespace excel::testing {
+namespace office::excel::testing {
 namespace {
 
 class Calculation : public ::testing::Test {
@@ -228,4 +228,4 @@ TEST_F(Calculation, SheetNamesAreCheckedAndFormulasFollowRenames) {
 }
 
 }  // namespace
-}  // namespace excel::testing
+}  // namespace office::excel::testing

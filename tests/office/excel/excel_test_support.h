@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "office/common/error.h"
-#include "office/excel/book.h"
-#include "office/excel/function_call.h"
+#include "office/excel/calc/book.h"
+#include "office/excel/calc/function_call.h"
+#include "platform/error.h"
 
-namespace excel::testing {
+namespace office::excel::testing {
 
 inline Value N(double x) {
   return Value::Number(x);
@@ -53,16 +53,16 @@ inline std::string Describe(const Value& v) {
   return "?";
 }
 
-}  // namespace excel::testing
+}  // namespace office::excel::testing
 
-namespace excel {
+namespace office::excel {
 // Lets GoogleTest print values in failure messages.
 inline void PrintTo(const Value& v, std::ostream* os) {
   *os << testing::Describe(v);
 }
-}  // namespace excel
+}  // namespace office::excel
 
-namespace excel::testing {
+namespace office::excel::testing {
 
 inline ::testing::AssertionResult Matches(const Value& actual, const Case& c) {
   bool ok;
@@ -128,4 +128,4 @@ class BookFixture : public ::testing::Test {
   SheetId s1 = 0, s2 = 0, s3 = 0;
 };
 
-}  // namespace excel::testing
+}  // namespace office::excel::testing

@@ -1,9 +1,9 @@
 // The formula language: operators, precedence, coercions and errors in formulas; references and
 // names; what the parser refuses; writing formulas back in A1 and R1C1 notation.
 #include "excel_test_support.h"
-#include "office/common/error.h"
+#include "platform/error.h"
 
-namespace excel::testing {
+namespace office::excel::testing {
 namespace {
 
 using Formulas = BookFixture;
@@ -200,4 +200,4 @@ TEST_F(Formulas, CellTextIsTheValueThroughItsFormat) {
 }
 
 }  // namespace
-}  // namespace excel::testing
+}  // namespace office::excel::testing

@@ -2,7 +2,7 @@
 // (the functions' documented examples where they have one).
 #include "excel_test_support.h"
 
-namespace excel::testing {
+namespace office::excel::testing {
 namespace {
 
 using Functions = BookFixture;
@@ -357,4 +357,4 @@ TEST_F(Functions, Finance) {
 }
 
 }  // namespace
-}  // namespace excel::testing
+}  // namespace office::excel::testing

@@ -1,18 +1,18 @@
 // LINK fields of a Word document answered by the Excel engine: from the workbook open in a
 // running application (as recalculated in memory), else from the file on disk.
-#include "office/excel/workbook_link_source.h"
+#include "office/excel/object_model/workbook_link_source.h"
 
 #include <gtest/gtest.h>
 
-#include "office/excel/application.h"
-#include "office/excel/names.h"
-#include "office/word/application.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/names.h"
 #include "office/word/docx_builder.h"
-#include "office/word/fields.h"
-#include "office/word/range.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/fields.h"
+#include "office/word/object_model/range.h"
 #include "support/temp_dir.h"
 
-namespace excel {
+namespace office::excel {
 namespace {
 
 using corvane::testing::MakeDocx;
@@ -118,4 +118,4 @@ TEST_F(LinkSourceTest, AMissingFileSheetOrNameLeavesTheResultAndIsReported) {
 }
 
 }  // namespace
-}  // namespace excel
+}  // namespace office::excel

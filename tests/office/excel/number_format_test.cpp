@@ -1,11 +1,11 @@
 // Number formats: a value and a format code give the text a cell shows.
-#include "office/excel/number_format.h"
+#include "office/excel/calc/number_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace excel {
+namespace office::excel {
 namespace {
 
 struct FormatCase {
@@ -134,9 +134,9 @@ TEST(NumberFormat, RoundsAsDisplayedAndTellsDatesAndText) {
 }
 
 }  // namespace
-}  // namespace excel
+}  // namespace office::excel
 
-namespace excel {
+namespace office::excel {
 namespace {
 
 TEST(NumberFormat, NamedDateFormatsAndTheGeneralDate) {
@@ -151,4 +151,4 @@ TEST(NumberFormat, NamedDateFormatsAndTheGeneralDate) {
 }
 
 }  // namespace
-}  // namespace excel
+}  // namespace office::excel

@@ -2,12 +2,12 @@
 // failures with their numbers.
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
-#include "office/excel/application.h"
-#include "office/excel/names.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/names.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
-namespace excel {
+namespace office::excel {
 namespace {
 
 using corvane::testing::TempDir;
@@ -184,4 +184,4 @@ TEST(ObjectModelTest, ApplicationsAreIndependent) {
 }
 
 }  // namespace
-}  // namespace excel
+}  // namespace office::excel

@@ -1,14 +1,14 @@
 // Values, their order and conversions, typed-text reading, dates and the decimal rounding.
-#include "office/excel/value.h"
+#include "office/excel/calc/value.h"
 
 #include <gtest/gtest.h>
 
-#include "office/excel/date_serial.h"
-#include "office/excel/decimal.h"
-#include "office/excel/text_util.h"
-#include "office/excel/typed_text.h"
+#include "office/excel/calc/date_serial.h"
+#include "office/excel/calc/decimal.h"
+#include "office/excel/calc/text_util.h"
+#include "office/excel/calc/typed_text.h"
 
-namespace excel {
+namespace office::excel {
 namespace {
 
 Value N(double x) {
@@ -136,4 +136,4 @@ TEST(Decimal, RoundsOnFifteenDigitsHalfAwayFromZero) {
 }
 
 }  // namespace
-}  // namespace excel
+}  // namespace office::excel

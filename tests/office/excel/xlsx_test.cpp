@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "office/common/error.h"
 #include "office/common/zip_package.h"
-#include "office/excel/application.h"
-#include "office/excel/names.h"
-#include "office/excel/workbook_file.h"
-#include "office/excel/xlsx_reader.h"
-#include "office/excel/xlsx_writer.h"
+#include "office/excel/files/workbook_file.h"
+#include "office/excel/files/xlsx_reader.h"
+#include "office/excel/files/xlsx_writer.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/names.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
-namespace excel {
+namespace office::excel {
 namespace {
 
 using corvane::testing::TempDir;
@@ -309,4 +309,4 @@ TEST(XlsxTest, WhatWeWriteOpensInLibreOfficeWithOurValues) {
 }
 
 }  // namespace
-}  // namespace excel
+}  // namespace office::excel

@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
-#include "office/excel/application.h"
-#include "office/excel/range.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/range.h"
 #include "office/render/printers.h"
 #include "office/render/sheet_grid.h"
 #include "office/render/worksheet_grid.h"
 #include "pdf_reading.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace office::render {
@@ -131,14 +131,14 @@ TEST_F(PrintJobTest, SheetGridPrintsItsCells) {
 }
 
 TEST_F(PrintJobTest, AWorksheetPrintsItsDisplayedTextsWidthsAndBold) {
-  excel::Application xl;
-  excel::Workbook book = xl.Workbooks().Add();
-  excel::Worksheet sheet = book.Worksheets()(1);
-  sheet.Range("A1").Value(excel::Value::Text("Student"));
+  office::excel::Application xl;
+  office::excel::Workbook book = xl.Workbooks().Add();
+  office::excel::Worksheet sheet = book.Worksheets()(1);
+  sheet.Range("A1").Value(office::excel::Value::Text("Student"));
   sheet.Range("A1").Font().Bold(true);
   sheet.Range("A1").ColumnWidth(24);
-  sheet.Range("B1").Value(excel::Value::Text("Balance"));
-  sheet.Range("A3").Value(excel::Value::Text("Ada Lovelace"));
+  sheet.Range("B1").Value(office::excel::Value::Text("Balance"));
+  sheet.Range("A3").Value(office::excel::Value::Text("Ada Lovelace"));
   sheet.Range("B3").Formula("=1234.5*2");
   sheet.Range("B3").NumberFormat("$#,##0.00");
   xl.Calculate();

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
 #include "office/render/desktop_print_service.h"
 #include "office/render/document_layout.h"
 #include "office/render/printers.h"
-#include "office/word/word.h"
+#include "office/word/object_model/word.h"
 #include "pdf_reading.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace office::render {

@@ -1,5 +1,5 @@
 // Application, Documents and Document: naming, opening by content, saving, closing, errors.
-#include "office/word/document.h"
+#include "office/word/object_model/document.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "office/common/error.h"
-#include "office/word/application.h"
-#include "office/word/bookmarks.h"
 #include "office/word/docx_builder.h"
-#include "office/word/docx_writer.h"
-#include "office/word/errors.h"
-#include "office/word/font.h"
-#include "office/word/page_setup.h"
-#include "office/word/paragraph_format.h"
-#include "office/word/range.h"
-#include "office/word/style_objects.h"
+#include "office/word/files/docx_writer.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/bookmarks.h"
+#include "office/word/object_model/font.h"
+#include "office/word/object_model/page_setup.h"
+#include "office/word/object_model/paragraph_format.h"
+#include "office/word/object_model/range.h"
+#include "office/word/object_model/style_objects.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace office::word {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "office/word/ooxml.h"
-#include "office/word/utf.h"
+#include "office/word/files/ooxml.h"
+#include "office/word/model/utf.h"
 
 namespace corvane::testing {
 

@@ -1,11 +1,10 @@
 // The .docx reader: small literal packages and what the model must hold after reading them.
-#include "office/word/docx_reader.h"
+#include "office/word/files/docx_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
 #include "office/word/docx_builder.h"
-#include "office/word/errors.h"
+#include "platform/error.h"
 
 namespace office::word {
 namespace {

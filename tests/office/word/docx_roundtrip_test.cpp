@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "office/word/docx_builder.h"
-#include "office/word/docx_reader.h"
-#include "office/word/docx_writer.h"
-#include "office/word/ooxml.h"
+#include "office/word/files/docx_reader.h"
+#include "office/word/files/docx_writer.h"
+#include "office/word/files/ooxml.h"
 
 namespace office::word {
 namespace {

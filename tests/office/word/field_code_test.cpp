@@ -1,5 +1,5 @@
 // Field codes: words, switches, escapes, and the paths of LINK and INCLUDETEXT codes.
-#include "office/word/field_code.h"
+#include "office/word/model/field_code.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Fields through the object model: unlinking one by one and all at once, LINK updates through a
 // fake link source, INCLUDETEXT, and Fields.Add.
-#include "office/word/fields.h"
+#include "office/word/object_model/fields.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "office/common/error.h"
-#include "office/word/application.h"
-#include "office/word/bookmarks.h"
 #include "office/word/docx_builder.h"
-#include "office/word/range.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/bookmarks.h"
+#include "office/word/object_model/range.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace office::word {

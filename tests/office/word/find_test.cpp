@@ -1,16 +1,16 @@
 // Find and Replace: persistent settings, special codes, counts, case folding, field codes, misses.
-#include "office/word/find.h"
+#include "office/word/object_model/find.h"
 
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
-#include "office/word/application.h"
-#include "office/word/bookmarks.h"
-#include "office/word/fields.h"
-#include "office/word/font.h"
-#include "office/word/paragraphs.h"
-#include "office/word/selection.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/bookmarks.h"
+#include "office/word/object_model/fields.h"
+#include "office/word/object_model/font.h"
+#include "office/word/object_model/paragraphs.h"
+#include "office/word/object_model/selection.h"
 #include "office/word/selection_fixture.h"
+#include "platform/error.h"
 
 namespace office::word {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "office/word/docx_writer.h"
-#include "office/word/word.h"
+#include "office/word/files/docx_writer.h"
+#include "office/word/object_model/word.h"
 #include "support/temp_dir.h"
 
 namespace office::word {

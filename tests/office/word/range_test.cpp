@@ -1,13 +1,13 @@
 // Ranges: Word's text, edits through ranges, fonts and paragraph formats read as Word reads them.
-#include "office/word/range.h"
+#include "office/word/object_model/range.h"
 
 #include <gtest/gtest.h>
 
-#include "office/word/application.h"
 #include "office/word/docx_builder.h"
-#include "office/word/font.h"
-#include "office/word/paragraph_format.h"
-#include "office/word/paragraphs.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/font.h"
+#include "office/word/object_model/paragraph_format.h"
+#include "office/word/object_model/paragraphs.h"
 #include "support/temp_dir.h"
 
 namespace office::word {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "office/word/application.h"
-#include "office/word/range.h"
-#include "office/word/utf.h"
+#include "office/word/model/utf.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/range.h"
 
 namespace corvane::testing {
 

@@ -1,21 +1,21 @@
 // The selection: Word's movement and word rules, typing and its format, GoTo, page estimates.
-#include "office/word/selection.h"
+#include "office/word/object_model/selection.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
-#include "office/word/application.h"
-#include "office/word/bookmarks.h"
 #include "office/word/docx_builder.h"
-#include "office/word/fields.h"
-#include "office/word/font.h"
-#include "office/word/page_setup.h"
-#include "office/word/paragraph_format.h"
-#include "office/word/paragraphs.h"
+#include "office/word/model/utf.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/bookmarks.h"
+#include "office/word/object_model/fields.h"
+#include "office/word/object_model/font.h"
+#include "office/word/object_model/page_setup.h"
+#include "office/word/object_model/paragraph_format.h"
+#include "office/word/object_model/paragraphs.h"
 #include "office/word/selection_fixture.h"
-#include "office/word/utf.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace office::word {

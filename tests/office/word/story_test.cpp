@@ -1,5 +1,5 @@
 // The story model: bookmarks and live spans moving with edits, Word's deletion rules, fragments.
-#include "office/word/story.h"
+#include "office/word/model/story.h"
 
 #include <gtest/gtest.h>
 

@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "office/common/error.h"
-#include "office/word/application.h"
-#include "office/word/bookmarks.h"
 #include "office/word/docx_builder.h"
-#include "office/word/fields.h"
-#include "office/word/font.h"
-#include "office/word/html_writer.h"
-#include "office/word/paragraph_format.h"
-#include "office/word/paragraphs.h"
-#include "office/word/rtf_writer.h"
-#include "office/word/selection.h"
-#include "office/word/utf.h"
+#include "office/word/files/html_writer.h"
+#include "office/word/files/rtf_writer.h"
+#include "office/word/model/utf.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/bookmarks.h"
+#include "office/word/object_model/fields.h"
+#include "office/word/object_model/font.h"
+#include "office/word/object_model/paragraph_format.h"
+#include "office/word/object_model/paragraphs.h"
+#include "office/word/object_model/selection.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace office::word {

@@ -1,0 +1,214 @@
+// Book: one workbook as the calculation engine sees it: its sheets and their cells, its defined
+// names, its formulas (parsed once) and the dependencies between them, and the recalculation that
+// brings every formula's value up to date. The object model wraps it; it knows no files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "office/excel/calc/calc_engine.h"
+#include "office/excel/calc/formula.h"
+#include "office/excel/calc/number_format.h"
+#include "office/excel/calc/operand.h"
+#include "office/excel/calc/sheet.h"
+
+namespace office::excel {
+
+class Evaluator;
+
+// A defined name: workbook-level (scope kHostSheet) or local to one sheet.
+struct DefinedName {
+  std::string name;
+  SheetId scope = kHostSheet;
+  Formula formula;  // what the name refers to, parsed as a formula of cell A1
+};
+
+class Book {
+ public:
+  // A workbook without sheets, calculating through `engine`, which must outlive it.
+  explicit Book(CalcEngine& engine);
+  ~Book();
+  Book(const Book&) = delete;
+  Book& operator=(const Book&) = delete;
+
+  CalcEngine& Engine() { return engine_; }
+
+  // ---- Sheets ----
+  // Adds a sheet at the end. Throws office::Error 1004 when the name is empty, longer than 31
+  // characters, holds one of : \ / ? * [ ] or is taken (case-insensitive).
+  SheetId AddSheet(std::string_view name);
+  // Renames a sheet; formulas follow it (they hold its id). Throws as AddSheet does.
+  void RenameSheet(SheetId id, std::string_view name);
+  int SheetCount() const { return static_cast<int>(sheets_.size()); }
+  // The sheet at a 0-based position; needs 0 <= index < SheetCount().
+  Sheet& SheetAt(int index) { return *sheets_[static_cast<std::size_t>(index)]; }
+  const Sheet& SheetAt(int index) const { return *sheets_[static_cast<std::size_t>(index)]; }
+  // The sheet of an id, or nullptr when it no longer exists.
+  Sheet* FindSheet(SheetId id);
+  const Sheet* FindSheet(SheetId id) const;
+  // The id of the sheet of a name (any case), or nullopt.
+  std::optional<SheetId> FindSheet(std::string_view name) const;
+
+  // ---- Cells ----
+  // The members that change a cell throw office::Error 9 when the sheet id names no sheet; the
+  // getters then return an empty result.
+  // Puts a constant into a cell (an empty value clears it), keeping its number format.
+  void SetValue(SheetId sheet, CellAddress at, Value value);
+  // Puts a formula ("=..." in A1 or R1C1 notation, relative references counted from `at`); a
+  // text without "=" is entered as Enter enters it. Throws office::Error 1004 when the text does
+  // not parse (a lone "=" included); the cell is then unchanged.
+  void SetFormula(SheetId sheet, CellAddress at, std::string_view text,
+                  Notation notation = Notation::kA1);
+  // Puts text as typed: "=..." is a formula; in a cell formatted "@" anything else stays text;
+  // otherwise numbers, percentages, dates, times, TRUE/FALSE and error texts become values (a
+  // cell in General takes the format the entry implies) and the rest stays text.
+  void Enter(SheetId sheet, CellAddress at, std::string_view text);
+  // Empties a cell (value and formula), keeping its number format.
+  void ClearContents(SheetId sheet, CellAddress at);
+
+  // The cell's value (a formula's last calculated result); empty for an empty cell.
+  Value GetValue(SheetId sheet, CellAddress at) const;
+  // The cell's formula with its "=", or nullopt for a constant or empty cell.
+  std::optional<std::string> GetFormula(SheetId sheet, CellAddress at,
+                                        Notation notation = Notation::kA1) const;
+  bool HasFormula(SheetId sheet, CellAddress at) const;
+  // The text the cell shows: its value through its number format.
+  std::string GetText(SheetId sheet, CellAddress at) const;
+  // Sets a cell's number format. Throws office::Error 1004 when the code is malformed.
+  void SetNumberFormat(SheetId sheet, CellAddress at, std::string_view code);
+  // A cell's number format code ("General" when none was set).
+  const std::string& GetNumberFormat(SheetId sheet, CellAddress at) const;
+
+  // ---- Loading a stored workbook ----
+  // While loading, edits calculate nothing and record no changes, so a workbook read from a file
+  // keeps the results stored in it. EndLoad indexes the dependencies; every formula is then clean
+  // until a cell it reads changes (volatile ones recalculate at the next Calculate, as always).
+  void BeginLoad() { loading_ = true; }
+  void EndLoad();
+  // Puts a formula (its text without "=", as files store it) with its stored result, without
+  // calculating it (only between BeginLoad and EndLoad). Throws office::Error 1004 when the text
+  // does not parse; the cell is then unchanged.
+  void LoadFormula(SheetId sheet, CellAddress at, std::string_view text, Value cached,
+                   Notation notation = Notation::kA1);
+
+  // ---- Names ----
+  // Defines (or redefines) a name. `refers_to` is a formula with its "=" ("=Sheet1!$E$8:$E$9",
+  // "=0.5"); scope kHostSheet makes a workbook-level name. Throws office::Error 1004 when the name
+  // is not a valid name (empty, a cell address, blanks, starting with a digit) or the formula does
+  // not parse.
+  void DefineName(std::string_view name, std::string_view refers_to, SheetId scope = kHostSheet);
+  // Removes a name; false when there was none.
+  bool DeleteName(std::string_view name, SheetId scope = kHostSheet);
+  // The names, in the order defined.
+  const std::vector<DefinedName>& Names() const { return names_; }
+  // A name's formula with its "=", or nullopt when it is not defined.
+  std::optional<std::string> NameRefersTo(std::string_view name, SheetId scope = kHostSheet) const;
+  // The cells a name refers to, as seen from `from_sheet` (its sheet-level names first, then the
+  // workbook's); nullopt when it is not defined or does not refer to cells.
+  std::optional<Reference> ResolveName(std::string_view name, SheetId from_sheet);
+
+  // ---- Calculation ----
+  // Recalculates every formula that changed or depends on a change, and every volatile formula
+  // with all that depends on it, in dependency order. Formulas in a circular chain get #VALUE!.
+  void Calculate();
+  // The same, for the formulas of one sheet only; formulas on other sheets keep their current
+  // values (those still to be calculated stay so).
+  void CalculateSheet(SheetId sheet);
+  // Recalculates every formula of the workbook.
+  void CalculateFull();
+  // Whether stored numbers are rounded to the precision their format shows. Turning it on rounds
+  // the constants at once, as the worksheet does; formulas store their results afresh at the
+  // next calculation.
+  bool PrecisionAsDisplayed() const { return precision_as_displayed_; }
+  void SetPrecisionAsDisplayed(bool on);
+  // Number of formulas still waiting to be calculated (for tests and the object model).
+  std::size_t DirtyFormulaCount() const;
+
+  // What the formula parser needs of this book, for a formula in cell `host`.
+  ParseContext ParsingContext(Notation notation, CellAddress host) const;
+  // Writes a formula of this book back as text (without "="), relative to `host`.
+  std::string FormulaText(const Formula& formula, Notation notation, CellAddress host) const;
+
+  // The number format of a slot (cells store slots).
+  const NumberFormat& FormatAt(std::uint16_t slot) const { return formats_[slot]; }
+
+ private:
+  friend class Evaluator;
+
+  struct FormulaCell {
+    Formula formula;
+    SheetId sheet = 0;
+    CellAddress at;
+    bool in_use = false;
+    bool dirty = false;
+    bool listed = false;           // in dirty_ids_
+    std::uint8_t state = 0;        // during a calculation: 0 idle, 1 waiting for others
+    std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
+  };
+  // An entry of the dependents index; stale once its formula's generation moved on.
+  struct Dependent {
+    std::int32_t id;
+    std::uint32_t generation;
+  };
+  bool Live(const Dependent& d) const {
+    const FormulaCell& fc = formulas_[static_cast<std::size_t>(d.id)];
+    return fc.in_use && fc.generation == d.generation;
+  }
+
+  Sheet& SheetOrThrow(SheetId id);
+  const Sheet* SheetOrNull(SheetId id) const { return FindSheet(id); }
+  void CheckSheetName(std::string_view name, const Sheet* except) const;
+  std::uint16_t FormatSlot(std::string_view code);
+  // Parses a formula (without "=") into a cell's formula slot (the cell keeps its value); throws
+  // 1004 when the text does not parse. Returns the slot.
+  std::int32_t InstallFormula(SheetId sheet, CellAddress at, std::string_view text,
+                              Notation notation);
+  // Removes a cell's formula (dependencies included); the cell keeps its value.
+  void DropFormula(Cell& cell);
+  // Collects a formula's static references into its precedents and indexes them.
+  void Register(std::int32_t id);
+  void Unregister(std::int32_t id);
+  void RebuildDependencies();
+  void PruneAreaDependents();
+  void CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& out,
+                         std::vector<const DefinedName*>& seen) const;
+  // Records that a cell's value changed (its dependents need calculating) and calculates when the
+  // engine calculates automatically.
+  void Changed(SheetId sheet, CellAddress at);
+  void AfterEdit();
+  // Marks the dependents of the recorded changes and of the volatile formulas dirty.
+  void Propagate(std::optional<SheetId> volatile_sheet);
+  void MarkDirty(std::int32_t id);
+  void MarkAllDirty();
+  void Run(std::optional<SheetId> only_sheet);
+  Value StoredResult(const FormulaCell& fc, Value v) const;
+
+  CalcEngine& engine_;
+  std::vector<std::unique_ptr<Sheet>> sheets_;
+  SheetId next_sheet_id_ = 1;
+  std::vector<DefinedName> names_;
+  std::vector<FormulaCell> formulas_;
+  std::vector<std::int32_t> free_formulas_;
+  // The formulas waiting to be calculated and the volatile ones, so that a calculation costs what
+  // it calculates, not the size of the workbook.
+  std::vector<std::int32_t> dirty_ids_;
+  std::vector<std::int32_t> volatile_ids_;
+  // Dependents: formulas reading a single cell (key: sheet, row, column) and those reading a
+  // larger area, which are tested against each change.
+  std::unordered_map<std::uint64_t, std::vector<Dependent>> cell_dependents_;
+  std::vector<std::pair<Area, Dependent>> area_dependents_;
+  std::size_t area_dependents_pruned_at_ = 0;
+  std::vector<std::pair<SheetId, CellAddress>> changes_;
+  bool all_changed_ = false;
+  std::vector<std::string> format_codes_;
+  std::vector<NumberFormat> formats_;
+  bool precision_as_displayed_ = false;
+  bool loading_ = false;
+};
+
+}  // namespace office::excel

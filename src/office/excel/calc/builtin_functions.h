@@ -1,0 +1,93 @@
+// The built-in worksheet functions, registered group by group, and the helpers they share:
+// collecting the numbers of arguments, criteria of SUMIF and COUNTIF, and tables of lookups.
+#pragma once
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "office/excel/calc/function_call.h"
+#include "office/excel/calc/function_registry.h"
+
+namespace office::excel {
+
+void RegisterMathFunctions(FunctionRegistry& registry);
+void RegisterStatisticalFunctions(FunctionRegistry& registry);
+void RegisterLogicalFunctions(FunctionRegistry& registry);
+void RegisterTextFunctions(FunctionRegistry& registry);
+void RegisterLookupFunctions(FunctionRegistry& registry);
+void RegisterDateFunctions(FunctionRegistry& registry);
+void RegisterFinancialFunctions(FunctionRegistry& registry);
+
+// A number result, #NUM! when it is not finite (overflow, an undefined operation).
+inline Value NumberResult(double x) {
+  return std::isfinite(x) ? Value::Number(x) : Value::Error(ErrorCode::kNum);
+}
+inline Value ErrorResult(ErrorCode e) {
+  return Value::Error(e);
+}
+
+// Adds one row to the table.
+void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
+                 FunctionImpl impl, bool is_volatile = false);
+
+// The numbers of arguments first.. as SUM, AVERAGE and MAX read them: numbers in references and
+// arrays (their texts, logicals and empty cells passed over); an argument given directly is
+// converted (TRUE is 1, "3" is 3, a missing argument 0, other text #VALUE!). The first error
+// met is returned instead.
+std::optional<Value> CollectNumbers(FunctionCall& call, int first, std::vector<double>& out,
+                                    int last = -1);
+// The numbers of one operand as a reference or array holds them (no conversion of texts).
+std::optional<Value> CollectNumbersOf(FunctionCall& call, const Operand& op,
+                                      std::vector<double>& out);
+
+// Whether an argument converts to an integer-valued number (truncated), else the error.
+struct IntArg {
+  Value error;
+  long long value = 0;
+  bool ok() const { return error.IsEmpty(); }
+};
+IntArg IntegerArg(FunctionCall& call, int i, long long missing = 0);
+
+// A criterion of SUMIF and COUNTIF: "=5", ">=10", "<>x", "ab*", a number or a logical.
+class Criterion {
+ public:
+  explicit Criterion(const Value& criterion);
+  bool Matches(const Value& cell) const;
+  // Whether an empty cell matches (then the caller visits empty cells too).
+  bool MatchesEmpty() const { return Matches(Value()); }
+
+ private:
+  enum class Op { kEq, kNe, kLt, kLe, kGt, kGe } op_ = Op::kEq;
+  Value operand_;
+  bool wildcard_ = false;
+  std::u32string pattern_;
+};
+
+// A rectangle a lookup reads: a reference's single area (cut to the sheet's used rows) or an array.
+class Grid {
+ public:
+  // nullopt when the operand is neither (or a reference of several areas).
+  static std::optional<Grid> From(FunctionCall& call, const Operand& op);
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  Value At(int row, int col) const;
+  // The reference of the grid when it came from one, else nullptr.
+  const Area* AreaOf() const { return has_area_ ? &area_ : nullptr; }
+
+ private:
+  FunctionCall* call_ = nullptr;
+  bool has_area_ = false;
+  Area area_;
+  ArrayValue array_;
+  int rows_ = 0, columns_ = 0;
+};
+
+// Lookup comparisons: whether two values are of the same kind and equal (texts without case;
+// with wildcards when `wildcards` and the lookup value is text), and the ordering used by
+// approximate lookups (-1, 0, 1; nullopt when the kinds differ).
+bool LookupEquals(const Value& lookup, const Value& cell, bool wildcards);
+std::optional<int> LookupCompare(const Value& cell, const Value& lookup);
+
+}  // namespace office::excel

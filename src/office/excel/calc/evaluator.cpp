@@ -1,0 +1,473 @@
+// Formula evaluation: operators with the worksheet's coercions and error propagation, references,
+// names, function calls and the cell-by-cell evaluation of arrays.
+#include "office/excel/calc/evaluator.h"
+
+#include <cmath>
+
+#include "office/excel/calc/function_registry.h"
+#include "office/excel/calc/text_util.h"
+
+namespace office::excel {
+
+namespace {
+
+Value ErrorValue(ErrorCode e) {
+  return Value::Error(e);
+}
+
+// The largest area taken as an array of values (SUMPRODUCT, CORREL, array arithmetic).
+constexpr long long kMaxArrayCells = 4194304;
+
+Value Arithmetic(BinaryOp op, const Value& a, const Value& b) {
+  if (a.IsError()) return a;
+  if (b.IsError()) return b;
+  Value x = CoerceToNumber(a);
+  if (x.IsError()) return x;
+  Value y = CoerceToNumber(b);
+  if (y.IsError()) return y;
+  double p = x.number(), q = y.number(), r = 0;
+  switch (op) {
+    case BinaryOp::kAdd:
+      r = p + q;
+      break;
+    case BinaryOp::kSub:
+      r = p - q;
+      break;
+    case BinaryOp::kMul:
+      r = p * q;
+      break;
+    case BinaryOp::kDiv:
+      if (q == 0) return ErrorValue(ErrorCode::kDiv0);
+      r = p / q;
+      break;
+    case BinaryOp::kPow:
+      if (p == 0 && q == 0) return ErrorValue(ErrorCode::kNum);
+      if (p == 0 && q < 0) return ErrorValue(ErrorCode::kDiv0);
+      r = std::pow(p, q);
+      break;
+    default:
+      break;
+  }
+  if (!std::isfinite(r)) return ErrorValue(ErrorCode::kNum);
+  return Value::Number(r);
+}
+
+Value ApplyScalar(BinaryOp op, const Value& a, const Value& b) {
+  switch (op) {
+    case BinaryOp::kAdd:
+    case BinaryOp::kSub:
+    case BinaryOp::kMul:
+    case BinaryOp::kDiv:
+    case BinaryOp::kPow:
+      return Arithmetic(op, a, b);
+    case BinaryOp::kConcat: {
+      Value x = CoerceToText(a);
+      if (x.IsError()) return x;
+      Value y = CoerceToText(b);
+      if (y.IsError()) return y;
+      std::string joined = x.text() + y.text();
+      // A cell holds at most 32,767 characters.
+      if (joined.size() > 32767 && CharCount(joined) > 32767) return ErrorValue(ErrorCode::kValue);
+      return Value::Text(std::move(joined));
+    }
+    default:
+      break;
+  }
+  if (a.IsError()) return a;
+  if (b.IsError()) return b;
+  int c = CompareValues(a, b);
+  switch (op) {
+    case BinaryOp::kEq:
+      return Value::Boolean(c == 0);
+    case BinaryOp::kNe:
+      return Value::Boolean(c != 0);
+    case BinaryOp::kLt:
+      return Value::Boolean(c < 0);
+    case BinaryOp::kLe:
+      return Value::Boolean(c <= 0);
+    case BinaryOp::kGt:
+      return Value::Boolean(c > 0);
+    case BinaryOp::kGe:
+      return Value::Boolean(c >= 0);
+    default:
+      return ErrorValue(ErrorCode::kValue);
+  }
+}
+
+Value ApplyUnary(UnaryOp op, const Value& v) {
+  if (op == UnaryOp::kPlus) return v;
+  if (v.IsError()) return v;
+  Value x = CoerceToNumber(v);
+  if (x.IsError()) return x;
+  return Value::Number(op == UnaryOp::kMinus ? -x.number() : x.number() / 100);
+}
+
+const Value& ElementAt(const ArrayValue& a, int r, int c, const Value& na) {
+  int rr = a.rows == 1 ? 0 : r;
+  int cc = a.columns == 1 ? 0 : c;
+  if (rr >= a.rows || cc >= a.columns) return na;
+  return a.At(rr, cc);
+}
+
+}  // namespace
+
+Value Evaluator::EvaluateFormula(const Formula& formula) {
+  formula_ = &formula;
+  Value v = ToScalar(Eval(formula.root));
+  if (v.IsEmpty()) return Value::Number(0);
+  return v;
+}
+
+Operand Evaluator::EvaluateOperand(const Formula& formula) {
+  formula_ = &formula;
+  return Eval(formula.root);
+}
+
+const Value& Evaluator::ReadCell(const Cell& cell) {
+  if (cell.formula >= 0) {
+    const auto& fc = book_.formulas_[static_cast<std::size_t>(cell.formula)];
+    if (fc.dirty && (!only_sheet_ || fc.sheet == *only_sheet_)) {
+      if (fc.state == 1)
+        circular_ = true;
+      else
+        missing_.push_back(cell.formula);
+    }
+  }
+  return cell.value;
+}
+
+Value Evaluator::CellValue(SheetId sheet_id, int row, int col) {
+  const Sheet* sheet = book_.FindSheet(sheet_id);
+  if (!sheet) return ErrorValue(ErrorCode::kRef);
+  const Cell* cell = sheet->Find(row, col);
+  if (!cell) return Value();
+  return ReadCell(*cell);
+}
+
+Value Evaluator::ToScalar(const Operand& op) {
+  if (const Value* v = std::get_if<Value>(&op)) return *v;
+  if (const ArrayValue* a = std::get_if<ArrayValue>(&op)) {
+    if (a->values.empty()) return ErrorValue(ErrorCode::kValue);
+    return a->values[0];
+  }
+  const Reference& ref = std::get<Reference>(op);
+  if (ref.areas.size() != 1) return ErrorValue(ErrorCode::kValue);
+  const Area& area = ref.areas[0];
+  if (area.row0 == area.row1 && area.col0 == area.col1)
+    return CellValue(area.sheet, area.row0, area.col0);
+  // Implicit intersection with the formula's own row or column.
+  if (area.col0 == area.col1 && host_.row >= area.row0 && host_.row <= area.row1)
+    return CellValue(area.sheet, host_.row, area.col0);
+  if (area.row0 == area.row1 && host_.col >= area.col0 && host_.col <= area.col1)
+    return CellValue(area.sheet, area.row0, host_.col);
+  return ErrorValue(ErrorCode::kValue);
+}
+
+Operand Evaluator::Eval(std::uint32_t index) {
+  const Node& n = formula_->nodes[index];
+  switch (n.kind) {
+    case Node::Kind::kNumber:
+      return Value::Number(n.number);
+    case Node::Kind::kText:
+      return Value::Text(n.text);
+    case Node::Kind::kBoolean:
+      return Value::Boolean(n.number != 0);
+    case Node::Kind::kError:
+      return ErrorValue(static_cast<ErrorCode>(static_cast<int>(n.number)));
+    case Node::Kind::kMissing:
+      return Value();
+    case Node::Kind::kParen:
+      return Eval(n.children[0]);
+    case Node::Kind::kRef: {
+      SheetId sheet = n.ref.sheet == kHostSheet ? host_sheet_ : n.ref.sheet;
+      if (!book_.FindSheet(sheet)) return ErrorValue(ErrorCode::kRef);
+      return Reference{{Area{sheet, n.ref.row0, n.ref.col0, n.ref.row1, n.ref.col1}}};
+    }
+    case Node::Kind::kName:
+      return EvalName(n);
+    case Node::Kind::kFunction:
+      return EvalFunction(n);
+    case Node::Kind::kUnary:
+      return EvalUnary(n);
+    case Node::Kind::kBinary:
+      return EvalBinary(n, index == formula_->root);
+    case Node::Kind::kArray: {
+      ArrayValue a;
+      a.columns = n.array_columns;
+      a.rows = a.columns ? static_cast<int>(n.children.size()) / a.columns : 0;
+      for (std::uint32_t c : n.children) a.values.push_back(ToScalar(Eval(c)));
+      return a;
+    }
+  }
+  return ErrorValue(ErrorCode::kValue);
+}
+
+Operand Evaluator::EvalName(const Node& n) {
+  const DefinedName* found = nullptr;
+  SheetId scope = n.ref.sheet == kHostSheet ? host_sheet_ : n.ref.sheet;
+  for (const DefinedName& d : book_.names_)
+    if (d.scope == scope && EqualsNoCase(d.name, n.text)) found = &d;
+  if (!found)
+    for (const DefinedName& d : book_.names_)
+      if (d.scope == kHostSheet && EqualsNoCase(d.name, n.text)) found = &d;
+  if (!found || name_depth_ > 16) return ErrorValue(ErrorCode::kName);
+  const Formula* saved = formula_;
+  ++name_depth_;
+  formula_ = &found->formula;
+  Operand r = Eval(found->formula.root);
+  formula_ = saved;
+  --name_depth_;
+  return r;
+}
+
+Operand Evaluator::EvalFunction(const Node& n) {
+  const FunctionEntry* entry = book_.engine_.Functions().Find(n.text);
+  if (!entry) return ErrorValue(ErrorCode::kName);
+  int count = static_cast<int>(n.children.size());
+  if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);
+  if (entry->array_arguments) ++array_depth_;
+  FunctionCall call(*this, n);
+  Operand r = entry->impl(call);
+  if (entry->array_arguments) --array_depth_;
+  return r;
+}
+
+Operand Evaluator::Arrayed(Operand op) {
+  if (const Reference* ref = std::get_if<Reference>(&op)) {
+    if (ref->areas.size() != 1) return ErrorValue(ErrorCode::kValue);
+    auto values = AreaValues(ref->areas[0]);
+    if (!values) return ErrorValue(ErrorCode::kNum);
+    return std::move(*values);
+  }
+  return op;
+}
+
+Operand Evaluator::EvalUnary(const Node& n) {
+  Operand op = Eval(n.children[0]);
+  UnaryOp u = static_cast<UnaryOp>(n.op);
+  if (ArrayContext()) op = Arrayed(std::move(op));
+  if (ArrayValue* a = std::get_if<ArrayValue>(&op)) {
+    for (Value& v : a->values) v = ApplyUnary(u, v);
+    return op;
+  }
+  return ApplyUnary(u, ToScalar(op));
+}
+
+Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
+  BinaryOp op = static_cast<BinaryOp>(n.op);
+  Operand a = Eval(n.children[0]);
+  Operand b = Eval(n.children[1]);
+  if (op == BinaryOp::kRange || op == BinaryOp::kIntersect || op == BinaryOp::kUnion)
+    return EvalRefOperator(op, a, b);
+  if (ArrayContext()) {
+    a = Arrayed(std::move(a));
+    b = Arrayed(std::move(b));
+  }
+  const ArrayValue* aa = std::get_if<ArrayValue>(&a);
+  const ArrayValue* ba = std::get_if<ArrayValue>(&b);
+  if (aa || ba) {
+    Value sa = aa ? Value() : ToScalar(a);
+    Value sb = ba ? Value() : ToScalar(b);
+    ArrayValue out;
+    out.rows = std::max(aa ? aa->rows : 1, ba ? ba->rows : 1);
+    out.columns = std::max(aa ? aa->columns : 1, ba ? ba->columns : 1);
+    Value na = ErrorValue(ErrorCode::kNA);
+    out.values.reserve(static_cast<std::size_t>(out.rows) * static_cast<std::size_t>(out.columns));
+    for (int r = 0; r < out.rows; ++r)
+      for (int c = 0; c < out.columns; ++c)
+        out.values.push_back(ApplyScalar(op, aa ? ElementAt(*aa, r, c, na) : sa,
+                                         ba ? ElementAt(*ba, r, c, na) : sb));
+    return out;
+  }
+  Value sa = ToScalar(a), sb = ToScalar(b);
+  Value r = ApplyScalar(op, sa, sb);
+  // The last operation of a formula: a sum or difference that is only binary noise relative to
+  // its operands is 0, as the worksheet shows it (=0.5-0.4-0.1 is 0).
+  if (is_root && (op == BinaryOp::kAdd || op == BinaryOp::kSub) && r.IsNumber() &&
+      r.number() != 0) {
+    double size =
+        std::max(std::fabs(CoerceToNumber(sa).number()), std::fabs(CoerceToNumber(sb).number()));
+    if (std::fabs(r.number()) < size * 1e-15) r = Value::Number(0);
+  }
+  return r;
+}
+
+Operand Evaluator::EvalRefOperator(BinaryOp op, const Operand& a, const Operand& b) {
+  if (const Value* v = std::get_if<Value>(&a); v && v->IsError()) return *v;
+  if (const Value* v = std::get_if<Value>(&b); v && v->IsError()) return *v;
+  const Reference* ra = std::get_if<Reference>(&a);
+  const Reference* rb = std::get_if<Reference>(&b);
+  if (!ra || !rb) return ErrorValue(ErrorCode::kValue);
+  if (op == BinaryOp::kUnion) {
+    Reference r = *ra;
+    r.areas.insert(r.areas.end(), rb->areas.begin(), rb->areas.end());
+    return r;
+  }
+  if (op == BinaryOp::kRange) {
+    Area box = ra->areas[0];
+    for (const auto* ref : {ra, rb}) {
+      for (const Area& x : ref->areas) {
+        if (x.sheet != box.sheet) return ErrorValue(ErrorCode::kValue);
+        box.row0 = std::min(box.row0, x.row0);
+        box.col0 = std::min(box.col0, x.col0);
+        box.row1 = std::max(box.row1, x.row1);
+        box.col1 = std::max(box.col1, x.col1);
+      }
+    }
+    return Reference{{box}};
+  }
+  Reference r;
+  for (const Area& x : ra->areas) {
+    for (const Area& y : rb->areas) {
+      if (x.sheet != y.sheet) continue;
+      Area z{x.sheet, std::max(x.row0, y.row0), std::max(x.col0, y.col0), std::min(x.row1, y.row1),
+             std::min(x.col1, y.col1)};
+      if (z.row0 <= z.row1 && z.col0 <= z.col1) r.areas.push_back(z);
+    }
+  }
+  if (r.areas.empty()) return ErrorValue(ErrorCode::kNull);
+  return r;
+}
+
+std::optional<Reference> Evaluator::ReferenceFromText(std::string_view text, bool a1) {
+  ParseContext ctx = book_.ParsingContext(a1 ? Notation::kA1 : Notation::kR1C1, host_);
+  if (auto parsed = ParseReferenceText(text, ctx)) {
+    SheetId sheet = parsed->sheet == kHostSheet ? host_sheet_ : parsed->sheet;
+    return Reference{{Area{sheet, parsed->row0, parsed->col0, parsed->row1, parsed->col1}}};
+  }
+  return book_.ResolveName(text, host_sheet_);
+}
+
+// ---- FunctionCall ----
+
+bool FunctionCall::IsMissing(int i) const {
+  if (i < 0 || i >= Count()) return true;
+  return evaluator_.NodeAt(node_.children[static_cast<std::size_t>(i)]).kind ==
+         Node::Kind::kMissing;
+}
+
+const Operand& FunctionCall::Arg(int i) {
+  auto& slot = args_[static_cast<std::size_t>(i)];
+  if (!slot) slot = evaluator_.Eval(node_.children[static_cast<std::size_t>(i)]);
+  return *slot;
+}
+
+Value FunctionCall::Scalar(int i) {
+  if (IsMissing(i)) return Value();
+  return evaluator_.ToScalar(Arg(i));
+}
+
+Value FunctionCall::Number(int i, double missing) {
+  if (IsMissing(i)) return Value::Number(missing);
+  return CoerceToNumber(Scalar(i));
+}
+
+Value FunctionCall::Text(int i) {
+  if (IsMissing(i)) return Value::Text("");
+  return CoerceToText(Scalar(i));
+}
+
+Value FunctionCall::Boolean(int i, bool missing) {
+  if (IsMissing(i)) return Value::Boolean(missing);
+  return CoerceToBoolean(Scalar(i));
+}
+
+const Reference* FunctionCall::Ref(int i) {
+  if (IsMissing(i)) return nullptr;
+  return std::get_if<Reference>(&Arg(i));
+}
+
+Value FunctionCall::ToScalar(const Operand& op) {
+  return evaluator_.ToScalar(op);
+}
+
+Value FunctionCall::CellValue(SheetId sheet, int row, int col) {
+  return evaluator_.CellValue(sheet, row, col);
+}
+
+void FunctionCall::ForEachValue(const Operand& op,
+                                const std::function<bool(const Value&, bool)>& f) {
+  if (const Value* v = std::get_if<Value>(&op)) {
+    f(*v, false);
+    return;
+  }
+  if (const ArrayValue* a = std::get_if<ArrayValue>(&op)) {
+    for (const Value& v : a->values)
+      if (!f(v, false)) return;
+    return;
+  }
+  bool go = true;
+  for (const Area& area : std::get<Reference>(op).areas) {
+    if (!evaluator_.book().FindSheet(area.sheet)) {
+      f(Value::Error(ErrorCode::kRef), true);
+      return;
+    }
+    evaluator_.ForEachStored(area, [&](int, int, const Value& v) {
+      if (go && !v.IsEmpty()) go = f(v, true);
+    });
+    if (!go) return;
+  }
+}
+
+void FunctionCall::ForEachCell(const Area& area,
+                               const std::function<void(int, int, const Value&)>& f) {
+  evaluator_.ForEachStored(area, [&](int r, int c, const Value& v) {
+    if (!v.IsEmpty()) f(r, c, v);
+  });
+}
+
+std::optional<ArrayValue> FunctionCall::AreaValues(const Area& area) {
+  return evaluator_.AreaValues(area);
+}
+
+Area FunctionCall::TrimToUsed(const Area& area) {
+  Area used = area;
+  if (const Sheet* sheet = evaluator_.book().FindSheet(area.sheet))
+    used.row1 = std::max(area.row0, std::min(area.row1, sheet->LastRow()));
+  return used;
+}
+
+std::optional<ArrayValue> Evaluator::AreaValues(const Area& area) {
+  ArrayValue a;
+  Area used = area;
+  if (const Sheet* sheet = book_.FindSheet(area.sheet)) {
+    // Whole columns and rows are cut to the part of the sheet in use.
+    if (area.Rows() > 65536) used.row1 = std::max(area.row0, std::min(area.row1, sheet->LastRow()));
+    if (area.Columns() > 4096) used.col1 = std::min(area.col1, area.col0 + 4095);
+  }
+  if (used.CellCount() > kMaxArrayCells) return std::nullopt;
+  a.rows = used.Rows();
+  a.columns = used.Columns();
+  a.values.assign(static_cast<std::size_t>(used.CellCount()), Value());
+  ForEachStored(used, [&](int r, int c, const Value& v) {
+    a.values[static_cast<std::size_t>(r - used.row0) * static_cast<std::size_t>(a.columns) +
+             static_cast<std::size_t>(c - used.col0)] = v;
+  });
+  return a;
+}
+
+std::optional<ArrayValue> FunctionCall::AsArray(const Operand& op) {
+  if (const ArrayValue* a = std::get_if<ArrayValue>(&op)) return *a;
+  if (const Value* v = std::get_if<Value>(&op)) return ArrayValue{1, 1, {*v}};
+  const Reference& ref = std::get<Reference>(op);
+  if (ref.areas.size() != 1) return std::nullopt;
+  return AreaValues(ref.areas[0]);
+}
+
+RandomSource& FunctionCall::Random() {
+  return evaluator_.Random();
+}
+double FunctionCall::NowSerial() const {
+  return evaluator_.NowSerial();
+}
+CellAddress FunctionCall::Host() const {
+  return evaluator_.Host();
+}
+SheetId FunctionCall::HostSheet() const {
+  return evaluator_.HostSheet();
+}
+std::optional<Reference> FunctionCall::ReferenceFromText(std::string_view text, bool a1) {
+  return evaluator_.ReferenceFromText(text, a1);
+}
+
+}  // namespace office::excel

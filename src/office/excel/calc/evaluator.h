@@ -1,0 +1,78 @@
+// Evaluator: evaluates one formula of a book, operators and functions, reading the cells it refers
+// to. Reading a formula cell that is still to be calculated in the running calculation does not
+// recurse: the evaluator notes the cell as missing (or as a circular reference when that cell is
+// itself waiting), and the scheduler in Book calculates it first and evaluates again.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "office/excel/calc/book.h"
+#include "office/excel/calc/function_call.h"
+
+namespace office::excel {
+
+class Evaluator {
+ public:
+  // `only_sheet`: during a sheet-level calculation, cells of other sheets are read as they are.
+  Evaluator(Book& book, SheetId host_sheet, CellAddress host, std::optional<SheetId> only_sheet)
+      : book_(book), host_sheet_(host_sheet), host_(host), only_sheet_(only_sheet) {}
+
+  // The formula's result as one value (a reference by implicit intersection, an array by its
+  // first element, an empty result as 0).
+  Value EvaluateFormula(const Formula& formula);
+  // The formula's result before it is reduced to one value (a name's reference, say).
+  Operand EvaluateOperand(const Formula& formula);
+  // Formulas still to be calculated that this evaluation read.
+  const std::vector<std::int32_t>& Missing() const { return missing_; }
+  // Whether the evaluation read a formula that waits for this one.
+  bool Circular() const { return circular_; }
+
+  // ---- Used by FunctionCall ----
+  Operand Eval(std::uint32_t node);
+  Value ToScalar(const Operand& op);
+  Value CellValue(SheetId sheet, int row, int col);
+  RandomSource& Random() { return book_.engine_.Random(); }
+  double NowSerial() const { return book_.engine_.NowSerial(); }
+  CellAddress Host() const { return host_; }
+  SheetId HostSheet() const { return host_sheet_; }
+  bool ArrayContext() const { return array_depth_ > 0; }
+  std::optional<Reference> ReferenceFromText(std::string_view text, bool a1);
+  const Node& NodeAt(std::uint32_t i) const { return formula_->nodes[i]; }
+  template <class F>
+  void ForEachStored(const Area& area, F&& f);
+  // nullopt when the area holds too many cells to take as an array.
+  std::optional<ArrayValue> AreaValues(const Area& area);
+  Book& book() { return book_; }
+
+ private:
+  Operand EvalName(const Node& n);
+  Operand EvalFunction(const Node& n);
+  Operand EvalUnary(const Node& n);
+  Operand EvalBinary(const Node& n, bool is_root);
+  Operand EvalRefOperator(BinaryOp op, const Operand& a, const Operand& b);
+  // A reference as an array of its values when the context evaluates arrays.
+  Operand Arrayed(Operand op);
+  const Value& ReadCell(const Cell& cell);
+
+  Book& book_;
+  SheetId host_sheet_;
+  CellAddress host_;
+  std::optional<SheetId> only_sheet_;
+  const Formula* formula_ = nullptr;
+  std::vector<std::int32_t> missing_;
+  bool circular_ = false;
+  int array_depth_ = 0;
+  int name_depth_ = 0;
+};
+
+template <class F>
+void Evaluator::ForEachStored(const Area& area, F&& f) {
+  const Sheet* sheet = book_.FindSheet(area.sheet);
+  if (!sheet) return;
+  sheet->ForEachIn(area.row0, area.col0, area.row1, area.col1,
+                   [&](int r, int c, const Cell& cell) { f(r, c, ReadCell(cell)); });
+}
+
+}  // namespace office::excel

@@ -1,0 +1,73 @@
+// FunctionCall: what a worksheet function's implementation sees of one call: its arguments,
+// evaluated only when asked for (so IF and IFERROR leave the branch they do not take alone), the
+// cells they refer to, and the engine's random generator and clock.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "office/excel/calc/formula.h"
+#include "office/excel/calc/operand.h"
+#include "office/excel/calc/random_source.h"
+
+namespace office::excel {
+
+class Evaluator;
+
+class FunctionCall {
+ public:
+  FunctionCall(Evaluator& evaluator, const Node& node) : evaluator_(evaluator), node_(node) {
+    args_.resize(node.children.size());
+  }
+
+  int Count() const { return static_cast<int>(node_.children.size()); }
+  // Whether argument i was left out: f(1,,2) or beyond the last argument.
+  bool IsMissing(int i) const;
+  // Argument i as evaluated (evaluated once, on first use). Needs 0 <= i < Count().
+  const Operand& Arg(int i);
+  // Argument i as one value: a reference by implicit intersection with the formula's row or
+  // column (#VALUE! when none), an array by its first element; empty when missing.
+  Value Scalar(int i);
+  // Argument i as a number, text or logical under the worksheet's coercions (an error value when
+  // it cannot be converted or is an error). A missing argument gives `missing`.
+  Value Number(int i, double missing = 0);
+  Value Text(int i);
+  Value Boolean(int i, bool missing = false);
+  // The reference argument i holds, or nullptr when it is no reference.
+  const Reference* Ref(int i);
+
+  // Any operand as one value, as Scalar does.
+  Value ToScalar(const Operand& op);
+  // The value of one cell (empty when nothing is stored there).
+  Value CellValue(SheetId sheet, int row, int col);
+  // Calls f(value, from_reference) for every value of an operand: a value once, every element of
+  // an array, every stored cell of a reference (empty cells are not visited). Stops early when f
+  // returns false.
+  void ForEachValue(const Operand& op, const std::function<bool(const Value&, bool)>& f);
+  // Calls f(row, col, value) for every stored, non-empty cell of an area (column by column).
+  void ForEachCell(const Area& area, const std::function<void(int, int, const Value&)>& f);
+  // The values of an area, row by row, empty cells included; whole columns and rows are cut to
+  // the part of the sheet in use. nullopt when that is still more than 4,194,304 cells.
+  std::optional<ArrayValue> AreaValues(const Area& area);
+  // An area cut to the rows of its sheet in use (whole columns become as long as the data).
+  Area TrimToUsed(const Area& area);
+  // An operand as a rectangle of values (a reference must be a single area, else nullopt).
+  std::optional<ArrayValue> AsArray(const Operand& op);
+
+  RandomSource& Random();
+  double NowSerial() const;
+  CellAddress Host() const;
+  SheetId HostSheet() const;
+  // A reference written as text (INDIRECT), in A1 or R1C1 notation, relative to the host cell;
+  // a defined name refers through its cells. nullopt when the text is no reference.
+  std::optional<Reference> ReferenceFromText(std::string_view text, bool a1);
+
+ private:
+  Evaluator& evaluator_;
+  const Node& node_;
+  std::vector<std::optional<Operand>> args_;
+};
+
+}  // namespace office::excel

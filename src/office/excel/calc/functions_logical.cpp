@@ -1,0 +1,87 @@
+// Logical and information worksheet functions.
+#include "office/excel/calc/builtin_functions.h"
+
+namespace office::excel {
+
+namespace {
+
+Operand If(FunctionCall& call) {
+  Value c = call.Scalar(0);
+  if (c.IsError()) return c;
+  Value b = CoerceToBoolean(c);
+  if (b.IsError()) return b;
+  int branch = b.boolean() ? 1 : 2;
+  if (branch >= call.Count()) return Value::Boolean(b.boolean());
+  if (call.IsMissing(branch)) return Value::Number(0);
+  return call.Arg(branch);
+}
+
+// AND and OR: the logicals of the arguments; texts and empty cells in references are passed over.
+Operand Logical(FunctionCall& call, bool is_and) {
+  bool any = false;
+  bool result = is_and;
+  std::optional<Value> error;
+  for (int i = 0; i < call.Count(); ++i) {
+    if (call.IsMissing(i)) continue;
+    const Operand& op = call.Arg(i);
+    if (const Value* v = std::get_if<Value>(&op)) {
+      Value b = CoerceToBoolean(*v);
+      if (b.IsError()) return b;
+      any = true;
+      result = is_and ? (result && b.boolean()) : (result || b.boolean());
+      continue;
+    }
+    call.ForEachValue(op, [&](const Value& v, bool) {
+      if (v.IsError()) {
+        error = v;
+        return false;
+      }
+      if (v.IsNumber() || v.IsBoolean()) {
+        bool b = v.IsNumber() ? v.number() != 0 : v.boolean();
+        any = true;
+        result = is_and ? (result && b) : (result || b);
+      }
+      return true;
+    });
+    if (error) return *error;
+  }
+  if (!any) return ErrorResult(ErrorCode::kValue);
+  return Value::Boolean(result);
+}
+
+template <class F>
+FunctionImpl Is(F test) {
+  return [test](FunctionCall& call) -> Operand { return Value::Boolean(test(call.Scalar(0))); };
+}
+
+}  // namespace
+
+void RegisterLogicalFunctions(FunctionRegistry& r) {
+  AddFunction(r, "IF", 1, 3, If);
+  AddFunction(r, "AND", 1, kManyArgs, [](FunctionCall& c) { return Logical(c, true); });
+  AddFunction(r, "OR", 1, kManyArgs, [](FunctionCall& c) { return Logical(c, false); });
+  AddFunction(r, "NOT", 1, 1, [](FunctionCall& call) -> Operand {
+    Value b = call.Boolean(0);
+    if (b.IsError()) return b;
+    return Value::Boolean(!b.boolean());
+  });
+  AddFunction(r, "IFERROR", 2, 2, [](FunctionCall& call) -> Operand {
+    Value v = call.Scalar(0);
+    if (!v.IsError()) return v;
+    if (call.IsMissing(1)) return Value::Number(0);
+    return call.Scalar(1);
+  });
+  AddFunction(r, "ISERROR", 1, 1, Is([](const Value& v) { return v.IsError(); }));
+  AddFunction(r, "ISERR", 1, 1,
+              Is([](const Value& v) { return v.IsError() && v.error() != ErrorCode::kNA; }));
+  AddFunction(r, "ISNA", 1, 1,
+              Is([](const Value& v) { return v.IsError() && v.error() == ErrorCode::kNA; }));
+  AddFunction(r, "ISNUMBER", 1, 1, Is([](const Value& v) { return v.IsNumber(); }));
+  AddFunction(r, "ISTEXT", 1, 1, Is([](const Value& v) { return v.IsText(); }));
+  AddFunction(r, "ISBLANK", 1, 1, Is([](const Value& v) { return v.IsEmpty(); }));
+  AddFunction(r, "NA", 0, 0, [](FunctionCall&) -> Operand { return ErrorResult(ErrorCode::kNA); });
+  AddFunction(r, "TRUE", 0, 0, [](FunctionCall&) -> Operand { return Value::Boolean(true); });
+  AddFunction(r, "FALSE", 0, 0, [](FunctionCall&) -> Operand { return Value::Boolean(false); });
+}
+
+}  // namespace office::excel

@@ -1,0 +1,221 @@
+// Arithmetic and mathematical worksheet functions, RAND and RANDBETWEEN included.
+#include <cmath>
+#include <numbers>
+
+#include "office/excel/calc/builtin_functions.h"
+#include "office/excel/calc/decimal.h"
+
+namespace office::excel {
+
+namespace {
+
+// Applies f to argument 0 as a number.
+template <class F>
+FunctionImpl Unary(F f) {
+  return [f](FunctionCall& call) -> Operand {
+    Value x = call.Number(0);
+    if (x.IsError()) return x;
+    return f(x.number());
+  };
+}
+
+Operand Sum(FunctionCall& call) {
+  std::vector<double> xs;
+  if (auto e = CollectNumbers(call, 0, xs)) return *e;
+  double s = 0;
+  for (double x : xs) s += x;
+  return NumberResult(s);
+}
+
+Operand Product(FunctionCall& call) {
+  std::vector<double> xs;
+  if (auto e = CollectNumbers(call, 0, xs)) return *e;
+  if (xs.empty()) return Value::Number(0);
+  double p = 1;
+  for (double x : xs) p *= x;
+  return NumberResult(p);
+}
+
+Operand SumIf(FunctionCall& call) {
+  const Reference* range = call.Ref(0);
+  if (!range || range->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
+  Value crit_value = call.Scalar(1);
+  if (crit_value.IsError()) return crit_value;
+  Criterion crit(crit_value);
+  Area area = range->areas[0];
+  Area sum_area = area;
+  if (call.Count() > 2 && !call.IsMissing(2)) {
+    const Reference* sr = call.Ref(2);
+    if (!sr || sr->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
+    // The sum range takes the criteria range's shape from its own top-left cell.
+    sum_area = Area{sr->areas[0].sheet, sr->areas[0].row0, sr->areas[0].col0,
+                    sr->areas[0].row0 + area.Rows() - 1, sr->areas[0].col0 + area.Columns() - 1};
+  }
+  double sum = 0;
+  std::optional<Value> error;
+  auto add = [&](const Value& v) {
+    if (v.IsError() && !error) error = v;
+    if (v.IsNumber()) sum += v.number();
+  };
+  // Stored criteria cells that match add their partner in the sum range.
+  call.ForEachCell(area, [&](int r, int c, const Value& v) {
+    if (crit.Matches(v))
+      add(call.CellValue(sum_area.sheet, sum_area.row0 + r - area.row0,
+                         sum_area.col0 + c - area.col0));
+  });
+  // Empty criteria cells match too for "=" and "<>x": their partners are found from the sum range.
+  if (crit.MatchesEmpty()) {
+    call.ForEachCell(sum_area, [&](int r, int c, const Value& v) {
+      if (call.CellValue(area.sheet, area.row0 + r - sum_area.row0, area.col0 + c - sum_area.col0)
+              .IsEmpty())
+        add(v);
+    });
+  }
+  if (error) return *error;
+  return NumberResult(sum);
+}
+
+Operand SumProduct(FunctionCall& call) {
+  std::vector<ArrayValue> arrays;
+  for (int i = 0; i < call.Count(); ++i) {
+    auto a = call.AsArray(call.Arg(i));
+    if (!a) return ErrorResult(ErrorCode::kValue);
+    if (!arrays.empty() && (a->rows != arrays[0].rows || a->columns != arrays[0].columns))
+      return ErrorResult(ErrorCode::kValue);
+    arrays.push_back(std::move(*a));
+  }
+  double sum = 0;
+  const std::size_t n = arrays[0].values.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    double p = 1;
+    for (const ArrayValue& a : arrays) {
+      const Value& v = a.values[k];
+      if (v.IsError()) return v;
+      p *= v.IsNumber() ? v.number() : 0;  // texts and logicals in arrays count as 0
+    }
+    sum += p;
+  }
+  return NumberResult(sum);
+}
+
+// ROUND, ROUNDUP, ROUNDDOWN on the number's 15 significant digits.
+Operand RoundWith(FunctionCall& call, int mode) {
+  Value x = call.Number(0);
+  if (x.IsError()) return x;
+  Value d = call.Number(1);
+  if (d.IsError()) return d;
+  double digits_d = std::trunc(d.number());
+  if (!std::isfinite(x.number())) return ErrorResult(ErrorCode::kNum);
+  int digits = static_cast<int>(std::max(-400.0, std::min(400.0, digits_d)));
+  Decimal dec = Decimal::FromDouble(x.number());
+  Decimal r = mode == 0 ? dec.Rounded(digits) : dec.Truncated(digits, mode > 0);
+  return NumberResult(r.ToDouble());
+}
+
+Operand Mod(FunctionCall& call) {
+  Value n = call.Number(0);
+  if (n.IsError()) return n;
+  Value d = call.Number(1);
+  if (d.IsError()) return d;
+  if (d.number() == 0) return ErrorResult(ErrorCode::kDiv0);
+  double q = n.number() / d.number();
+  if (std::fabs(q) > 1e15) return ErrorResult(ErrorCode::kNum);
+  return NumberResult(n.number() - d.number() * std::floor(q));
+}
+
+// CEILING and FLOOR: multiples of the significance, away from zero or towards it.
+Operand Multiple(FunctionCall& call, bool ceiling) {
+  Value x = call.Number(0);
+  if (x.IsError()) return x;
+  Value s = call.Number(1);
+  if (s.IsError()) return s;
+  double n = x.number(), sig = s.number();
+  if (n == 0) return Value::Number(0);
+  if (sig == 0) return ceiling ? Value::Number(0) : ErrorResult(ErrorCode::kDiv0);
+  if (n > 0 && sig < 0) return ErrorResult(ErrorCode::kNum);
+  double q = n / sig;
+  if (!std::isfinite(q)) return ErrorResult(ErrorCode::kNum);
+  // The quotient on its 15 digits, so that CEILING(2.2,0.1) stays 2.2.
+  q = Decimal::FromDouble(q).ToDouble();
+  double m = ceiling ? std::ceil(q) : std::floor(q);
+  return NumberResult(Decimal::FromDouble(m * sig).ToDouble());
+}
+
+Operand Log(FunctionCall& call) {
+  Value x = call.Number(0);
+  if (x.IsError()) return x;
+  Value b = call.Number(1, 10);
+  if (b.IsError()) return b;
+  if (x.number() <= 0 || b.number() <= 0) return ErrorResult(ErrorCode::kNum);
+  if (b.number() == 1) return ErrorResult(ErrorCode::kDiv0);
+  return NumberResult(std::log(x.number()) / std::log(b.number()));
+}
+
+Operand Power(FunctionCall& call) {
+  Value x = call.Number(0);
+  if (x.IsError()) return x;
+  Value y = call.Number(1);
+  if (y.IsError()) return y;
+  if (x.number() == 0 && y.number() == 0) return ErrorResult(ErrorCode::kNum);
+  if (x.number() == 0 && y.number() < 0) return ErrorResult(ErrorCode::kDiv0);
+  return NumberResult(std::pow(x.number(), y.number()));
+}
+
+Operand RandBetween(FunctionCall& call) {
+  Value lo = call.Number(0);
+  if (lo.IsError()) return lo;
+  Value hi = call.Number(1);
+  if (hi.IsError()) return hi;
+  double bottom = std::ceil(lo.number()), top = std::floor(hi.number());
+  if (bottom > top) return ErrorResult(ErrorCode::kNum);
+  return NumberResult(bottom + std::floor(call.Random().Next() * (top - bottom + 1)));
+}
+
+}  // namespace
+
+void RegisterMathFunctions(FunctionRegistry& r) {
+  AddFunction(r, "SUM", 1, kManyArgs, Sum);
+  AddFunction(r, "PRODUCT", 1, kManyArgs, Product);
+  AddFunction(r, "SUMIF", 2, 3, SumIf);
+  {
+    FunctionEntry entry;
+    entry.name = "SUMPRODUCT";
+    entry.min_args = 1;
+    entry.max_args = kManyArgs;
+    entry.array_arguments = true;
+    entry.impl = SumProduct;
+    r.Add(std::move(entry));
+  }
+  AddFunction(r, "ABS", 1, 1, Unary([](double x) { return NumberResult(std::fabs(x)); }));
+  AddFunction(r, "INT", 1, 1, Unary([](double x) { return NumberResult(std::floor(x)); }));
+  AddFunction(r, "TRUNC", 1, 2, [](FunctionCall& c) { return RoundWith(c, -1); });
+  AddFunction(r, "ROUND", 2, 2, [](FunctionCall& c) { return RoundWith(c, 0); });
+  AddFunction(r, "ROUNDUP", 2, 2, [](FunctionCall& c) { return RoundWith(c, 1); });
+  AddFunction(r, "ROUNDDOWN", 2, 2, [](FunctionCall& c) { return RoundWith(c, -1); });
+  AddFunction(r, "MOD", 2, 2, Mod);
+  AddFunction(r, "CEILING", 2, 2, [](FunctionCall& c) { return Multiple(c, true); });
+  AddFunction(r, "FLOOR", 2, 2, [](FunctionCall& c) { return Multiple(c, false); });
+  AddFunction(r, "SQRT", 1, 1, Unary([](double x) {
+                return x < 0 ? ErrorResult(ErrorCode::kNum) : NumberResult(std::sqrt(x));
+              }));
+  AddFunction(r, "POWER", 2, 2, Power);
+  AddFunction(r, "EXP", 1, 1, Unary([](double x) { return NumberResult(std::exp(x)); }));
+  AddFunction(r, "LN", 1, 1, Unary([](double x) {
+                return x <= 0 ? ErrorResult(ErrorCode::kNum) : NumberResult(std::log(x));
+              }));
+  AddFunction(r, "LOG", 1, 2, Log);
+  AddFunction(r, "LOG10", 1, 1, Unary([](double x) {
+                return x <= 0 ? ErrorResult(ErrorCode::kNum) : NumberResult(std::log10(x));
+              }));
+  AddFunction(r, "PI", 0, 0,
+              [](FunctionCall&) -> Operand { return Value::Number(std::numbers::pi); });
+  AddFunction(r, "SIGN", 1, 1, Unary([](double x) {
+                return Value::Number(x > 0 ? 1 : x < 0 ? -1 : 0);
+              }));
+  AddFunction(
+      r, "RAND", 0, 0, [](FunctionCall& c) -> Operand { return Value::Number(c.Random().Next()); },
+      true);
+  AddFunction(r, "RANDBETWEEN", 2, 2, RandBetween, true);
+}
+
+}  // namespace office::excel

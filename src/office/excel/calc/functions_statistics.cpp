@@ -1,0 +1,297 @@
+// Statistical worksheet functions: averages, counts, extremes, spreads, ranks, percentiles and the
+// normal distribution.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "office/excel/calc/builtin_functions.h"
+
+namespace office::excel {
+
+namespace {
+
+template <class F>
+FunctionImpl OverNumbers(F f) {
+  return [f](FunctionCall& call) -> Operand {
+    std::vector<double> xs;
+    if (auto e = CollectNumbers(call, 0, xs)) return *e;
+    return f(xs);
+  };
+}
+
+double Mean(const std::vector<double>& xs) {
+  double s = 0;
+  for (double x : xs) s += x;
+  return s / static_cast<double>(xs.size());
+}
+
+Value Variance(const std::vector<double>& xs, bool sample) {
+  std::size_t n = xs.size();
+  if (n == 0 || (sample && n < 2)) return ErrorResult(ErrorCode::kDiv0);
+  double m = Mean(xs), ss = 0;
+  for (double x : xs) ss += (x - m) * (x - m);
+  return NumberResult(ss / static_cast<double>(sample ? n - 1 : n));
+}
+
+Value Percentile(std::vector<double> xs, double k) {
+  if (xs.empty() || k < 0 || k > 1) return ErrorResult(ErrorCode::kNum);
+  std::sort(xs.begin(), xs.end());
+  double pos = k * static_cast<double>(xs.size() - 1);
+  std::size_t lo = static_cast<std::size_t>(std::floor(pos));
+  double frac = pos - static_cast<double>(lo);
+  if (lo + 1 >= xs.size()) return NumberResult(xs[lo]);
+  return NumberResult(xs[lo] + frac * (xs[lo + 1] - xs[lo]));
+}
+
+// The numbers of argument 0 as a reference or array (PERCENTILE, LARGE, RANK, ...).
+std::optional<Value> ArrayNumbers(FunctionCall& call, int i, std::vector<double>& xs) {
+  const Operand& op = call.Arg(i);
+  if (const Value* v = std::get_if<Value>(&op)) {
+    Value n = CoerceToNumber(*v);
+    if (n.IsError()) return n;
+    xs.push_back(n.number());
+    return std::nullopt;
+  }
+  return CollectNumbersOf(call, op, xs);
+}
+
+Operand Count(FunctionCall& call) {
+  double n = 0;
+  for (int i = 0; i < call.Count(); ++i) {
+    if (call.IsMissing(i)) continue;
+    const Operand& op = call.Arg(i);
+    if (const Value* v = std::get_if<Value>(&op)) {
+      if (v->IsNumber() || v->IsBoolean() || (v->IsText() && CoerceToNumber(*v).IsNumber())) ++n;
+      continue;
+    }
+    call.ForEachValue(op, [&](const Value& v, bool) {
+      if (v.IsNumber()) ++n;
+      return true;
+    });
+  }
+  return Value::Number(n);
+}
+
+Operand CountA(FunctionCall& call) {
+  double n = 0;
+  for (int i = 0; i < call.Count(); ++i) {
+    if (call.IsMissing(i)) continue;
+    const Operand& op = call.Arg(i);
+    if (std::holds_alternative<Value>(op)) {
+      ++n;
+      continue;
+    }
+    call.ForEachValue(op, [&](const Value& v, bool) {
+      if (!v.IsEmpty()) ++n;
+      return true;
+    });
+  }
+  return Value::Number(n);
+}
+
+Operand CountBlank(FunctionCall& call) {
+  const Reference* ref = call.Ref(0);
+  if (!ref || ref->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
+  double filled = 0;
+  call.ForEachValue(*ref, [&](const Value& v, bool) {
+    if (!(v.IsText() && v.text().empty())) ++filled;
+    return true;
+  });
+  return Value::Number(static_cast<double>(ref->areas[0].CellCount()) - filled);
+}
+
+Operand CountIf(FunctionCall& call) {
+  const Reference* ref = call.Ref(0);
+  if (!ref || ref->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
+  Value c = call.Scalar(1);
+  if (c.IsError()) return c;
+  Criterion crit(c);
+  double n = 0, stored = 0;
+  call.ForEachValue(*ref, [&](const Value& v, bool) {
+    ++stored;
+    if (crit.Matches(v)) ++n;
+    return true;
+  });
+  if (crit.MatchesEmpty()) n += static_cast<double>(ref->areas[0].CellCount()) - stored;
+  return Value::Number(n);
+}
+
+Operand Rank(FunctionCall& call) {
+  Value x = call.Number(0);
+  if (x.IsError()) return x;
+  const Reference* ref = call.Ref(1);
+  if (!ref) return ErrorResult(ErrorCode::kNA);
+  std::vector<double> xs;
+  if (auto e = CollectNumbersOf(call, *ref, xs)) return *e;
+  Value order = call.Number(2, 0);
+  if (order.IsError()) return order;
+  bool ascending = order.number() != 0;
+  bool found = false;
+  double rank = 1;
+  for (double v : xs) {
+    if (v == x.number()) found = true;
+    if (ascending ? v < x.number() : v > x.number()) ++rank;
+  }
+  if (!found) return ErrorResult(ErrorCode::kNA);
+  return Value::Number(rank);
+}
+
+Operand Nth(FunctionCall& call, bool largest) {
+  std::vector<double> xs;
+  if (auto e = ArrayNumbers(call, 0, xs)) return *e;
+  Value k = call.Number(1);
+  if (k.IsError()) return k;
+  double kk = std::ceil(k.number());
+  if (xs.empty() || kk < 1 || kk > static_cast<double>(xs.size()))
+    return ErrorResult(ErrorCode::kNum);
+  std::sort(xs.begin(), xs.end());
+  std::size_t idx = static_cast<std::size_t>(kk) - 1;
+  return Value::Number(largest ? xs[xs.size() - 1 - idx] : xs[idx]);
+}
+
+Operand Correl(FunctionCall& call) {
+  auto a = call.AsArray(call.Arg(0));
+  auto b = call.AsArray(call.Arg(1));
+  if (!a || !b) return ErrorResult(ErrorCode::kValue);
+  if (a->values.size() != b->values.size()) return ErrorResult(ErrorCode::kNA);
+  std::vector<double> xs, ys;
+  for (std::size_t i = 0; i < a->values.size(); ++i) {
+    const Value& x = a->values[i];
+    const Value& y = b->values[i];
+    if (x.IsError()) return x;
+    if (y.IsError()) return y;
+    if (x.IsNumber() && y.IsNumber()) {
+      xs.push_back(x.number());
+      ys.push_back(y.number());
+    }
+  }
+  if (xs.size() < 2) return ErrorResult(ErrorCode::kDiv0);
+  double mx = Mean(xs), my = Mean(ys), sxy = 0, sxx = 0, syy = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    sxy += (xs[i] - mx) * (ys[i] - my);
+    sxx += (xs[i] - mx) * (xs[i] - mx);
+    syy += (ys[i] - my) * (ys[i] - my);
+  }
+  if (sxx == 0 || syy == 0) return ErrorResult(ErrorCode::kDiv0);
+  return NumberResult(sxy / std::sqrt(sxx * syy));
+}
+
+double NormalCdf(double z) {
+  return 0.5 * std::erfc(-z / std::numbers::sqrt2);
+}
+
+// Coefficients of the rational first guess of the inverse normal distribution.
+constexpr double kInvA[] = {-3.969683028665376e+01, 2.209460984245205e+02,  -2.759285104469687e+02,
+                            1.383577518672690e+02,  -3.066479806614716e+01, 2.506628277459239e+00};
+constexpr double kInvB[] = {-5.447609879822406e+01, 1.615858368580409e+02, -1.556989798598866e+02,
+                            6.680131188771972e+01, -1.328068155288572e+01};
+constexpr double kInvC[] = {-7.784894002430293e-03, -3.223964580411365e-01, -2.400758277161838e+00,
+                            -2.549732539343734e+00, 4.374664141464968e+00,  2.938163982698783e+00};
+constexpr double kInvD[] = {7.784695709041462e-03, 3.224671290700398e-01, 2.445134137142996e+00,
+                            3.754408661907416e+00};
+
+// The inverse of the standard normal distribution: a rational first guess refined by Halley
+// steps on erfc, which brings it to full double precision.
+double NormalInverse(double p) {
+  double x;
+  if (p < 0.02425) {
+    double q = std::sqrt(-2 * std::log(p));
+    x = (((((kInvC[0] * q + kInvC[1]) * q + kInvC[2]) * q + kInvC[3]) * q + kInvC[4]) * q +
+         kInvC[5]) /
+        ((((kInvD[0] * q + kInvD[1]) * q + kInvD[2]) * q + kInvD[3]) * q + 1);
+  } else if (p <= 1 - 0.02425) {
+    double q = p - 0.5, r = q * q;
+    x = (((((kInvA[0] * r + kInvA[1]) * r + kInvA[2]) * r + kInvA[3]) * r + kInvA[4]) * r +
+         kInvA[5]) *
+        q / (((((kInvB[0] * r + kInvB[1]) * r + kInvB[2]) * r + kInvB[3]) * r + kInvB[4]) * r + 1);
+  } else {
+    double q = std::sqrt(-2 * std::log(1 - p));
+    x = -(((((kInvC[0] * q + kInvC[1]) * q + kInvC[2]) * q + kInvC[3]) * q + kInvC[4]) * q +
+          kInvC[5]) /
+        ((((kInvD[0] * q + kInvD[1]) * q + kInvD[2]) * q + kInvD[3]) * q + 1);
+  }
+  for (int i = 0; i < 3; ++i) {
+    double e = NormalCdf(x) - p;
+    double u = e * std::sqrt(2 * std::numbers::pi) * std::exp(x * x / 2);
+    x = x - u / (1 + x * u / 2);
+  }
+  return x;
+}
+
+Operand NormDist(FunctionCall& call) {
+  Value x = call.Number(0), m = call.Number(1), s = call.Number(2), cum = call.Boolean(3);
+  for (const Value* v : {&x, &m, &s, &cum})
+    if (v->IsError()) return *v;
+  if (s.number() <= 0) return ErrorResult(ErrorCode::kNum);
+  double z = (x.number() - m.number()) / s.number();
+  if (cum.boolean()) return NumberResult(NormalCdf(z));
+  return NumberResult(std::exp(-z * z / 2) / (s.number() * std::sqrt(2 * std::numbers::pi)));
+}
+
+}  // namespace
+
+void RegisterStatisticalFunctions(FunctionRegistry& r) {
+  AddFunction(r, "AVERAGE", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+                return xs.empty() ? ErrorResult(ErrorCode::kDiv0) : NumberResult(Mean(xs));
+              }));
+  AddFunction(r, "COUNT", 1, kManyArgs, Count);
+  AddFunction(r, "COUNTA", 1, kManyArgs, CountA);
+  AddFunction(r, "COUNTBLANK", 1, 1, CountBlank);
+  AddFunction(r, "COUNTIF", 2, 2, CountIf);
+  AddFunction(r, "MAX", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+                return xs.empty() ? Value::Number(0)
+                                  : Value::Number(*std::max_element(xs.begin(), xs.end()));
+              }));
+  AddFunction(r, "MIN", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+                return xs.empty() ? Value::Number(0)
+                                  : Value::Number(*std::min_element(xs.begin(), xs.end()));
+              }));
+  AddFunction(r, "MEDIAN", 1, kManyArgs,
+              OverNumbers([](const std::vector<double>& xs) { return Percentile(xs, 0.5); }));
+  AddFunction(r, "VAR", 1, kManyArgs,
+              OverNumbers([](const std::vector<double>& xs) { return Variance(xs, true); }));
+  AddFunction(r, "VARP", 1, kManyArgs,
+              OverNumbers([](const std::vector<double>& xs) { return Variance(xs, false); }));
+  AddFunction(r, "STDEV", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+                Value v = Variance(xs, true);
+                return v.IsError() ? v : NumberResult(std::sqrt(v.number()));
+              }));
+  AddFunction(r, "STDEVP", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+                Value v = Variance(xs, false);
+                return v.IsError() ? v : NumberResult(std::sqrt(v.number()));
+              }));
+  AddFunction(r, "PERCENTILE", 2, 2, [](FunctionCall& call) -> Operand {
+    std::vector<double> xs;
+    if (auto e = ArrayNumbers(call, 0, xs)) return *e;
+    Value k = call.Number(1);
+    if (k.IsError()) return k;
+    return Percentile(std::move(xs), k.number());
+  });
+  AddFunction(r, "QUARTILE", 2, 2, [](FunctionCall& call) -> Operand {
+    std::vector<double> xs;
+    if (auto e = ArrayNumbers(call, 0, xs)) return *e;
+    Value q = call.Number(1);
+    if (q.IsError()) return q;
+    double quart = std::trunc(q.number());
+    if (quart < 0 || quart > 4) return ErrorResult(ErrorCode::kNum);
+    return Percentile(std::move(xs), quart / 4);
+  });
+  AddFunction(r, "RANK", 2, 3, Rank);
+  AddFunction(r, "LARGE", 2, 2, [](FunctionCall& c) { return Nth(c, true); });
+  AddFunction(r, "SMALL", 2, 2, [](FunctionCall& c) { return Nth(c, false); });
+  AddFunction(r, "CORREL", 2, 2, Correl);
+  AddFunction(r, "NORMSDIST", 1, 1, [](FunctionCall& call) -> Operand {
+    Value z = call.Number(0);
+    if (z.IsError()) return z;
+    return NumberResult(NormalCdf(z.number()));
+  });
+  AddFunction(r, "NORMDIST", 4, 4, NormDist);
+  AddFunction(r, "NORMSINV", 1, 1, [](FunctionCall& call) -> Operand {
+    Value p = call.Number(0);
+    if (p.IsError()) return p;
+    if (p.number() <= 0 || p.number() >= 1) return ErrorResult(ErrorCode::kNum);
+    return NumberResult(NormalInverse(p.number()));
+  });
+}
+
+}  // namespace office::excel

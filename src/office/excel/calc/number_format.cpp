@@ -1,0 +1,867 @@
+// Parsing of number-format codes and formatting of values through them.
+#include "office/excel/calc/number_format.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "office/excel/calc/date_serial.h"
+#include "office/excel/calc/decimal.h"
+#include "office/excel/calc/text_util.h"
+
+namespace office::excel {
+
+namespace {
+
+using Token = NumberFormat::Token;
+using Kind = NumberFormat::Token::Kind;
+using Section = NumberFormat::Section;
+
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                       "Thursday", "Friday", "Saturday"};
+
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+bool StartsWithNoCase(std::string_view s, std::size_t i, std::string_view word) {
+  if (s.size() - i < word.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k)
+    if (Lower(s[i + k]) != Lower(word[k])) return false;
+  return true;
+}
+
+void AddLiteral(std::vector<Token>& tokens, std::string text) {
+  if (!tokens.empty() && tokens.back().kind == Kind::kLiteral)
+    tokens.back().text += text;
+  else
+    tokens.push_back({Kind::kLiteral, std::move(text)});
+}
+
+// A bracketed part: colour, condition, elapsed time or currency/locale. False when malformed.
+bool ParseBracket(std::string_view body, Section& section) {
+  if (body.empty()) return false;
+  char c = Lower(body[0]);
+  if (c == 'h' || c == 'm' || c == 's') {
+    bool same = true;
+    for (char x : body) same = same && Lower(x) == c;
+    if (same) {
+      section.tokens.push_back(
+          {Kind::kDate, "[" + std::string(1, c) + "]" + std::to_string(body.size())});
+      section.is_date = true;
+      return true;
+    }
+  }
+  if (body[0] == '$') {
+    std::size_t dash = body.find('-');
+    std::string symbol(body.substr(1, dash == std::string_view::npos ? body.size() - 1 : dash - 1));
+    if (!symbol.empty()) AddLiteral(section.tokens, symbol);
+    return true;
+  }
+  if (body[0] == '<' || body[0] == '>' || body[0] == '=') {
+    std::size_t i = 0;
+    while (i < body.size() && i < 2 && (body[i] == '<' || body[i] == '>' || body[i] == '='))
+      section.op[i] = body[i], ++i;
+    char* end = nullptr;
+    std::string rest(body.substr(i));
+    section.operand = std::strtod(rest.c_str(), &end);
+    if (end == rest.c_str()) return false;
+    section.has_condition = true;
+    return true;
+  }
+  return true;  // a colour such as [Red] or [Color10]: shown by no text
+}
+
+std::optional<Section> ParseSection(std::string_view s) {
+  Section section;
+  auto& tokens = section.tokens;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    char c = s[i];
+    char lc = Lower(c);
+    if (c == '"') {
+      std::size_t end = s.find('"', i + 1);
+      if (end == std::string_view::npos) return std::nullopt;
+      AddLiteral(tokens, std::string(s.substr(i + 1, end - i - 1)));
+      i = end + 1;
+    } else if (c == '\\' || c == '!') {
+      if (i + 1 >= s.size()) return std::nullopt;
+      // One character, which may take several UTF-8 bytes.
+      std::size_t len = 1;
+      while (i + 1 + len < s.size() && (static_cast<unsigned char>(s[i + 1 + len]) & 0xC0) == 0x80)
+        ++len;
+      AddLiteral(tokens, std::string(s.substr(i + 1, len)));
+      i += 1 + len;
+    } else if (c == '_') {
+      if (i + 1 >= s.size()) return std::nullopt;
+      AddLiteral(tokens, " ");
+      i += 2;
+      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    } else if (c == '*') {
+      if (i + 1 >= s.size()) return std::nullopt;
+      i += 2;  // fill character: a cell of standard width shows no fill
+      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    } else if (c == '[') {
+      std::size_t end = s.find(']', i);
+      if (end == std::string_view::npos) return std::nullopt;
+      if (!ParseBracket(s.substr(i + 1, end - i - 1), section)) return std::nullopt;
+      i = end + 1;
+    } else if (c == '0' || c == '#' || c == '?') {
+      tokens.push_back({Kind::kDigit, std::string(1, c)});
+      ++i;
+    } else if (c == '.') {
+      // After seconds, ".0", ".00" and ".000" show fractions of a second.
+      bool after_seconds = false;
+      for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
+        if (it->kind == Kind::kDate) {
+          after_seconds = Lower(it->text[0]) == 's' || it->text.rfind("[s]", 0) == 0;
+          break;
+        }
+        if (it->kind != Kind::kLiteral) break;
+      }
+      if (after_seconds && i + 1 < s.size() && s[i + 1] == '0') {
+        std::size_t j = i + 1;
+        while (j < s.size() && s[j] == '0' && j - i <= 3) ++j;
+        tokens.push_back({Kind::kDate, "." + std::to_string(j - i - 1)});
+        i = j;
+      } else {
+        tokens.push_back({Kind::kPoint, "."});
+        ++i;
+      }
+    } else if (c == ',') {
+      tokens.push_back({Kind::kComma, ","});
+      ++i;
+    } else if (c == '%') {
+      tokens.push_back({Kind::kPercent, "%"});
+      ++i;
+    } else if (c == '@') {
+      tokens.push_back({Kind::kAt, "@"});
+      section.is_text = true;
+      ++i;
+    } else if ((c == 'E' || c == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
+      tokens.push_back({Kind::kExponent, std::string(1, s[i + 1])});
+      i += 2;
+    } else if (StartsWithNoCase(s, i, "General")) {
+      tokens.push_back({Kind::kGeneral, ""});
+      section.has_general = true;
+      i += 7;
+    } else if (StartsWithNoCase(s, i, "AM/PM")) {
+      tokens.push_back({Kind::kDate, "AM/PM"});
+      section.is_date = true;
+      i += 5;
+    } else if (StartsWithNoCase(s, i, "A/P")) {
+      tokens.push_back({Kind::kDate, std::string("A/P") + (c == 'a' ? "l" : "u")});
+      section.is_date = true;
+      i += 3;
+    } else if (lc == 'y' || lc == 'm' || lc == 'd' || lc == 'h' || lc == 's') {
+      std::size_t j = i;
+      while (j < s.size() && Lower(s[j]) == lc) ++j;
+      tokens.push_back({Kind::kDate, std::string(j - i, lc)});
+      section.is_date = true;
+      i = j;
+    } else if (c == '/') {
+      tokens.push_back({Kind::kSlash, "/"});
+      ++i;
+    } else {
+      std::size_t len = 1;
+      while (i + len < s.size() && (static_cast<unsigned char>(s[i + len]) & 0xC0) == 0x80) ++len;
+      AddLiteral(tokens, std::string(s.substr(i, len)));
+      i += len;
+    }
+  }
+  // "m" next to hours or seconds means minutes.
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != Kind::kDate || tokens[k].text[0] != 'm' || tokens[k].text.size() > 2)
+      continue;
+    bool minutes = false;
+    for (std::size_t p = k; p-- > 0;) {
+      if (tokens[p].kind != Kind::kDate) continue;
+      char f = tokens[p].text[0];
+      minutes = f == 'h' || tokens[p].text.rfind("[h]", 0) == 0;
+      break;
+    }
+    for (std::size_t q = k + 1; !minutes && q < tokens.size(); ++q) {
+      if (tokens[q].kind != Kind::kDate) continue;
+      minutes = tokens[q].text[0] == 's' || tokens[q].text.rfind("[s]", 0) == 0;
+      break;
+    }
+    if (minutes) tokens[k].text = tokens[k].text.size() == 1 ? "n" : "nn";
+  }
+  // In a date section, "/" is a literal; in a number section it is a fraction bar only between
+  // digit placeholders or a fixed denominator.
+  for (Token& t : tokens) {
+    if (t.kind == Kind::kSlash && section.is_date) t.kind = Kind::kLiteral;
+    if (section.is_date && (t.kind == Kind::kDigit || t.kind == Kind::kComma ||
+                            t.kind == Kind::kPercent || t.kind == Kind::kPoint))
+      t.kind = Kind::kLiteral;
+  }
+  return section;
+}
+
+std::string GroupThousands(const std::string& digits) {
+  std::string out;
+  int n = static_cast<int>(digits.size());
+  for (int i = 0; i < n; ++i) {
+    out.push_back(digits[static_cast<std::size_t>(i)]);
+    int left = n - 1 - i;
+    if (left > 0 && left % 3 == 0) out.push_back(',');
+  }
+  return out;
+}
+
+// Fills digit placeholders with digits: integer placeholders right-aligned (extra digits go to
+// the first one), fraction placeholders left-aligned.
+struct Placement {
+  std::vector<std::string> texts;  // one text per placeholder
+};
+
+Placement PlaceInteger(const std::vector<char>& holders, std::string digits, bool group) {
+  Placement p;
+  p.texts.resize(holders.size());
+  if (holders.empty()) return p;
+  if (digits == "0") digits.clear();  // leading zero shows only through a "0" placeholder
+  std::size_t n = holders.size();
+  // Pad to the number of placeholders with each one's own padding.
+  std::vector<std::string> cells(n);
+  std::size_t d = digits.size();
+  std::size_t extra = d > n ? d - n : 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t from_right = n - 1 - k;  // digit position from the right
+    if (from_right < d) {
+      std::size_t idx = d - 1 - from_right;
+      cells[k] = std::string(1, digits[idx]);
+    } else {
+      cells[k] = holders[k] == '0' ? "0" : holders[k] == '?' ? " " : "";
+    }
+  }
+  if (extra) cells[0] = digits.substr(0, extra + 1);
+  if (group) {
+    // Group the digits shown, keeping the padding of "?" placeholders in front.
+    std::string all, pad;
+    for (auto& c : cells) {
+      if (c == " ")
+        pad += " ";
+      else
+        all += c;
+    }
+    p.texts[0] = pad + GroupThousands(all);
+    return p;
+  }
+  p.texts = cells;
+  return p;
+}
+
+std::vector<std::string> PlaceFraction(const std::vector<char>& holders,
+                                       const std::string& digits) {
+  std::vector<std::string> out(holders.size());
+  // Trailing zeros show only through "0" (as 0) and "?" (as a blank).
+  std::size_t last = holders.size();
+  while (last > 0 && digits[last - 1] == '0' && holders[last - 1] != '0') --last;
+  for (std::size_t k = 0; k < holders.size(); ++k) {
+    if (k < last)
+      out[k] = std::string(1, digits[k]);
+    else
+      out[k] = holders[k] == '?' ? " " : "";
+  }
+  return out;
+}
+
+std::string FormatScientificGeneral(const Decimal& d) {
+  Decimal r = d.Rounded(6 - d.point);
+  int e = r.Exponent();
+  std::string out = r.negative ? "-" : "";
+  out += r.digits.substr(0, 1);
+  if (r.digits.size() > 1) out += "." + r.digits.substr(1);
+  out += e < 0 ? "E-" : "E+";
+  std::string exp = std::to_string(std::abs(e));
+  if (exp.size() < 2) exp = "0" + exp;
+  return out + exp;
+}
+
+// Greatest common divisor of positive numbers.
+long Gcd(long a, long b) {
+  while (b) {
+    long t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
+}
+
+// The best fraction for x in [0,1) with a denominator of at most max_den.
+void BestFraction(double x, long max_den, long* num, long* den) {
+  long best_n = 0, best_d = 1;
+  double best_err = x;
+  for (long d = 1; d <= max_den; ++d) {
+    long n = std::lround(x * d);
+    double err = std::fabs(x - static_cast<double>(n) / d);
+    if (err < best_err - 1e-12) {
+      best_err = err;
+      best_n = n;
+      best_d = d;
+      if (err == 0) break;
+    }
+  }
+  *num = best_n;
+  *den = best_d;
+}
+
+std::string FormatFraction(const Section& sec, double x, bool negative) {
+  // Layout: [integer placeholders] literal [numerator placeholders] / [denominator].
+  const auto& t = sec.tokens;
+  std::size_t slash = 0;
+  while (slash < t.size() && t[slash].kind != Kind::kSlash) ++slash;
+  // Numerator placeholders: the run of digit placeholders right before the slash.
+  std::size_t num_start = slash;
+  while (num_start > 0 && t[num_start - 1].kind == Kind::kDigit) --num_start;
+  bool has_integer = false;
+  for (std::size_t k = 0; k < num_start; ++k) has_integer |= t[k].kind == Kind::kDigit;
+  // Denominator: placeholders or a fixed number after the slash.
+  std::size_t den_end = slash + 1;
+  long fixed_den = 0;
+  int den_holders = 0;
+  std::string den_pattern;
+  while (den_end < t.size() && (t[den_end].kind == Kind::kDigit ||
+                                (t[den_end].kind == Kind::kLiteral &&
+                                 std::isdigit(static_cast<unsigned char>(t[den_end].text[0]))))) {
+    if (t[den_end].kind == Kind::kDigit) {
+      ++den_holders;
+      den_pattern += t[den_end].text;
+    } else {
+      std::size_t j = 0;
+      while (j < t[den_end].text.size() &&
+             std::isdigit(static_cast<unsigned char>(t[den_end].text[j])))
+        ++j;
+      fixed_den = std::min(
+          std::atol(t[den_end].text.substr(0, std::min<std::size_t>(j, 9)).c_str()), 999999999L);
+      if (j < t[den_end].text.size()) break;
+    }
+    ++den_end;
+  }
+  double whole = has_integer ? std::floor(x) : 0;
+  double frac = x - whole;
+  long num = 0, den = 1;
+  if (fixed_den > 0) {
+    den = fixed_den;
+    num = std::lround(frac * den);
+  } else {
+    long max_den = 1;
+    for (int k = 0; k < std::min(den_holders, 4); ++k) max_den *= 10;
+    BestFraction(frac, std::max(1L, max_den - 1), &num, &den);
+  }
+  if (has_integer && num == den) {
+    whole += 1;
+    num = 0;
+  }
+  if (fixed_den == 0 && num > 0) {
+    long g = Gcd(num, den);
+    num /= g;
+    den /= g;
+  }
+  std::string out = negative ? "-" : "";
+  // Integer part and the literals before the numerator.
+  std::vector<char> int_holders;
+  for (std::size_t k = 0; k < num_start; ++k)
+    if (t[k].kind == Kind::kDigit) int_holders.push_back(t[k].text[0]);
+  std::string int_text = whole > 0 ? Decimal::FromDouble(whole).IntegerDigits() : "0";
+  bool show_fraction = num != 0 || !has_integer;
+  Placement ip = PlaceInteger(int_holders, int_text, false);
+  if (has_integer && whole == 0 && !show_fraction) ip.texts[0] = "0";
+  std::size_t h = 0;
+  for (std::size_t k = 0; k < num_start; ++k) {
+    if (t[k].kind == Kind::kDigit)
+      out += ip.texts[h++];
+    else if (t[k].kind == Kind::kLiteral)
+      out += t[k].text;
+  }
+  std::string num_text = std::to_string(num), den_text = std::to_string(den);
+  std::size_t num_holders = slash - num_start;
+  if (show_fraction) {
+    if (num_text.size() < num_holders) out += std::string(num_holders - num_text.size(), ' ');
+    out += num_text + "/";
+    if (fixed_den) {
+      out += den_text;
+    } else {
+      out += den_text;
+      if (den_text.size() < static_cast<std::size_t>(den_holders))
+        out += std::string(static_cast<std::size_t>(den_holders) - den_text.size(), ' ');
+    }
+  } else {
+    out += std::string(num_holders + 1 + (fixed_den ? den_text.size() : den_holders), ' ');
+  }
+  for (std::size_t k = den_end; k < t.size(); ++k)
+    if (t[k].kind == Kind::kLiteral) out += t[k].text;
+  return out;
+}
+
+std::string FormatNumberSection(const Section& sec, double x, bool show_minus) {
+  const auto& t = sec.tokens;
+  bool negative = x < 0;
+  x = std::fabs(x);
+  for (const Token& tok : t)
+    if (tok.kind == Kind::kSlash) return FormatFraction(sec, x, negative && show_minus);
+  // Analyse the placeholders.
+  std::vector<char> int_holders, frac_holders, exp_holders;
+  bool seen_point = false, seen_exp = false, group = false;
+  int scale_commas = 0, percents = 0;
+  std::size_t last_int_digit = 0;
+  bool any_digit = false;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const Token& tok = t[k];
+    if (tok.kind == Kind::kDigit) {
+      if (seen_exp)
+        exp_holders.push_back(tok.text[0]);
+      else if (seen_point)
+        frac_holders.push_back(tok.text[0]);
+      else
+        int_holders.push_back(tok.text[0]), last_int_digit = k;
+      any_digit = true;
+    } else if (tok.kind == Kind::kPoint && !seen_exp) {
+      seen_point = true;
+    } else if (tok.kind == Kind::kExponent) {
+      seen_exp = true;
+    } else if (tok.kind == Kind::kPercent) {
+      ++percents;
+    }
+  }
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    if (t[k].kind != Kind::kComma) continue;
+    bool digit_after = false;
+    for (std::size_t q = k + 1; q < t.size(); ++q) {
+      if (t[q].kind == Kind::kPoint || t[q].kind == Kind::kExponent) break;
+      if (t[q].kind == Kind::kDigit) digit_after = true;
+    }
+    bool digit_before = false;
+    for (std::size_t q = 0; q < k; ++q) digit_before |= t[q].kind == Kind::kDigit;
+    if (digit_after && digit_before && !seen_point)
+      group = true;
+    else if (digit_after && digit_before)
+      group = group || k < last_int_digit;
+    else if (digit_before)
+      ++scale_commas;
+  }
+  for (int k = 0; k < percents; ++k) x *= 100;
+  for (int k = 0; k < scale_commas; ++k) x /= 1000;
+  std::string int_text, frac_text, exp_text;
+  bool exp_negative = false;
+  if (seen_exp && any_digit) {
+    // Scientific: the exponent is a multiple of the number of integer placeholders when there
+    // are several of them (engineering notation with ##0.0E+0).
+    int step = std::max<int>(1, static_cast<int>(int_holders.size()));
+    Decimal d = Decimal::FromDouble(x);
+    int e = 0;
+    Decimal m;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (d.IsZero()) break;
+      int lead = d.Exponent();
+      e = step > 1 ? static_cast<int>(std::floor(static_cast<double>(lead) / step)) * step
+                   : lead - static_cast<int>(int_holders.size()) + 1;
+      if (int_holders.empty()) e = lead + 1;
+      Decimal mant = d;
+      mant.point -= e;
+      m = mant.Rounded(static_cast<int>(frac_holders.size()));
+      if (step > 1 && m.point > step) {
+        d = Decimal::FromDouble(m.ToDouble() * std::pow(10.0, e));
+        continue;
+      }
+      if (step == 1 && !int_holders.empty() && m.point > static_cast<int>(int_holders.size())) {
+        m.point -= 1;
+        e += 1;
+      }
+      break;
+    }
+    int_text = m.IntegerDigits();
+    frac_text = m.FractionDigits(static_cast<int>(frac_holders.size()));
+    exp_negative = e < 0;
+    exp_text = std::to_string(std::abs(e));
+    if (exp_text.size() < exp_holders.size())
+      exp_text = std::string(exp_holders.size() - exp_text.size(), '0') + exp_text;
+  } else {
+    Decimal d = Decimal::FromDouble(x).Rounded(static_cast<int>(frac_holders.size()));
+    int_text = d.IntegerDigits();
+    frac_text = d.FractionDigits(static_cast<int>(frac_holders.size()));
+  }
+  if (!any_digit) {
+    // No placeholder: the section is literal text; the number still decides the section.
+    std::string out = negative && show_minus ? "-" : "";
+    for (const Token& tok : t) {
+      if (tok.kind == Kind::kGeneral)
+        out += FormatGeneral(x);
+      else if (tok.kind != Kind::kComma && tok.kind != Kind::kPoint)
+        out += tok.text;
+      else
+        out += tok.text;
+    }
+    return out;
+  }
+  Placement ip = PlaceInteger(int_holders, int_text, group);
+  std::vector<std::string> fp = PlaceFraction(frac_holders, frac_text);
+  std::string out;
+  if (negative && show_minus) out += "-";
+  std::size_t ii = 0, fi = 0, ei = 0;
+  seen_point = false;
+  seen_exp = false;
+  for (const Token& tok : t) {
+    switch (tok.kind) {
+      case Kind::kDigit:
+        if (seen_exp) {
+          if (ei == 0) out += exp_text;
+          ++ei;
+        } else if (seen_point) {
+          out += fp[fi++];
+        } else {
+          out += ip.texts[ii++];
+        }
+        break;
+      case Kind::kPoint:
+        if (!seen_exp) seen_point = true;
+        out += ".";
+        break;
+      case Kind::kExponent:
+        seen_exp = true;
+        out += "E";
+        out += exp_negative ? "-" : (tok.text == "+" ? "+" : "");
+        break;
+      case Kind::kComma:
+        break;
+      case Kind::kPercent:
+        out += "%";
+        break;
+      case Kind::kGeneral:
+        out += FormatGeneral(x);
+        break;
+      case Kind::kAt:
+        break;
+      default:
+        out += tok.text;
+        break;
+    }
+  }
+  return out;
+}
+
+std::string Pad2(long v) {
+  return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+}
+
+std::string FormatDateSection(const Section& sec, double x) {
+  if (x < 0 || x >= kMaxDateSerial + 1) return "########";
+  const auto& t = sec.tokens;
+  int sub_digits = 0;
+  bool ampm = false;
+  for (const Token& tok : t) {
+    if (tok.kind != Kind::kDate) continue;
+    if (tok.text[0] == '.') sub_digits = std::max(sub_digits, tok.text[1] - '0');
+    if (tok.text == "AM/PM" || tok.text.rfind("A/P", 0) == 0) ampm = true;
+  }
+  // Round the time to what is shown: whole seconds or the shown fractions of one.
+  double unit = std::pow(10.0, sub_digits);
+  double days = std::floor(x);
+  double ticks = std::round((x - days) * 86400.0 * unit);
+  if (ticks >= 86400.0 * unit) {
+    days += 1;
+    ticks -= 86400.0 * unit;
+  }
+  long long total_ticks = static_cast<long long>(ticks);
+  long long secs_of_day = total_ticks / static_cast<long long>(unit);
+  long long sub = total_ticks % static_cast<long long>(unit);
+  long hour = static_cast<long>(secs_of_day / 3600),
+       minute = static_cast<long>(secs_of_day / 60 % 60),
+       second = static_cast<long>(secs_of_day % 60);
+  CivilDate date = SerialToDate(days);
+  int weekday = SerialWeekday(days);
+  double total_seconds = days * 86400.0 + static_cast<double>(secs_of_day);
+  std::string out;
+  for (const Token& tok : t) {
+    if (tok.kind != Kind::kDate) {
+      if (tok.kind == Kind::kGeneral)
+        out += FormatGeneral(x);
+      else
+        out += tok.text;
+      continue;
+    }
+    const std::string& c = tok.text;
+    switch (c[0]) {
+      case 'y':
+        out += c.size() <= 2 ? Pad2(date.year % 100) : std::to_string(date.year);
+        break;
+      case 'm':
+        if (c.size() == 1)
+          out += std::to_string(date.month);
+        else if (c.size() == 2)
+          out += Pad2(date.month);
+        else if (c.size() == 3)
+          out += kMonthNames[date.month - 1].substr(0, 3);
+        else if (c.size() == 5)
+          out += kMonthNames[date.month - 1].substr(0, 1);
+        else
+          out += kMonthNames[date.month - 1];
+        break;
+      case 'd':
+        if (c.size() == 1)
+          out += std::to_string(date.day);
+        else if (c.size() == 2)
+          out += Pad2(date.day);
+        else if (c.size() == 3)
+          out += kDayNames[weekday].substr(0, 3);
+        else
+          out += kDayNames[weekday];
+        break;
+      case 'h': {
+        long h = hour;
+        if (ampm) h = h % 12 == 0 ? 12 : h % 12;
+        out += c.size() == 1 ? std::to_string(h) : Pad2(h);
+        break;
+      }
+      case 'n':
+        out += c.size() == 1 ? std::to_string(minute) : Pad2(minute);
+        break;
+      case 's':
+        out += c.size() == 1 ? std::to_string(second) : Pad2(second);
+        break;
+      case '.': {
+        int digits = c[1] - '0';
+        std::string s = std::to_string(sub);
+        s = std::string(static_cast<std::size_t>(sub_digits) - s.size(), '0') + s;
+        out += "." + s.substr(0, static_cast<std::size_t>(digits));
+        break;
+      }
+      case 'A':
+        if (c == "AM/PM")
+          out += hour < 12 ? "AM" : "PM";
+        else
+          out += (hour < 12 ? (c[3] == 'l' ? "a" : "A") : (c[3] == 'l' ? "p" : "P"));
+        break;
+      case '[': {
+        char unit_char = c[1];
+        std::size_t width = static_cast<std::size_t>(std::atoi(c.c_str() + 3));
+        double v = unit_char == 'h'   ? std::floor(total_seconds / 3600)
+                   : unit_char == 'm' ? std::floor(total_seconds / 60)
+                                      : total_seconds;
+        std::string s = std::to_string(static_cast<long long>(v));
+        if (s.size() < width) s = std::string(width - s.size(), '0') + s;
+        out += s;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+std::string FormatTextSection(const Section& sec, const std::string& text) {
+  std::string out;
+  for (const Token& tok : sec.tokens) {
+    if (tok.kind == Kind::kAt)
+      out += text;
+    else if (tok.kind == Kind::kLiteral)
+      out += tok.text;
+  }
+  return out;
+}
+
+bool ConditionHolds(const Section& s, double x) {
+  std::string_view op(s.op);
+  if (op == "<") return x < s.operand;
+  if (op == "<=") return x <= s.operand;
+  if (op == ">") return x > s.operand;
+  if (op == ">=") return x >= s.operand;
+  if (op == "=") return x == s.operand;
+  if (op == "<>") return x != s.operand;
+  return false;
+}
+
+// Named formats and the codes they stand for.
+constexpr std::pair<std::string_view, std::string_view> kNamedFormats[] = {
+    {"Short Date", "m/d/yyyy"},     {"Long Date", "dddd, mmmm d, yyyy"},
+    {"Long Time", "h:mm:ss AM/PM"}, {"Medium Time", "h:mm AM/PM"},
+    {"Short Time", "h:mm"},
+};
+
+}  // namespace
+
+NumberFormat::NumberFormat() {
+  Section general;
+  general.tokens.push_back({Kind::kGeneral, ""});
+  general.has_general = true;
+  sections_.push_back(std::move(general));
+}
+
+std::optional<NumberFormat> NumberFormat::Parse(std::string_view code) {
+  if (EqualsNoCase(code, "General Date")) {
+    NumberFormat f;
+    f.general_date_ = true;
+    return f;
+  }
+  for (const auto& [name, equivalent] : kNamedFormats)
+    if (EqualsNoCase(code, name)) return Parse(equivalent);
+  // Split at ";" outside quotes, brackets and escapes.
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  bool quote = false;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    char c = code[i];
+    if (quote) {
+      if (c == '"') quote = false;
+      continue;
+    }
+    if (c == '"')
+      quote = true;
+    else if (c == '\\' || c == '_' || c == '*' || c == '!')
+      ++i;
+    else if (c == '[') {
+      std::size_t end = code.find(']', i);
+      if (end == std::string_view::npos) return std::nullopt;
+      i = end;
+    } else if (c == ';') {
+      parts.push_back(code.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (quote) return std::nullopt;
+  parts.push_back(code.substr(std::min(start, code.size())));
+  if (parts.size() > 4) return std::nullopt;
+  NumberFormat f;
+  f.sections_.clear();
+  for (std::string_view p : parts) {
+    auto s = ParseSection(p);
+    if (!s) return std::nullopt;
+    f.sections_.push_back(std::move(*s));
+  }
+  return f;
+}
+
+const NumberFormat::Section* NumberFormat::ChooseSection(double n, bool* show_minus) const {
+  *show_minus = true;
+  const std::size_t count = sections_.size();
+  bool custom = sections_[0].has_condition || (count > 1 && sections_[1].has_condition);
+  if (custom) {
+    if (sections_[0].has_condition && ConditionHolds(sections_[0], n)) {
+      *show_minus = !(sections_[0].op[0] == '<' && sections_[0].operand <= 0);
+      return &sections_[0];
+    }
+    if (count > 1 && (!sections_[1].has_condition || ConditionHolds(sections_[1], n))) {
+      *show_minus = sections_[1].has_condition
+                        ? !(sections_[1].op[0] == '<' && sections_[1].operand <= 0)
+                        : false;
+      if (!sections_[1].has_condition && count == 2) *show_minus = true;
+      return &sections_[1];
+    }
+    if (count > 2) return &sections_[2];
+    return nullptr;
+  }
+  if (count == 1 || n > 0 || (n == 0 && count == 2)) return &sections_[0];
+  if (n < 0) {
+    *show_minus = false;
+    return &sections_[1];
+  }
+  return count > 2 ? &sections_[2] : &sections_[0];
+}
+
+std::string NumberFormat::Format(const Value& v) const {
+  switch (v.type()) {
+    case Value::Type::kEmpty:
+      return "";
+    case Value::Type::kBoolean:
+      return v.boolean() ? "TRUE" : "FALSE";
+    case Value::Type::kError:
+      return std::string(ErrorText(v.error()));
+    case Value::Type::kText: {
+      if (sections_.size() == 4) return FormatTextSection(sections_[3], v.text());
+      if (sections_[0].is_text) return FormatTextSection(sections_[0], v.text());
+      return v.text();
+    }
+    case Value::Type::kNumber:
+      break;
+  }
+  double n = v.number();
+  if (!std::isfinite(n)) return "#NUM!";
+  if (general_date_) return FormatGeneralDate(n);
+  bool show_minus = true;
+  const Section* sec = ChooseSection(n, &show_minus);
+  if (!sec) return "########";
+  if (sec->is_text && sections_.size() == 1) {
+    return FormatTextSection(*sec, NumberToText(n));
+  }
+  if (sec->is_date) return FormatDateSection(*sec, show_minus ? n : std::fabs(n));
+  bool only_general = sec->has_general && sec->tokens.size() == 1;
+  if (only_general) {
+    std::string g = FormatGeneral(show_minus ? n : std::fabs(n));
+    return g;
+  }
+  return FormatNumberSection(*sec, n, show_minus);
+}
+
+double NumberFormat::RoundAsDisplayed(double n) const {
+  bool show_minus = true;
+  const Section* sec = ChooseSection(n, &show_minus);
+  if (!sec || sec->is_date || sec->has_general || sec->is_text) return n;
+  int frac = 0, percents = 0, scale = 0;
+  bool seen_point = false, any_digit = false, seen_exp = false;
+  for (std::size_t k = 0; k < sec->tokens.size(); ++k) {
+    const Token& tok = sec->tokens[k];
+    if (tok.kind == Kind::kSlash || tok.kind == Kind::kExponent) seen_exp = true;
+    if (tok.kind == Kind::kPoint) seen_point = true;
+    if (tok.kind == Kind::kDigit) {
+      any_digit = true;
+      if (seen_point) ++frac;
+    }
+    if (tok.kind == Kind::kPercent) ++percents;
+    if (tok.kind == Kind::kComma && !seen_point) {
+      bool digit_after = false;
+      for (std::size_t q = k + 1; q < sec->tokens.size(); ++q)
+        if (sec->tokens[q].kind == Kind::kDigit && !seen_point) digit_after = true;
+      if (!digit_after) ++scale;
+    }
+  }
+  if (!any_digit || seen_exp) return n;
+  return RoundHalfAway(n, frac + 2 * percents - 3 * scale);
+}
+
+bool NumberFormat::IsDateFormat() const {
+  return sections_[0].is_date;
+}
+
+bool NumberFormat::IsTextFormat() const {
+  return sections_.size() == 1 && sections_[0].is_text;
+}
+
+std::string FormatGeneralDate(double serial) {
+  if (serial < 0 || serial >= kMaxDateSerial + 1) return "########";
+  // Whole seconds decide whether there is a time to show.
+  double seconds = std::round((serial - std::floor(serial)) * 86400.0);
+  double day = std::floor(serial) + (seconds >= 86400 ? 1 : 0);
+  bool has_time = seconds > 0 && seconds < 86400;
+  std::string code =
+      day >= 1 ? (has_time ? "m/d/yyyy h:mm:ss AM/PM" : "m/d/yyyy") : "h:mm:ss AM/PM";
+  return NumberFormat::Parse(code)->Format(Value::Number(serial));
+}
+
+std::string FormatValue(const Value& v, std::string_view code) {
+  if (auto f = NumberFormat::Parse(code)) return f->Format(v);
+  return NumberFormat().Format(v);
+}
+
+std::string FormatGeneral(double n) {
+  if (n == 0) return "0";
+  if (!std::isfinite(n)) return "#NUM!";
+  Decimal d = Decimal::FromDouble(n);
+  int e = d.Exponent();
+  if (e >= 11 || e <= -5) return FormatScientificGeneral(d);
+  int int_digits = std::max(1, e + 1);
+  int decimals = int_digits >= 10 ? 0 : 11 - int_digits - 1;
+  Decimal r = d.Rounded(decimals);
+  if (r.IsZero()) return "0";
+  if (r.point > 11) return FormatScientificGeneral(d);
+  std::string out = r.negative ? "-" : "";
+  out += r.IntegerDigits();
+  int shown = std::max(0, static_cast<int>(r.digits.size()) - r.point);
+  if (shown > 0) out += "." + r.FractionDigits(shown);
+  return out;
+}
+
+}  // namespace office::excel

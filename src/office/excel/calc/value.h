@@ -1,0 +1,85 @@
+// Value: what a cell holds or a formula yields: empty, a number, a text, a logical or an error
+// value, with the comparisons and conversions the worksheet applies between them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace office::excel {
+
+// The worksheet's error values, numbered as ERROR.TYPE numbers them.
+enum class ErrorCode : std::uint8_t {
+  kNull = 1,   // #NULL!
+  kDiv0 = 2,   // #DIV/0!
+  kValue = 3,  // #VALUE!
+  kRef = 4,    // #REF!
+  kName = 5,   // #NAME?
+  kNum = 6,    // #NUM!
+  kNA = 7,     // #N/A
+};
+
+// The text a cell shows for an error value ("#DIV/0!").
+std::string_view ErrorText(ErrorCode code);
+// The error value whose text this is (exactly, case-insensitively), or nullopt.
+std::optional<ErrorCode> ParseErrorText(std::string_view text);
+// The number that Visual Basic gives an error value read from a cell (CVErr): 2007 for #DIV/0!.
+int VbaErrorNumber(ErrorCode code);
+
+class Value {
+ public:
+  enum class Type : std::uint8_t { kEmpty, kNumber, kText, kBoolean, kError };
+
+  Value() = default;
+  static Value Number(double n) { return Value(n); }
+  static Value Text(std::string s) { return Value(std::move(s)); }
+  static Value Boolean(bool b) { return Value(b); }
+  static Value Error(ErrorCode e) { return Value(e); }
+
+  Type type() const { return static_cast<Type>(data_.index()); }
+  bool IsEmpty() const { return data_.index() == 0; }
+  bool IsNumber() const { return data_.index() == 1; }
+  bool IsText() const { return data_.index() == 2; }
+  bool IsBoolean() const { return data_.index() == 3; }
+  bool IsError() const { return data_.index() == 4; }
+
+  // Accessors; each requires the matching type.
+  double number() const { return std::get<1>(data_); }
+  const std::string& text() const { return std::get<2>(data_); }
+  bool boolean() const { return std::get<3>(data_); }
+  ErrorCode error() const { return std::get<4>(data_); }
+
+  // Same type and same content (texts compared exactly, numbers by ==).
+  friend bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
+
+ private:
+  explicit Value(double n) : data_(n) {}
+  explicit Value(std::string s) : data_(std::move(s)) {}
+  explicit Value(bool b) : data_(b) {}
+  explicit Value(ErrorCode e) : data_(e) {}
+  std::variant<std::monostate, double, std::string, bool, ErrorCode> data_;
+};
+
+// The worksheet's text for a number, as concatenation and text functions write it: up to 15
+// significant digits, no thousands separator, scientific notation outside 1E-09 .. 1E+15.
+std::string NumberToText(double n);
+
+// A value as text, as "&" and the text functions convert it: numbers by NumberToText, TRUE and
+// FALSE, empty as "". Errors yield their error value (the caller propagates it).
+Value CoerceToText(const Value& v);
+// A value as a number, as arithmetic converts it: empty is 0, TRUE 1, a text that reads as a
+// number (the typed-text rules: "3", " 1e3 ", "50%", "1/2/2020") its number, any other text
+// #VALUE!; errors propagate.
+Value CoerceToNumber(const Value& v);
+// A value as a logical, as IF and AND convert it: numbers (0 is FALSE), texts "TRUE"/"FALSE"
+// (any case); other texts #VALUE!; empty is FALSE; errors propagate.
+Value CoerceToBoolean(const Value& v);
+
+// Orders two values as the comparison operators do: empty takes the other side's type (0, "" or
+// FALSE); numbers < texts < logicals; texts compare without regard to case. Returns -1, 0 or 1.
+// Neither side may be an error.
+int CompareValues(const Value& a, const Value& b);
+
+}  // namespace office::excel

@@ -1,0 +1,77 @@
+// WorkbookContent: everything a workbook file holds, as the engine keeps it: the Book with its
+// cells, formulas and names, and beside it what the calculation does not need (each sheet's
+// visibility, column widths, merged cells, selected cell and cell styles, the active sheet) and
+// the package parts read from the file that the engine does not model (themes, drawings, printer
+// settings), kept so that a workbook opened, changed and saved keeps its look.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "office/common/zip_package.h"
+#include "office/excel/calc/book.h"
+
+namespace office::excel {
+
+// Sheet visibility, numbered as the object model numbers it.
+enum class SheetVisibility { kVisible = -1, kHidden = 0, kVeryHidden = 2 };
+
+// The look of one cell beyond its number format (which the Book keeps).
+struct CellStyle {
+  int xf = -1;        // the cell format it was read with, -1 for none (a new cell)
+  bool bold = false;  // Font.Bold
+};
+
+// Key of a cell in the style maps: row and column packed.
+inline std::uint64_t CellKey(int row, int col) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+         static_cast<std::uint32_t>(col);
+}
+inline CellAddress CellOfKey(std::uint64_t key) {
+  return CellAddress{static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)};
+}
+
+// What a sheet holds besides its cells. Rows and columns are those of the Book (0-based); a
+// row or column insert must move these along with the cells.
+struct SheetLayout {
+  SheetVisibility visibility = SheetVisibility::kVisible;
+  std::map<int, double> column_widths;  // in characters of the standard font
+  std::vector<Area> merged;
+  CellAddress selected;  // the active cell
+  Area selection;        // the selected range, which holds the active cell
+  std::unordered_map<std::uint64_t, CellStyle> styles;  // cells with a style of their own
+  // Row attributes read from the file (height, hidden, style) other than the row number, kept.
+  std::map<int, std::vector<std::pair<std::string, std::string>>> row_attributes;
+  // Formulas the engine cannot read (the cell keeps the stored result), written back as read.
+  std::unordered_map<std::uint64_t, std::string> kept_formulas;
+  std::string part;  // the package part it was read from ("xl/worksheets/sheet1.xml"), or ""
+};
+
+// A defined name the engine cannot read, written back as read.
+struct KeptName {
+  std::string name;
+  int local_sheet = -1;   // 0-based sheet position for a sheet-level name
+  std::string refers_to;  // without "="
+  bool hidden = false;
+};
+
+struct WorkbookContent {
+  // An empty workbook (no sheets) calculating through `engine`, which must outlive it.
+  explicit WorkbookContent(CalcEngine& engine) : book(std::make_unique<Book>(engine)) {}
+
+  std::unique_ptr<Book> book;
+  std::map<SheetId, SheetLayout> layouts;  // by sheet id; a sheet without an entry has defaults
+  int active_sheet = 0;                    // 0-based position
+  std::vector<KeptName> kept_names;
+  std::vector<std::string> hidden_names;  // names marked hidden in the file
+  office::ZipParts package;  // the parts read from the file, written back except those regenerated
+
+  // The layout of a sheet, created with defaults when it has none.
+  SheetLayout& Layout(SheetId sheet) { return layouts[sheet]; }
+};
+
+}  // namespace office::excel

@@ -1,0 +1,264 @@
+#include "office/excel/files/xlsx_reader.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "office/excel/files/xlsx_package.h"
+#include "office/excel/files/xlsx_styles.h"
+#include "platform/error.h"
+
+namespace office::excel {
+namespace {
+
+using xlsx::FindPart;
+using xlsx::LoadXml;
+
+constexpr std::size_t kMaxUnpacked = std::size_t{1} << 29;
+
+[[noreturn]] void Damaged(const std::string& what) {
+  throw office::Error(office::err::kExcelFailure, "The workbook is damaged: " + what + ".");
+}
+
+// The text of a shared string or inline string: its <t>, or the <t> of each run (phonetic
+// readings left out).
+std::string StringItemText(const pugi::xml_node& item) {
+  if (pugi::xml_node t = item.child("t")) return xlsx::UnescapeCellText(t.text().as_string());
+  std::string out;
+  for (pugi::xml_node r : item.children("r")) out += r.child("t").text().as_string();
+  return xlsx::UnescapeCellText(out);
+}
+
+// "B3" -> {2, 1}; also the row alone when the reference has only digits.
+std::optional<CellAddress> CellRef(std::string_view text) {
+  return ParseA1(text);
+}
+
+std::optional<Area> AreaRef(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  auto a = CellRef(text.substr(0, colon));
+  auto b = colon == std::string_view::npos ? a : CellRef(text.substr(colon + 1));
+  if (!a || !b) return std::nullopt;
+  return Area{kHostSheet, std::min(a->row, b->row), std::min(a->col, b->col),
+              std::max(a->row, b->row), std::max(a->col, b->col)};
+}
+
+double ParseDouble(std::string_view text, bool* ok) {
+  const std::string copy(text);
+  char* end = nullptr;
+  const double d = std::strtod(copy.c_str(), &end);
+  *ok = !copy.empty() && end && *end == '\0' && std::isfinite(d);
+  return d;
+}
+
+// The stored value of a cell from its type and <v> (or inline string).
+Value StoredValue(const pugi::xml_node& c, const std::vector<std::string>& shared) {
+  const std::string_view type = c.attribute("t").as_string("n");
+  const pugi::xml_node v = c.child("v");
+  const std::string_view text = v.text().as_string();
+  if (type == "inlineStr") return Value::Text(StringItemText(c.child("is")));
+  if (!v) return Value();
+  if (type == "s") {
+    bool ok = false;
+    const double index = ParseDouble(text, &ok);
+    if (!ok || index < 0 || index >= static_cast<double>(shared.size())) return Value();
+    return Value::Text(shared[static_cast<std::size_t>(index)]);
+  }
+  if (type == "str" || type == "d") return Value::Text(xlsx::UnescapeCellText(text));
+  if (type == "b") return Value::Boolean(text == "1" || text == "true");
+  if (type == "e") {
+    if (auto e = ParseErrorText(text)) return Value::Error(*e);
+    return Value::Text(std::string(text));  // an error our engine lacks shows as its text
+  }
+  bool ok = false;
+  const double n = ParseDouble(text, &ok);
+  return ok ? Value::Number(n) : Value();
+}
+
+struct SharedFormula {
+  std::string r1c1;  // position-free text of the master formula
+  bool valid = false;
+};
+
+void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& content,
+               const std::vector<std::string>& shared, XlsxStyles& styles) {
+  Book& book = *content.book;
+  SheetLayout& layout = content.Layout(sheet);
+  const pugi::xml_node ws = doc.child("worksheet");
+  for (pugi::xml_node col : ws.child("cols").children("col")) {
+    const int min = col.attribute("min").as_int(0);
+    const int max = std::min(col.attribute("max").as_int(min), kMaxColumns);
+    const double width = col.attribute("width").as_double(-1);
+    // Entries that only restate the default width carry customWidth="false".
+    const bool custom = col.attribute("customWidth").as_bool(true);
+    if (!custom || min < 1 || max < min || width < 0 || width > 255) continue;
+    for (int c = min; c <= max; ++c) layout.column_widths[c - 1] = width;
+  }
+  for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
+    if (auto area = AreaRef(m.attribute("ref").as_string())) layout.merged.push_back(*area);
+  }
+  for (pugi::xml_node view : ws.child("sheetViews").children("sheetView")) {
+    for (pugi::xml_node sel : view.children("selection")) {
+      if (auto at = CellRef(sel.attribute("activeCell").as_string())) {
+        layout.selected = *at;
+        layout.selection = Area{kHostSheet, at->row, at->col, at->row, at->col};
+        std::string_view sqref = sel.attribute("sqref").as_string();
+        if (auto area = AreaRef(sqref.substr(0, sqref.find(' ')));
+            area && area->Contains(at->row, at->col))
+          layout.selection = *area;
+      }
+    }
+  }
+  std::map<int, SharedFormula> shared_formulas;
+  int row = -1;
+  for (pugi::xml_node r : ws.child("sheetData").children("row")) {
+    const int r_attr = r.attribute("r").as_int(0);
+    row = r_attr >= 1 ? r_attr - 1 : row + 1;
+    if (row >= kMaxRows) Damaged("a row lies beyond the last row of a sheet");
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (pugi::xml_attribute a : r.attributes()) {
+      const std::string_view name = a.name();
+      if (name != "r" && name != "spans") attributes.emplace_back(name, a.value());
+    }
+    if (!attributes.empty()) layout.row_attributes[row] = std::move(attributes);
+    int col = -1;
+    for (pugi::xml_node c : r.children("c")) {
+      CellAddress at{row, col + 1};
+      if (pugi::xml_attribute ref = c.attribute("r")) {
+        auto parsed = CellRef(ref.value());
+        if (!parsed) Damaged(std::string("the cell reference ") + ref.value() + " is not valid");
+        at = *parsed;
+      }
+      if (at.col >= kMaxColumns) Damaged("a cell lies beyond the last column of a sheet");
+      col = at.col;
+      const int xf = c.attribute("s").as_int(0);
+      if (xf != 0) {
+        const std::string code = styles.NumberFormatOf(xf);
+        if (code != "General") {
+          try {
+            book.SetNumberFormat(sheet, at, code);
+          } catch (const office::Error&) {
+            // A format code the engine cannot read: the cell shows General.
+          }
+        }
+        layout.styles[CellKey(at.row, at.col)] = CellStyle{xf, styles.BoldOf(xf)};
+      }
+      Value value = StoredValue(c, shared);
+      const pugi::xml_node f = c.child("f");
+      std::string formula = f.text().as_string();
+      const std::string_view ftype = f.attribute("t").as_string("normal");
+      if (f && ftype == "shared") {
+        const int si = f.attribute("si").as_int(-1);
+        if (!formula.empty()) {
+          SharedFormula& sf = shared_formulas[si];
+          try {
+            book.LoadFormula(sheet, at, formula, value);
+            sf.r1c1 = book.GetFormula(sheet, at, Notation::kR1C1).value_or("=").substr(1);
+            sf.valid = true;
+            continue;
+          } catch (const office::Error&) {
+            sf.valid = false;
+          }
+        } else if (auto it = shared_formulas.find(si);
+                   it != shared_formulas.end() && it->second.valid) {
+          try {
+            book.LoadFormula(sheet, at, it->second.r1c1, value, Notation::kR1C1);
+            continue;
+          } catch (const office::Error&) {
+          }
+        }
+      } else if (f && (ftype == "normal" || ftype == "array") && !formula.empty()) {
+        try {
+          book.LoadFormula(sheet, at, formula, value);
+          continue;
+        } catch (const office::Error&) {
+          layout.kept_formulas[CellKey(at.row, at.col)] = formula;
+        }
+      }
+      if (!value.IsEmpty()) book.SetValue(sheet, at, std::move(value));
+    }
+  }
+}
+
+}  // namespace
+
+WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
+  WorkbookContent content(engine);
+  content.package = office::ReadZip(bytes, office::err::kExcelFailure, kMaxUnpacked);
+  const office::ZipParts& parts = content.package;
+
+  std::string workbook_part = "xl/workbook.xml";
+  const auto root_rels = xlsx::ReadRelationships(parts, "");
+  if (auto* r = xlsx::FindRelationship(root_rels, "/officeDocument")) workbook_part = r->target;
+  pugi::xml_document workbook;
+  if (!LoadXml(workbook, FindPart(parts, workbook_part)) || !workbook.child("workbook"))
+    Damaged("it holds no readable workbook part");
+  const auto rels = xlsx::ReadRelationships(parts, workbook_part);
+
+  XlsxStyles styles;
+  if (auto* r = xlsx::FindRelationship(rels, "/styles")) {
+    if (const std::string* xml = FindPart(parts, r->target)) styles = XlsxStyles::Parse(*xml);
+  }
+  std::vector<std::string> shared;
+  if (auto* r = xlsx::FindRelationship(rels, "/sharedStrings")) {
+    pugi::xml_document sst;
+    if (LoadXml(sst, FindPart(parts, r->target))) {
+      for (pugi::xml_node si : sst.child("sst").children("si"))
+        shared.push_back(StringItemText(si));
+    }
+  }
+
+  Book& book = *content.book;
+  book.BeginLoad();
+  const pugi::xml_node wb = workbook.child("workbook");
+  std::vector<std::pair<SheetId, std::string>> sheet_parts;
+  for (pugi::xml_node s : wb.child("sheets").children("sheet")) {
+    const std::string rid = s.attribute("r:id").as_string();
+    const xlsx::Relationship* rel = nullptr;
+    for (const auto& r : rels)
+      if (r.id == rid && !r.external) rel = &r;
+    // Chart sheets and dialog sheets are not modelled.
+    if (!rel || !std::string_view(rel->type).ends_with("/worksheet")) continue;
+    const SheetId id = book.AddSheet(s.attribute("name").as_string());
+    SheetLayout& layout = content.Layout(id);
+    layout.part = rel->target;
+    const std::string_view state = s.attribute("state").as_string("visible");
+    if (state == "hidden") layout.visibility = SheetVisibility::kHidden;
+    if (state == "veryHidden") layout.visibility = SheetVisibility::kVeryHidden;
+    sheet_parts.emplace_back(id, rel->target);
+  }
+  if (sheet_parts.empty()) Damaged("it holds no worksheet");
+  const int active = wb.child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
+  content.active_sheet = active >= 0 && active < book.SheetCount() ? active : 0;
+
+  for (pugi::xml_node n : wb.child("definedNames").children("definedName")) {
+    KeptName name{n.attribute("name").as_string(), n.attribute("localSheetId").as_int(-1),
+                  n.text().as_string(), n.attribute("hidden").as_bool(false)};
+    SheetId scope = kHostSheet;
+    if (name.local_sheet >= 0) {
+      if (name.local_sheet >= book.SheetCount()) continue;
+      scope = book.SheetAt(name.local_sheet).Id();
+    }
+    try {
+      book.DefineName(name.name, "=" + name.refers_to, scope);
+      if (name.hidden) content.hidden_names.push_back(name.name);
+    } catch (const office::Error&) {
+      content.kept_names.push_back(std::move(name));
+    }
+  }
+  for (const auto& [id, part] : sheet_parts) {
+    pugi::xml_document doc;
+    if (!LoadXml(doc, FindPart(parts, part)) || !doc.child("worksheet"))
+      Damaged("the sheet part " + part + " is missing or no readable XML");
+    ReadSheet(doc, id, content, shared, styles);
+  }
+  if (wb.child("calcPr").attribute("fullPrecision")) {
+    book.EndLoad();
+    book.SetPrecisionAsDisplayed(!wb.child("calcPr").attribute("fullPrecision").as_bool(true));
+  } else {
+    book.EndLoad();
+  }
+  return content;
+}
+
+}  // namespace office::excel

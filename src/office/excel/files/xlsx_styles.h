@@ -1,0 +1,54 @@
+// XlsxStyles: the styles part of a workbook package as far as the engine reads and extends it:
+// the number format and the boldness of each cell format; everything else in the part (fills,
+// borders, cell styles, colours) is kept as it was read.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace office::excel {
+
+class XlsxStyles {
+ public:
+  // A minimal style sheet: one font, the two fills and the border the format requires, and the
+  // default cell format.
+  XlsxStyles();
+  // The styles part read from XML; XML that does not parse or lacks the cell formats gives the
+  // minimal style sheet.
+  static XlsxStyles Parse(std::string_view xml);
+
+  // The number format code of a cell format ("General" for an unknown index or format id).
+  std::string NumberFormatOf(int xf) const;
+  // Whether a cell format's font is bold (false for an unknown index).
+  bool BoldOf(int xf) const;
+  // The index of a cell format that looks like `base` (-1: the default) with this number format
+  // code and boldness; added, with its font and number format, when none exists yet.
+  int FormatFor(int base, const std::string& code, bool bold);
+  // The part as XML text.
+  std::string Serialize() const;
+
+ private:
+  void Index();
+  pugi::xml_node Child(const char* name);
+
+  std::unique_ptr<pugi::xml_document> doc_;
+  std::map<int, std::string> codes_;  // number format id -> code (the file's own formats)
+  std::vector<bool> font_bold_;
+  struct Xf {
+    int num_fmt = 0;
+    int font = 0;
+  };
+  std::vector<Xf> xfs_;
+  std::map<std::tuple<int, std::string, bool>, int> made_;
+};
+
+// The code of a built-in number format id ("0.00" for 2), or "" for an id that has none.
+std::string BuiltinNumberFormat(int id);
+
+}  // namespace office::excel

@@ -1,0 +1,162 @@
+#include "office/excel/object_model/application.h"
+
+#include "office/excel/object_model/corvane_add_in.h"
+
+#include "office/excel/calc/text_util.h"
+#include "office/excel/object_model/macro_actions.h"
+#include "office/excel/object_model/workbook_data.h"
+#include "platform/error.h"
+#include "platform/paths.h"
+
+namespace office::excel {
+namespace {
+
+[[noreturn]] void NoWorkbook() {
+  throw office::Error(office::err::kObjectNotSet, "Object variable or With block variable not set");
+}
+
+}  // namespace
+
+Application::Application(const std::string& data_folder)
+    : state_(std::make_shared<ApplicationState>(data_folder)) {
+  state_->add_ins =
+      AddInList(data_folder.empty() ? "" : platform::JoinPath(data_folder, kAddInSettingsFile));
+  SyncCorvaneFunctions(*state_);
+}
+
+Application::~Application() {
+  state_->running = false;
+  for (const WorkbookPtr& wb : state_->workbooks) wb->app = nullptr;
+  state_->workbooks.clear();
+  state_->active.reset();
+}
+
+excel::Workbooks Application::Workbooks() {
+  state_->CheckRunning();
+  return excel::Workbooks(state_.get());
+}
+
+Workbook Application::ActiveWorkbook() {
+  state_->CheckRunning();
+  if (!state_->active) NoWorkbook();
+  return Workbook(state_->active);
+}
+
+Worksheet Application::ActiveSheet() {
+  Workbook wb = ActiveWorkbook();
+  Book& book = wb.Data()->book();
+  return Worksheet(wb.Data(), book.SheetAt(wb.Data()->content.active_sheet).Id());
+}
+
+excel::Range Application::ActiveCell() {
+  Worksheet sheet = ActiveSheet();
+  const CellAddress at = sheet.Workbook()->content.Layout(sheet.Id()).selected;
+  return excel::Range(sheet.Workbook(), sheet.Id(),
+                      Area{sheet.Id(), at.row, at.col, at.row, at.col});
+}
+
+excel::Range Application::Selection() {
+  Worksheet sheet = ActiveSheet();
+  Area area = sheet.Workbook()->content.Layout(sheet.Id()).selection;
+  area.sheet = sheet.Id();
+  return excel::Range(sheet.Workbook(), sheet.Id(), area);
+}
+
+excel::Range Application::Range(const std::string& address) {
+  return ActiveSheet().Range(address);
+}
+
+excel::Sheets Application::Sheets() {
+  return ActiveWorkbook().Sheets();
+}
+
+int Application::Calculation() const {
+  return static_cast<int>(state_->engine.Calculation());
+}
+
+void Application::Calculation(int mode) {
+  state_->CheckRunning();
+  if (mode != -4135 && mode != -4105 && mode != 2)
+    throw office::Error(office::err::kExcelFailure,
+                        "Unable to set the Calculation property of the Application class");
+  state_->engine.SetCalculation(static_cast<CalculationMode>(mode));
+}
+
+void Application::Calculate() {
+  state_->CheckRunning();
+  for (const WorkbookPtr& wb : state_->workbooks) wb->book().Calculate();
+}
+
+double Application::MaxChange() const {
+  return state_->engine.MaxChange();
+}
+
+void Application::MaxChange(double value) {
+  state_->engine.SetMaxChange(value);
+}
+
+bool Application::DisplayAlerts() const {
+  return state_->display_alerts;
+}
+
+void Application::DisplayAlerts(bool on) {
+  state_->display_alerts = on;
+}
+
+bool Application::Visible() const {
+  return state_->visible;
+}
+
+void Application::Visible(bool visible) {
+  state_->CheckRunning();
+  state_->visible = visible;
+}
+
+excel::AddIns Application::AddIns() {
+  state_->CheckRunning();
+  return excel::AddIns(state_.get());
+}
+
+void Application::Run(const std::string& macro) {
+  state_->CheckRunning();
+  std::string_view name = macro;
+  std::string_view book_name;
+  if (const std::size_t bang = name.rfind('!'); bang != std::string_view::npos) {
+    book_name = name.substr(0, bang);
+    if (book_name.size() >= 2 && book_name.front() == '\'' && book_name.back() == '\'')
+      book_name = book_name.substr(1, book_name.size() - 2);
+    name = name.substr(bang + 1);
+  }
+  // A copy: an action may open or close workbooks.
+  const std::vector<WorkbookPtr> books = state_->workbooks;
+  for (const WorkbookPtr& wb : books) {
+    if (!book_name.empty() && !EqualsNoCase(wb->name, book_name)) continue;
+    const auto refers_to = wb->book().NameRefersTo(name);
+    // A declaration is a name whose formula is a text constant: ="ActionName".
+    if (!refers_to || refers_to->size() < 4 || (*refers_to)[1] != '"' || refers_to->back() != '"')
+      continue;
+    const std::string action = refers_to->substr(2, refers_to->size() - 3);
+    if (RunMacroAction(*state_, action)) return;
+  }
+  throw office::Error(office::err::kExcelFailure,
+                      "Cannot run the macro '" + macro +
+                          "'. The macro may not be available in this workbook or all macros may "
+                          "be disabled.");
+}
+
+void Application::Quit() {
+  for (const WorkbookPtr& wb : state_->workbooks) wb->app = nullptr;
+  state_->workbooks.clear();
+  state_->active.reset();
+  state_->running = false;
+}
+
+office::ConversionSettings& Application::Conversion() {
+  return state_->conversion;
+}
+
+CalcEngine& Application::Engine() {
+  return state_->engine;
+}
+
+}  // namespace office::excel

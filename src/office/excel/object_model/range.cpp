@@ -1,0 +1,185 @@
+#include "office/excel/object_model/range.h"
+
+#include "office/excel/calc/number_format.h"
+#include "office/excel/object_model/worksheet.h"
+#include "platform/error.h"
+
+namespace office::excel {
+namespace {
+
+[[noreturn]] void Fail(const std::string& text) {
+  throw office::Error(office::err::kExcelFailure, text);
+}
+
+CellAddress First(const Area& a) {
+  return CellAddress{a.row0, a.col0};
+}
+
+// Calls f(address) for every cell of the area, row by row.
+template <class F>
+void ForEachCell(const Area& a, F&& f) {
+  for (int r = a.row0; r <= a.row1; ++r)
+    for (int c = a.col0; c <= a.col1; ++c) f(CellAddress{r, c});
+}
+
+}  // namespace
+
+Book& Range::BookOf() const {
+  wb_->CheckOpen();
+  if (!wb_->book().FindSheet(sheet_)) Fail("The sheet of the range no longer exists.");
+  return wb_->book();
+}
+
+excel::Value Range::Value() const {
+  return BookOf().GetValue(sheet_, First(area_));
+}
+
+void Range::Value(const excel::Value& value) {
+  Book& book = BookOf();
+  // Text is taken as typed, as assigning a string to a cell does ("=A1" enters a formula).
+  if (value.IsText()) {
+    Formula(value.text());
+    return;
+  }
+  ForEachCell(area_, [&](CellAddress at) { book.SetValue(sheet_, at, value); });
+}
+
+std::string Range::Formula() const {
+  Book& book = BookOf();
+  if (auto f = book.GetFormula(sheet_, First(area_))) return *f;
+  const excel::Value v = book.GetValue(sheet_, First(area_));
+  if (v.IsNumber()) return NumberToText(v.number());
+  if (v.IsText()) return v.text();
+  if (v.IsBoolean()) return v.boolean() ? "TRUE" : "FALSE";
+  if (v.IsError()) return std::string(ErrorText(v.error()));
+  return "";
+}
+
+void Range::Formula(const std::string& text) {
+  Book& book = BookOf();
+  book.Enter(sheet_, First(area_), text);
+  if (area_.CellCount() == 1) return;
+  // The other cells take the first one's formula with its relative references shifted.
+  if (auto r1c1 = book.GetFormula(sheet_, First(area_), Notation::kR1C1)) {
+    ForEachCell(area_, [&](CellAddress at) {
+      if (!(at == First(area_))) book.SetFormula(sheet_, at, *r1c1, Notation::kR1C1);
+    });
+  } else {
+    ForEachCell(area_, [&](CellAddress at) {
+      if (!(at == First(area_))) book.Enter(sheet_, at, text);
+    });
+  }
+}
+
+std::string Range::FormulaR1C1() const {
+  Book& book = BookOf();
+  if (auto f = book.GetFormula(sheet_, First(area_), Notation::kR1C1)) return *f;
+  return Formula();
+}
+
+void Range::FormulaR1C1(const std::string& text) {
+  Book& book = BookOf();
+  if (text.empty() || text[0] != '=') {
+    ForEachCell(area_, [&](CellAddress at) { book.Enter(sheet_, at, text); });
+    return;
+  }
+  // Parsed once first, so that a text that does not parse leaves every cell as it was.
+  book.SetFormula(sheet_, First(area_), text, Notation::kR1C1);
+  ForEachCell(area_, [&](CellAddress at) {
+    if (!(at == First(area_))) book.SetFormula(sheet_, at, text, Notation::kR1C1);
+  });
+}
+
+std::string Range::Text() const {
+  return BookOf().GetText(sheet_, First(area_));
+}
+
+std::string Range::NumberFormat() const {
+  return BookOf().GetNumberFormat(sheet_, First(area_));
+}
+
+void Range::NumberFormat(const std::string& code) {
+  Book& book = BookOf();
+  if (!NumberFormat::Parse(code))
+    Fail("Unable to set the NumberFormat property of the Range class");
+  ForEachCell(area_, [&](CellAddress at) { book.SetNumberFormat(sheet_, at, code); });
+}
+
+Range Range::Offset(int rows, int columns) const {
+  BookOf();
+  const long long r0 = static_cast<long long>(area_.row0) + rows;
+  const long long c0 = static_cast<long long>(area_.col0) + columns;
+  const long long r1 = static_cast<long long>(area_.row1) + rows;
+  const long long c1 = static_cast<long long>(area_.col1) + columns;
+  if (r0 < 0 || c0 < 0 || r1 >= kMaxRows || c1 >= kMaxColumns)
+    Fail("Application-defined or object-defined error");
+  return Range(wb_, sheet_,
+               Area{sheet_, static_cast<int>(r0), static_cast<int>(c0), static_cast<int>(r1),
+                    static_cast<int>(c1)});
+}
+
+Range Range::Item(int row, int column) const {
+  const Range cell(wb_, sheet_, Area{sheet_, area_.row0, area_.col0, area_.row0, area_.col0});
+  return cell.Offset(row - 1, column - 1);
+}
+
+long long Range::Count() const {
+  return area_.CellCount();
+}
+
+std::string Range::Address() const {
+  const std::string first = A1Text(First(area_), true, true);
+  if (area_.CellCount() == 1) return first;
+  return first + ":" + A1Text(CellAddress{area_.row1, area_.col1}, true, true);
+}
+
+void Range::Select() {
+  BookOf();
+  WorkbookContent& content = wb_->content;
+  if (wb_->app->active != wb_ || content.book->SheetAt(content.active_sheet).Id() != sheet_)
+    Fail("Select method of Range class failed");
+  SheetLayout& layout = content.Layout(sheet_);
+  layout.selection = area_;
+  layout.selected = First(area_);
+}
+
+excel::Font Range::Font() const {
+  BookOf();
+  return excel::Font(wb_, sheet_, area_);
+}
+
+double Range::ColumnWidth() const {
+  BookOf();
+  const SheetLayout& layout = wb_->content.Layout(sheet_);
+  auto it = layout.column_widths.find(area_.col0);
+  return it == layout.column_widths.end() ? kStandardColumnWidth : it->second;
+}
+
+void Range::ColumnWidth(double width) {
+  BookOf();
+  if (!(width >= 0 && width <= 255))
+    Fail("Unable to set the ColumnWidth property of the Range class");
+  SheetLayout& layout = wb_->content.Layout(sheet_);
+  for (int c = area_.col0; c <= area_.col1; ++c) layout.column_widths[c] = width;
+}
+
+excel::Worksheet Range::Worksheet() const {
+  BookOf();
+  return excel::Worksheet(wb_, sheet_);
+}
+
+bool Font::Bold() const {
+  wb_->CheckOpen();
+  const SheetLayout& layout = wb_->content.Layout(sheet_);
+  auto it = layout.styles.find(CellKey(area_.row0, area_.col0));
+  return it != layout.styles.end() && it->second.bold;
+}
+
+void Font::Bold(bool bold) {
+  wb_->CheckOpen();
+  if (area_.CellCount() > 1'000'000) Fail("Unable to set the Bold property of the Font class");
+  SheetLayout& layout = wb_->content.Layout(sheet_);
+  ForEachCell(area_, [&](CellAddress at) { layout.styles[CellKey(at.row, at.col)].bold = bold; });
+}
+
+}  // namespace office::excel

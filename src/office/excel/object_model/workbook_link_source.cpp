@@ -1,0 +1,95 @@
+#include "office/excel/object_model/workbook_link_source.h"
+
+#include "office/excel/calc/range_address.h"
+#include "office/excel/calc/text_util.h"
+#include "office/excel/files/workbook_file.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/workbook_data.h"
+#include "platform/error.h"
+
+namespace office::excel {
+namespace fs = std::filesystem;
+namespace {
+
+std::string NormalPath(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  return (ec ? fs::path(path) : p).lexically_normal().string();
+}
+
+office::LinkAnswer Text(WorkbookContent& content, const office::LinkRequest& request) {
+  Book& book = *content.book;
+  office::LinkAnswer answer;
+  if (book.SheetCount() == 0) {
+    answer.error = "The workbook " + request.file + " has no sheets.";
+    return answer;
+  }
+  const int active = std::min(content.active_sheet, book.SheetCount() - 1);
+  auto area = ResolveRangeText(book, book.SheetAt(active).Id(), request.item);
+  if (!area) {
+    answer.error = "The workbook " + request.file + " has no sheet, cell or name " +
+                   (request.item.empty() ? "(none given)" : "'" + request.item + "'") + ".";
+    return answer;
+  }
+  // A whole-column item shows the cells in use, not a million empty lines.
+  const int last_row =
+      std::min(area->row1, std::max(area->row0, book.FindSheet(area->sheet)->LastRow()));
+  std::string text;
+  for (int r = area->row0; r <= last_row; ++r) {
+    if (r > area->row0) text += '\r';
+    for (int c = area->col0; c <= area->col1; ++c) {
+      if (c > area->col0) text += '\t';
+      text += book.GetText(area->sheet, CellAddress{r, c});
+    }
+  }
+  answer.text = std::move(text);
+  return answer;
+}
+
+}  // namespace
+
+WorkbookLinkSource::WorkbookLinkSource(office::ConversionSettings conversion)
+    : conversion_(std::move(conversion)) {}
+
+void WorkbookLinkSource::Watch(const Application& application) {
+  applications_.push_back(application.State());
+}
+
+WorkbookContent& WorkbookLinkSource::FromDisk(const std::string& path) {
+  std::error_code ec;
+  const auto modified = fs::last_write_time(path, ec);
+  const auto size = ec ? 0 : fs::file_size(path, ec);
+  auto it = disk_.find(path);
+  if (it != disk_.end() && !ec && it->second.modified == modified && it->second.size == size)
+    return *it->second.content;
+  DiskWorkbook entry;
+  entry.modified = modified;
+  entry.size = size;
+  entry.engine = std::make_unique<CalcEngine>();
+  entry.engine->SetCalculation(CalculationMode::kManual);
+  entry.content =
+      std::make_unique<WorkbookContent>(LoadWorkbookFile(path, *entry.engine, conversion_));
+  auto& slot = disk_[path];
+  slot = std::move(entry);
+  return *slot.content;
+}
+
+office::LinkAnswer WorkbookLinkSource::Resolve(const office::LinkRequest& request) {
+  const std::string full = NormalPath(request.file);
+  const std::string name = fs::path(full).filename().string();
+  for (const auto& weak : applications_) {
+    auto app = weak.lock();
+    if (!app || !app->running) continue;
+    for (const WorkbookPtr& wb : app->workbooks)
+      if (wb->full_name == full) return Text(wb->content, request);
+  }
+  try {
+    return Text(FromDisk(full), request);
+  } catch (const office::Error& e) {
+    office::LinkAnswer answer;
+    answer.error = e.Description();
+    return answer;
+  }
+}
+
+}  // namespace office::excel

@@ -1,0 +1,50 @@
+// WorkbookLinkSource: the Excel engine's answer to a LINK field: the display text of a cell, a
+// range or a name of a workbook, from the workbook open under the link's path in a watched
+// application (its values as last calculated in memory), else from the file on disk (read-only,
+// its stored values).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "office/common/legacy_conversion.h"
+#include "office/common/link_source.h"
+#include "office/excel/calc/calc_engine.h"
+#include "office/excel/files/workbook_content.h"
+
+namespace office::excel {
+
+class Application;
+struct ApplicationState;
+
+class WorkbookLinkSource : public office::LinkSource {
+ public:
+  explicit WorkbookLinkSource(office::ConversionSettings conversion = {});
+
+  // Answers from the workbooks open in this application too. The application is not owned:
+  // once it has quit or is gone it is passed over.
+  void Watch(const Application& application);
+
+  // The item's text as the cells show it (number formats applied; a range's cells joined by
+  // tabs, its rows by carriage returns). A missing file, sheet or name gives no text and a reason.
+  office::LinkAnswer Resolve(const office::LinkRequest& request) override;
+
+ private:
+  struct DiskWorkbook {
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    std::unique_ptr<CalcEngine> engine;
+    std::unique_ptr<WorkbookContent> content;
+  };
+  // The workbook read from disk, read again only when the file changed. Throws office::Error.
+  WorkbookContent& FromDisk(const std::string& path);
+
+  office::ConversionSettings conversion_;
+  std::vector<std::weak_ptr<ApplicationState>> applications_;
+  std::map<std::string, DiskWorkbook> disk_;
+};
+
+}  // namespace office::excel

@@ -1,0 +1,87 @@
+#include "office/excel/object_model/workbooks.h"
+
+#include <filesystem>
+
+#include "office/excel/calc/text_util.h"
+#include "office/excel/files/workbook_file.h"
+#include "platform/error.h"
+
+namespace office::excel {
+namespace fs = std::filesystem;
+namespace {
+
+std::string NormalPath(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  return (ec ? fs::path(path) : p).lexically_normal().string();
+}
+
+[[noreturn]] void Missing() {
+  throw office::Error(office::err::kSubscriptOutOfRange, "Subscript out of range");
+}
+
+}  // namespace
+
+Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
+  app_->CheckRunning();
+  const std::string full = NormalPath(path);
+  for (const WorkbookPtr& wb : app_->workbooks) {
+    if (wb->full_name == full) {
+      app_->active = wb;
+      return Workbook(wb);
+    }
+  }
+  const std::string name = fs::path(full).filename().string();
+  for (const WorkbookPtr& wb : app_->workbooks) {
+    if (EqualsNoCase(wb->name, name)) {
+      throw office::Error(office::err::kExcelFailure,
+                          "A document with the name '" + name +
+                              "' is already open. You cannot open two documents with the same "
+                              "name, even if the documents are in different folders.");
+    }
+  }
+  auto data = std::make_shared<WorkbookData>(app_, app_->engine);
+  data->content = LoadWorkbookFile(full, app_->engine, app_->conversion);
+  data->name = name;
+  data->full_name = full;
+  data->path = fs::path(full).parent_path().string();
+  data->read_only = options.ReadOnly;
+  app_->workbooks.push_back(data);
+  app_->active = data;
+  // An open recalculates what automatic calculation would; the stored results stand otherwise.
+  if (app_->engine.Calculation() != CalculationMode::kManual) data->book().Calculate();
+  return Workbook(data);
+}
+
+Workbook Workbooks::Add() {
+  app_->CheckRunning();
+  auto data = std::make_shared<WorkbookData>(app_, app_->engine);
+  data->book().AddSheet("Sheet1");
+  data->name = "Book" + std::to_string(app_->next_book_number++);
+  data->full_name = data->name;
+  app_->workbooks.push_back(data);
+  app_->active = data;
+  return Workbook(data);
+}
+
+Workbook Workbooks::Item(const std::string& name_or_path) {
+  app_->CheckRunning();
+  for (const WorkbookPtr& wb : app_->workbooks)
+    if (EqualsNoCase(wb->name, name_or_path)) return Workbook(wb);
+  const std::string full = NormalPath(name_or_path);
+  for (const WorkbookPtr& wb : app_->workbooks)
+    if (wb->full_name == full) return Workbook(wb);
+  Missing();
+}
+
+Workbook Workbooks::Item(int index) {
+  app_->CheckRunning();
+  if (index < 1 || index > Count()) Missing();
+  return Workbook(app_->workbooks[static_cast<std::size_t>(index - 1)]);
+}
+
+int Workbooks::Count() const {
+  return static_cast<int>(app_->workbooks.size());
+}
+
+}  // namespace office::excel

@@ -1,0 +1,113 @@
+#include "office/excel/object_model/worksheet.h"
+
+#include "office/excel/calc/range_address.h"
+#include "office/excel/object_model/names.h"
+#include "office/excel/object_model/range.h"
+#include "platform/error.h"
+
+namespace office::excel {
+namespace {
+
+[[noreturn]] void Fail(const std::string& text) {
+  throw office::Error(office::err::kExcelFailure, text);
+}
+
+int PositionOf(Book& book, SheetId id) {
+  for (int i = 0; i < book.SheetCount(); ++i)
+    if (book.SheetAt(i).Id() == id) return i;
+  return -1;
+}
+
+}  // namespace
+
+Sheet& Worksheet::Data() const {
+  wb_->CheckOpen();
+  Sheet* sheet = wb_->book().FindSheet(sheet_);
+  if (!sheet) Fail("The sheet no longer exists.");
+  return *sheet;
+}
+
+std::string Worksheet::Name() const {
+  return Data().Name();
+}
+
+void Worksheet::Name(const std::string& name) {
+  Data();
+  wb_->book().RenameSheet(sheet_, name);
+}
+
+int Worksheet::Visible() const {
+  Data();
+  auto it = wb_->content.layouts.find(sheet_);
+  return static_cast<int>(it == wb_->content.layouts.end() ? SheetVisibility::kVisible
+                                                           : it->second.visibility);
+}
+
+void Worksheet::Visible(int visibility) {
+  Data();
+  if (visibility != -1 && visibility != 0 && visibility != 2)
+    Fail("Unable to set the Visible property of the Worksheet class");
+  WorkbookContent& content = wb_->content;
+  Book& book = wb_->book();
+  if (visibility != -1) {
+    int visible_others = 0;
+    for (int i = 0; i < book.SheetCount(); ++i) {
+      const SheetId id = book.SheetAt(i).Id();
+      auto it = content.layouts.find(id);
+      if (id != sheet_ &&
+          (it == content.layouts.end() || it->second.visibility == SheetVisibility::kVisible))
+        ++visible_others;
+    }
+    if (visible_others == 0) Fail("Unable to set the Visible property of the Worksheet class");
+  }
+  content.Layout(sheet_).visibility = static_cast<SheetVisibility>(visibility);
+  // A hidden sheet cannot stay active: the next visible one takes its place.
+  const int position = PositionOf(book, sheet_);
+  if (visibility != -1 && content.active_sheet == position) {
+    for (int step = 1; step < book.SheetCount(); ++step) {
+      const int i = (position + step) % book.SheetCount();
+      if (content.Layout(book.SheetAt(i).Id()).visibility == SheetVisibility::kVisible) {
+        content.active_sheet = i;
+        break;
+      }
+    }
+  }
+}
+
+void Worksheet::Select() {
+  Data();
+  if (Visible() != -1) Fail("Select method of Worksheet class failed");
+  wb_->content.active_sheet = PositionOf(wb_->book(), sheet_);
+  wb_->app->active = wb_;
+}
+
+void Worksheet::Calculate() {
+  Data();
+  wb_->book().CalculateSheet(sheet_);
+}
+
+excel::Range Worksheet::Range(const std::string& address) const {
+  Data();
+  auto area = ResolveRangeText(wb_->book(), sheet_, address);
+  if (!area) Fail("Method 'Range' of object '_Worksheet' failed (" + address + ")");
+  return excel::Range(wb_, area->sheet, *area);
+}
+
+excel::Range Worksheet::Cells(int row, int column) const {
+  Data();
+  if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
+    Fail("Application-defined or object-defined error");
+  return excel::Range(wb_, sheet_, Area{sheet_, row - 1, column - 1, row - 1, column - 1});
+}
+
+excel::Names Worksheet::Names() const {
+  Data();
+  return excel::Names(wb_, sheet_);
+}
+
+int Worksheet::Index() const {
+  Data();
+  return PositionOf(wb_->book(), sheet_) + 1;
+}
+
+}  // namespace office::excel

@@ -1,0 +1,56 @@
+// Worksheet: one sheet of an open workbook, with the members that name, show, select and
+// calculate it and reach its cells.
+#pragma once
+
+#include <string>
+
+#include "office/excel/object_model/workbook_data.h"
+
+namespace office::excel {
+
+class Names;
+class Range;
+
+class Worksheet {
+ public:
+  Worksheet(WorkbookPtr workbook, SheetId sheet) : wb_(std::move(workbook)), sheet_(sheet) {}
+
+  // Members of a sheet whose workbook was closed throw office::Error 1004.
+  std::string Name() const;
+  // Renames the sheet; formulas follow. Throws office::Error 1004 for a name a sheet cannot
+  // have or one another sheet has.
+  void Name(const std::string& name);
+  // xlSheetVisible (-1), xlSheetHidden (0) or xlSheetVeryHidden (2). Hiding the only visible
+  // sheet, or setting another number, throws office::Error 1004.
+  int Visible() const;
+  void Visible(int visibility);
+  void Visible(bool visible) { Visible(visible ? -1 : 0); }
+  // Makes this the active sheet of its workbook and its workbook the active one. Throws
+  // office::Error 1004 for a hidden sheet.
+  void Select();
+  void Activate() { Select(); }
+  // Calculates this sheet's formulas; formulas on other sheets stay as they are.
+  void Calculate();
+  // A range by A1 address ("B3", "$A$1:$C$4", "Sheet2!A1") or defined name (this sheet's
+  // names first). Throws office::Error 1004 when the text names no range.
+  excel::Range Range(const std::string& address) const;
+  // The cell at a 1-based row and column. Throws office::Error 1004 outside the sheet.
+  excel::Range Cells(int row, int column) const;
+  // The sheet-level names of this sheet.
+  excel::Names Names() const;
+  // 1-based position among the workbook's sheets.
+  int Index() const;
+
+  SheetId Id() const { return sheet_; }
+  const WorkbookPtr& Workbook() const { return wb_; }
+  bool operator==(const Worksheet& other) const {
+    return wb_ == other.wb_ && sheet_ == other.sheet_;
+  }
+
+ private:
+  Sheet& Data() const;
+  WorkbookPtr wb_;
+  SheetId sheet_;
+};
+
+}  // namespace office::excel

@@ -1,0 +1,431 @@
+#include "office/word/files/docx_reader.h"
+
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "office/word/files/docx_formats.h"
+#include "office/word/files/ooxml.h"
+#include "office/word/model/field_code.h"
+#include "office/word/model/utf.h"
+#include "platform/error.h"
+
+namespace office::word {
+namespace {
+
+using docx::ThemeFonts;
+
+// Wrappers nested deeper than this are kept as objects instead of being read through.
+constexpr int kMaxDepth = 40;
+
+bool Is(const pugi::xml_node& n, const char* name) {
+  return std::strcmp(n.name(), name) == 0;
+}
+
+[[noreturn]] void Corrupt(const std::string& what) {
+  throw Error(err::kFileCorrupt, what);
+}
+
+// Elements that carry nothing the document shows and that the engine drops.
+bool IsNoise(const pugi::xml_node& n) {
+  static constexpr const char* kNoise[] = {"w:proofErr",
+                                           "w:permStart",
+                                           "w:permEnd",
+                                           "w:lastRenderedPageBreak",
+                                           "w:moveFromRangeStart",
+                                           "w:moveFromRangeEnd",
+                                           "w:moveToRangeStart",
+                                           "w:moveToRangeEnd",
+                                           "w:customXmlInsRangeStart",
+                                           "w:customXmlInsRangeEnd",
+                                           "w:customXmlDelRangeStart",
+                                           "w:customXmlDelRangeEnd"};
+  for (const char* name : kNoise) {
+    if (Is(n, name)) return true;
+  }
+  return false;
+}
+
+class BodyReader {
+ public:
+  BodyReader(DocumentModel& model, const ThemeFonts& theme,
+             const std::vector<ooxml::Relationship>& rels)
+      : m_(model), s_(model.story), theme_(theme), rels_(rels) {}
+
+  void Body(const pugi::xml_node& body) {
+    s_.Reset();
+    Blocks(body, false, 0);
+    Flush();
+    // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
+    // was still pending lands after that mark.
+    for (const BookmarkMark& b : done_) {
+      if (s_.FindBookmark(b.name) < 0) s_.SetBookmark(b.name, b.start, b.end);
+    }
+    s_.Finish();
+  }
+
+ private:
+  struct Pending {
+    std::uint32_t para;
+    std::uint32_t format;
+  };
+
+  long Pos() const { return s_.Length() + (pending_ ? 1 : 0); }
+
+  void Flush() {
+    if (!pending_) return;
+    s_.Append(ch::kParagraph, pending_->format, pending_->para);
+    pending_.reset();
+  }
+
+  std::uint32_t TablePara() {
+    ParaFormat f;
+    f.in_table = true;
+    return s_.ParaFormats().Intern(f);
+  }
+
+  void AppendObject(const pugi::xml_node& n, OpaqueObject::Level level, std::uint32_t format) {
+    Flush();
+    const std::uint32_t obj = s_.AddObject(OpaqueObject{level, ooxml::NodeToString(n)});
+    s_.Append(ch::kObject, format, 0, obj);
+  }
+
+  void AppendText(std::string_view utf8, std::uint32_t format) {
+    Flush();
+    for (char32_t c : Utf8ToU32(utf8)) {
+      if (c == U'\t') {
+        s_.Append(ch::kTab, format);
+      } else if (c < 0x20 || c == 0x7F) {
+        s_.Append(U' ', format);
+      } else {
+        s_.Append(c, format);
+      }
+    }
+  }
+
+  void Bookmark(const pugi::xml_node& n) {
+    const std::string id = n.attribute("w:id").value();
+    if (Is(n, "w:bookmarkStart")) {
+      const std::string name = n.attribute("w:name").value();
+      if (!name.empty()) open_[id] = {name, Pos()};
+      return;
+    }
+    auto it = open_.find(id);
+    if (it == open_.end()) return;
+    done_.push_back({it->second.first, it->second.second, Pos()});
+    open_.erase(it);
+  }
+
+  void Blocks(const pugi::xml_node& parent, bool in_cell, int depth) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      if (Is(c, "w:p")) {
+        Paragraph(c, in_cell, depth);
+      } else if (Is(c, "w:tbl")) {
+        if (in_cell || depth > kMaxDepth) {
+          BlockObject(c, in_cell);
+        } else {
+          Table(c, depth);
+        }
+      } else if (Is(c, "w:bookmarkStart") || Is(c, "w:bookmarkEnd")) {
+        Bookmark(c);
+      } else if (Is(c, "w:sectPr")) {
+        if (!in_cell) m_.page_setup = docx::ReadSectionProperties(c);
+      } else if ((Is(c, "w:sdt") || Is(c, "w:customXml")) && depth < kMaxDepth) {
+        pugi::xml_node content = Is(c, "w:sdt") ? c.child("w:sdtContent") : c;
+        Blocks(content, in_cell, depth + 1);
+      } else if (IsNoise(c) || Is(c, "w:customXmlPr") || Is(c, "w:tcPr")) {
+      } else {
+        BlockObject(c, in_cell);
+      }
+    }
+  }
+
+  void BlockObject(const pugi::xml_node& n, bool in_cell) {
+    AppendObject(n, OpaqueObject::Level::kBlock, 0);
+    ParaFormat f;
+    f.in_table = in_cell;
+    pending_ = Pending{s_.ParaFormats().Intern(f), 0};
+  }
+
+  void Paragraph(const pugi::xml_node& p, bool in_cell, int depth) {
+    Flush();
+    CharFormat mark;
+    ParaFormat f = docx::ReadParagraphProperties(p.child("w:pPr"), theme_, &mark);
+    f.in_table = in_cell;
+    Inline(p, depth);
+    Flush();
+    pending_ = Pending{s_.ParaFormats().Intern(f), s_.CharFormats().Intern(mark)};
+  }
+
+  void Inline(const pugi::xml_node& parent, int depth) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      if (Is(c, "w:r")) {
+        Run(c);
+      } else if (Is(c, "w:pPr") || Is(c, "w:smartTagPr") || Is(c, "w:customXmlPr") || IsNoise(c)) {
+      } else if (Is(c, "w:bookmarkStart") || Is(c, "w:bookmarkEnd")) {
+        Bookmark(c);
+      } else if (Is(c, "w:hyperlink") && depth < kMaxDepth) {
+        Hyperlink(c, depth);
+      } else if (Is(c, "w:fldSimple") && depth < kMaxDepth) {
+        SimpleField(c, c.attribute("w:instr").value(), depth);
+      } else if ((Is(c, "w:smartTag") || Is(c, "w:customXml") || Is(c, "w:ins") ||
+                  Is(c, "w:moveTo") || Is(c, "w:dir") || Is(c, "w:bdo")) &&
+                 depth < kMaxDepth) {
+        Inline(c, depth + 1);
+      } else if (Is(c, "w:sdt") && depth < kMaxDepth) {
+        Inline(c.child("w:sdtContent"), depth + 1);
+      } else {
+        AppendObject(c, OpaqueObject::Level::kParagraph, 0);
+      }
+    }
+  }
+
+  std::uint32_t FirstRunFormat(const pugi::xml_node& parent) {
+    pugi::xml_node r = parent.child("w:r");
+    if (!r) return 0;
+    return s_.CharFormats().Intern(docx::ReadRunProperties(r.child("w:rPr"), theme_));
+  }
+
+  // A field with a code and a result read from the children: fldSimple, and hyperlinks.
+  void SimpleField(const pugi::xml_node& n, const std::string& code, int depth) {
+    const std::uint32_t format = FirstRunFormat(n);
+    Flush();
+    FieldData data;
+    data.locked = n.attribute("w:fldLock").as_bool();
+    s_.Append(ch::kFieldBegin, format, 0, s_.AddObject(data));
+    AppendText(code, format);
+    s_.Append(ch::kFieldSeparator, format);
+    Inline(n, depth + 1);
+    Flush();
+    s_.Append(ch::kFieldEnd, format);
+  }
+
+  void Hyperlink(const pugi::xml_node& n, int depth) {
+    std::string code = " HYPERLINK ";
+    const std::string rid = n.attribute("r:id").value();
+    if (!rid.empty()) {
+      for (const auto& rel : rels_) {
+        if (rel.id == rid) code += QuoteForField(rel.target) + " ";
+      }
+    }
+    if (auto a = n.attribute("w:anchor")) code += "\\l " + QuoteForField(a.value()) + " ";
+    if (auto a = n.attribute("w:tooltip")) code += "\\o " + QuoteForField(a.value()) + " ";
+    SimpleField(n, code, depth);
+  }
+
+  void Run(const pugi::xml_node& r) {
+    const std::uint32_t format =
+        s_.CharFormats().Intern(docx::ReadRunProperties(r.child("w:rPr"), theme_));
+    for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      if (Is(c, "w:t") || Is(c, "w:instrText")) {
+        AppendText(c.child_value(), format);
+      } else if (Is(c, "w:rPr") || Is(c, "w:delText") || Is(c, "w:delInstrText") || IsNoise(c)) {
+      } else if (Is(c, "w:tab")) {
+        AppendChar(ch::kTab, format);
+      } else if (Is(c, "w:br")) {
+        const std::string type = c.attribute("w:type").value();
+        AppendChar(type == "page"     ? ch::kPageBreak
+                   : type == "column" ? ch::kColumnBreak
+                                      : ch::kLineBreak,
+                   format);
+      } else if (Is(c, "w:cr")) {
+        AppendChar(ch::kLineBreak, format);
+      } else if (Is(c, "w:noBreakHyphen")) {
+        AppendChar(ch::kNoBreakHyphen, format);
+      } else if (Is(c, "w:softHyphen")) {
+        AppendChar(ch::kSoftHyphen, format);
+      } else if (Is(c, "w:fldChar")) {
+        const std::string type = c.attribute("w:fldCharType").value();
+        Flush();
+        if (type == "begin") {
+          FieldData data;
+          data.locked = c.attribute("w:fldLock").as_bool();
+          data.dirty = c.attribute("w:dirty").as_bool();
+          for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
+            if (k.type() == pugi::node_element) data.preserved += ooxml::NodeToString(k);
+          }
+          s_.Append(ch::kFieldBegin, format, 0, s_.AddObject(std::move(data)));
+        } else if (type == "separate") {
+          s_.Append(ch::kFieldSeparator, format);
+        } else if (type == "end") {
+          s_.Append(ch::kFieldEnd, format);
+        }
+      } else {
+        AppendObject(c, OpaqueObject::Level::kRun, format);
+      }
+    }
+  }
+
+  void AppendChar(char32_t c, std::uint32_t format) {
+    Flush();
+    s_.Append(c, format);
+  }
+
+  void Table(const pugi::xml_node& tbl, int depth) {
+    Flush();
+    RowData first;
+    first.starts_table = true;
+    if (auto pr = tbl.child("w:tblPr")) first.table_preserved = ooxml::NodeToString(pr);
+    if (auto grid = tbl.child("w:tblGrid")) first.grid_preserved = ooxml::NodeToString(grid);
+    bool is_first = true;
+    Rows(tbl, first, is_first, depth);
+  }
+
+  void Rows(const pugi::xml_node& parent, const RowData& first, bool& is_first, int depth) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      if (Is(c, "w:tr")) {
+        RowData row;
+        if (is_first) row = first;
+        is_first = false;
+        Row(c, row, depth);
+      } else if (Is(c, "w:bookmarkStart") || Is(c, "w:bookmarkEnd")) {
+        Bookmark(c);
+      } else if ((Is(c, "w:sdt") || Is(c, "w:customXml")) && depth < kMaxDepth) {
+        Rows(Is(c, "w:sdt") ? c.child("w:sdtContent") : c, first, is_first, depth + 1);
+      }
+    }
+  }
+
+  void Row(const pugi::xml_node& tr, RowData row, int depth) {
+    for (const char* name : {"w:tblPrEx", "w:trPr"}) {
+      if (auto pr = tr.child(name)) row.row_preserved += ooxml::NodeToString(pr);
+    }
+    int cells = 0;
+    Cells(tr, cells, depth);
+    if (cells == 0) s_.Append(ch::kCellMark, 0, TablePara(), s_.AddObject(CellData{}));
+    s_.Append(ch::kCellMark, 0, TablePara(), s_.AddObject(std::move(row)));
+  }
+
+  void Cells(const pugi::xml_node& parent, int& cells, int depth) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      if (Is(c, "w:tc")) {
+        Cell(c, depth);
+        ++cells;
+      } else if (Is(c, "w:bookmarkStart") || Is(c, "w:bookmarkEnd")) {
+        Bookmark(c);
+      } else if ((Is(c, "w:sdt") || Is(c, "w:customXml")) && depth < kMaxDepth) {
+        Cells(Is(c, "w:sdt") ? c.child("w:sdtContent") : c, cells, depth + 1);
+      }
+    }
+  }
+
+  void Cell(const pugi::xml_node& tc, int depth) {
+    CellData data;
+    if (auto pr = tc.child("w:tcPr")) data.preserved = ooxml::NodeToString(pr);
+    Blocks(tc, true, depth + 1);
+    const std::uint32_t object = s_.AddObject(std::move(data));
+    if (pending_) {
+      s_.Append(ch::kCellMark, pending_->format, pending_->para, object);
+      pending_.reset();
+    } else {
+      s_.Append(ch::kCellMark, 0, TablePara(), object);
+    }
+  }
+
+  DocumentModel& m_;
+  Story& s_;
+  const ThemeFonts& theme_;
+  const std::vector<ooxml::Relationship>& rels_;
+  std::optional<Pending> pending_;
+  std::map<std::string, std::pair<std::string, long>> open_;
+  std::vector<BookmarkMark> done_;
+};
+
+ThemeFonts ReadTheme(const std::string* bytes) {
+  ThemeFonts fonts;
+  pugi::xml_document doc;
+  if (!bytes || !ooxml::ParseXml(doc, *bytes)) return fonts;
+  pugi::xml_node scheme = doc.document_element().child("a:themeElements").child("a:fontScheme");
+  const std::string major =
+      scheme.child("a:majorFont").child("a:latin").attribute("typeface").value();
+  const std::string minor =
+      scheme.child("a:minorFont").child("a:latin").attribute("typeface").value();
+  if (!major.empty()) fonts["majorHAnsi"] = fonts["majorAscii"] = major;
+  if (!minor.empty()) fonts["minorHAnsi"] = fonts["minorAscii"] = minor;
+  return fonts;
+}
+
+StyleSheet ReadStyles(const std::string& bytes, const ThemeFonts& theme) {
+  StyleSheet sheet;
+  pugi::xml_document doc;
+  if (!ooxml::ParseXml(doc, bytes)) Corrupt("its styles part is no well-formed XML");
+  pugi::xml_node root = doc.document_element();
+  pugi::xml_node defaults = root.child("w:docDefaults");
+  sheet.DefaultRun() =
+      docx::ReadRunProperties(defaults.child("w:rPrDefault").child("w:rPr"), theme);
+  sheet.DefaultPara() =
+      docx::ReadParagraphProperties(defaults.child("w:pPrDefault").child("w:pPr"), theme, nullptr);
+  for (pugi::xml_node st : root.children("w:style")) {
+    StyleDefinition style;
+    style.id = st.attribute("w:styleId").value();
+    const std::string type = st.attribute("w:type").value();
+    style.type = type == "character"   ? StyleType::kCharacter
+                 : type == "table"     ? StyleType::kTable
+                 : type == "numbering" ? StyleType::kNumbering
+                                       : StyleType::kParagraph;
+    style.is_default = st.attribute("w:default").as_bool();
+    style.name = st.child("w:name").attribute("w:val").value();
+    if (auto based = st.child("w:basedOn")) style.based_on = based.attribute("w:val").value();
+    style.run = docx::ReadRunProperties(st.child("w:rPr"), theme);
+    style.para = docx::ReadParagraphProperties(st.child("w:pPr"), theme, nullptr);
+    sheet.All().push_back(std::move(style));
+  }
+  return sheet;
+}
+
+}  // namespace
+
+DocumentModel ReadDocx(std::string_view bytes) {
+  DocumentModel model;
+  model.package.parts = ooxml::ReadZip(bytes);
+  const ooxml::Parts& parts = model.package.parts;
+  const auto root_rels = ooxml::ReadRelationships(parts, "");
+  std::string main;
+  if (const auto* rel = ooxml::FindRelationship(root_rels, "/officeDocument")) main = rel->target;
+  if (main.empty() || !model.package.Find(main)) main = "word/document.xml";
+  const std::string* main_bytes = model.package.Find(main);
+  if (!main_bytes) Corrupt("the package holds no Word document part");
+  model.package.main_part = main;
+
+  const auto rels = ooxml::ReadRelationships(parts, main);
+  ThemeFonts theme;
+  if (const auto* rel = ooxml::FindRelationship(rels, "/theme"))
+    theme = ReadTheme(model.package.Find(rel->target));
+  if (const auto* rel = ooxml::FindRelationship(rels, "/styles")) {
+    if (const std::string* styles = model.package.Find(rel->target)) {
+      model.package.styles_part = rel->target;
+      model.styles = ReadStyles(*styles, theme);
+    }
+  }
+  if (const auto* rel = ooxml::FindRelationship(rels, "/settings")) {
+    if (const std::string* settings = model.package.Find(rel->target)) {
+      model.package.settings_part = rel->target;
+      pugi::xml_document doc;
+      if (ooxml::ParseXml(doc, *settings)) {
+        pugi::xml_node root = doc.document_element();
+        if (auto n = root.child("w:evenAndOddHeaders"))
+          model.page_setup.odd_and_even_pages = ooxml::Toggle(n);
+        if (auto n = root.child("w:mirrorMargins"))
+          model.page_setup.mirror_margins = ooxml::Toggle(n);
+      }
+    }
+  }
+
+  pugi::xml_document doc;
+  if (!ooxml::ParseXml(doc, *main_bytes)) Corrupt("its document part is no well-formed XML");
+  pugi::xml_node root = doc.document_element();
+  if (!Is(root, "w:document")) Corrupt("its document part is no WordprocessingML document");
+  const bool odd_even = model.page_setup.odd_and_even_pages;
+  const bool mirror = model.page_setup.mirror_margins;
+  BodyReader(model, theme, rels).Body(root.child("w:body"));
+  model.page_setup.odd_and_even_pages = odd_even;
+  model.page_setup.mirror_margins = mirror;
+  return model;
+}
+
+}  // namespace office::word

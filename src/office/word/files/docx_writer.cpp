@@ -1,0 +1,619 @@
+#include "office/word/files/docx_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "office/word/files/docx_formats.h"
+#include "office/word/files/ooxml.h"
+#include "office/word/model/utf.h"
+
+namespace office::word {
+namespace {
+
+constexpr const char* kMainContentType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+constexpr const char* kStylesContentType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
+constexpr const char* kSettingsContentType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
+constexpr const char* kRelBase =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+struct Namespace {
+  const char* prefix;
+  const char* uri;
+};
+constexpr Namespace kNamespaces[] = {
+    {"xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"},
+    {"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+    {"xmlns:wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
+    {"xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+    {"xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
+    {"xmlns:m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
+    {"xmlns:v", "urn:schemas-microsoft-com:vml"},
+    {"xmlns:o", "urn:schemas-microsoft-com:office:office"},
+    {"xmlns:w10", "urn:schemas-microsoft-com:office:word"},
+    {"xmlns:mc", "http://schemas.openxmlformats.org/markup-compatibility/2006"},
+    {"xmlns:wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"},
+    {"xmlns:wpg", "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"},
+    {"xmlns:w14", "http://schemas.microsoft.com/office/word/2010/wordml"},
+    {"xmlns:wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"},
+};
+
+void EnsureNamespaces(pugi::xml_node root) {
+  for (const Namespace& ns : kNamespaces) {
+    if (!root.attribute(ns.prefix)) root.append_attribute(ns.prefix) = ns.uri;
+  }
+}
+
+class BodyWriter {
+ public:
+  explicit BodyWriter(const DocumentModel& model) : m_(model), s_(model.story) {
+    int id = 0;
+    for (const BookmarkMark& b : s_.Bookmarks()) {
+      if (b.start == b.end) {
+        events_.push_back({b.start, 1, true, id, b.name});
+        events_.push_back({b.start, 2, false, id, b.name});
+      } else {
+        events_.push_back({b.start, 1, true, id, b.name});
+        events_.push_back({b.end, 0, false, id, b.name});
+      }
+      ++id;
+    }
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+      return a.pos != b.pos ? a.pos < b.pos : a.order < b.order;
+    });
+  }
+
+  void Write(pugi::xml_node body) {
+    const long n = s_.Length();
+    long pos = 0;
+    while (pos < n) {
+      const long t = s_.ParagraphEndAt(pos);
+      if (InTable(t)) {
+        pos = Table(body, pos);
+      } else {
+        Paragraph(body, pos, t);
+        pos = t + 1;
+      }
+    }
+    Bookmarks(body, n + 1);
+    docx::WriteSectionProperties(body, m_.page_setup);
+  }
+
+ private:
+  struct Event {
+    long pos;
+    int order;  // ends of spans first, then starts, then ends of empty bookmarks
+    bool start;
+    int id;
+    std::string name;
+  };
+
+  bool InTable(long mark) const {
+    return s_.At(mark) == ch::kCellMark || s_.ParaFormats().Get(s_.ParaIdAt(mark)).in_table;
+  }
+
+  // Emits the bookmark marks that stand at or before pos.
+  void Bookmarks(pugi::xml_node parent, long pos) {
+    bool any = false;
+    while (next_event_ < events_.size() && events_[next_event_].pos <= pos) {
+      if (!any) CloseRun();
+      any = true;
+      const Event& e = events_[next_event_++];
+      pugi::xml_node n = parent.append_child(e.start ? "w:bookmarkStart" : "w:bookmarkEnd");
+      n.append_attribute("w:id") = e.id;
+      if (e.start) n.append_attribute("w:name") = e.name.c_str();
+    }
+  }
+
+  void CloseText() {
+    if (text_.empty()) return;
+    pugi::xml_node t = run_.append_child(run_in_code_ ? "w:instrText" : "w:t");
+    t.append_attribute("xml:space") = "preserve";
+    t.text().set(text_.c_str());
+    text_.clear();
+  }
+
+  void CloseRun() {
+    if (!run_) return;
+    CloseText();
+    run_ = pugi::xml_node();
+  }
+
+  void EnsureRun(pugi::xml_node p, std::uint32_t format, bool in_code) {
+    if (run_ && run_format_ == format && run_in_code_ == in_code) return;
+    CloseRun();
+    run_ = p.append_child("w:r");
+    run_format_ = format;
+    run_in_code_ = in_code;
+    docx::WriteRunProperties(run_, s_.CharFormats().Get(format));
+  }
+
+  void FieldChar(pugi::xml_node p, std::uint32_t format, const char* type, const FieldData* data) {
+    CloseRun();
+    pugi::xml_node r = p.append_child("w:r");
+    docx::WriteRunProperties(r, s_.CharFormats().Get(format));
+    pugi::xml_node fc = r.append_child("w:fldChar");
+    fc.append_attribute("w:fldCharType") = type;
+    if (data) {
+      if (data->locked) fc.append_attribute("w:fldLock") = "1";
+      if (data->dirty) fc.append_attribute("w:dirty") = "1";
+      ooxml::AppendFragment(fc, data->preserved);
+    }
+  }
+
+  const OpaqueObject* Opaque(long pos) const {
+    return std::get_if<OpaqueObject>(&s_.Object(s_.ObjectIdAt(pos)));
+  }
+
+  void Paragraph(pugi::xml_node parent, long start, long mark) {
+    if (mark - start == 1 && s_.At(start) == ch::kObject) {
+      const OpaqueObject* o = Opaque(start);
+      if (o && o->level == OpaqueObject::Level::kBlock) {
+        Bookmarks(parent, start);
+        ooxml::AppendFragment(parent, o->preserved);
+        Bookmarks(parent, mark);
+        return;
+      }
+    }
+    pugi::xml_node p = parent.append_child("w:p");
+    docx::WriteParagraphProperties(p, s_.ParaFormats().Get(s_.ParaIdAt(mark)),
+                                   s_.CharFormatAt(mark));
+    for (long i = start; i < mark; ++i) {
+      Bookmarks(p, i);
+      const char32_t c = s_.At(i);
+      const std::uint32_t format = s_.FormatIdAt(i);
+      switch (c) {
+        case ch::kFieldBegin:
+          FieldChar(p, format, "begin", std::get_if<FieldData>(&s_.Object(s_.ObjectIdAt(i))));
+          fields_.push_back(true);
+          continue;
+        case ch::kFieldSeparator:
+          FieldChar(p, format, "separate", nullptr);
+          if (!fields_.empty()) fields_.back() = false;
+          continue;
+        case ch::kFieldEnd:
+          FieldChar(p, format, "end", nullptr);
+          if (!fields_.empty()) fields_.pop_back();
+          continue;
+        case ch::kObject:
+          Object(parent, p, i, format);
+          continue;
+        default:
+          break;
+      }
+      EnsureRun(p, format, !fields_.empty() && fields_.back());
+      const char* element = nullptr;
+      const char* break_type = nullptr;
+      switch (c) {
+        case ch::kTab:
+          element = "w:tab";
+          break;
+        case ch::kLineBreak:
+          element = "w:br";
+          break;
+        case ch::kPageBreak:
+          element = "w:br";
+          break_type = "page";
+          break;
+        case ch::kColumnBreak:
+          element = "w:br";
+          break_type = "column";
+          break;
+        case ch::kNoBreakHyphen:
+          element = "w:noBreakHyphen";
+          break;
+        case ch::kSoftHyphen:
+          element = "w:softHyphen";
+          break;
+        default:
+          break;
+      }
+      if (element) {
+        CloseText();
+        pugi::xml_node e = run_.append_child(element);
+        if (break_type) e.append_attribute("w:type") = break_type;
+      } else {
+        AppendUtf8(text_, (c == 0xFFFE || c == 0xFFFF || c < 0x20) ? char32_t{0xFFFD} : c);
+      }
+    }
+    Bookmarks(p, mark);
+    CloseRun();
+  }
+
+  void Object(pugi::xml_node parent, pugi::xml_node p, long pos, std::uint32_t format) {
+    CloseRun();
+    const OpaqueObject* o = Opaque(pos);
+    if (!o) return;
+    switch (o->level) {
+      case OpaqueObject::Level::kRun: {
+        pugi::xml_node r = p.append_child("w:r");
+        docx::WriteRunProperties(r, s_.CharFormats().Get(format));
+        ooxml::AppendFragment(r, o->preserved);
+        break;
+      }
+      case OpaqueObject::Level::kParagraph:
+        ooxml::AppendFragment(p, o->preserved);
+        break;
+      case OpaqueObject::Level::kBlock: {
+        // A block object that an edit moved into a paragraph goes before that paragraph.
+        pugi::xml_node last = parent.last_child();
+        ooxml::AppendFragment(parent, o->preserved);
+        for (pugi::xml_node n = last.next_sibling(); n;) {
+          pugi::xml_node next = n.next_sibling();
+          parent.insert_move_before(n, p);
+          n = next;
+        }
+        break;
+      }
+    }
+  }
+
+  // The position of the next row mark at or after pos, or -1 when a paragraph outside the table
+  // comes first.
+  long NextRowMark(long pos) const {
+    while (pos < s_.Length()) {
+      const long t = s_.ParagraphEndAt(pos);
+      if (s_.IsRowMark(t)) return t;
+      if (!InTable(t)) return -1;
+      pos = t + 1;
+    }
+    return -1;
+  }
+
+  // The cell mark that ends the cell starting at pos, or -1.
+  long NextCellMark(long pos) const {
+    while (pos < s_.Length()) {
+      const long t = s_.ParagraphEndAt(pos);
+      if (s_.IsCellMark(t)) return t;
+      if (s_.IsRowMark(t) || !InTable(t)) return -1;
+      pos = t + 1;
+    }
+    return -1;
+  }
+
+  long Table(pugi::xml_node parent, long pos) {
+    pugi::xml_node tbl = parent.append_child("w:tbl");
+    const long first_row = NextRowMark(pos);
+    const RowData* first =
+        first_row >= 0 ? std::get_if<RowData>(&s_.Object(s_.ObjectIdAt(first_row))) : nullptr;
+    if (first && !first->table_preserved.empty()) {
+      ooxml::AppendFragment(tbl, first->table_preserved);
+    } else {
+      pugi::xml_node pr = tbl.append_child("w:tblPr");
+      pugi::xml_node w = pr.append_child("w:tblW");
+      w.append_attribute("w:w") = "0";
+      w.append_attribute("w:type") = "auto";
+    }
+    if (first && !first->grid_preserved.empty()) {
+      ooxml::AppendFragment(tbl, first->grid_preserved);
+    } else {
+      int cells = 0;
+      for (long p = pos; p < s_.Length();) {
+        const long t = s_.ParagraphEndAt(p);
+        if (s_.IsCellMark(t)) ++cells;
+        if (s_.IsRowMark(t) || !InTable(t)) break;
+        p = t + 1;
+      }
+      cells = std::max(cells, 1);
+      const PageSetupData& ps = m_.page_setup;
+      const long width =
+          docx::Twips(std::max(72.0, ps.page_width - ps.left_margin - ps.right_margin)) / cells;
+      pugi::xml_node grid = tbl.append_child("w:tblGrid");
+      for (int k = 0; k < cells; ++k)
+        grid.append_child("w:gridCol").append_attribute("w:w") = width;
+    }
+    bool first_row_done = false;
+    while (pos < s_.Length()) {
+      const long row_mark = NextRowMark(pos);
+      if (first_row_done) {
+        if (row_mark < 0) break;
+        const auto& row = std::get<RowData>(s_.Object(s_.ObjectIdAt(row_mark)));
+        if (row.starts_table) break;
+      }
+      first_row_done = true;
+      pugi::xml_node tr = tbl.append_child("w:tr");
+      if (row_mark >= 0) {
+        ooxml::AppendFragment(tr,
+                              std::get<RowData>(s_.Object(s_.ObjectIdAt(row_mark))).row_preserved);
+      }
+      // The cells of the row.
+      while (pos < s_.Length()) {
+        const long t = s_.ParagraphEndAt(pos);
+        if (!InTable(t) || s_.IsRowMark(t)) break;
+        pugi::xml_node tc = tr.append_child("w:tc");
+        const long cell_mark = NextCellMark(pos);
+        if (cell_mark >= 0) {
+          ooxml::AppendFragment(tc,
+                                std::get<CellData>(s_.Object(s_.ObjectIdAt(cell_mark))).preserved);
+        }
+        while (pos < s_.Length()) {
+          const long e = s_.ParagraphEndAt(pos);
+          if (s_.IsRowMark(e) || !InTable(e)) break;
+          Paragraph(tc, pos, e);
+          pos = e + 1;
+          if (s_.IsCellMark(e)) break;
+        }
+        // A cell ends with a paragraph, whatever else it holds.
+        pugi::xml_node last = tc.last_child();
+        while (last && last.type() != pugi::node_element) last = last.previous_sibling();
+        if (!last || std::strcmp(last.name(), "w:p") != 0) tc.append_child("w:p");
+      }
+      if (!tr.child("w:tc")) tr.append_child("w:tc").append_child("w:p");
+      if (pos < s_.Length() && s_.IsRowMark(pos)) {
+        if (pos > 0 && s_.IsRowMark(pos)) Bookmarks(tr, pos);
+        pos = pos + 1;
+      } else {
+        break;  // a table that ends without its row mark
+      }
+    }
+    return pos;
+  }
+
+  const DocumentModel& m_;
+  const Story& s_;
+  std::vector<Event> events_;
+  std::size_t next_event_ = 0;
+  std::vector<bool> fields_;  // per open field: still in its code
+  pugi::xml_node run_;
+  std::uint32_t run_format_ = 0;
+  bool run_in_code_ = false;
+  std::string text_;
+};
+
+std::string FolderOf(const std::string& part) {
+  const auto slash = part.rfind('/');
+  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+void WriteStyleElement(pugi::xml_node st, const StyleDefinition& style) {
+  for (const char* name : {"w:pPr", "w:rPr"}) {
+    while (pugi::xml_node old = st.child(name)) st.remove_child(old);
+  }
+  docx::WriteParagraphProperties(st, style.para, CharFormat{});
+  docx::WriteRunProperties(st, style.run);
+  ooxml::SortChildren(st, ooxml::Order::kStyle);
+}
+
+pugi::xml_node NewStyleElement(pugi::xml_node root, const StyleDefinition& style) {
+  pugi::xml_node st = root.append_child("w:style");
+  const char* type = style.type == StyleType::kCharacter   ? "character"
+                     : style.type == StyleType::kTable     ? "table"
+                     : style.type == StyleType::kNumbering ? "numbering"
+                                                           : "paragraph";
+  st.append_attribute("w:type") = type;
+  if (style.is_default) st.append_attribute("w:default") = "1";
+  st.append_attribute("w:styleId") = style.id.c_str();
+  st.append_child("w:name").append_attribute("w:val") = style.name.c_str();
+  if (style.based_on)
+    st.append_child("w:basedOn").append_attribute("w:val") = style.based_on->c_str();
+  if (style.type == StyleType::kParagraph || style.type == StyleType::kCharacter) {
+    st.append_child("w:qFormat");
+  }
+  ooxml::AppendFragment(st, style.preserved);
+  WriteStyleElement(st, style);
+  return st;
+}
+
+void WriteDefaults(pugi::xml_node root, const StyleSheet& sheet) {
+  while (pugi::xml_node old = root.child("w:docDefaults")) root.remove_child(old);
+  pugi::xml_node d = root.prepend_child("w:docDefaults");
+  docx::WriteRunProperties(d.append_child("w:rPrDefault"), sheet.DefaultRun(), true);
+  ParaFormat para = sheet.DefaultPara();
+  pugi::xml_node ppr_default = d.append_child("w:pPrDefault");
+  docx::WriteParagraphProperties(ppr_default, para, CharFormat{});
+  if (!ppr_default.child("w:pPr")) ppr_default.append_child("w:pPr");
+}
+
+std::string WriteStyles(const StyleSheet& sheet, const std::string* original) {
+  pugi::xml_document doc;
+  pugi::xml_node root;
+  if (original && ooxml::ParseXml(doc, *original) && doc.document_element()) {
+    const bool any = sheet.defaults_changed ||
+                     std::any_of(sheet.All().begin(), sheet.All().end(),
+                                 [](const StyleDefinition& st) { return st.changed || st.added; });
+    if (!any) return *original;  // kept as loaded
+    root = doc.document_element();
+    if (sheet.defaults_changed) WriteDefaults(root, sheet);
+    for (const StyleDefinition& style : sheet.All()) {
+      if (!style.changed && !style.added) continue;
+      pugi::xml_node found;
+      for (pugi::xml_node st : root.children("w:style")) {
+        if (style.id == st.attribute("w:styleId").value()) found = st;
+      }
+      if (found) {
+        WriteStyleElement(found, style);
+      } else {
+        NewStyleElement(root, style);
+      }
+    }
+  } else {
+    doc.reset();
+    root = doc.append_child("w:styles");
+    root.append_attribute("xmlns:w") = kNamespaces[0].uri;
+    WriteDefaults(root, sheet);
+    for (const StyleDefinition& style : sheet.All()) NewStyleElement(root, style);
+  }
+  return ooxml::DocumentToString(doc);
+}
+
+void SetFlag(pugi::xml_node root, const char* name, bool on) {
+  pugi::xml_node n = root.child(name);
+  if (on && !n) ooxml::InsertInOrder(root, name, ooxml::Order::kSettings);
+  if (!on && n) root.remove_child(n);
+  if (on && n && n.attribute("w:val")) n.remove_attribute("w:val");
+}
+
+std::string WriteSettings(const PageSetupData& ps, const std::string* original) {
+  pugi::xml_document doc;
+  if (!original || !ooxml::ParseXml(doc, *original) || !doc.document_element()) {
+    doc.reset();
+    pugi::xml_node root = doc.append_child("w:settings");
+    root.append_attribute("xmlns:w") = kNamespaces[0].uri;
+    root.append_child("w:defaultTabStop").append_attribute("w:val") = "720";
+    pugi::xml_node compat = root.append_child("w:compat").append_child("w:compatSetting");
+    compat.append_attribute("w:name") = "compatibilityMode";
+    compat.append_attribute("w:uri") = "http://schemas.microsoft.com/office/word";
+    compat.append_attribute("w:val") = "15";
+  }
+  pugi::xml_node root = doc.document_element();
+  auto flag = [&](const char* name) {
+    pugi::xml_node n = root.child(name);
+    return n && ooxml::Toggle(n);
+  };
+  bool changed = !original;
+  if (flag("w:evenAndOddHeaders") != ps.odd_and_even_pages) {
+    SetFlag(root, "w:evenAndOddHeaders", ps.odd_and_even_pages);
+    changed = true;
+  }
+  if (flag("w:mirrorMargins") != ps.mirror_margins) {
+    SetFlag(root, "w:mirrorMargins", ps.mirror_margins);
+    changed = true;
+  }
+  if (!changed) return *original;  // kept as loaded
+  return ooxml::DocumentToString(doc);
+}
+
+// Adds a part's content type override and its relationship from the main part when missing.
+void Register(ooxml::Parts& parts, const std::string& main, const std::string& part,
+              const char* content_type, const std::string& rel_type) {
+  auto find = [&](const std::string& name) -> std::string* {
+    for (auto& [n, b] : parts) {
+      if (n == name) return &b;
+    }
+    return nullptr;
+  };
+  {
+    std::string* bytes = find("[Content_Types].xml");
+    pugi::xml_document doc;
+    if (!bytes || !ooxml::ParseXml(doc, *bytes) || !doc.document_element()) {
+      doc.reset();
+      pugi::xml_node types = doc.append_child("Types");
+      types.append_attribute("xmlns") =
+          "http://schemas.openxmlformats.org/package/2006/content-types";
+      pugi::xml_node rels = types.append_child("Default");
+      rels.append_attribute("Extension") = "rels";
+      rels.append_attribute("ContentType") =
+          "application/vnd.openxmlformats-package.relationships+xml";
+      pugi::xml_node xml = types.append_child("Default");
+      xml.append_attribute("Extension") = "xml";
+      xml.append_attribute("ContentType") = "application/xml";
+    }
+    pugi::xml_node types = doc.document_element();
+    const std::string part_name = "/" + part;
+    bool present = false;
+    for (pugi::xml_node o : types.children("Override")) {
+      if (part_name == o.attribute("PartName").value()) present = true;
+    }
+    if (!present) {
+      pugi::xml_node o = types.append_child("Override");
+      o.append_attribute("PartName") = part_name.c_str();
+      o.append_attribute("ContentType") = content_type;
+      std::string out = ooxml::DocumentToString(doc);
+      if (bytes) {
+        *bytes = std::move(out);
+      } else {
+        parts.insert(parts.begin(), {"[Content_Types].xml", std::move(out)});
+      }
+    }
+  }
+  const bool is_main = part == main;
+  const std::string source = is_main ? "" : main;
+  const std::string rels_name = ooxml::RelsPartName(source);
+  std::string* bytes = find(rels_name);
+  pugi::xml_document doc;
+  if (!bytes || !ooxml::ParseXml(doc, *bytes) || !doc.document_element()) {
+    doc.reset();
+    doc.append_child("Relationships").append_attribute("xmlns") =
+        "http://schemas.openxmlformats.org/package/2006/relationships";
+  }
+  pugi::xml_node rels = doc.document_element();
+  const std::string type = kRelBase + rel_type;
+  for (pugi::xml_node r : rels.children("Relationship")) {
+    if (type == r.attribute("Type").value()) return;
+  }
+  int n = 1;
+  std::string id;
+  for (bool taken = true; taken; ++n) {
+    id = "rIdCorvane" + std::to_string(n);
+    taken = false;
+    for (pugi::xml_node r : rels.children("Relationship")) {
+      if (id == r.attribute("Id").value()) taken = true;
+    }
+  }
+  pugi::xml_node r = rels.append_child("Relationship");
+  r.append_attribute("Id") = id.c_str();
+  r.append_attribute("Type") = type.c_str();
+  const std::string target = is_main ? part : part.substr(FolderOf(main).size());
+  r.append_attribute("Target") = target.c_str();
+  std::string out = ooxml::DocumentToString(doc);
+  if (bytes) {
+    *bytes = std::move(out);
+  } else {
+    parts.emplace_back(rels_name, std::move(out));
+  }
+}
+
+void SetPart(ooxml::Parts& parts, const std::string& name, std::string bytes) {
+  for (auto& [n, b] : parts) {
+    if (n == name) {
+      b = std::move(bytes);
+      return;
+    }
+  }
+  parts.emplace_back(name, std::move(bytes));
+}
+
+}  // namespace
+
+std::string WriteDocx(const DocumentModel& model) {
+  ooxml::Parts parts = model.package.parts;
+  const Package& pkg = model.package;
+  const std::string main = pkg.main_part.empty() ? "word/document.xml" : pkg.main_part;
+
+  pugi::xml_document doc;
+  pugi::xml_node root;
+  if (const std::string* original = pkg.Find(main);
+      original && ooxml::ParseXml(doc, *original) && doc.document_element()) {
+    root = doc.document_element();
+  } else {
+    doc.reset();
+    root = doc.append_child("w:document");
+  }
+  EnsureNamespaces(root);
+  pugi::xml_node body = root.child("w:body");
+  if (body) {
+    while (body.first_child()) body.remove_child(body.first_child());
+  } else {
+    body = root.append_child("w:body");
+  }
+  BodyWriter(model).Write(body);
+  SetPart(parts, main, ooxml::DocumentToString(doc));
+  Register(parts, main, main, kMainContentType, "officeDocument");
+
+  const std::string styles =
+      pkg.styles_part.empty() ? FolderOf(main) + "styles.xml" : pkg.styles_part;
+  SetPart(parts, styles,
+          WriteStyles(model.styles, pkg.styles_part.empty() ? nullptr : pkg.Find(styles)));
+  Register(parts, main, styles, kStylesContentType, "styles");
+
+  // A loaded package without settings gets them only when a document-wide setting needs them.
+  const bool new_package = pkg.main_part.empty();
+  if (!pkg.settings_part.empty() || new_package || model.page_setup.odd_and_even_pages ||
+      model.page_setup.mirror_margins) {
+    const std::string settings =
+        pkg.settings_part.empty() ? FolderOf(main) + "settings.xml" : pkg.settings_part;
+    SetPart(
+        parts, settings,
+        WriteSettings(model.page_setup, pkg.settings_part.empty() ? nullptr : pkg.Find(settings)));
+    Register(parts, main, settings, kSettingsContentType, "settings");
+  }
+
+  // [Content_Types].xml goes first, as Word writes it.
+  std::stable_partition(parts.begin(), parts.end(),
+                        [](const auto& p) { return p.first == "[Content_Types].xml"; });
+  return ooxml::WriteZip(parts);
+}
+
+}  // namespace office::word

@@ -1,0 +1,302 @@
+#include "office/word/files/rtf_writer.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "office/word/model/effective_formats.h"
+#include "office/word/model/utf.h"
+
+namespace office::word {
+namespace {
+
+long Twips(double points) {
+  return std::lround(points * 20);
+}
+
+// Text for RTF: control characters escaped, everything beyond ASCII as \uN? (UTF-16, signed).
+void AppendText(std::string& out, char32_t c) {
+  if (c == U'\\' || c == U'{' || c == U'}') {
+    out += '\\';
+    out += static_cast<char>(c);
+  } else if (c == 0xA0) {
+    out += "\\~";
+  } else if (c >= 0x20 && c < 0x7F) {
+    out += static_cast<char>(c);
+  } else if (c >= 0x80) {
+    auto unit = [&](unsigned v) {
+      out += "\\u" + std::to_string(static_cast<int>(static_cast<std::int16_t>(v))) + "?";
+    };
+    if (c > 0xFFFF) {
+      const unsigned v = static_cast<unsigned>(c) - 0x10000;
+      unit(0xD800 + (v >> 10));
+      unit(0xDC00 + (v & 0x3FF));
+    } else {
+      unit(static_cast<unsigned>(c));
+    }
+  }
+}
+
+// A font or bookmark name: the characters that would end it left out, the rest as text.
+void AppendName(std::string& out, std::string_view name) {
+  for (char32_t c : Utf8ToU32(name)) {
+    if (c == U'\\' || c == U'{' || c == U'}' || c == U';' || c < 0x20) continue;
+    AppendText(out, c);
+  }
+}
+
+class RtfBuilder {
+ public:
+  explicit RtfBuilder(const DocumentModel& model) : model_(model), formats_(model) {}
+
+  std::string Build() {
+    const Story& s = model_.story;
+    std::map<long, std::vector<std::string>> starts, ends;
+    for (const BookmarkMark& b : s.Bookmarks()) {
+      starts[b.start].push_back(b.name);
+      ends[b.end].push_back(b.name);
+    }
+    std::string body;
+    bool paragraph_open = false;
+    for (long i = 0; i < s.Length(); ++i) {
+      if (auto it = ends.find(i); it != ends.end()) {
+        for (const std::string& n : it->second) Bookmark(body, "bkmkend", n);
+      }
+      if (auto it = starts.find(i); it != starts.end()) {
+        for (const std::string& n : it->second) Bookmark(body, "bkmkstart", n);
+      }
+      if (!paragraph_open && !s.IsRowMark(i)) {
+        ParagraphStart(body, i);
+        paragraph_open = true;
+      }
+      const char32_t c = s.At(i);
+      if (s.IsRowMark(i)) {
+        body += "\\row\n";
+        row_open_ = false;
+        paragraph_open = false;
+        continue;
+      }
+      switch (c) {
+        case ch::kFieldBegin:
+          body += "{\\field{\\*\\fldinst ";
+          fields_.push_back(false);
+          continue;
+        case ch::kFieldSeparator:
+          if (!fields_.empty()) fields_.back() = true;
+          body += "}{\\fldrslt ";
+          continue;
+        case ch::kFieldEnd:
+          if (!fields_.empty()) {
+            body += fields_.back() ? "}}" : "}{\\fldrslt }}";
+            fields_.pop_back();
+          }
+          continue;
+        case ch::kObject:
+          continue;
+        default:
+          break;
+      }
+      body += "{" + RunControls(formats_.At(i)) + " ";
+      switch (c) {
+        case ch::kParagraph:
+          body += "\\par";
+          paragraph_open = false;
+          break;
+        case ch::kCellMark:
+          body += "\\cell";
+          paragraph_open = false;
+          break;
+        case ch::kTab:
+          body += "\\tab";
+          break;
+        case ch::kLineBreak:
+          body += "\\line";
+          break;
+        case ch::kPageBreak:
+          body += "\\page";
+          break;
+        case ch::kColumnBreak:
+          body += "\\column";
+          break;
+        case ch::kSoftHyphen:
+          body += "\\-";
+          break;
+        case ch::kNoBreakHyphen:
+          body += "\\_";
+          break;
+        default:
+          AppendText(body, c);
+          // A run of characters in the same format goes into one group.
+          while (i + 1 < s.Length() && s.At(i + 1) >= 0x20 && s.At(i + 1) != 0x7F &&
+                 s.FormatIdAt(i + 1) == s.FormatIdAt(i) && !starts.count(i + 1) &&
+                 !ends.count(i + 1)) {
+            ++i;
+            AppendText(body, s.At(i));
+          }
+          break;
+      }
+      body += "}";
+      if (c == ch::kParagraph || c == ch::kCellMark) body += "\n";
+    }
+    for (; !fields_.empty(); fields_.pop_back()) body += fields_.back() ? "}}" : "}{\\fldrslt }}";
+
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n{\\fonttbl";
+    for (std::size_t k = 0; k < fonts_.size(); ++k) {
+      out += "{\\f" + std::to_string(k) + "\\fnil ";
+      AppendName(out, fonts_[k]);
+      out += ";}";
+    }
+    out += "}\n{\\colortbl;";
+    for (long color : colors_) {
+      out += "\\red" + std::to_string(color & 0xFF) + "\\green" +
+             std::to_string((color >> 8) & 0xFF) + "\\blue" + std::to_string((color >> 16) & 0xFF) +
+             ";";
+    }
+    out += "}\n";
+    const PageSetupData& p = model_.page_setup;
+    out += "\\paperw" + std::to_string(Twips(p.page_width)) + "\\paperh" +
+           std::to_string(Twips(p.page_height)) + "\\margl" + std::to_string(Twips(p.left_margin)) +
+           "\\margr" + std::to_string(Twips(p.right_margin)) + "\\margt" +
+           std::to_string(Twips(p.top_margin)) + "\\margb" + std::to_string(Twips(p.bottom_margin));
+    if (p.orientation == Orientation::kLandscape) out += "\\landscape";
+    out += "\n" + body + "}\n";
+    return out;
+  }
+
+ private:
+  static void Bookmark(std::string& out, const char* kind, const std::string& name) {
+    out += std::string("{\\*\\") + kind + " ";
+    AppendName(out, name);
+    out += "}";
+  }
+
+  int FontIndex(const std::string& name) {
+    for (std::size_t k = 0; k < fonts_.size(); ++k) {
+      if (fonts_[k] == name) return static_cast<int>(k);
+    }
+    fonts_.push_back(name);
+    return static_cast<int>(fonts_.size() - 1);
+  }
+
+  int ColorIndex(long color) {
+    for (std::size_t k = 0; k < colors_.size(); ++k) {
+      if (colors_[k] == color) return static_cast<int>(k + 1);
+    }
+    colors_.push_back(color);
+    return static_cast<int>(colors_.size());
+  }
+
+  std::string RunControls(const CharFormat& f) {
+    std::string r = "\\f" + std::to_string(FontIndex(f.font_ascii.value_or("Times New Roman"))) +
+                    "\\fs" + std::to_string(std::lround(f.size.value_or(12) * 2));
+    if (f.bold.value_or(false)) r += "\\b";
+    if (f.italic.value_or(false)) r += "\\i";
+    switch (f.underline.value_or(Underline::kNone)) {
+      case Underline::kNone:
+        break;
+      case Underline::kDouble:
+        r += "\\uldb";
+        break;
+      case Underline::kWords:
+        r += "\\ulw";
+        break;
+      default:
+        r += "\\ul";
+        break;
+    }
+    if (f.strike.value_or(false)) r += "\\strike";
+    if (f.double_strike.value_or(false)) r += "\\striked1";
+    if (f.hidden.value_or(false)) r += "\\v";
+    if (f.all_caps.value_or(false)) r += "\\caps";
+    if (f.small_caps.value_or(false)) r += "\\scaps";
+    const VerticalAlign va = f.vertical_align.value_or(VerticalAlign::kBaseline);
+    if (va == VerticalAlign::kSuperscript) r += "\\super";
+    if (va == VerticalAlign::kSubscript) r += "\\sub";
+    const long color = f.color.value_or(kColorAutomatic);
+    if (color >= 0 && color <= 0xFFFFFF) r += "\\cf" + std::to_string(ColorIndex(color));
+    return r;
+  }
+
+  // The cells of the row that holds pos: the number of cell marks before its row mark.
+  long CellsInRow(long pos) const {
+    const Story& s = model_.story;
+    long cells = 0;
+    for (long i = pos; i < s.Length() && !s.IsRowMark(i); ++i) {
+      if (s.IsCellMark(i)) ++cells;
+    }
+    return std::max(1L, cells);
+  }
+
+  void ParagraphStart(std::string& out, long pos) {
+    const Story& s = model_.story;
+    const long mark = s.ParagraphEndAt(pos);
+    const ParaFormat p = formats_.Paragraph(mark);
+    const bool in_table = p.in_table || s.IsCellMark(mark);
+    if (in_table && !row_open_) {
+      // A row's definition: equal cells across the text width.
+      const PageSetupData& page = model_.page_setup;
+      const long width = Twips(page.page_width - page.left_margin - page.right_margin);
+      const long cells = CellsInRow(pos);
+      out += "\\trowd\\trgaph108";
+      for (long k = 1; k <= cells; ++k) {
+        out +=
+            "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr"
+            "\\brdrs\\brdrw10\\cellx" +
+            std::to_string(width * k / cells);
+      }
+      out += "\n";
+      row_open_ = true;
+    }
+    out += "\\pard\\plain";
+    if (in_table) out += "\\intbl";
+    switch (p.alignment.value_or(Alignment::kLeft)) {
+      case Alignment::kCenter:
+        out += "\\qc";
+        break;
+      case Alignment::kRight:
+        out += "\\qr";
+        break;
+      case Alignment::kJustify:
+      case Alignment::kDistribute:
+        out += "\\qj";
+        break;
+      case Alignment::kLeft:
+        out += "\\ql";
+        break;
+    }
+    auto twips = [&](const char* word, double points) {
+      if (points != 0) out += std::string("\\") + word + std::to_string(Twips(points));
+    };
+    twips("li", p.left_indent.value_or(0));
+    twips("ri", p.right_indent.value_or(0));
+    twips("fi", p.first_line_indent.value_or(0));
+    twips("sb", p.space_before.value_or(0));
+    twips("sa", p.space_after.value_or(0));
+    if (p.keep_together.value_or(false)) out += "\\keep";
+    if (p.keep_with_next.value_or(false)) out += "\\keepn";
+    if (p.page_break_before.value_or(false)) out += "\\pagebb";
+    for (const TabStop& t : p.tabs.value_or(std::vector<TabStop>{})) {
+      if (t.clear) continue;
+      if (t.alignment == TabAlignment::kCenter) out += "\\tqc";
+      if (t.alignment == TabAlignment::kRight) out += "\\tqr";
+      if (t.alignment == TabAlignment::kDecimal) out += "\\tqdec";
+      out += "\\tx" + std::to_string(Twips(t.position));
+    }
+    out += " ";
+  }
+
+  const DocumentModel& model_;
+  EffectiveFormats formats_;
+  std::vector<std::string> fonts_;
+  std::vector<long> colors_;
+  std::vector<bool> fields_;  // open fields: whether each has reached its result
+  bool row_open_ = false;
+};
+
+}  // namespace
+
+std::string WriteRtf(const DocumentModel& model) {
+  return RtfBuilder(model).Build();
+}
+
+}  // namespace office::word

@@ -1,0 +1,42 @@
+// The effective character format of each position of a document, looked up once per distinct
+// pair of paragraph and run format: what the writers of other formats (web page, RTF) need.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "office/word/model/document_model.h"
+
+namespace office::word {
+
+class EffectiveFormats {
+ public:
+  explicit EffectiveFormats(const DocumentModel& model) : model_(model) {}
+
+  // The complete format of the character at pos (every member set).
+  const CharFormat& At(long pos) {
+    const Story& s = model_.story;
+    const std::uint32_t para = s.ParaIdOfParagraphAt(pos);
+    const auto key = std::make_pair(para, s.FormatIdAt(pos));
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+      it = cache_
+               .emplace(key, model_.styles.EffectiveRun(s.ParaFormats().Get(para),
+                                                        s.CharFormats().Get(key.second)))
+               .first;
+    }
+    return it->second;
+  }
+  bool Hidden(long pos) { return At(pos).hidden.value_or(false); }
+  // The complete format of the paragraph whose mark is at mark.
+  ParaFormat Paragraph(long mark) const {
+    return model_.styles.EffectivePara(model_.story.ParaFormats().Get(model_.story.ParaIdAt(mark)));
+  }
+
+ private:
+  const DocumentModel& model_;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, CharFormat> cache_;
+};
+
+}  // namespace office::word

@@ -1,0 +1,274 @@
+// The main story of a document: its characters as Word keeps them, the formats they carry, and the
+// marks (bookmarks and live ranges) that the story moves on every edit. Positions are character
+// offsets from the start of the story, as Word's Range.Start and Range.End are.
+//
+// Paragraph marks end paragraphs; a table cell ends with a cell mark and a table row with a row
+// mark (both the character 7, told apart by their objects); a field is a begin mark, its code, an
+// optional separator, its result and an end mark. Content the model does not know (pictures,
+// content controls, ...) is one object character holding what the file had. The story always ends
+// with a paragraph mark outside any table, which no edit removes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "office/word/model/formats.h"
+
+namespace office::word {
+
+// The characters of the story that mean more than a letter.
+namespace ch {
+inline constexpr char32_t kObject = 0x01;    // an object the model keeps as the file had it
+inline constexpr char32_t kCellMark = 0x07;  // end of a table cell, or of a table row
+inline constexpr char32_t kTab = 0x09;
+inline constexpr char32_t kLineBreak = 0x0B;
+inline constexpr char32_t kPageBreak = 0x0C;
+inline constexpr char32_t kParagraph = 0x0D;
+inline constexpr char32_t kColumnBreak = 0x0E;
+inline constexpr char32_t kFieldBegin = 0x13;
+inline constexpr char32_t kFieldSeparator = 0x14;
+inline constexpr char32_t kFieldEnd = 0x15;
+inline constexpr char32_t kNoBreakHyphen = 0x1E;
+inline constexpr char32_t kSoftHyphen = 0x1F;
+}  // namespace ch
+
+// What a field's begin mark carries besides its format.
+struct FieldData {
+  bool locked = false;
+  bool dirty = false;
+  std::string
+      preserved;  // unmodelled content of the begin mark (form-field data), as the file had it
+};
+
+// Content the model does not interpret, kept as the file had it.
+struct OpaqueObject {
+  enum class Level {
+    kRun,        // inside a run, with the run's format (a picture, a symbol, a note reference)
+    kParagraph,  // a child of a paragraph (a content control, a deletion, an equation)
+    kBlock,      // a child of the body or a cell (a nested table, a block content control)
+  };
+  Level level = Level::kRun;
+  std::string preserved;
+};
+
+// What a cell mark carries: the cell's properties as the file had them.
+struct CellData {
+  std::string preserved;
+};
+
+// What a row mark carries: the row's properties, and for the first row of a table the table's.
+struct RowData {
+  bool starts_table = false;
+  std::string table_preserved;  // table properties
+  std::string grid_preserved;   // column grid
+  std::string row_preserved;    // row properties
+};
+
+using StoryObject = std::variant<std::monostate, FieldData, OpaqueObject, CellData, RowData>;
+
+// A named [start, end) span kept by the story.
+struct BookmarkMark {
+  std::string name;
+  long start = 0;
+  long end = 0;
+};
+
+// A [start, end) span that the story moves with every edit while someone holds it (a Range).
+struct Span {
+  long start = 0;
+  long end = 0;
+};
+
+// Where one field stands: its begin mark, separator (-1 when it has none) and end mark.
+struct FieldSpan {
+  long begin = 0;
+  long separator = -1;
+  long end = 0;
+  std::uint32_t object = 0;
+  // The first and last+1 positions of the code and of the result.
+  long CodeStart() const { return begin + 1; }
+  long CodeEnd() const { return separator >= 0 ? separator : end; }
+  long ResultStart() const { return separator >= 0 ? separator + 1 : end; }
+  long ResultEnd() const { return end; }
+};
+
+// Interned formats: equal formats share one id; id 0 is the empty format.
+template <class Format>
+class FormatTable {
+ public:
+  FormatTable() { Intern(Format{}); }
+  std::uint32_t Intern(const Format& f) {
+    std::string key = f.Key();
+    auto it = ids_.find(key);
+    if (it != ids_.end()) return it->second;
+    const auto id = static_cast<std::uint32_t>(formats_.size());
+    formats_.push_back(f);
+    ids_.emplace(std::move(key), id);
+    return id;
+  }
+  const Format& Get(std::uint32_t id) const { return formats_.at(id); }
+  std::size_t Size() const { return formats_.size(); }
+
+ private:
+  std::vector<Format> formats_;
+  std::unordered_map<std::string, std::uint32_t> ids_;
+};
+
+// A copied piece of a story, independent of the story it came from: what copy and paste and
+// INCLUDETEXT carry between documents.
+struct Fragment {
+  std::u32string text;
+  std::vector<CharFormat> char_formats;  // per character
+  std::vector<ParaFormat>
+      para_formats;                  // per character, meaningful on paragraph, cell and row marks
+  std::vector<StoryObject> objects;  // per character, meaningful on objects and marks
+  std::vector<BookmarkMark> bookmarks;  // those whose whole range was copied, relative positions
+};
+
+bool IsParagraphEnd(char32_t c);
+
+class Story {
+ public:
+  // A story of one empty paragraph.
+  Story();
+
+  long Length() const { return static_cast<long>(text_.size()); }
+  const std::u32string& Text() const { return text_; }
+  char32_t At(long pos) const { return text_[static_cast<std::size_t>(pos)]; }
+  std::uint32_t FormatIdAt(long pos) const { return attrs_[static_cast<std::size_t>(pos)].format; }
+  std::uint32_t ParaIdAt(long pos) const { return attrs_[static_cast<std::size_t>(pos)].para; }
+  std::uint32_t ObjectIdAt(long pos) const { return attrs_[static_cast<std::size_t>(pos)].object; }
+  const CharFormat& CharFormatAt(long pos) const { return char_formats_.Get(FormatIdAt(pos)); }
+
+  FormatTable<CharFormat>& CharFormats() { return char_formats_; }
+  const FormatTable<CharFormat>& CharFormats() const { return char_formats_; }
+  FormatTable<ParaFormat>& ParaFormats() { return para_formats_; }
+  const FormatTable<ParaFormat>& ParaFormats() const { return para_formats_; }
+
+  std::uint32_t AddObject(StoryObject object);
+  const StoryObject& Object(std::uint32_t id) const { return objects_.at(id); }
+  StoryObject& MutableObject(std::uint32_t id) { return objects_.at(id); }
+  // True for a cell mark or row mark at pos.
+  bool IsCellMark(long pos) const;
+  bool IsRowMark(long pos) const;
+
+  // Building, for readers: empties the story (no characters, no marks), then characters are
+  // appended one by one; Finish makes the story whole (balanced fields, a final paragraph mark).
+  void Reset();
+  void Append(char32_t c, std::uint32_t format, std::uint32_t para = 0, std::uint32_t object = 0);
+  void Finish();
+
+  // ---- Edits. Each one moves bookmarks and live spans; none needs the caller to adjust them. ----
+  // A position after which an inserted text moves: a position p moves when p > pos; so text
+  // inserted at a bookmark's start falls inside it, and text inserted at its end falls outside.
+
+  // Inserts plain text with one format. Carriage returns and line feeds become paragraph marks
+  // that take the format of the paragraph they split; other control characters that are no text
+  // of their own are dropped. A position at or past the final paragraph mark inserts before it.
+  void InsertText(long pos, std::u32string_view text, std::uint32_t format);
+  // Inserts a fragment; its bookmarks are added where no bookmark of the same name exists.
+  void InsertFragment(long pos, const Fragment& fragment);
+  // Deletes [start, end) as Word does: a range that holds part of a field grows to the whole field;
+  // cell and row marks stay unless their whole row is deleted; the final paragraph mark stays; a
+  // paragraph mark just before a table stays. A bookmark whose whole text is deleted goes with it.
+  void Delete(long start, long end);
+  // Replaces [start, end) (plain text without marks) by text in one format, keeping every mark:
+  // positions inside the replaced span stay inside the new text.
+  void ReplaceText(long start, long end, std::u32string_view text, std::uint32_t format);
+  // Sets the members that the patch sets on each character of [start, end).
+  void ApplyCharFormat(long start, long end, const CharFormat& patch);
+  // Sets the members that the patch sets on each paragraph that [start, end) touches.
+  void ApplyParaFormat(long start, long end, const ParaFormat& patch);
+  // Copies [start, end) with formats, fields, objects and the bookmarks wholly inside.
+  Fragment Copy(long start, long end) const;
+  // Replaces a field by its result: the marks and the code go, the result stays with its format.
+  void UnlinkField(const FieldSpan& field);
+  // Replaces the result of the field whose begin mark carries the object (adding a separator when
+  // it has none) by text in one format, or by a fragment (without its bookmarks).
+  void SetFieldResult(std::uint32_t field_object, std::u32string_view text, std::uint32_t format);
+  void SetFieldResult(std::uint32_t field_object, const Fragment& fragment);
+
+  // ---- Paragraphs (a paragraph ends with a paragraph, cell or row mark). ----
+  long ParagraphCount() const;
+  // [start, end) of paragraph i (0-based), its mark included. Requires i < ParagraphCount().
+  std::pair<long, long> ParagraphSpan(long index) const;
+  // The index of the paragraph that holds pos.
+  long ParagraphIndexAt(long pos) const;
+  // The position of the mark that ends the paragraph holding pos.
+  long ParagraphEndAt(long pos) const;
+  // The paragraph format id of the paragraph holding pos.
+  std::uint32_t ParaIdOfParagraphAt(long pos) const { return ParaIdAt(ParagraphEndAt(pos)); }
+
+  // ---- Fields, in the order of their begin marks. ----
+  const std::vector<FieldSpan>& Fields() const;
+  // The field whose begin mark carries the object id, if it is still in the story.
+  std::optional<FieldSpan> FieldByObject(std::uint32_t object) const;
+
+  // ---- Bookmarks (names compare without regard to case). ----
+  const std::vector<BookmarkMark>& Bookmarks() const { return bookmarks_; }
+  // Index into Bookmarks(), or -1.
+  int FindBookmark(std::string_view name) const;
+  // Adds a bookmark, or moves the one of that name.
+  void SetBookmark(const std::string& name, long start, long end);
+  void RemoveBookmark(std::string_view name);
+
+  // ---- Live spans. ----
+  std::shared_ptr<Span> Track(long start, long end);
+
+  // Grows by one with every change of text, format or bookmarks.
+  std::uint64_t Version() const { return version_; }
+  void Touch();
+
+ private:
+  struct Attr {
+    std::uint32_t format = 0;
+    std::uint32_t para = 0;
+    std::uint32_t object = 0;
+  };
+
+  void RawInsert(long pos, std::u32string_view text, const std::vector<Attr>& attrs);
+  // Called by an edit right after it bumped the version: the paragraph and field indexes that were
+  // current before it stay current when the edit touched no mark of theirs, with every position at
+  // or after `from` moved by `delta`.
+  void CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
+                    bool paragraph_marks_touched, bool field_marks_touched, long from, long delta);
+  void RawErase(long start, long end);
+  // Moves every bookmark's and live span's start and end through `move`.
+  void MoveMarks(const std::function<void(long&)>& move);
+  long ClampInsertPos(long pos) const;
+  bool InTableAt(long pos) const;
+  void BalanceFields();
+  void RepairTables();
+  long RowStart(long row_mark) const;
+  void BuildParagraphIndex() const;
+  void BuildFieldIndex() const;
+  std::vector<std::pair<long, long>> DeletableSegments(long start, long end);
+
+  std::u32string text_;
+  std::vector<Attr> attrs_;
+  std::vector<StoryObject> objects_;
+  FormatTable<CharFormat> char_formats_;
+  FormatTable<ParaFormat> para_formats_;
+  std::vector<BookmarkMark> bookmarks_;
+  std::vector<std::weak_ptr<Span>> spans_;
+  std::uint64_t version_ = 1;
+
+  mutable std::uint64_t paragraph_index_version_ = 0;
+  mutable std::vector<long> paragraph_ends_;
+  mutable std::uint64_t field_index_version_ = 0;
+  mutable std::vector<FieldSpan> fields_;
+  mutable std::unordered_map<std::uint32_t, std::size_t> field_by_object_;
+};
+
+// Lower-cases ASCII letters (bookmark names and field keywords compare without regard to case).
+std::string AsciiLower(std::string_view s);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace office::word

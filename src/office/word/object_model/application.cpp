@@ -1,0 +1,183 @@
+#include "office/word/object_model/application.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "office/word/object_model/range.h"
+#include "platform/error.h"
+
+namespace office::word {
+namespace fs = std::filesystem;
+
+void UpdateAutomaticLinks(DocumentData& doc);  // fields.cpp
+
+namespace {
+
+DocumentPtr NewDocument(ApplicationState* app) {
+  auto doc = std::make_shared<DocumentData>();
+  doc->app = app;
+  doc->selection = doc->model.story.Track(0, 0);
+  return doc;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return AsciiLower(a) == AsciiLower(b);
+}
+
+}  // namespace
+
+void ApplicationState::Forget(const DocumentPtr& doc) {
+  std::erase(documents, doc);
+  if (active == doc) active = documents.empty() ? nullptr : documents.back();
+}
+
+bool View::ShowFieldCodes() const {
+  doc_->CheckOpen();
+  return doc_->show_field_codes;
+}
+View& View::ShowFieldCodes(bool on) {
+  doc_->CheckOpen();
+  doc_->show_field_codes = on;
+  return *this;
+}
+bool View::ShowHiddenText() const {
+  doc_->CheckOpen();
+  return doc_->show_hidden_text;
+}
+View& View::ShowHiddenText(bool on) {
+  doc_->CheckOpen();
+  doc_->show_hidden_text = on;
+  return *this;
+}
+
+void Window::Activate() {
+  doc_->CheckOpen();
+  if (doc_->app) doc_->app->Activate(doc_);
+}
+
+Document Documents::Add() {
+  DocumentPtr doc = NewDocument(app_);
+  doc->name = doc->full_name = "Document" + std::to_string(app_->next_document_number++);
+  doc->MarkSaved();
+  app_->documents.push_back(doc);
+  app_->Activate(doc);
+  return Document(doc);
+}
+
+Document Documents::Open(const std::string& path) {
+  std::error_code ec;
+  const std::string full = fs::absolute(fs::path(path), ec).lexically_normal().string();
+  for (const DocumentPtr& d : app_->documents) {
+    if (d->full_name == full) {
+      app_->Activate(d);
+      return Document(d);
+    }
+  }
+  DocumentPtr doc = NewDocument(app_);
+  doc->model = LoadDocumentFile(path, app_->conversion);
+  doc->selection = doc->model.story.Track(0, 0);
+  doc->full_name = full;
+  doc->name = fs::path(full).filename().string();
+  doc->path = fs::path(full).parent_path().string();
+  if (app_->options.UpdateLinksAtOpen()) UpdateAutomaticLinks(*doc);
+  doc->MarkSaved();
+  app_->documents.push_back(doc);
+  app_->Activate(doc);
+  return Document(doc);
+}
+
+long Documents::Count() const {
+  return static_cast<long>(app_->documents.size());
+}
+
+Document Documents::Item(long index) const {
+  if (index < 1 || index > Count()) {
+    throw Error(office::err::kBookmarkMissing,
+                "The requested member of the collection does not exist.");
+  }
+  return Document(app_->documents[static_cast<std::size_t>(index - 1)]);
+}
+
+Document Documents::Item(const std::string& name) const {
+  for (const DocumentPtr& d : app_->documents) {
+    if (SameName(d->name, name) || SameName(d->full_name, name)) return Document(d);
+  }
+  throw Error(err::kBadFileName, "Bad file name.");
+}
+
+void Documents::Close(std::optional<SaveOptions> save_changes) {
+  const std::vector<DocumentPtr> all = app_->documents;
+  for (const DocumentPtr& d : all) Document(d).Close(save_changes);
+}
+
+std::vector<Document>::const_iterator Documents::begin() const {
+  snapshot_.clear();
+  for (const DocumentPtr& d : app_->documents) snapshot_.emplace_back(d);
+  return snapshot_.cbegin();
+}
+
+std::vector<Document>::const_iterator Documents::end() const {
+  return snapshot_.cend();
+}
+
+Application::Application() : state_(std::make_unique<ApplicationState>()) {}
+
+Application::~Application() {
+  for (const DocumentPtr& d : state_->documents) {
+    d->closed = true;
+    d->app = nullptr;
+  }
+}
+
+Documents Application::Documents() {
+  return office::word::Documents(state_.get());
+}
+
+Document Application::ActiveDocument() const {
+  if (!state_->active) {
+    throw Error(err::kNoDocumentOpen, "This command is not available because no document is open.");
+  }
+  return Document(state_->active);
+}
+
+Window Application::ActiveWindow() const {
+  return ActiveDocument().ActiveWindow();
+}
+
+Selection Application::Selection() const {
+  return ActiveWindow().Selection();
+}
+
+Options& Application::Options() {
+  return state_->options;
+}
+
+bool Application::Visible() const {
+  return state_->visible;
+}
+void Application::Visible(bool visible) {
+  state_->visible = visible;
+}
+
+void Application::Quit(std::optional<SaveOptions> save_changes) {
+  Documents().Close(save_changes);
+}
+
+void Application::SetLinkSource(office::LinkSource* source) {
+  state_->link_source = source;
+}
+void Application::SetPrompts(DocumentPrompts* prompts) {
+  state_->prompts = prompts;
+}
+ConversionSettings& Application::Conversion() {
+  return state_->conversion;
+}
+
+office::Clipboard& Application::Clipboard() {
+  return *state_->clipboard;
+}
+void Application::SetClipboard(std::shared_ptr<office::Clipboard> clipboard) {
+  if (clipboard) state_->clipboard = std::move(clipboard);
+}
+
+}  // namespace office::word

@@ -1,0 +1,175 @@
+#include "office/word/object_model/document.h"
+
+#include <filesystem>
+
+#include "office/word/files/docx_writer.h"
+#include "office/word/files/file_format.h"
+#include "office/word/files/html_writer.h"
+#include "office/word/files/rtf_writer.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/bookmarks.h"
+#include "office/word/object_model/fields.h"
+#include "office/word/object_model/page_setup.h"
+#include "office/word/object_model/paragraphs.h"
+#include "office/word/object_model/range.h"
+#include "office/word/object_model/style_objects.h"
+#include "platform/error.h"
+
+namespace office::word {
+namespace fs = std::filesystem;
+namespace {
+
+using Writer = std::string (*)(const DocumentModel&);
+
+struct SaveFormatEntry {
+  int number;
+  Writer write;
+};
+
+// The formats SaveAs writes, by WdSaveFormat number.
+constexpr SaveFormatEntry kSaveFormats[] = {
+    {save_format::kDocument, &WriteDocx},
+    {save_format::kRtf, &WriteRtf},
+    {save_format::kHtml, &WriteHtml},
+    {save_format::kXmlDocument, &WriteDocx},
+    {save_format::kDocumentDefault, &WriteDocx},
+};
+
+Writer FindWriter(int format) {
+  for (const auto& e : kSaveFormats) {
+    if (e.number == format) return e.write;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void DocumentData::CheckOpen() const {
+  if (closed) throw Error(err::kObjectDeleted, "Object has been deleted.");
+}
+
+std::string Document::Name() const {
+  d_->CheckOpen();
+  return d_->name;
+}
+
+std::string Document::FullName() const {
+  d_->CheckOpen();
+  return d_->full_name;
+}
+
+std::string Document::Path() const {
+  d_->CheckOpen();
+  return d_->path;
+}
+
+void Document::Activate() {
+  d_->CheckOpen();
+  if (d_->app) d_->app->Activate(d_);
+}
+
+void Document::Save() {
+  d_->CheckOpen();
+  if (d_->path.empty()) {
+    std::optional<std::string> path;
+    if (d_->app && d_->app->prompts) path = d_->app->prompts->AskSavePath(d_->name);
+    if (!path) throw Error(err::kCommandFailed, "Command failed");
+    SaveAs(*path);
+    return;
+  }
+  const Writer writer = FindWriter(d_->save_format);
+  WriteFileAtomically(d_->full_name, (writer ? writer : &WriteDocx)(d_->model));
+  d_->MarkSaved();
+}
+
+void Document::SaveAs(const std::string& path, std::optional<int> format) {
+  d_->CheckOpen();
+  const Writer writer = FindWriter(format.value_or(save_format::kDocument));
+  if (!writer) {
+    throw Error(office::err::kInvalidCall,
+                "The file format " + std::to_string(*format) + " is not one this program writes.");
+  }
+  const std::string full = fs::absolute(fs::path(path)).lexically_normal().string();
+  WriteFileAtomically(full, writer(d_->model));
+  d_->full_name = full;
+  d_->name = fs::path(full).filename().string();
+  d_->path = fs::path(full).parent_path().string();
+  d_->save_format = format.value_or(save_format::kDocument);
+  d_->MarkSaved();
+}
+
+void Document::Close(std::optional<SaveOptions> save_changes) {
+  d_->CheckOpen();
+  const SaveOptions rule = save_changes.value_or(SaveOptions::kPromptToSaveChanges);
+  if (!d_->Saved()) {
+    bool save = rule == SaveOptions::kSaveChanges;
+    if (rule == SaveOptions::kPromptToSaveChanges) {
+      if (!d_->app || !d_->app->prompts) throw Error(err::kCommandFailed, "Command failed");
+      const SaveAnswer answer = d_->app->prompts->AskSaveChanges(d_->name);
+      if (answer == SaveAnswer::kCancel) throw Error(err::kCommandFailed, "Command failed");
+      save = answer == SaveAnswer::kYes;
+    }
+    if (save) Save();
+  }
+  d_->closed = true;
+  if (d_->app) d_->app->Forget(d_);
+}
+
+bool Document::Saved() const {
+  d_->CheckOpen();
+  return d_->Saved();
+}
+
+void Document::Saved(bool saved) {
+  d_->CheckOpen();
+  if (saved) {
+    d_->MarkSaved();
+  } else {
+    d_->saved_version = 0;
+  }
+}
+
+Range Document::Range() const {
+  d_->CheckOpen();
+  return office::word::Range(d_, 0, d_->model.story.Length());
+}
+
+Range Document::Content() const {
+  return Range();
+}
+
+Range Document::Range(long start, long end) const {
+  return office::word::Range(d_, start, end);
+}
+
+Paragraphs Document::Paragraphs() const {
+  d_->CheckOpen();
+  return office::word::Paragraphs(d_, nullptr);
+}
+
+Bookmarks Document::Bookmarks() const {
+  d_->CheckOpen();
+  return office::word::Bookmarks(d_);
+}
+
+Fields Document::Fields() const {
+  d_->CheckOpen();
+  return office::word::Fields(d_, nullptr);
+}
+
+PageSetup Document::PageSetup() const {
+  d_->CheckOpen();
+  return office::word::PageSetup(d_);
+}
+
+Styles Document::Styles() const {
+  d_->CheckOpen();
+  return office::word::Styles(d_);
+}
+
+Window Document::ActiveWindow() const {
+  d_->CheckOpen();
+  return Window(d_);
+}
+
+}  // namespace office::word

@@ -1,0 +1,309 @@
+#include "office/word/object_model/fields.h"
+
+#include <algorithm>
+#include <map>
+
+#include "office/word/files/file_format.h"
+#include "office/word/model/utf.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/range.h"
+#include "platform/error.h"
+
+namespace office::word {
+namespace {
+
+// Word's texts for an INCLUDETEXT that cannot be updated.
+constexpr char kNotValidFilename[] = "Error! Not a valid filename.";
+constexpr char kBookmarkNotDefined[] = "Error! Bookmark not defined.";
+
+std::string CodeText(const Story& s, const FieldSpan& f) {
+  return U32ToUtf8(
+      std::u32string_view(s.Text()).substr(static_cast<std::size_t>(f.CodeStart()),
+                                           static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
+}
+
+// Documents read for INCLUDETEXT during one update, by path.
+using IncludeCache = std::map<std::string, std::shared_ptr<DocumentModel>>;
+
+bool UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cache) {
+  Story& s = doc.model.story;
+  const std::uint32_t format = field.ResultEnd() > field.ResultStart()
+                                   ? s.FormatIdAt(field.ResultStart())
+                                   : s.FormatIdAt(field.begin);
+  const auto code = ParseIncludeTextCode(CodeText(s, field));
+  auto fail = [&](const char* text) {
+    s.SetFieldResult(field.object, Utf8ToU32(text), format);
+    return false;
+  };
+  if (!code) return fail(kNotValidFilename);
+  std::shared_ptr<DocumentModel>& source = cache[code->file];
+  if (!source) {
+    try {
+      const ConversionSettings settings = doc.app ? doc.app->conversion : ConversionSettings{};
+      source = std::make_shared<DocumentModel>(LoadDocumentFile(code->file, settings));
+    } catch (const Error&) {
+      cache.erase(code->file);
+      return fail(kNotValidFilename);
+    }
+  }
+  long start = 0, end = source->story.Length();
+  if (!code->bookmark.empty()) {
+    const int i = source->story.FindBookmark(code->bookmark);
+    if (i < 0) return fail(kBookmarkNotDefined);
+    const BookmarkMark& b = source->story.Bookmarks()[static_cast<std::size_t>(i)];
+    start = b.start;
+    end = b.end;
+  }
+  Fragment fragment = source->story.Copy(start, end);
+  KeepSourceFormatting(fragment, source->styles, doc.model.styles);
+  s.SetFieldResult(field.object, fragment);
+  return true;
+}
+
+bool UpdateLink(DocumentData& doc, const FieldSpan& field) {
+  Story& s = doc.model.story;
+  const auto request = ParseLinkCode(CodeText(s, field));
+  if (!request || !doc.app || !doc.app->link_source) return false;
+  const LinkAnswer answer = doc.app->link_source->Resolve(*request);
+  if (!answer.text) return false;
+  std::u32string text = Utf8ToU32(*answer.text);
+  while (!text.empty() && (text.back() == U'\r' || text.back() == U'\n')) text.pop_back();
+  for (char32_t& c : text) {
+    if (c == U'\r' || c == U'\n') c = ch::kLineBreak;
+  }
+  const std::uint32_t format = field.ResultEnd() > field.ResultStart()
+                                   ? s.FormatIdAt(field.ResultStart())
+                                   : s.FormatIdAt(field.begin);
+  s.SetFieldResult(field.object, text, format);
+  return true;
+}
+
+// Updates one field; true when it succeeded or is a kind the engine leaves as it is.
+bool UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& cache) {
+  const auto field = doc.model.story.FieldByObject(object);
+  if (!field) return true;
+  if (const auto* data = std::get_if<FieldData>(&doc.model.story.Object(object));
+      data && data->locked)
+    return true;
+  switch (FieldTypeOfCode(CodeText(doc.model.story, *field))) {
+    case field_type::kLink:
+      return UpdateLink(doc, *field);
+    case field_type::kIncludeText:
+      return UpdateInclude(doc, *field, cache);
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+// Updates the LINK fields that carry \a (automatic links), as Word does when it opens a document.
+void UpdateAutomaticLinks(DocumentData& doc) {
+  std::vector<std::uint32_t> ids;
+  for (const FieldSpan& f : doc.model.story.Fields()) {
+    const std::string code = CodeText(doc.model.story, f);
+    if (FieldTypeOfCode(code) != field_type::kLink) continue;
+    for (const FieldToken& t : TokenizeFieldCode(code)) {
+      if (t.is_switch && (t.text == "\\a" || t.text == "\\A")) ids.push_back(f.object);
+    }
+  }
+  IncludeCache cache;
+  for (std::uint32_t id : ids) UpdateOne(doc, id, cache);
+}
+
+FieldSpan Field::Span() const {
+  doc_->CheckOpen();
+  const auto f = doc_->model.story.FieldByObject(object_);
+  if (!f) throw Error(err::kObjectDeleted, "Object has been deleted.");
+  return *f;
+}
+
+bool Field::Exists() const {
+  return !doc_->closed && doc_->model.story.FieldByObject(object_).has_value();
+}
+
+Range Field::Code() const {
+  const FieldSpan f = Span();
+  return Range(doc_, f.CodeStart(), f.CodeEnd());
+}
+
+Range Field::Result() const {
+  const FieldSpan f = Span();
+  return Range(doc_, f.ResultStart(), f.ResultEnd());
+}
+
+int Field::Type() const {
+  return FieldTypeOfCode(CodeText(doc_->model.story, Span()));
+}
+
+bool Field::Locked() const {
+  Span();
+  const auto* data = std::get_if<FieldData>(&doc_->model.story.Object(object_));
+  return data && data->locked;
+}
+
+void Field::Locked(bool locked) {
+  Span();
+  if (auto* data = std::get_if<FieldData>(&doc_->model.story.MutableObject(object_))) {
+    data->locked = locked;
+    doc_->model.story.Touch();
+  }
+}
+
+void Field::Unlink() {
+  doc_->model.story.UnlinkField(Span());
+}
+
+bool Field::Update() {
+  Span();
+  IncludeCache cache;
+  return UpdateOne(*doc_, object_, cache);
+}
+
+void Field::Select() const {
+  const FieldSpan f = Span();
+  doc_->Select(f.begin, f.end + 1);
+}
+
+std::vector<FieldSpan> Fields::Listed() const {
+  doc_->CheckOpen();
+  const auto& all = doc_->model.story.Fields();
+  if (!span_) return all;
+  std::vector<FieldSpan> list;
+  const long start = span_->start, end = span_->end;
+  for (const FieldSpan& f : all) {
+    const bool touches =
+        start < end ? (f.begin < end && f.end >= start) : (f.begin < start && start <= f.end);
+    if (touches) list.push_back(f);
+  }
+  return list;
+}
+
+long Fields::Count() const {
+  if (!span_) {
+    doc_->CheckOpen();
+    return static_cast<long>(doc_->model.story.Fields().size());
+  }
+  return static_cast<long>(Listed().size());
+}
+
+Field Fields::Item(long index) const {
+  doc_->CheckOpen();
+  if (!span_) {
+    const auto& all = doc_->model.story.Fields();
+    if (index < 1 || index > static_cast<long>(all.size())) {
+      throw Error(office::err::kBookmarkMissing,
+                  "The requested member of the collection does not exist.");
+    }
+    return Field(doc_, all[static_cast<std::size_t>(index - 1)].object);
+  }
+  const auto list = Listed();
+  if (index < 1 || index > static_cast<long>(list.size())) {
+    throw Error(office::err::kBookmarkMissing,
+                "The requested member of the collection does not exist.");
+  }
+  return Field(doc_, list[static_cast<std::size_t>(index - 1)].object);
+}
+
+long Fields::Update() {
+  std::vector<std::uint32_t> ids;
+  for (const FieldSpan& f : Listed()) ids.push_back(f.object);
+  IncludeCache cache;
+  long first_failure = 0;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    if (!UpdateOne(*doc_, ids[k], cache) && first_failure == 0)
+      first_failure = static_cast<long>(k) + 1;
+  }
+  return first_failure;
+}
+
+void Fields::Unlink() {
+  Story& s = doc_->model.story;
+  // Later fields first: unlinking one moves nothing before it, so the spans read at the start stay
+  // true for every field that holds no field already unlinked.
+  std::vector<FieldSpan> list = Listed();
+  long lowest_done = s.Length() + 1;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (it->end < lowest_done) {
+      s.UnlinkField(*it);
+    } else if (auto now = s.FieldByObject(it->object)) {
+      s.UnlinkField(*now);
+    }
+    lowest_done = it->begin;
+  }
+}
+
+Field Fields::Add(const Range& range, int type, const std::string& text, bool preserve_formatting) {
+  doc_->CheckOpen();
+  if (range.Data() != doc_)
+    throw Error(office::err::kInvalidCall, "The range belongs to another document.");
+  Story& s = doc_->model.story;
+  std::string code = " ";
+  if (type != field_type::kEmpty) {
+    std::string keyword;
+    static constexpr std::pair<int, const char*> kKeywords[] = {
+        {field_type::kIncludeText, "INCLUDETEXT"},
+        {field_type::kLink, "LINK"},
+        {field_type::kHyperlink, "HYPERLINK"},
+        {field_type::kRef, "REF"},
+        {field_type::kPage, "PAGE"},
+        {field_type::kEmbed, "EMBED"}};
+    for (const auto& [t, k] : kKeywords) {
+      if (t == type) keyword = k;
+    }
+    if (keyword.empty())
+      throw Error(office::err::kInvalidCall, "The field type is not one the engine adds.");
+    code += keyword + " ";
+  }
+  code += text;
+  if (!text.empty() && text.back() != ' ') code += ' ';
+  if (preserve_formatting) code += "\\* MERGEFORMAT ";
+  const std::uint32_t format =
+      InsertionFormat(s, range.Start() < range.End() ? range.Start() + 1 : range.Start());
+  s.Delete(range.Start(), range.End());
+  const long at = std::min(range.Start(), s.Length() - 1);
+  Fragment f;
+  f.text = U"\x13" + Utf8ToU32(code) + U"\x14\x15";
+  for (char32_t& c : f.text) {
+    if (c < 0x20 && c != 0x13 && c != 0x14 && c != 0x15) c = U' ';
+  }
+  const CharFormat& cf = s.CharFormats().Get(format);
+  f.char_formats.assign(f.text.size(), cf);
+  f.para_formats.assign(f.text.size(), ParaFormat{});
+  f.objects.assign(f.text.size(), std::monostate{});
+  f.objects[0] = FieldData{};
+  s.InsertFragment(at, f);
+  const std::uint32_t object = s.ObjectIdAt(at);
+  Field field(doc_, object);
+  field.Update();
+  return field;
+}
+
+Fields::Iterator Fields::begin() const {
+  auto ids = std::make_shared<std::vector<std::uint32_t>>();
+  for (const FieldSpan& f : Listed()) ids->push_back(f.object);
+  return Iterator(doc_, ids, 0);
+}
+
+Fields::Iterator Fields::end() const {
+  return Iterator(doc_, nullptr, static_cast<std::size_t>(-1));
+}
+
+Fields::Iterator::Iterator(DocumentPtr doc, std::shared_ptr<std::vector<std::uint32_t>> ids,
+                           std::size_t at)
+    : doc_(std::move(doc)), ids_(std::move(ids)), at_(at) {
+  if (ids_) SkipGone();
+}
+
+Fields::Iterator& Fields::Iterator::operator++() {
+  ++at_;
+  SkipGone();
+  return *this;
+}
+
+void Fields::Iterator::SkipGone() {
+  while (at_ < ids_->size() && !doc_->model.story.FieldByObject((*ids_)[at_])) ++at_;
+  if (at_ >= ids_->size()) at_ = static_cast<std::size_t>(-1);
+}
+
+}  // namespace office::word

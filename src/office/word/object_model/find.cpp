@@ -1,0 +1,256 @@
+#include "office/word/object_model/find.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "office/word/model/utf.h"
+#include "office/word/object_model/range.h"
+#include "platform/error.h"
+
+namespace office::word {
+namespace {
+
+// The story as a search sees it: the characters the view shows, each with its story position.
+struct SearchView {
+  std::u32string text;  // folded when the search ignores case
+  std::vector<long> pos;
+};
+
+SearchView BuildView(const DocumentData& doc, bool fold) {
+  const Story& s = doc.model.story;
+  const long n = s.Length();
+  std::vector<int> hide(static_cast<std::size_t>(n + 1), 0);
+  auto hide_span = [&](long from, long to) {
+    if (from >= to) return;
+    ++hide[static_cast<std::size_t>(from)];
+    --hide[static_cast<std::size_t>(to)];
+  };
+  for (const FieldSpan& f : s.Fields()) {
+    hide_span(f.begin, f.begin + 1);
+    hide_span(f.end, f.end + 1);
+    if (doc.show_field_codes) {
+      if (f.separator >= 0) hide_span(f.separator, f.end);
+    } else {
+      hide_span(f.begin + 1, f.ResultStart());
+    }
+  }
+  SearchView v;
+  v.text.reserve(static_cast<std::size_t>(n));
+  v.pos.reserve(static_cast<std::size_t>(n));
+  int hidden = 0;
+  for (long i = 0; i < n; ++i) {
+    hidden += hide[static_cast<std::size_t>(i)];
+    if (hidden > 0) continue;
+    v.text.push_back(fold ? FoldCase(s.At(i)) : s.At(i));
+    v.pos.push_back(i);
+  }
+  return v;
+}
+
+// The find or replacement text with its special codes: "^p" a paragraph mark, "^t" a tab.
+std::u32string Decode(const std::string& text) {
+  const std::u32string in = Utf8ToU32(text);
+  std::u32string out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == U'^' && i + 1 < in.size() && (in[i + 1] == U'p' || in[i + 1] == U't')) {
+      out.push_back(in[i + 1] == U'p' ? ch::kParagraph : ch::kTab);
+      ++i;
+    } else if (in[i] == U'\n') {
+      out.push_back(ch::kParagraph);
+    } else {
+      out.push_back(in[i]);
+    }
+  }
+  return out;
+}
+
+bool IsWordLetter(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+         c == U'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x2BFF));
+}
+
+struct Match {
+  long start;  // story positions
+  long end;
+};
+
+// Every match in view order whose story span lies in [from, to), taken without overlaps.
+std::vector<Match> FindAll(const SearchView& v, const std::u32string& pattern, bool whole_word,
+                           long from, long to) {
+  std::vector<Match> out;
+  const std::size_t m = pattern.size();
+  if (m == 0 || v.text.size() < m) return out;
+  std::size_t i =
+      static_cast<std::size_t>(std::lower_bound(v.pos.begin(), v.pos.end(), from) - v.pos.begin());
+  for (; i + m <= v.text.size(); ++i) {
+    const long start = v.pos[i], last = v.pos[i + m - 1];
+    if (last >= to) break;
+    if (v.text.compare(i, m, pattern) != 0) continue;
+    // A match must be one stretch of the story: nothing the view hides (a field mark) inside it.
+    if (last - start != static_cast<long>(m) - 1) continue;
+    if (whole_word) {
+      const bool before = i > 0 && IsWordLetter(v.text[i - 1]);
+      const bool after = i + m < v.text.size() && IsWordLetter(v.text[i + m]);
+      if (before || after) continue;
+    }
+    out.push_back({start, last + 1});
+    i += m - 1;
+  }
+  return out;
+}
+
+void ReplaceMatch(Story& s, const Match& m, const std::u32string& with) {
+  const std::uint32_t format = s.FormatIdAt(m.start);
+  auto plain = [](char32_t c) {
+    return !IsParagraphEnd(c) && c != ch::kFieldBegin && c != ch::kFieldSeparator &&
+           c != ch::kFieldEnd && c != ch::kObject;
+  };
+  const bool plain_old = std::all_of(s.Text().begin() + m.start, s.Text().begin() + m.end, plain);
+  const bool plain_new = std::all_of(with.begin(), with.end(), plain);
+  if (plain_old && plain_new) {
+    s.ReplaceText(m.start, m.end, with, format);
+  } else {
+    s.Delete(m.start, m.end);
+    s.InsertText(m.start, with, format);
+  }
+}
+
+}  // namespace
+
+char32_t FoldCase(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+  if (c >= 0x100 && c <= 0x17F) {
+    if (c == 0x130) return U'i';
+    if (c == 0x178) return 0xFF;
+    const bool even_upper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool odd_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (even_upper && c % 2 == 0) return c + 1;
+    if (odd_upper && c % 2 == 1) return c + 1;
+    return c;
+  }
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
+  if (c == 0x3C2) return 0x3C3;  // final sigma
+  if (c == 0x386) return 0x3AC;
+  if (c >= 0x388 && c <= 0x38A) return c + 0x25;
+  if (c == 0x38C) return 0x3CC;
+  if (c == 0x38E || c == 0x38F) return c + 0x3F;
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  return c;
+}
+
+#define OFFICE_WORD_FIND_SETTER(Member, Type, field) \
+  Find& Find::Member(Type value) {                   \
+    settings_->field = value;                        \
+    return *this;                                    \
+  }
+OFFICE_WORD_FIND_SETTER(Text, const std::string&, text)
+OFFICE_WORD_FIND_SETTER(Forward, bool, forward)
+OFFICE_WORD_FIND_SETTER(Wrap, FindWrap, wrap)
+OFFICE_WORD_FIND_SETTER(MatchCase, bool, match_case)
+OFFICE_WORD_FIND_SETTER(MatchWholeWord, bool, match_whole_word)
+OFFICE_WORD_FIND_SETTER(MatchWildcards, bool, match_wildcards)
+OFFICE_WORD_FIND_SETTER(MatchSoundsLike, bool, match_sounds_like)
+OFFICE_WORD_FIND_SETTER(MatchAllWordForms, bool, match_all_word_forms)
+OFFICE_WORD_FIND_SETTER(Format, bool, format)
+#undef OFFICE_WORD_FIND_SETTER
+
+bool Find::Execute(const FindExecuteArgs& args) {
+  doc_->CheckOpen();
+  FindSettings& f = *settings_;
+  if (args.find_text) f.text = *args.find_text;
+  if (args.match_case) f.match_case = *args.match_case;
+  if (args.match_whole_word) f.match_whole_word = *args.match_whole_word;
+  if (args.match_wildcards) f.match_wildcards = *args.match_wildcards;
+  if (args.match_sounds_like) f.match_sounds_like = *args.match_sounds_like;
+  if (args.match_all_word_forms) f.match_all_word_forms = *args.match_all_word_forms;
+  if (args.forward) f.forward = *args.forward;
+  if (args.wrap) f.wrap = *args.wrap;
+  if (args.format) f.format = *args.format;
+  if (args.replace_with) f.replacement = *args.replace_with;
+  if (f.match_wildcards || f.match_sounds_like || f.match_all_word_forms) {
+    throw Error(office::err::kInvalidCall,
+                "Wildcard, sounds-like and word-form searches are not available.");
+  }
+  const ReplaceMode replace = args.replace.value_or(ReplaceMode::kNone);
+
+  Story& s = doc_->model.story;
+  std::u32string pattern = Decode(f.text);
+  if (!f.match_case) {
+    for (char32_t& c : pattern) c = FoldCase(c);
+  }
+  const SearchView view = BuildView(*doc_, !f.match_case);
+  const long n = s.Length();
+  long start = std::clamp(span_->start, 0L, n), end = std::clamp(span_->end, start, n);
+  if (start < end && replace == ReplaceMode::kNone) {
+    // A selection that is itself a match (the last search's result) is searched past, so that
+    // searching again goes on to the next occurrence.
+    const auto self = FindAll(view, pattern, f.match_whole_word, start, end);
+    if (self.size() == 1 && self.front().start == start && self.front().end == end) {
+      if (f.forward) {
+        start = end;
+      } else {
+        end = start;
+      }
+    }
+  }
+
+  // The stretches searched, in search order: the selection (or from the insertion point to the
+  // end of the story in the search's direction), then, when the search wraps, the rest.
+  std::vector<std::pair<long, long>> areas;
+  const bool wraps = f.wrap == FindWrap::kContinue;
+  if (start < end) {
+    areas.emplace_back(start, end);
+    if (wraps) {
+      if (f.forward) {
+        areas.emplace_back(end, n);
+        areas.emplace_back(0, start);
+      } else {
+        areas.emplace_back(0, start);
+        areas.emplace_back(end, n);
+      }
+    }
+  } else if (f.forward) {
+    areas.emplace_back(start, n);
+    if (wraps) areas.emplace_back(0, start);
+  } else {
+    areas.emplace_back(0, start);
+    if (wraps) areas.emplace_back(start, n);
+  }
+
+  const std::u32string with = Decode(f.replacement);
+  if (replace == ReplaceMode::kAll) {
+    std::vector<Match> all;
+    for (const auto& [from, to] : areas) {
+      const auto found = FindAll(view, pattern, f.match_whole_word, from, to);
+      all.insert(all.end(), found.begin(), found.end());
+    }
+    if (all.empty()) return false;
+    std::sort(all.begin(), all.end(),
+              [](const Match& a, const Match& b) { return a.start < b.start; });
+    for (auto it = all.rbegin(); it != all.rend(); ++it) ReplaceMatch(s, *it, with);
+    return true;
+  }
+
+  std::optional<Match> hit;
+  for (const auto& [from, to] : areas) {
+    const auto found = FindAll(view, pattern, f.match_whole_word, from, to);
+    if (found.empty()) continue;
+    hit = f.forward ? found.front() : found.back();
+    break;
+  }
+  if (!hit) return false;
+  long hit_end = hit->end;
+  if (replace == ReplaceMode::kOne) {
+    const long before = s.Length();
+    ReplaceMatch(s, *hit, with);
+    hit_end = hit->end + (s.Length() - before);
+  }
+  span_->start = hit->start;
+  span_->end = hit_end;
+  if (is_selection_) doc_->selection_start_active = false;
+  return true;
+}
+
+}  // namespace office::word
