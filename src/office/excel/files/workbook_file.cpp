@@ -2,20 +2,18 @@
 
 #include <filesystem>
 
+#include "office/excel/calc/failures.h"
 #include "office/excel/files/xlsx_reader.h"
 #include "office/excel/files/xlsx_writer.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 
 namespace office::excel {
+
 namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{512} << 20;
-
-[[noreturn]] void Fail(const std::string& text) {
-  throw office::Error(office::err::kExcelFailure, text);
-}
 
 bool HasStream(std::string_view bytes, std::u16string_view name) {
   std::string utf16;
@@ -43,17 +41,18 @@ WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
                                  const office::ConversionSettings& conversion) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    Fail("'" + path +
-         "' could not be found. Check the spelling of the file name, and verify that the file "
-         "location is correct.");
+    ThrowExcelFailure(
+        "'" + path +
+        "' could not be found. Check the spelling of the file name, and verify that the file "
+        "location is correct.");
   }
   if (fs::file_size(path, ec) > kMaxFileSize)
-    Fail("The file '" + path + "' is too large to be a workbook this program opens.");
+    ThrowExcelFailure("The file '" + path + "' is too large to be a workbook this program opens.");
   std::string bytes;
   try {
     bytes = platform::ReadWholeFile(path);
   } catch (const office::Error&) {
-    Fail("The file '" + path + "' cannot be read: permission denied.");
+    ThrowExcelFailure("The file '" + path + "' cannot be read: permission denied.");
   }
   switch (DetectWorkbookFormat(bytes)) {
     case WorkbookFormat::kOoxml:
@@ -62,27 +61,30 @@ WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
       auto converted =
           office::ConvertThroughLibreOffice(path, "xlsx", conversion, office::err::kExcelFailure);
       if (!converted) {
-        Fail("The file '" + path +
-             "' is an Excel 97-2003 workbook (binary .xls format), which opens only after "
-             "conversion, and LibreOffice is not installed. Convert it with: " +
-             office::ConversionCommand(path, "xlsx"));
+        ThrowExcelFailure(
+            "The file '" + path +
+            "' is an Excel 97-2003 workbook (binary .xls format), which opens only after "
+            "conversion, and LibreOffice is not installed. Convert it with: " +
+            office::ConversionCommand(path, "xlsx"));
       }
       bytes = std::move(*converted);
       break;
     }
     case WorkbookFormat::kEncrypted:
-      Fail("The file '" + path +
-           "' is protected by a password (encrypted) and cannot be opened by this program. Save "
-           "it without a password and open it again.");
+      ThrowExcelFailure(
+          "The file '" + path +
+          "' is protected by a password (encrypted) and cannot be opened by this program. Save "
+          "it without a password and open it again.");
     case WorkbookFormat::kOther:
-      Fail("Excel cannot open the file '" + path +
-           "' because the file format or file extension is not valid. Verify that the file has "
-           "not been corrupted and that the file extension matches the format of the file.");
+      ThrowExcelFailure(
+          "Excel cannot open the file '" + path +
+          "' because the file format or file extension is not valid. Verify that the file has "
+          "not been corrupted and that the file extension matches the format of the file.");
   }
   try {
     return ReadXlsx(bytes, engine);
   } catch (const office::Error& e) {
-    Fail("The file '" + path + "' cannot be opened. " + e.Description());
+    ThrowExcelFailure("The file '" + path + "' cannot be opened. " + e.Description());
   }
 }
 
@@ -91,7 +93,7 @@ void SaveWorkbookFile(const std::string& path, const WorkbookContent& content) {
   try {
     platform::WriteFileAtomically(path, bytes);
   } catch (const office::Error& e) {
-    Fail("Cannot access '" + path + "'. " + e.Description());
+    ThrowExcelFailure("Cannot access '" + path + "'. " + e.Description());
   }
 }
 

@@ -1,16 +1,13 @@
 #include "office/excel/object_model/names.h"
 
+#include "office/excel/calc/failures.h"
 #include "office/excel/calc/range_address.h"
 #include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/range.h"
-#include "platform/error.h"
 
 namespace office::excel {
-namespace {
 
-[[noreturn]] void Fail(const std::string& text) {
-  throw office::Error(office::err::kExcelFailure, text);
-}
+namespace {
 
 std::string ListedName(Book& book, const DefinedName& d) {
   if (d.scope == kHostSheet) return d.name;
@@ -30,7 +27,7 @@ std::string Name::NameText() const {
 std::string Name::RefersTo() const {
   wb_->CheckOpen();
   auto text = wb_->book().NameRefersTo(name_, scope_);
-  if (!text) Fail("Application-defined or object-defined error");
+  if (!text) ThrowExcelFailure("Application-defined or object-defined error");
   return *text;
 }
 
@@ -39,7 +36,7 @@ excel::Range Name::RefersToRange() const {
   Book& book = wb_->book();
   const SheetId from = scope_ != kHostSheet ? scope_ : book.SheetAt(wb_->content.active_sheet).Id();
   auto ref = book.ResolveName(name_, from);
-  if (!ref || ref->areas.empty()) Fail("Application-defined or object-defined error");
+  if (!ref || ref->areas.empty()) ThrowExcelFailure("Application-defined or object-defined error");
   Area area = ref->areas.front();
   if (area.sheet == kHostSheet) area.sheet = from;
   return excel::Range(wb_, area.sheet, area);
@@ -47,7 +44,8 @@ excel::Range Name::RefersToRange() const {
 
 void Name::Delete() {
   wb_->CheckOpen();
-  if (!wb_->book().DeleteName(name_, scope_)) Fail("Application-defined or object-defined error");
+  if (!wb_->book().DeleteName(name_, scope_))
+    ThrowExcelFailure("Application-defined or object-defined error");
 }
 
 int Names::Count() const {
@@ -66,7 +64,7 @@ excel::Name Names::Item(const std::string& name) const {
     if (EqualsNoCase(ListedName(book, d), name) || (sheet_ && EqualsNoCase(d.name, name)))
       return excel::Name(wb_, d.name, d.scope);
   }
-  Fail("Application-defined or object-defined error");
+  ThrowExcelFailure("Application-defined or object-defined error");
 }
 
 excel::Name Names::Item(int index) const {
@@ -76,7 +74,7 @@ excel::Name Names::Item(int index) const {
     if (sheet_ && d.scope != *sheet_) continue;
     if (++n == index) return excel::Name(wb_, d.name, d.scope);
   }
-  Fail("Application-defined or object-defined error");
+  ThrowExcelFailure("Application-defined or object-defined error");
 }
 
 excel::Name Names::Add(const std::string& name, const std::string& refers_to) {
@@ -89,7 +87,7 @@ excel::Name Names::Add(const std::string& name, const std::string& refers_to) {
     if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'')
       sheet = sheet.substr(1, sheet.size() - 2);
     auto id = book.FindSheet(sheet);
-    if (!id) Fail("The name that you entered is not valid: " + name);
+    if (!id) ThrowExcelFailure("The name that you entered is not valid: " + name);
     scope = *id;
     bare = name.substr(bang + 1);
   }

@@ -1,15 +1,12 @@
 #include "office/excel/object_model/range.h"
 
+#include "office/excel/calc/failures.h"
 #include "office/excel/calc/number_format.h"
 #include "office/excel/object_model/worksheet.h"
-#include "platform/error.h"
 
 namespace office::excel {
-namespace {
 
-[[noreturn]] void Fail(const std::string& text) {
-  throw office::Error(office::err::kExcelFailure, text);
-}
+namespace {
 
 CellAddress First(const Area& a) {
   return CellAddress{a.row0, a.col0};
@@ -26,7 +23,7 @@ void ForEachCell(const Area& a, F&& f) {
 
 Book& Range::BookOf() const {
   wb_->CheckOpen();
-  if (!wb_->book().FindSheet(sheet_)) Fail("The sheet of the range no longer exists.");
+  if (!wb_->book().FindSheet(sheet_)) ThrowExcelFailure("The sheet of the range no longer exists.");
   return wb_->book();
 }
 
@@ -101,7 +98,7 @@ std::string Range::NumberFormat() const {
 void Range::NumberFormat(const std::string& code) {
   Book& book = BookOf();
   if (!NumberFormat::Parse(code))
-    Fail("Unable to set the NumberFormat property of the Range class");
+    ThrowExcelFailure("Unable to set the NumberFormat property of the Range class");
   ForEachCell(area_, [&](CellAddress at) { book.SetNumberFormat(sheet_, at, code); });
 }
 
@@ -112,7 +109,7 @@ Range Range::Offset(int rows, int columns) const {
   const long long r1 = static_cast<long long>(area_.row1) + rows;
   const long long c1 = static_cast<long long>(area_.col1) + columns;
   if (r0 < 0 || c0 < 0 || r1 >= kMaxRows || c1 >= kMaxColumns)
-    Fail("Application-defined or object-defined error");
+    ThrowExcelFailure("Application-defined or object-defined error");
   return Range(wb_, sheet_,
                Area{sheet_, static_cast<int>(r0), static_cast<int>(c0), static_cast<int>(r1),
                     static_cast<int>(c1)});
@@ -137,7 +134,7 @@ void Range::Select() {
   BookOf();
   WorkbookContent& content = wb_->content;
   if (wb_->app->active != wb_ || content.book->SheetAt(content.active_sheet).Id() != sheet_)
-    Fail("Select method of Range class failed");
+    ThrowExcelFailure("Select method of Range class failed");
   SheetLayout& layout = content.Layout(sheet_);
   layout.selection = area_;
   layout.selected = First(area_);
@@ -158,7 +155,7 @@ double Range::ColumnWidth() const {
 void Range::ColumnWidth(double width) {
   BookOf();
   if (!(width >= 0 && width <= 255))
-    Fail("Unable to set the ColumnWidth property of the Range class");
+    ThrowExcelFailure("Unable to set the ColumnWidth property of the Range class");
   SheetLayout& layout = wb_->content.Layout(sheet_);
   for (int c = area_.col0; c <= area_.col1; ++c) layout.column_widths[c] = width;
 }
@@ -177,7 +174,8 @@ bool Font::Bold() const {
 
 void Font::Bold(bool bold) {
   wb_->CheckOpen();
-  if (area_.CellCount() > 1'000'000) Fail("Unable to set the Bold property of the Font class");
+  if (area_.CellCount() > 1'000'000)
+    ThrowExcelFailure("Unable to set the Bold property of the Font class");
   SheetLayout& layout = wb_->content.Layout(sheet_);
   ForEachCell(area_, [&](CellAddress at) { layout.styles[CellKey(at.row, at.col)].bold = bold; });
 }

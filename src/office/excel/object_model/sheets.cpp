@@ -1,16 +1,9 @@
 #include "office/excel/object_model/sheets.h"
 
+#include "office/excel/calc/failures.h"
 #include "office/excel/object_model/worksheet.h"
-#include "platform/error.h"
 
 namespace office::excel {
-namespace {
-
-[[noreturn]] void Missing() {
-  throw office::Error(office::err::kSubscriptOutOfRange, "Subscript out of range");
-}
-
-}  // namespace
 
 int Sheets::Count() const {
   wb_->CheckOpen();
@@ -20,12 +13,12 @@ int Sheets::Count() const {
 Worksheet Sheets::Item(const std::string& name) const {
   wb_->CheckOpen();
   auto id = wb_->book().FindSheet(name);
-  if (!id) Missing();
+  if (!id) ThrowSubscriptOutOfRange();
   return Worksheet(wb_, *id);
 }
 
 Worksheet Sheets::Item(int index) const {
-  if (index < 1 || index > Count()) Missing();
+  if (index < 1 || index > Count()) ThrowSubscriptOutOfRange();
   return Worksheet(wb_, wb_->book().SheetAt(index - 1).Id());
 }
 

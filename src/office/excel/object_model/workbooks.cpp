@@ -1,12 +1,14 @@
 #include "office/excel/object_model/workbooks.h"
 
 #include <filesystem>
+#include "office/excel/calc/failures.h"
 
 #include "office/excel/calc/text_util.h"
 #include "office/excel/files/workbook_file.h"
 #include "platform/error.h"
 
 namespace office::excel {
+
 namespace fs = std::filesystem;
 namespace {
 
@@ -14,10 +16,6 @@ std::string NormalPath(const std::string& path) {
   std::error_code ec;
   fs::path p = fs::absolute(path, ec);
   return (ec ? fs::path(path) : p).lexically_normal().string();
-}
-
-[[noreturn]] void Missing() {
-  throw office::Error(office::err::kSubscriptOutOfRange, "Subscript out of range");
 }
 
 }  // namespace
@@ -71,12 +69,12 @@ Workbook Workbooks::Item(const std::string& name_or_path) {
   const std::string full = NormalPath(name_or_path);
   for (const WorkbookPtr& wb : app_->workbooks)
     if (wb->full_name == full) return Workbook(wb);
-  Missing();
+  ThrowSubscriptOutOfRange();
 }
 
 Workbook Workbooks::Item(int index) {
   app_->CheckRunning();
-  if (index < 1 || index > Count()) Missing();
+  if (index < 1 || index > Count()) ThrowSubscriptOutOfRange();
   return Workbook(app_->workbooks[static_cast<std::size_t>(index - 1)]);
 }
 

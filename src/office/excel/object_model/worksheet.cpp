@@ -1,16 +1,13 @@
 #include "office/excel/object_model/worksheet.h"
 
+#include "office/excel/calc/failures.h"
 #include "office/excel/calc/range_address.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/range.h"
-#include "platform/error.h"
 
 namespace office::excel {
-namespace {
 
-[[noreturn]] void Fail(const std::string& text) {
-  throw office::Error(office::err::kExcelFailure, text);
-}
+namespace {
 
 int PositionOf(Book& book, SheetId id) {
   for (int i = 0; i < book.SheetCount(); ++i)
@@ -23,7 +20,7 @@ int PositionOf(Book& book, SheetId id) {
 Sheet& Worksheet::Data() const {
   wb_->CheckOpen();
   Sheet* sheet = wb_->book().FindSheet(sheet_);
-  if (!sheet) Fail("The sheet no longer exists.");
+  if (!sheet) ThrowExcelFailure("The sheet no longer exists.");
   return *sheet;
 }
 
@@ -46,7 +43,7 @@ int Worksheet::Visible() const {
 void Worksheet::Visible(int visibility) {
   Data();
   if (visibility != -1 && visibility != 0 && visibility != 2)
-    Fail("Unable to set the Visible property of the Worksheet class");
+    ThrowExcelFailure("Unable to set the Visible property of the Worksheet class");
   WorkbookContent& content = wb_->content;
   Book& book = wb_->book();
   if (visibility != -1) {
@@ -58,7 +55,8 @@ void Worksheet::Visible(int visibility) {
           (it == content.layouts.end() || it->second.visibility == SheetVisibility::kVisible))
         ++visible_others;
     }
-    if (visible_others == 0) Fail("Unable to set the Visible property of the Worksheet class");
+    if (visible_others == 0)
+      ThrowExcelFailure("Unable to set the Visible property of the Worksheet class");
   }
   content.Layout(sheet_).visibility = static_cast<SheetVisibility>(visibility);
   // A hidden sheet cannot stay active: the next visible one takes its place.
@@ -76,7 +74,7 @@ void Worksheet::Visible(int visibility) {
 
 void Worksheet::Select() {
   Data();
-  if (Visible() != -1) Fail("Select method of Worksheet class failed");
+  if (Visible() != -1) ThrowExcelFailure("Select method of Worksheet class failed");
   wb_->content.active_sheet = PositionOf(wb_->book(), sheet_);
   wb_->app->active = wb_;
 }
@@ -89,14 +87,14 @@ void Worksheet::Calculate() {
 excel::Range Worksheet::Range(const std::string& address) const {
   Data();
   auto area = ResolveRangeText(wb_->book(), sheet_, address);
-  if (!area) Fail("Method 'Range' of object '_Worksheet' failed (" + address + ")");
+  if (!area) ThrowExcelFailure("Method 'Range' of object '_Worksheet' failed (" + address + ")");
   return excel::Range(wb_, area->sheet, *area);
 }
 
 excel::Range Worksheet::Cells(int row, int column) const {
   Data();
   if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
-    Fail("Application-defined or object-defined error");
+    ThrowExcelFailure("Application-defined or object-defined error");
   return excel::Range(wb_, sheet_, Area{sheet_, row - 1, column - 1, row - 1, column - 1});
 }
 
