@@ -1,29 +1,26 @@
-// Add-ins and macros: the add-in list kept in the data folder between runs, the loader workbook
-// whose declared macro installs the program's add-in, and the start-up sequence that switches
-// the installed flags.
+// The program's spreadsheet application: the add-in list kept in the data folder between runs,
+// the loader workbook whose declared macro installs the program's add-in, the start-up sequence
+// that switches the installed flags, and the add-in's functions.
+#include "program/excel_setup.h"
+
 #include <gtest/gtest.h>
 
-#include "office/excel/object_model/application.h"
-#include "office/excel/object_model/macro_actions.h"
 #include "office/excel/object_model/names.h"
-#include "office/excel/object_model/workbook_password.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "program/macro_actions.h"
+#include "program/workbook_password.h"
+#include "support/error_number.h"
 #include "support/temp_dir.h"
 
-namespace office::excel {
+namespace program {
 namespace {
 
+using corvane::testing::ErrorNumberOf;
 using corvane::testing::TempDir;
-
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const office::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using office::excel::AddIn;
+using office::excel::Application;
+using office::excel::Workbook;
 
 class AddInsTest : public ::testing::Test {
  protected:
@@ -48,9 +45,9 @@ class AddInsTest : public ::testing::Test {
 };
 
 TEST_F(AddInsTest, AFreshInstallationKnowsTheToolPakButNotTheProgramsAddIn) {
-  Application xl(data.Path());
+  Application xl(ExcelSetup(data.Path()));
   EXPECT_EQ(xl.AddIns().Count(), 1);
-  EXPECT_EQ(ErrorOf([&] { xl.AddIns()("corvane"); }), 9);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.AddIns()("corvane"); }), 9);
   AddIn atp = xl.AddIns()("analysis toolpak");  // by title, any case
   EXPECT_EQ(atp.Name(), "analys32.xll");
   EXPECT_EQ(atp.Title(), "Analysis ToolPak");
@@ -61,7 +58,7 @@ TEST_F(AddInsTest, AFreshInstallationKnowsTheToolPakButNotTheProgramsAddIn) {
 TEST_F(AddInsTest, StartUpInstallsTheAddInThroughTheLoaderAndKeepsTheFlags) {
   const std::string loader = WriteLoader("corv_addin", std::string(kInstallCorvaneAddIn));
   const std::string testbank = WriteTestbank();
-  Application xl(data.Path());
+  Application xl(ExcelSetup(data.Path()));
   office::ResumeNext resume;
   // Step by step as the recalculation starts Excel: every failure passed over.
   resume([&] { xl.AddIns()("corvane"); });
@@ -89,69 +86,55 @@ TEST_F(AddInsTest, StartUpInstallsTheAddInThroughTheLoaderAndKeepsTheFlags) {
   EXPECT_EQ(xl.ActiveWorkbook().Name(), "testbank.xls");
 
   // The next run finds the add-in installed without the loader.
-  Application next(data.Path());
+  Application next(ExcelSetup(data.Path()));
   EXPECT_TRUE(next.AddIns()("corvane").Installed());
   EXPECT_EQ(next.AddIns()("corvane").Name(), "corvane.xla");
   EXPECT_TRUE(next.AddIns()("analysis toolpak").Installed());
   next.AddIns()("corvane").Installed(false);
-  EXPECT_FALSE(Application(data.Path()).AddIns()("corvane").Installed());
+  EXPECT_FALSE(Application(ExcelSetup(data.Path())).AddIns()("corvane").Installed());
 }
 
 TEST_F(AddInsTest, RunFailsWithoutADeclarationAndRunsNothingElse) {
-  Application xl(data.Path());
-  EXPECT_EQ(ErrorOf([&] { xl.Run("corv_addin"); }), 1004);  // no workbook open
+  Application xl(ExcelSetup(data.Path()));
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Run("corv_addin"); }), 1004);  // no workbook open
   const std::string loader = WriteLoader("other_macro", std::string(kInstallCorvaneAddIn));
   xl.Workbooks().Open(loader);
-  EXPECT_EQ(ErrorOf([&] { xl.Run("corv_addin"); }), 1004);  // not declared
-  EXPECT_EQ(ErrorOf([&] { xl.Run("addin_loader.xls!other_macro"); }), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Run("corv_addin"); }), 1004);  // not declared
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Run("addin_loader.xls!other_macro"); }), 0);
   EXPECT_TRUE(xl.AddIns()("corvane").Installed());
 
   Workbook wb = xl.Workbooks().Add();
   wb.Names().Add("evil", "=\"Shell rm -rf /\"");  // a name that declares no built-in action
   wb.Names().Add("cell", "=Sheet1!$A$1");
-  EXPECT_EQ(ErrorOf([&] { xl.Run("evil"); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.Run("cell"); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.Run("Book9!other_macro"); }), 1004);  // not that workbook's
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Run("evil"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Run("cell"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Run("Book9!other_macro"); }), 1004);  // not that workbook's
 }
 
 TEST_F(AddInsTest, ALoaderThatCannotBeOpenedLeavesTheAddInMissing) {
-  Application xl(data.Path());
+  Application xl(ExcelSetup(data.Path()));
   office::ResumeNext resume;
   resume([&] { xl.Workbooks().Open(platform::JoinPath(data.Path(), "addin_loader.xls")); });
   resume([&] { xl.Run("corv_addin"); });
   EXPECT_EQ(resume.LastErrorNumber(), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.AddIns()("corvane"); }), 9);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.AddIns()("corvane"); }), 9);
 }
 
 TEST_F(AddInsTest, TheShippedLoaderDeclaresTheMacroThatInstallsTheAddIn) {
   const std::string loader = platform::JoinPath(data.Path(), "addin_loader.xls");
   data.WriteFile("addin_loader.xls",
                  TempDir::ReadFile(std::string(CORVANE_DATA_DIR) + "/addin_loader.xls"));
-  Application xl(data.Path());
+  Application xl(ExcelSetup(data.Path()));
   xl.Workbooks().Open(loader);
   xl.Run("corv_addin");
   xl.Workbooks()(loader).Close(false);
   EXPECT_TRUE(xl.AddIns()("corvane").Installed());
 }
 
-TEST_F(AddInsTest, TheWorkbookPasswordIsASettingOfTheDataFolder) {
-  EXPECT_EQ(WorkbookPassword(data.Path()), "");
-  data.WriteFile(kExcelSettingsFile, "Other/\\x\r\nWorkbookPassword/\\s3cret\r\n");
-  EXPECT_EQ(WorkbookPassword(data.Path()), "s3cret");
-  // The shipped data folder carries the password the testbank workbooks are opened with.
-  EXPECT_EQ(WorkbookPassword(CORVANE_DATA_DIR).size(), 8u);
-}
-
-}  // namespace
-}  // namespace office::excel
-
-namespace office::excel {
-namespace {
-
 // The program's add-in brings its worksheet functions while it is installed, and only then.
 TEST(CorvaneAddIn, FunctionsExistWhileTheAddInIsInstalled) {
   TempDir data;
-  Application xl(data.Path());
+  Application xl(ExcelSetup(data.Path()));
   xl.Workbooks().Add();
   // A testbank cell draws anew at every calculation, so it is calculated again once the add-in
   // is there.
@@ -188,4 +171,4 @@ TEST(CorvaneAddIn, FunctionsExistWhileTheAddInIsInstalled) {
 }
 
 }  // namespace
-}  // namespace office::excel
+}  // namespace program
