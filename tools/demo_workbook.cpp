@@ -2,9 +2,8 @@
 // blocks of label and formula rows, with the shuffled choices drawn in the workbook.
 #include "demo_workbook.h"
 
-#include "office/excel/object_model/corvane_add_in.h"
-
 #include "platform/error.h"
+#include "program/corvane_add_in.h"
 
 namespace tools {
 
@@ -136,7 +135,8 @@ std::string ShuffledChoiceLabel(int k) {
 
 DemoWorkbookCells FillDemoWorkbook(office::excel::Book& book) {
   // The demo uses the program's add-in, which is installed wherever the title is used.
-  office::excel::RegisterCorvaneFunctions(book.Engine().Functions());
+  for (const office::excel::FunctionEntry& f : program::CorvaneAddIn().functions)
+    book.Engine().Functions().Add(f);
   DemoWorkbookCells cells;
   SheetFiller parameters(book, "Parameters");
   parameters.Row("Parameter", "Value");

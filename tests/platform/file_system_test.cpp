@@ -3,21 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/error.h"
+#include "support/error_number.h"
 #include "support/temp_dir.h"
 
 namespace platform {
 namespace {
 
+using corvane::testing::ErrorNumberOf;
 using corvane::testing::TempDir;
-
-long ErrorNumberOf(const std::function<void()>& statement) {
-  try {
-    statement();
-  } catch (const office::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 TEST(FileSystemObject, ExistsGetFileAndListing) {
   TempDir dir;

@@ -9,7 +9,6 @@
 #include "book_link_source.h"
 #include "demo_workbook.h"
 #include "office/excel/object_model/application.h"
-#include "office/excel/object_model/macro_actions.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbook_link_source.h"
 #include "office/word/model/field_code.h"
@@ -17,6 +16,8 @@
 #include "platform/paths.h"
 #include "platform/settings_line.h"
 #include "platform/text_file.h"
+#include "program/excel_setup.h"
+#include "program/macro_actions.h"
 #include "support/temp_dir.h"
 
 namespace tools {
@@ -285,8 +286,7 @@ class LaidDemoTitle : public DemoTitle {
   // A spreadsheet application with the program's add-in installed through a loader workbook.
   static void InstallAddIn(office::excel::Application& xl) {
     office::excel::Workbook loader = xl.Workbooks().Add();
-    loader.Names().Add("corv_addin",
-                       "=\"" + std::string(office::excel::kInstallCorvaneAddIn) + "\"");
+    loader.Names().Add("corv_addin", "=\"" + std::string(program::kInstallCorvaneAddIn) + "\"");
     xl.Run("corv_addin");
     loader.Close(false);
   }
@@ -308,7 +308,7 @@ TEST_F(LaidDemoTitle, TheWorkbookFileAnswersEveryLinkWithTheTextShown) {
 }
 
 TEST_F(LaidDemoTitle, ARecalculationGivesTheDocumentsNewNumbers) {
-  office::excel::Application xl;
+  office::excel::Application xl(program::ExcelSetup(""));
   InstallAddIn(xl);
   office::excel::Workbook workbook = xl.Workbooks().Open(LaidWorkbook());
   office::excel::WorkbookLinkSource source;
@@ -326,12 +326,12 @@ TEST_F(LaidDemoTitle, ARecalculationGivesTheDocumentsNewNumbers) {
 }
 
 TEST_F(LaidDemoTitle, TheWorkbookNeedsTheProgramsAddIn) {
-  office::excel::Application without;
+  office::excel::Application without(program::ExcelSetup(""));
   without.Workbooks().Open(LaidWorkbook());
   without.Calculate();
   EXPECT_EQ(without.Worksheets()("Parameters").Range("B4").Text(), "#NAME?");
 
-  office::excel::Application with;
+  office::excel::Application with(program::ExcelSetup(""));
   InstallAddIn(with);
   with.Workbooks().Open(LaidWorkbook());
   with.Calculate();

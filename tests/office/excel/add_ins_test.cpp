@@ -1,190 +1,128 @@
-// Add-ins and macros: the add-in list kept in the data folder between runs, the loader workbook
-// whose declared macro installs the program's add-in, and the start-up sequence that switches
-// the installed flags.
+// Add-ins and macros as the engine keeps them: a list kept by the store the application is set up
+// with, defined add-ins whose functions exist while they are installed, and macro actions that
+// open workbooks declare.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "office/excel/calc/builtin_functions.h"
+#include "office/excel/calc/function_call.h"
 #include "office/excel/object_model/application.h"
-#include "office/excel/object_model/macro_actions.h"
 #include "office/excel/object_model/names.h"
-#include "office/excel/object_model/workbook_password.h"
 #include "platform/error.h"
-#include "platform/paths.h"
-#include "support/temp_dir.h"
+#include "support/error_number.h"
 
 namespace office::excel {
 namespace {
 
-using corvane::testing::TempDir;
+using corvane::testing::ErrorNumberOf;
 
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const office::Error& e) {
-    return e.Number();
+// A store that keeps nothing once it is told to fail.
+class FailingStore : public MemoryAddInStore {
+ public:
+  using MemoryAddInStore::MemoryAddInStore;
+  void Save(const std::vector<AddInEntry>& entries) override {
+    if (fail) throw office::Error(office::err::kFolderNotWritable, "The folder is read-only.");
+    MemoryAddInStore::Save(entries);
   }
-  return 0;
-}
-
-class AddInsTest : public ::testing::Test {
- protected:
-  // A loader workbook declaring `macro` as `action`, saved in the data folder.
-  std::string WriteLoader(const std::string& macro, const std::string& action) {
-    Application xl;
-    Workbook wb = xl.Workbooks().Add();
-    wb.Names().Add(macro, "=\"" + action + "\"");
-    const std::string path = platform::JoinPath(data.Path(), "addin_loader.xls");
-    wb.SaveAs(path);
-    return path;
-  }
-  std::string WriteTestbank() {
-    Application xl;
-    Workbook wb = xl.Workbooks().Add();
-    xl.Range("A1").Formula("=RAND()");
-    const std::string path = data.File("testbank.xls");
-    wb.SaveAs(path);
-    return path;
-  }
-  TempDir data;
+  bool fail = false;
 };
 
-TEST_F(AddInsTest, AFreshInstallationKnowsTheToolPakButNotTheProgramsAddIn) {
-  Application xl(data.Path());
-  EXPECT_EQ(xl.AddIns().Count(), 1);
-  EXPECT_EQ(ErrorOf([&] { xl.AddIns()("corvane"); }), 9);
-  AddIn atp = xl.AddIns()("analysis toolpak");  // by title, any case
-  EXPECT_EQ(atp.Name(), "analys32.xll");
-  EXPECT_EQ(atp.Title(), "Analysis ToolPak");
-  EXPECT_FALSE(atp.Installed());
-  EXPECT_EQ(xl.AddIns()("ANALYS32.XLL").Title(), "Analysis ToolPak");
+// An add-in "Twice" (twice.xla) bringing TWICE(x) = 2x, and an action that installs it.
+ApplicationSetup TwiceSetup(std::shared_ptr<AddInStore> store) {
+  AddInDefinition twice{"Twice", "twice.xla", {}};
+  twice.functions.push_back({"TWICE", 1, 1, false, false, [](FunctionCall& call) -> Operand {
+                               const Value x = call.Number(0);
+                               if (x.IsError()) return x;
+                               return NumberResult(2 * x.number());
+                             }});
+  MacroAction install{"InstallTwice",
+                      [](Application& xl) { xl.AddIns().Add("TWICE.XLA").Installed(true); }};
+  return {std::move(store), {std::move(twice)}, {std::move(install)}};
 }
 
-TEST_F(AddInsTest, StartUpInstallsTheAddInThroughTheLoaderAndKeepsTheFlags) {
-  const std::string loader = WriteLoader("corv_addin", std::string(kInstallCorvaneAddIn));
-  const std::string testbank = WriteTestbank();
-  Application xl(data.Path());
+std::string Shown(Application& xl, const std::string& formula) {
+  xl.Range("A1").Formula(formula);
+  xl.Calculate();
+  return xl.Range("A1").Text();
+}
+
+TEST(AddIns, AnApplicationWithoutASetupKnowsNoAddInsAndRunsNoAction) {
+  Application xl;
+  EXPECT_EQ(xl.AddIns().Count(), 0);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.AddIns()("Twice"); }), 9);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.AddIns().Add("twice.xla"); }), 1004);
+  xl.Workbooks().Add().Names().Add("go", "=\"InstallTwice\"");
   office::ResumeNext resume;
-  // Step by step as the recalculation starts Excel: every failure passed over.
-  resume([&] { xl.AddIns()("corvane"); });
-  ASSERT_EQ(resume.LastErrorNumber(), 9);
-  resume.Clear();
-  resume([&] { xl.Workbooks().Open(loader); });
-  resume([&] { xl.Run("corv_addin"); });
-  resume([&] { xl.Workbooks()(loader).Close(false); });  // looked up by the full path
-  EXPECT_EQ(resume.LastErrorNumber(), 0);
-  resume([&] { xl.AddIns()("analysis toolpak").Installed(false); });
-  resume([&] { xl.AddIns()("corvane").Installed(false); });
-  resume([&] {
-    xl.Workbooks().Open(testbank,
-                        {.UpdateLinks = 0, .Password = WorkbookPassword(CORVANE_DATA_DIR)});
-  });
-  resume([&] {
-    if (!xl.AddIns()("corvane").Installed()) xl.AddIns()("corvane").Installed(true);
-  });
-  resume([&] {
-    if (!xl.AddIns()("analysis toolpak").Installed())
-      xl.AddIns()("analysis toolpak").Installed(true);
-  });
-  EXPECT_EQ(resume.LastErrorNumber(), 0);
-  EXPECT_EQ(xl.Workbooks().Count(), 1);
-  EXPECT_EQ(xl.ActiveWorkbook().Name(), "testbank.xls");
-
-  // The next run finds the add-in installed without the loader.
-  Application next(data.Path());
-  EXPECT_TRUE(next.AddIns()("corvane").Installed());
-  EXPECT_EQ(next.AddIns()("corvane").Name(), "corvane.xla");
-  EXPECT_TRUE(next.AddIns()("analysis toolpak").Installed());
-  next.AddIns()("corvane").Installed(false);
-  EXPECT_FALSE(Application(data.Path()).AddIns()("corvane").Installed());
-}
-
-TEST_F(AddInsTest, RunFailsWithoutADeclarationAndRunsNothingElse) {
-  Application xl(data.Path());
-  EXPECT_EQ(ErrorOf([&] { xl.Run("corv_addin"); }), 1004);  // no workbook open
-  const std::string loader = WriteLoader("other_macro", std::string(kInstallCorvaneAddIn));
-  xl.Workbooks().Open(loader);
-  EXPECT_EQ(ErrorOf([&] { xl.Run("corv_addin"); }), 1004);  // not declared
-  EXPECT_EQ(ErrorOf([&] { xl.Run("addin_loader.xls!other_macro"); }), 0);
-  EXPECT_TRUE(xl.AddIns()("corvane").Installed());
-
-  Workbook wb = xl.Workbooks().Add();
-  wb.Names().Add("evil", "=\"Shell rm -rf /\"");  // a name that declares no built-in action
-  wb.Names().Add("cell", "=Sheet1!$A$1");
-  EXPECT_EQ(ErrorOf([&] { xl.Run("evil"); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.Run("cell"); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.Run("Book9!other_macro"); }), 1004);  // not that workbook's
-}
-
-TEST_F(AddInsTest, ALoaderThatCannotBeOpenedLeavesTheAddInMissing) {
-  Application xl(data.Path());
-  office::ResumeNext resume;
-  resume([&] { xl.Workbooks().Open(platform::JoinPath(data.Path(), "addin_loader.xls")); });
-  resume([&] { xl.Run("corv_addin"); });
+  resume([&] { xl.Run("go"); });
   EXPECT_EQ(resume.LastErrorNumber(), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.AddIns()("corvane"); }), 9);
+  EXPECT_EQ(resume.LastErrorDescription(),
+            "Cannot run the macro 'go'. The macro may not be available in this workbook or all "
+            "macros may be disabled.");
 }
 
-TEST_F(AddInsTest, TheShippedLoaderDeclaresTheMacroThatInstallsTheAddIn) {
-  const std::string loader = platform::JoinPath(data.Path(), "addin_loader.xls");
-  data.WriteFile("addin_loader.xls",
-                 TempDir::ReadFile(std::string(CORVANE_DATA_DIR) + "/addin_loader.xls"));
-  Application xl(data.Path());
-  xl.Workbooks().Open(loader);
-  xl.Run("corv_addin");
-  xl.Workbooks()(loader).Close(false);
-  EXPECT_TRUE(xl.AddIns()("corvane").Installed());
-}
-
-TEST_F(AddInsTest, TheWorkbookPasswordIsASettingOfTheDataFolder) {
-  EXPECT_EQ(WorkbookPassword(data.Path()), "");
-  data.WriteFile(kExcelSettingsFile, "Other/\\x\r\nWorkbookPassword/\\s3cret\r\n");
-  EXPECT_EQ(WorkbookPassword(data.Path()), "s3cret");
-  // The shipped data folder carries the password the testbank workbooks are opened with.
-  EXPECT_EQ(WorkbookPassword(CORVANE_DATA_DIR).size(), 8u);
-}
-
-}  // namespace
-}  // namespace office::excel
-
-namespace office::excel {
-namespace {
-
-// The program's add-in brings its worksheet functions while it is installed, and only then.
-TEST(CorvaneAddIn, FunctionsExistWhileTheAddInIsInstalled) {
-  TempDir data;
-  Application xl(data.Path());
+TEST(AddIns, DefinedFunctionsExistWhileTheirAddInIsInstalled) {
+  auto store = std::make_shared<MemoryAddInStore>(
+      std::vector<AddInEntry>{{"Other", "other.xll", false}, {"twice", "twice.xla", true}});
+  Application xl(TwiceSetup(store));
   xl.Workbooks().Add();
-  // A testbank cell draws anew at every calculation, so it is calculated again once the add-in
-  // is there.
-  xl.Range("A1").Formula("=ROUNDSIG(1234.5+RAND()*0,2)");
-  xl.Calculate();
-  EXPECT_EQ(xl.Range("A1").Text(), "#NAME?");
+  EXPECT_EQ(Shown(xl, "=TWICE(21)"), "42");  // installed as the store last kept it
 
-  xl.Workbooks().Add().Names().Add("corv_addin", "=\"" + std::string(kInstallCorvaneAddIn) + "\"");
-  xl.Run("corv_addin");
-  xl.Workbooks().Item(1).Activate();
-  xl.Calculate();
-  EXPECT_EQ(xl.Range("A1").Text(), "1200");
+  xl.AddIns()("TWICE.xla").Installed(false);
+  EXPECT_EQ(Shown(xl, "=TWICE(21)"), "#NAME?");
+  EXPECT_FALSE(store->Load()[1].installed);
+  xl.AddIns().Item(2).Installed(true);
+  EXPECT_EQ(Shown(xl, "=TWICE(21)"), "42");
+  EXPECT_EQ(Application().Engine().Functions().Find("TWICE"), nullptr);  // one application's
+}
+
+TEST(AddIns, AddListsADefinedAddInOnceAndKeepsItsFlag) {
+  auto store = std::make_shared<FailingStore>();
+  Application xl(TwiceSetup(store));
+  EXPECT_EQ(ErrorNumberOf([&] { xl.AddIns().Add("other.xla"); }), 1004);
+
+  AddIn twice = xl.AddIns().Add("Twice.XLA");
+  EXPECT_EQ(twice.Title(), "Twice");
+  EXPECT_EQ(twice.Name(), "twice.xla");
+  EXPECT_FALSE(twice.Installed());
+  twice.Installed(true);
+  EXPECT_TRUE(xl.AddIns().Add("twice.xla").Installed());
+  EXPECT_EQ(xl.AddIns().Count(), 1);
+  EXPECT_EQ(store->Load().size(), 1u);
+
+  // A list the store cannot keep stays as it was, flags and all.
+  store->fail = true;
+  EXPECT_EQ(ErrorNumberOf([&] { twice.Installed(false); }), 1004);
+  EXPECT_TRUE(twice.Installed());
+  EXPECT_TRUE(store->Load()[0].installed);
+}
+
+TEST(AddIns, RunFindsTheActionAWorkbookDeclares) {
   struct Case {
-    const char* formula;
-    const char* text;
+    const char* declared;  // the value of the name "go" in Book1
+    const char* macro;
+    long error;
   };
   const Case cases[] = {
-      {"=ROUNDSIG(1234.5,2)", "1200"},    {"=ROUNDSIG(-0.012345,3)", "-0.0123"},
-      {"=ROUNDSIG(0.00015,1)", "0.0002"}, {"=ROUNDSIG(999.5,3)", "1000"},
-      {"=ROUNDSIG(2.675,3)", "2.68"},     {"=ROUNDSIG(0,4)", "0"},
-      {"=ROUNDSIG(12.5,0)", "#NUM!"},     {"=ROUNDSIG(\"x\",2)", "#VALUE!"},
-      {"=ROUNDSIG(7.25,2.9)", "7.3"},
+      {"=\"InstallTwice\"", "go", 0},
+      {"=\"installtwice\"", "GO", 0},  // names and actions in any case
+      {"=\"InstallTwice\"", "Book1!go", 0},
+      {"=\"InstallTwice\"", "'Book1'!go", 0},
+      {"=\"InstallTwice\"", "Book2!go", 1004},  // not that workbook's
+      {"=\"InstallTwice\"", "went", 1004},      // not declared
+      {"=\"Install\"", "go", 1004},             // no such action
+      {"=Sheet1!$A$1", "go", 1004},             // not a declaration
   };
-  for (const auto& c : cases) {
-    xl.Range("B1").Formula(c.formula);
-    xl.Calculate();
-    EXPECT_EQ(xl.Range("B1").Text(), c.text) << c.formula;
+  for (const Case& c : cases) {
+    Application xl(TwiceSetup(std::make_shared<MemoryAddInStore>()));
+    xl.Workbooks().Add().Names().Add("go", c.declared);
+    xl.Workbooks().Add();
+    EXPECT_EQ(ErrorNumberOf([&] { xl.Run(c.macro); }), c.error) << c.declared << " " << c.macro;
+    EXPECT_EQ(xl.AddIns().Count(), c.error == 0 ? 1 : 0) << c.declared << " " << c.macro;
+    if (c.error == 0) {
+      EXPECT_EQ(Shown(xl, "=TWICE(2)"), "4") << c.macro;
+    }
   }
-
-  xl.AddIns()("corvane").Installed(false);
-  xl.Range("B1").Formula("=ROUNDSIG(1234.5,2)");
-  xl.Calculate();
-  EXPECT_EQ(xl.Range("B1").Text(), "#NAME?");
 }
 
 }  // namespace

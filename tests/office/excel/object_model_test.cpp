@@ -4,22 +4,14 @@
 
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
-#include "platform/error.h"
+#include "support/error_number.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
 namespace {
 
+using corvane::testing::ErrorNumberOf;
 using corvane::testing::TempDir;
-
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const office::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 TEST(ObjectModelTest, RangesReadAndWriteCellsOfTheActiveSheet) {
   Application xl;
@@ -45,9 +37,9 @@ TEST(ObjectModelTest, RangesReadAndWriteCellsOfTheActiveSheet) {
   EXPECT_EQ(r.Offset(1, -1).Address(), "$A$3:$B$6");
   EXPECT_EQ(r.Item(2, 3).Address(), "$D$3");
   EXPECT_EQ(xl.ActiveSheet().Cells(4, 1).Value(), Value::Number(54));
-  EXPECT_EQ(ErrorOf([&] { r.Offset(-2, 0); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.Range("NoSuchName"); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.Range("A1").Formula("=SUM(("); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { r.Offset(-2, 0); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Range("NoSuchName"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Range("A1").Formula("=SUM(("); }), 1004);
   EXPECT_EQ(xl.Range("A1").Value(), Value::Number(2));  // unchanged by the failed entry
 
   r.Font().Bold(true);
@@ -56,7 +48,7 @@ TEST(ObjectModelTest, RangesReadAndWriteCellsOfTheActiveSheet) {
   EXPECT_DOUBLE_EQ(xl.Range("C1").ColumnWidth(), kStandardColumnWidth);
   xl.Range("B1:C1").ColumnWidth(20);
   EXPECT_DOUBLE_EQ(xl.Range("C7").ColumnWidth(), 20);
-  EXPECT_EQ(ErrorOf([&] { xl.Range("C1").ColumnWidth(300); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Range("C1").ColumnWidth(300); }), 1004);
 
   xl.Range("B2:C3").Select();
   EXPECT_EQ(xl.Selection().Address(), "$B$2:$C$3");
@@ -76,7 +68,7 @@ TEST(ObjectModelTest, ManualCalculationWaitsForCalculate) {
   xl.Calculate();
   EXPECT_EQ(xl.Range("A2").Value(), Value::Number(11));
   EXPECT_EQ(xl.Calculation(), -4135);
-  EXPECT_EQ(ErrorOf([&] { xl.Calculation(7); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Calculation(7); }), 1004);
   xl.MaxChange(0.001);
   EXPECT_DOUBLE_EQ(xl.MaxChange(), 0.001);
 }
@@ -107,19 +99,19 @@ TEST(ObjectModelTest, SheetsAndTheirVisibility) {
   Worksheet params = wb.Worksheets()(2);
   EXPECT_EQ(params.Name(), "Parameters");
   EXPECT_EQ(wb.Sheets().Count(), 2);
-  EXPECT_EQ(ErrorOf([&] { wb.Sheets()("Missing"); }), 9);
-  EXPECT_EQ(ErrorOf([&] { wb.Sheets()(3); }), 9);
+  EXPECT_EQ(ErrorNumberOf([&] { wb.Sheets()("Missing"); }), 9);
+  EXPECT_EQ(ErrorNumberOf([&] { wb.Sheets()(3); }), 9);
   params.Select();
   params.Visible(false);  // the active sheet hidden: the next visible one becomes active
   EXPECT_EQ(params.Visible(), 0);
   EXPECT_EQ(xl.ActiveSheet().Name(), "Sheet1");
-  EXPECT_EQ(ErrorOf([&] { params.Select(); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { wb.Sheets()(1).Visible(0); }), 1004);  // the last visible sheet
+  EXPECT_EQ(ErrorNumberOf([&] { params.Select(); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { wb.Sheets()(1).Visible(0); }), 1004);  // the last visible sheet
   params.Visible(true);
   EXPECT_EQ(params.Visible(), -1);
   params.Name("Inputs");
   EXPECT_EQ(wb.Sheets()("inputs").Index(), 2);
-  EXPECT_EQ(ErrorOf([&] { params.Name("Sheet1"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { params.Name("Sheet1"); }), 1004);
 }
 
 TEST(ObjectModelTest, NamesAtWorkbookAndSheetLevel) {
@@ -137,9 +129,9 @@ TEST(ObjectModelTest, NamesAtWorkbookAndSheetLevel) {
   EXPECT_EQ(wb.Sheets()("Two").Range("Rate").Address(), "$C$3");
   EXPECT_EQ(wb.Sheets()("Sheet1").Range("Rate").Address(), "$B$1");
   EXPECT_EQ(wb.Sheets()("Sheet1").Range("Two!Span").Count(), 3);
-  EXPECT_EQ(ErrorOf([&] { wb.Names()("Nope"); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { wb.Names().Add("A1", "=1"); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { wb.Names().Add("Gone!X", "=1"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { wb.Names()("Nope"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { wb.Names().Add("A1", "=1"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { wb.Names().Add("Gone!X", "=1"); }), 1004);
   wb.Names()("Rate").Delete();
   EXPECT_EQ(wb.Names().Count(), 2);
 }
@@ -158,19 +150,19 @@ TEST(ObjectModelTest, WorkbooksByNameOrPathAndClosedOnes) {
   EXPECT_EQ(xl.Workbooks()(path), wb);
   EXPECT_EQ(xl.Workbooks().Open(path), wb);  // already open: the same workbook
   EXPECT_EQ(xl.Workbooks().Count(), 1);
-  EXPECT_EQ(ErrorOf([&] { xl.Workbooks()("other.xls"); }), 9);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Workbooks()("other.xls"); }), 9);
   wb.Close(false);
   EXPECT_EQ(xl.Workbooks().Count(), 0);
-  EXPECT_EQ(ErrorOf([&] { wb.Name(); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.ActiveWorkbook(); }), 91);
-  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Open(dir.File("missing.xls")); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Add().Save(); }), 1004);  // never saved
+  EXPECT_EQ(ErrorNumberOf([&] { wb.Name(); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.ActiveWorkbook(); }), 91);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Workbooks().Open(dir.File("missing.xls")); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Workbooks().Add().Save(); }), 1004);  // never saved
 
   Workbook again = xl.Workbooks().Open(path, {.UpdateLinks = 0, .Password = "any password"});
   EXPECT_EQ(xl.Range("A1").Value(), Value::Number(5));
   again.Close(true);
   xl.Quit();
-  EXPECT_EQ(ErrorOf([&] { xl.Workbooks(); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Workbooks(); }), 1004);
 }
 
 TEST(ObjectModelTest, ApplicationsAreIndependent) {

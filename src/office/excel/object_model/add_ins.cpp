@@ -1,7 +1,8 @@
 #include "office/excel/object_model/add_ins.h"
 
-#include "office/excel/object_model/corvane_add_in.h"
+#include <algorithm>
 
+#include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/workbook_data.h"
 #include "platform/error.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 const AddInEntry& Entry(ApplicationState* app, std::size_t index) {
   app->CheckRunning();
-  if (index >= app->add_ins.Entries().size()) Missing();
-  return app->add_ins.Entries()[index];
+  if (index >= app->add_ins.size()) Missing();
+  return app->add_ins[index];
 }
 
 }  // namespace
@@ -34,18 +35,20 @@ bool AddIn::Installed() const {
 
 void AddIn::Installed(bool installed) {
   Entry(app_, index_);
-  app_->add_ins.SetInstalled(index_, installed);
-  SyncCorvaneFunctions(*app_);
+  std::vector<AddInEntry> next = app_->add_ins;
+  next[index_].installed = installed;
+  app_->KeepAddIns(std::move(next));
+  app_->SyncAddInFunctions();
 }
 
 int AddIns::Count() const {
   app_->CheckRunning();
-  return static_cast<int>(app_->add_ins.Entries().size());
+  return static_cast<int>(app_->add_ins.size());
 }
 
 AddIn AddIns::Item(const std::string& title) const {
   app_->CheckRunning();
-  auto index = app_->add_ins.Find(title);
+  auto index = app_->FindAddIn(title);
   if (!index) Missing();
   return AddIn(app_, *index);
 }
@@ -53,6 +56,27 @@ AddIn AddIns::Item(const std::string& title) const {
 AddIn AddIns::Item(int index) const {
   if (index < 1 || index > Count()) Missing();
   return AddIn(app_, static_cast<std::size_t>(index - 1));
+}
+
+AddIn AddIns::Add(const std::string& file_name) {
+  app_->CheckRunning();
+  const auto& definitions = app_->add_in_definitions;
+  const auto definition = std::ranges::find_if(
+      definitions, [&](const AddInDefinition& d) { return EqualsNoCase(d.name, file_name); });
+  if (definition == definitions.end())
+    throw office::Error(office::err::kExcelFailure, "Add method of AddIns class failed");
+  std::vector<AddInEntry> next = app_->add_ins;
+  std::size_t index = next.size();
+  if (auto listed = app_->FindAddIn(definition->title)) {
+    index = *listed;
+    next[index].title = definition->title;
+    next[index].name = definition->name;
+  } else {
+    next.push_back({definition->title, definition->name, false});
+  }
+  app_->KeepAddIns(std::move(next));
+  app_->SyncAddInFunctions();
+  return AddIn(app_, index);
 }
 
 }  // namespace office::excel

@@ -1,4 +1,6 @@
-// AddIns: the add-ins an application knows, and AddIn, one entry with its installed switch.
+// AddIns: the add-ins an application knows, and AddIn, one entry with its installed switch. The
+// list is kept by the store the application was set up with; an installed add-in that the setup
+// defines brings its worksheet functions.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +17,9 @@ class AddIn {
   std::string Name() const;
   std::string Title() const;
   bool Installed() const;
-  // Switches the add-in on or off and keeps the setting for later runs. Throws office::Error
-  // 1004 when the setting cannot be written.
+  // Switches the add-in on or off, keeps the setting for later runs and registers or removes the
+  // functions it brings. Throws office::Error 1004 when the setting cannot be kept (the flag is
+  // then unchanged).
   void Installed(bool installed);
 
  private:
@@ -33,6 +36,12 @@ class AddIns {
   AddIn Item(const std::string& title) const;
   AddIn Item(int index) const;
   AddIn operator()(const std::string& title) const { return Item(title); }
+  // Adds the add-in that the setup defines under that file name (any case) to the list, not
+  // installed; an add-in of its title already listed takes the defined title and file name
+  // and keeps its flag.
+  // Throws office::Error 1004 when the setup defines no such add-in or the list cannot be kept
+  // (it is then unchanged).
+  AddIn Add(const std::string& file_name);
 
  private:
   ApplicationState* app_;

@@ -1,12 +1,8 @@
 #include "office/excel/object_model/application.h"
 
-#include "office/excel/object_model/corvane_add_in.h"
-
 #include "office/excel/calc/text_util.h"
-#include "office/excel/object_model/macro_actions.h"
 #include "office/excel/object_model/workbook_data.h"
 #include "platform/error.h"
-#include "platform/paths.h"
 
 namespace office::excel {
 namespace {
@@ -17,11 +13,13 @@ namespace {
 
 }  // namespace
 
-Application::Application(const std::string& data_folder)
-    : state_(std::make_shared<ApplicationState>(data_folder)) {
-  state_->add_ins =
-      AddInList(data_folder.empty() ? "" : platform::JoinPath(data_folder, kAddInSettingsFile));
-  SyncCorvaneFunctions(*state_);
+Application::Application(ApplicationSetup setup) : state_(std::make_shared<ApplicationState>()) {
+  state_->add_in_store =
+      setup.add_in_store ? std::move(setup.add_in_store) : std::make_shared<MemoryAddInStore>();
+  state_->add_ins = state_->add_in_store->Load();
+  state_->add_in_definitions = std::move(setup.add_ins);
+  state_->macro_actions = std::move(setup.macro_actions);
+  state_->SyncAddInFunctions();
 }
 
 Application::~Application() {
@@ -136,7 +134,12 @@ void Application::Run(const std::string& macro) {
     if (!refers_to || refers_to->size() < 4 || (*refers_to)[1] != '"' || refers_to->back() != '"')
       continue;
     const std::string action = refers_to->substr(2, refers_to->size() - 3);
-    if (RunMacroAction(*state_, action)) return;
+    for (const MacroAction& a : state_->macro_actions) {
+      if (EqualsNoCase(a.name, action)) {
+        a.run(*this);
+        return;
+      }
+    }
   }
   throw office::Error(office::err::kExcelFailure,
                       "Cannot run the macro '" + macro +

@@ -5,9 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "office/excel/calc/calc_engine.h"
+#include "office/excel/object_model/add_in_definition.h"
+#include "office/excel/object_model/add_in_store.h"
 #include "office/excel/object_model/add_ins.h"
+#include "office/excel/object_model/macro_action.h"
 #include "office/excel/object_model/range.h"
 #include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/workbook.h"
@@ -18,14 +22,19 @@ namespace office::excel {
 
 struct ApplicationState;
 
-// The file in the data folder that keeps the add-in list between runs.
-inline constexpr const char* kAddInSettingsFile = "ExcelAddIns.txt";
+// What a program gives a new application beyond the engine: where the add-in list is kept, the
+// add-ins that bring functions, and the actions its workbooks may declare as macros.
+struct ApplicationSetup {
+  std::shared_ptr<AddInStore> add_in_store;  // null: in memory only, starting empty
+  std::vector<AddInDefinition> add_ins;
+  std::vector<MacroAction> macro_actions;
+};
 
 class Application {
  public:
-  // A new instance, invisible, calculating automatically, with no workbook open. Its add-in list
-  // is kept in kAddInSettingsFile of `data_folder` (in memory only when it is "").
-  explicit Application(const std::string& data_folder = "");
+  // A new instance, invisible, calculating automatically, with no workbook open, its add-in list
+  // loaded from the setup's store and the functions of the installed add-ins registered.
+  explicit Application(ApplicationSetup setup = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -60,9 +69,10 @@ class Application {
   bool Visible() const;
   void Visible(bool visible);
   excel::AddIns AddIns();
-  // Runs a macro: the built-in action that an open workbook declares under the macro's name (a
+  // Runs a macro: the setup's action that an open workbook declares under the macro's name (a
   // "Book.xls!" before the name chooses the workbook). Throws office::Error 1004 when no open
-  // workbook declares the macro. Nothing in a file is ever executed.
+  // workbook declares the macro as an action of the setup, and what the action throws. Nothing
+  // in a file is ever executed.
   void Run(const std::string& macro);
   // Closes every workbook without saving; every member then throws office::Error 1004.
   void Quit();

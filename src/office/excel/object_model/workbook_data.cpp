@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "office/excel/calc/text_util.h"
 #include "platform/error.h"
 
 namespace office::excel {
@@ -24,6 +25,38 @@ void ApplicationState::Forget(const WorkbookPtr& workbook) {
   std::erase(workbooks, workbook);
   workbook->app = nullptr;
   if (active == workbook) active = workbooks.empty() ? nullptr : workbooks.back();
+}
+
+std::optional<std::size_t> ApplicationState::FindAddIn(std::string_view key) const {
+  for (std::size_t i = 0; i < add_ins.size(); ++i) {
+    if (EqualsNoCase(add_ins[i].title, key) || EqualsNoCase(add_ins[i].name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+void ApplicationState::KeepAddIns(std::vector<AddInEntry> entries) {
+  try {
+    add_in_store->Save(entries);
+  } catch (const office::Error& e) {
+    throw office::Error(
+        office::err::kExcelFailure,
+        "Unable to set the Installed property of the AddIn class. " + e.Description());
+  }
+  add_ins = std::move(entries);
+}
+
+void ApplicationState::SyncAddInFunctions() {
+  FunctionRegistry& registry = engine.Functions();
+  for (const AddInDefinition& definition : add_in_definitions) {
+    const auto index = FindAddIn(definition.title);
+    const bool installed = index && add_ins[*index].installed;
+    for (const FunctionEntry& function : definition.functions) {
+      if (installed)
+        registry.Add(function);
+      else
+        registry.Remove(function.name);
+    }
+  }
 }
 
 }  // namespace office::excel

@@ -4,13 +4,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "office/common/legacy_conversion.h"
 #include "office/excel/calc/calc_engine.h"
 #include "office/excel/files/workbook_content.h"
-#include "office/excel/object_model/add_in_list.h"
+#include "office/excel/object_model/add_in_definition.h"
+#include "office/excel/object_model/add_in_store.h"
+#include "office/excel/object_model/macro_action.h"
 
 namespace office::excel {
 
@@ -35,14 +39,14 @@ struct WorkbookData {
 using WorkbookPtr = std::shared_ptr<WorkbookData>;
 
 struct ApplicationState {
-  explicit ApplicationState(std::string folder) : data_folder(std::move(folder)) {}
-
-  std::string data_folder;
   CalcEngine engine;
   office::ConversionSettings conversion;
   std::vector<WorkbookPtr> workbooks;
   WorkbookPtr active;
-  AddInList add_ins;
+  std::shared_ptr<AddInStore> add_in_store;
+  std::vector<AddInEntry> add_ins;  // as the store keeps them
+  std::vector<AddInDefinition> add_in_definitions;
+  std::vector<MacroAction> macro_actions;
   bool display_alerts = true;
   bool visible = false;
   bool running = true;
@@ -52,6 +56,15 @@ struct ApplicationState {
   void CheckRunning() const;
   // Removes a closed workbook; the last one opened before it becomes active.
   void Forget(const WorkbookPtr& workbook);
+  // The position in add_ins of the add-in whose title or file name is `key` (any case), or
+  // nullopt.
+  std::optional<std::size_t> FindAddIn(std::string_view key) const;
+  // Puts `entries` in place of add_ins once the store has kept them. Throws office::Error 1004
+  // when it cannot (add_ins is then unchanged).
+  void KeepAddIns(std::vector<AddInEntry> entries);
+  // Registers the functions of every defined add-in that is installed in add_ins and removes
+  // those of the others.
+  void SyncAddInFunctions();
 };
 
 }  // namespace office::excel

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace office::excel {
+namespace program {
 
 // The settings file in the data folder and the key of the password's line in it.
 inline constexpr const char* kExcelSettingsFile = "ExcelSettings.txt";
@@ -14,4 +14,4 @@ inline constexpr const char* kWorkbookPasswordKey = "WorkbookPassword";
 // file; "" when the file or the line is missing or unreadable.
 std::string WorkbookPassword(const std::string& data_folder);
 
-}  // namespace office::excel
+}  // namespace program

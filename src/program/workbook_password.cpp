@@ -1,11 +1,11 @@
-#include "office/excel/object_model/workbook_password.h"
+#include "program/workbook_password.h"
 
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/settings_line.h"
 #include "platform/text_file.h"
 
-namespace office::excel {
+namespace program {
 
 std::string WorkbookPassword(const std::string& data_folder) {
   try {
@@ -16,4 +16,4 @@ std::string WorkbookPassword(const std::string& data_folder) {
   }
 }
 
-}  // namespace office::excel
+}  // namespace program
