@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "office/excel/calc/failures.h"
 #include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/workbook_data.h"
 #include "platform/error.h"
@@ -9,13 +10,9 @@
 namespace office::excel {
 namespace {
 
-[[noreturn]] void Missing() {
-  throw office::Error(office::err::kSubscriptOutOfRange, "Subscript out of range");
-}
-
 const AddInEntry& Entry(ApplicationState* app, std::size_t index) {
   app->CheckRunning();
-  if (index >= app->add_ins.size()) Missing();
+  if (index >= app->add_ins.size()) ThrowSubscriptOutOfRange();
   return app->add_ins[index];
 }
 
@@ -49,12 +46,12 @@ int AddIns::Count() const {
 AddIn AddIns::Item(const std::string& title) const {
   app_->CheckRunning();
   auto index = app_->FindAddIn(title);
-  if (!index) Missing();
+  if (!index) ThrowSubscriptOutOfRange();
   return AddIn(app_, *index);
 }
 
 AddIn AddIns::Item(int index) const {
-  if (index < 1 || index > Count()) Missing();
+  if (index < 1 || index > Count()) ThrowSubscriptOutOfRange();
   return AddIn(app_, static_cast<std::size_t>(index - 1));
 }
 

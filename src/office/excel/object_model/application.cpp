@@ -1,18 +1,11 @@
 #include "office/excel/object_model/application.h"
 
+#include "office/excel/calc/failures.h"
 #include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/workbook_data.h"
 #include "platform/error.h"
 
 namespace office::excel {
-namespace {
-
-[[noreturn]] void NoWorkbook() {
-  throw office::Error(office::err::kObjectNotSet, "Object variable or With block variable not set");
-}
-
-}  // namespace
-
 Application::Application(ApplicationSetup setup) : state_(std::make_shared<ApplicationState>()) {
   state_->add_in_store =
       setup.add_in_store ? std::move(setup.add_in_store) : std::make_shared<MemoryAddInStore>();
@@ -36,7 +29,7 @@ excel::Workbooks Application::Workbooks() {
 
 Workbook Application::ActiveWorkbook() {
   state_->CheckRunning();
-  if (!state_->active) NoWorkbook();
+  if (!state_->active) ThrowObjectNotSet();
   return Workbook(state_->active);
 }
 
