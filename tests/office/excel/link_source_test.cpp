@@ -106,11 +106,23 @@ TEST_F(LinkSourceTest, WithoutTheWorkbookOpenTheFileOnDiskAnswersWithStoredValue
 
 TEST_F(LinkSourceTest, AMissingFileSheetOrNameLeavesTheResultAndIsReported) {
   office::word::Document doc = OpenDoc({"Sheet1!R1C2", "NoSheet!R1C1", "NoName", "Sheet1!R1C2"});
-  EXPECT_EQ(doc.Fields().Update(), 2);
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 2);
   EXPECT_EQ(doc.Content().Text(), stored_b1 + "|old|old|" + stored_b1 + "|\r");
   office::word::Document missing = OpenDoc({"Sheet1!R1C1"}, dir.File("missing.xls"));
-  EXPECT_EQ(missing.Fields().Update(), 1);
+  office::word::Fields missing_fields = missing.Fields();
+  EXPECT_EQ(missing_fields.Update(), 1);
   EXPECT_EQ(missing.Content().Text(), "old|\r");
+  // The caller learns why each failed, in the workbook's own words.
+  std::vector<office::word::FieldUpdateFailure> failures = fields.LastUpdateFailures();
+  for (const auto& f : missing_fields.LastUpdateFailures()) failures.push_back(f);
+  const std::vector<std::pair<long, std::string>> expected = {
+      {2, "'NoSheet!R1C1'"}, {3, "'NoName'"}, {1, "missing.xls"}};
+  ASSERT_EQ(failures.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(failures[k].index, expected[k].first) << expected[k].second;
+    EXPECT_NE(failures[k].reason.find(expected[k].second), std::string::npos) << failures[k].reason;
+  }
   office::LinkRequest request{"Excel.Sheet.8", dir.File("missing.xls"), "", "Sheet1!R1C1"};
   const office::LinkAnswer answer = source.Resolve(request);
   EXPECT_FALSE(answer.text);
