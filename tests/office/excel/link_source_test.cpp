@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "office/word/docx_builder.h"
@@ -127,6 +129,29 @@ TEST_F(LinkSourceTest, AMissingFileSheetOrNameLeavesTheResultAndIsReported) {
   const office::LinkAnswer answer = source.Resolve(request);
   EXPECT_FALSE(answer.text);
   EXPECT_NE(answer.error.find("missing.xls"), std::string::npos);
+}
+
+TEST_F(LinkSourceTest, ALinkWrittenWithDoubledBackslashesShowsTheCellOfTheWorkbookItNames) {
+  // A workbook in a folder with a blank in its name, its cell shown through a number format.
+  const std::string book = dir.File("Bank Files/book.xlsx");
+  std::filesystem::create_directories(dir.File("Bank Files"));
+  Application maker;
+  Workbook wb = maker.Workbooks().Add();
+  maker.Range("C2").NumberFormat("#,##0.00");
+  maker.Range("C2").Value(Value::Number(1234.5));
+  wb.SaveAs(book);
+  maker.Quit();
+  // The field code names it as codes made on Windows do: every separator a doubled backslash.
+  std::string windows_style;
+  for (char c : book) windows_style += c == '/' ? std::string("\\\\") : std::string(1, c);
+  office::word::Document doc = OpenDoc({"Sheet1!R2C3"}, windows_style);
+  ASSERT_NE(doc.Fields().Item(1).Code().Text().find("\\\\Bank Files\\\\book.xlsx"),
+            std::string::npos);
+  EXPECT_EQ(doc.Content().Text(), "old|\r");
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 0);
+  EXPECT_TRUE(fields.LastUpdateFailures().empty());
+  EXPECT_EQ(doc.Content().Text(), "1,234.50|\r");
 }
 
 }  // namespace
