@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "office/word/docx_builder.h"
@@ -106,15 +108,50 @@ TEST_F(LinkSourceTest, WithoutTheWorkbookOpenTheFileOnDiskAnswersWithStoredValue
 
 TEST_F(LinkSourceTest, AMissingFileSheetOrNameLeavesTheResultAndIsReported) {
   office::word::Document doc = OpenDoc({"Sheet1!R1C2", "NoSheet!R1C1", "NoName", "Sheet1!R1C2"});
-  EXPECT_EQ(doc.Fields().Update(), 2);
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 2);
   EXPECT_EQ(doc.Content().Text(), stored_b1 + "|old|old|" + stored_b1 + "|\r");
   office::word::Document missing = OpenDoc({"Sheet1!R1C1"}, dir.File("missing.xls"));
-  EXPECT_EQ(missing.Fields().Update(), 1);
+  office::word::Fields missing_fields = missing.Fields();
+  EXPECT_EQ(missing_fields.Update(), 1);
   EXPECT_EQ(missing.Content().Text(), "old|\r");
+  // The caller learns why each failed, in the workbook's own words.
+  std::vector<office::word::FieldUpdateFailure> failures = fields.LastUpdateFailures();
+  for (const auto& f : missing_fields.LastUpdateFailures()) failures.push_back(f);
+  const std::vector<std::pair<long, std::string>> expected = {
+      {2, "'NoSheet!R1C1'"}, {3, "'NoName'"}, {1, "missing.xls"}};
+  ASSERT_EQ(failures.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(failures[k].index, expected[k].first) << expected[k].second;
+    EXPECT_NE(failures[k].reason.find(expected[k].second), std::string::npos) << failures[k].reason;
+  }
   office::LinkRequest request{"Excel.Sheet.8", dir.File("missing.xls"), "", "Sheet1!R1C1"};
   const office::LinkAnswer answer = source.Resolve(request);
   EXPECT_FALSE(answer.text);
   EXPECT_NE(answer.error.find("missing.xls"), std::string::npos);
+}
+
+TEST_F(LinkSourceTest, ALinkWrittenWithDoubledBackslashesShowsTheCellOfTheWorkbookItNames) {
+  // A workbook in a folder with a blank in its name, its cell shown through a number format.
+  const std::string book = dir.File("Bank Files/book.xlsx");
+  std::filesystem::create_directories(dir.File("Bank Files"));
+  Application maker;
+  Workbook wb = maker.Workbooks().Add();
+  maker.Range("C2").NumberFormat("#,##0.00");
+  maker.Range("C2").Value(Value::Number(1234.5));
+  wb.SaveAs(book);
+  maker.Quit();
+  // The field code names it as codes made on Windows do: every separator a doubled backslash.
+  std::string windows_style;
+  for (char c : book) windows_style += c == '/' ? std::string("\\\\") : std::string(1, c);
+  office::word::Document doc = OpenDoc({"Sheet1!R2C3"}, windows_style);
+  ASSERT_NE(doc.Fields().Item(1).Code().Text().find("\\\\Bank Files\\\\book.xlsx"),
+            std::string::npos);
+  EXPECT_EQ(doc.Content().Text(), "old|\r");
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 0);
+  EXPECT_TRUE(fields.LastUpdateFailures().empty());
+  EXPECT_EQ(doc.Content().Text(), "1,234.50|\r");
 }
 
 }  // namespace

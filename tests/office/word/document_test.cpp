@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "office/word/docx_builder.h"
 #include "office/word/files/docx_writer.h"
@@ -324,6 +325,137 @@ TEST_F(DocumentTest, MasterSetUpSurvivesSaving) {
   EXPECT_EQ(back.Content().ParagraphFormat().OutlineLevel(), 10);
   EXPECT_EQ(back.Content().Font().Name(), "Arial");
   EXPECT_TRUE(back.Styles().Item(builtin_style::kHeading1).NameLocal() == "heading 1");
+}
+
+// One page set-up member: how to set a value unlike a new document's, and how to read it.
+struct PageMember {
+  const char* name;
+  double value;
+  std::function<void(PageSetup)> set;
+  std::function<double(const PageSetup&)> read;
+};
+
+TEST_F(DocumentTest, EachPageSetupMemberSetsItselfOnlyAndChangesTheDocumentOnlyWhenItDiffers) {
+  const std::vector<PageMember> members = {
+      {"TopMargin", 50, [](PageSetup p) { p.TopMargin(50); },
+       [](const PageSetup& p) { return p.TopMargin(); }},
+      {"BottomMargin", 51, [](PageSetup p) { p.BottomMargin(51); },
+       [](const PageSetup& p) { return p.BottomMargin(); }},
+      {"LeftMargin", 52, [](PageSetup p) { p.LeftMargin(52); },
+       [](const PageSetup& p) { return p.LeftMargin(); }},
+      {"RightMargin", 53, [](PageSetup p) { p.RightMargin(53); },
+       [](const PageSetup& p) { return p.RightMargin(); }},
+      {"Gutter", 18, [](PageSetup p) { p.Gutter(18); },
+       [](const PageSetup& p) { return p.Gutter(); }},
+      {"HeaderDistance", 20, [](PageSetup p) { p.HeaderDistance(20); },
+       [](const PageSetup& p) { return p.HeaderDistance(); }},
+      {"FooterDistance", 21, [](PageSetup p) { p.FooterDistance(21); },
+       [](const PageSetup& p) { return p.FooterDistance(); }},
+      {"PageWidth", 595, [](PageSetup p) { p.PageWidth(595); },
+       [](const PageSetup& p) { return p.PageWidth(); }},
+      {"PageHeight", 842, [](PageSetup p) { p.PageHeight(842); },
+       [](const PageSetup& p) { return p.PageHeight(); }},
+      {"VerticalAlignment", 1, [](PageSetup p) { p.VerticalAlignment(1); },
+       [](const PageSetup& p) { return p.VerticalAlignment(); }},
+      {"SectionStart", 0, [](PageSetup p) { p.SectionStart(0); },
+       [](const PageSetup& p) { return p.SectionStart(); }},
+      {"MirrorMargins", 1, [](PageSetup p) { p.MirrorMargins(true); },
+       [](const PageSetup& p) { return p.MirrorMargins(); }},
+      {"OddAndEvenPagesHeaderFooter", 1, [](PageSetup p) { p.OddAndEvenPagesHeaderFooter(true); },
+       [](const PageSetup& p) { return p.OddAndEvenPagesHeaderFooter(); }},
+      {"DifferentFirstPageHeaderFooter", 1,
+       [](PageSetup p) { p.DifferentFirstPageHeaderFooter(true); },
+       [](const PageSetup& p) { return p.DifferentFirstPageHeaderFooter(); }},
+      {"LineNumbering.Active", 1, [](PageSetup p) { p.LineNumbering().Active(true); },
+       [](const PageSetup& p) { return p.LineNumbering().Active(); }},
+      {"LineNumbering.CountBy", 5, [](PageSetup p) { p.LineNumbering().CountBy(5); },
+       [](const PageSetup& p) { return p.LineNumbering().CountBy(); }},
+      {"LineNumbering.StartingNumber", 3, [](PageSetup p) { p.LineNumbering().StartingNumber(3); },
+       [](const PageSetup& p) { return p.LineNumbering().StartingNumber(); }},
+      {"LineNumbering.DistanceFromText", 14,
+       [](PageSetup p) { p.LineNumbering().DistanceFromText(14); },
+       [](const PageSetup& p) { return p.LineNumbering().DistanceFromText(); }},
+      {"LineNumbering.RestartMode", 2, [](PageSetup p) { p.LineNumbering().RestartMode(2); },
+       [](const PageSetup& p) { return p.LineNumbering().RestartMode(); }},
+  };
+  const PageSetup untouched = app.Documents().Add().PageSetup();
+  for (const PageMember& m : members) {
+    Document doc = app.Documents().Add();
+    PageSetup ps = doc.PageSetup();
+    ASSERT_NE(m.read(ps), m.value) << m.name << ": a new document has it";
+    m.set(ps);
+    EXPECT_EQ(m.read(ps), m.value) << m.name;
+    EXPECT_FALSE(doc.Saved()) << m.name;
+    for (const PageMember& other : members) {
+      if (&other != &m) {
+        EXPECT_EQ(other.read(ps), other.read(untouched))
+            << "setting " << m.name << " changed " << other.name;
+      }
+    }
+    doc.Saved(true);
+    m.set(ps);  // the same value again is no change
+    EXPECT_TRUE(doc.Saved()) << m.name;
+  }
+}
+
+// One application option: its value in a new application, and how to read and set it.
+struct OptionMember {
+  const char* name;
+  bool initial;
+  std::function<bool(const Options&)> read;
+  std::function<void(Options&, bool)> set;
+};
+
+TEST_F(DocumentTest, EachOptionStartsAsWrittenAndSetsItselfOnly) {
+  const std::vector<OptionMember> options = {
+      {"AllowFastSave", false, [](const Options& o) { return o.AllowFastSave(); },
+       [](Options& o, bool v) { o.AllowFastSave(v); }},
+      {"UpdateLinksAtOpen", true, [](const Options& o) { return o.UpdateLinksAtOpen(); },
+       [](Options& o, bool v) { o.UpdateLinksAtOpen(v); }},
+      {"UpdateLinksAtPrint", false, [](const Options& o) { return o.UpdateLinksAtPrint(); },
+       [](Options& o, bool v) { o.UpdateLinksAtPrint(v); }},
+      {"UpdateFieldsAtPrint", false, [](const Options& o) { return o.UpdateFieldsAtPrint(); },
+       [](Options& o, bool v) { o.UpdateFieldsAtPrint(v); }},
+      {"PrintHiddenText", false, [](const Options& o) { return o.PrintHiddenText(); },
+       [](Options& o, bool v) { o.PrintHiddenText(v); }},
+      {"PrintFieldCodes", false, [](const Options& o) { return o.PrintFieldCodes(); },
+       [](Options& o, bool v) { o.PrintFieldCodes(v); }},
+      {"PrintBackground", true, [](const Options& o) { return o.PrintBackground(); },
+       [](Options& o, bool v) { o.PrintBackground(v); }},
+      {"PrintProperties", false, [](const Options& o) { return o.PrintProperties(); },
+       [](Options& o, bool v) { o.PrintProperties(v); }},
+      {"PrintComments", false, [](const Options& o) { return o.PrintComments(); },
+       [](Options& o, bool v) { o.PrintComments(v); }},
+      {"PrintDrawingObjects", true, [](const Options& o) { return o.PrintDrawingObjects(); },
+       [](Options& o, bool v) { o.PrintDrawingObjects(v); }},
+      {"PrintDraft", false, [](const Options& o) { return o.PrintDraft(); },
+       [](Options& o, bool v) { o.PrintDraft(v); }},
+      {"PrintReverse", false, [](const Options& o) { return o.PrintReverse(); },
+       [](Options& o, bool v) { o.PrintReverse(v); }},
+      {"MapPaperSize", true, [](const Options& o) { return o.MapPaperSize(); },
+       [](Options& o, bool v) { o.MapPaperSize(v); }},
+      {"PrintOddPagesInAscendingOrder", false,
+       [](const Options& o) { return o.PrintOddPagesInAscendingOrder(); },
+       [](Options& o, bool v) { o.PrintOddPagesInAscendingOrder(v); }},
+      {"PrintEvenPagesInAscendingOrder", false,
+       [](const Options& o) { return o.PrintEvenPagesInAscendingOrder(); },
+       [](Options& o, bool v) { o.PrintEvenPagesInAscendingOrder(v); }},
+  };
+  for (const OptionMember& m : options) {
+    Options o;
+    EXPECT_EQ(m.read(o), m.initial) << m.name;
+    m.set(o, !m.initial);
+    EXPECT_EQ(m.read(o), !m.initial) << m.name;
+    for (const OptionMember& other : options) {
+      if (&other != &m) {
+        EXPECT_EQ(other.read(o), other.initial)
+            << "setting " << m.name << " changed " << other.name;
+      }
+    }
+  }
+  Options o;
+  EXPECT_EQ(o.DefaultTray(), "Use printer settings");
+  EXPECT_EQ(o.DefaultTray("Tray 2").DefaultTray(), "Tray 2");
 }
 
 TEST_F(DocumentTest, OrientationSwapsThePage) {

@@ -121,17 +121,33 @@ TEST_F(FieldsTest, UnresolvableLinkKeepsItsResultAndIsReported) {
   source.cells["/x.xls|S!R1C1"] = "10";
   Document doc = Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + Link("/gone.xls", "S!R1C1", "2") +
                       Link("/x.xls", "S!R9C9", "3") + "</w:p>");
-  EXPECT_EQ(doc.Fields().Update(), 2);  // the index of the first field that failed
+  office::word::Fields fields = doc.Fields();
+  EXPECT_TRUE(fields.LastUpdateFailures().empty());
+  EXPECT_EQ(fields.Update(), 2);  // the index of the first field that failed
   EXPECT_EQ(doc.Content().Text(), "1023\r");
+  // Each failed field with the source's own reason.
+  ASSERT_EQ(fields.LastUpdateFailures().size(), 2u);
+  EXPECT_EQ(fields.LastUpdateFailures()[0].index, 2);
+  EXPECT_EQ(fields.LastUpdateFailures()[0].reason, "no such workbook");
+  EXPECT_EQ(fields.LastUpdateFailures()[1].index, 3);
   EXPECT_FALSE(doc.Fields().Item(3).Update());
   EXPECT_TRUE(doc.Fields().Item(1).Update());
+  // An update where all succeed leaves no failures from the one before.
+  source.cells["/gone.xls|S!R1C1"] = "20";
+  source.cells["/x.xls|S!R9C9"] = "30";
+  EXPECT_EQ(fields.Update(), 0);
+  EXPECT_TRUE(fields.LastUpdateFailures().empty());
+  EXPECT_EQ(doc.Content().Text(), "102030\r");
 }
 
 TEST_F(FieldsTest, WithoutLinkSourceEveryLinkFails) {
   app.SetLinkSource(nullptr);
   Document doc = Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + "</w:p>");
-  EXPECT_EQ(doc.Fields().Update(), 1);
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 1);
   EXPECT_EQ(doc.Content().Text(), "1\r");
+  ASSERT_EQ(fields.LastUpdateFailures().size(), 1u);
+  EXPECT_NE(fields.LastUpdateFailures()[0].reason.find("link source"), std::string::npos);
 }
 
 TEST_F(FieldsTest, RangeFieldsAreThoseItTouches) {
@@ -180,7 +196,14 @@ TEST_F(FieldsTest, IncludeTextInsertsTheBookmarkOfAFile) {
   office::word::Field no_file =
       doc.Fields().Add(doc.Range(0, 0), field_type::kIncludeText, "\"/no/such.doc\" X");
   EXPECT_EQ(no_file.Result().Text(), "Error! Not a valid filename.");
-  EXPECT_EQ(doc.Fields().Update(), 1);
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 1);
+  // The reasons say more than the results: which file is missing, which bookmark.
+  ASSERT_EQ(fields.LastUpdateFailures().size(), 2u);
+  EXPECT_EQ(fields.LastUpdateFailures()[0].index, 1);
+  EXPECT_NE(fields.LastUpdateFailures()[0].reason.find("/no/such.doc"), std::string::npos);
+  EXPECT_EQ(fields.LastUpdateFailures()[1].index, 2);
+  EXPECT_NE(fields.LastUpdateFailures()[1].reason.find("NOPE"), std::string::npos);
 }
 
 TEST_F(FieldsTest, HyperlinkAndEmbedStayAsTheyAre) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/bookmarks.h"
 #include "office/word/object_model/fields.h"
@@ -77,6 +79,43 @@ TEST(FindTest, SettingsPersistAndWrapContinues) {
         throw;
       },
       office::Error);
+}
+
+TEST(FindTest, MatchingModesTheEngineLacksAreKeptButRefusedAtExecute) {
+  struct Mode {
+    const char* name;
+    std::function<void(Find&)> set;
+    std::function<bool(const Find&)> read;
+  };
+  const std::vector<Mode> modes = {
+      {"MatchWildcards", [](Find& f) { f.MatchWildcards(true); },
+       [](const Find& f) { return f.MatchWildcards(); }},
+      {"MatchSoundsLike", [](Find& f) { f.MatchSoundsLike(true); },
+       [](const Find& f) { return f.MatchSoundsLike(); }},
+      {"MatchAllWordForms", [](Find& f) { f.MatchAllWordForms(true); },
+       [](const Find& f) { return f.MatchAllWordForms(); }},
+  };
+  for (const Mode& mode : modes) {
+    Application app;
+    MarkedDocument(app, "|a b\r");
+    Find find = app.Selection().Find();
+    find.Text("b").Format(true);
+    mode.set(find);
+    EXPECT_TRUE(mode.read(app.Selection().Find())) << mode.name << " persists";
+    for (const Mode& other : modes) {
+      if (&other != &mode) {
+        EXPECT_FALSE(other.read(find)) << mode.name << " set " << other.name;
+      }
+    }
+    EXPECT_TRUE(find.Format());
+    try {
+      find.Execute();
+      ADD_FAILURE() << mode.name << " searched";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Number(), office::err::kInvalidCall) << mode.name;
+    }
+    EXPECT_EQ(Marked(app), "|a b\r") << "the selection stays";
+  }
 }
 
 TEST(FindTest, ReplaceAllWithSpecialCodesAndCounts) {

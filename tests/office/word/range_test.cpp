@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "office/word/docx_builder.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/font.h"
@@ -103,6 +107,138 @@ TEST_F(RangeTest, HeadingsByStyleAndByOutlineLevel) {
   EXPECT_EQ(doc.Paragraphs().Item(1).OutlineLevel(), 1);
   EXPECT_EQ(doc.Paragraphs().Item(2).OutlineLevel(), 10);
   EXPECT_EQ(doc.Paragraphs().Item(3).OutlineLevel(), 3);
+}
+
+// One member of a Font or a ParagraphFormat: how to set a value unlike a new document's, what it
+// then reads, and how to read it as text ("mixed" for Word's mixed answer).
+template <class Format>
+struct Member {
+  const char* name;
+  std::function<void(Format)> set;
+  std::string expected;
+  std::function<std::string(const Format&)> read;
+};
+
+std::string Shown(std::optional<bool> v) {
+  return v ? (*v ? "true" : "false") : "mixed";
+}
+std::string Shown(double v) {
+  return v == kUndefined ? "mixed" : std::to_string(v);
+}
+
+const std::vector<Member<Font>>& FontMembers() {
+  static const std::vector<Member<Font>> members = {
+      {"Size", [](Font f) { f.Size(15.5); }, Shown(15.5),
+       [](const Font& f) { return Shown(f.Size()); }},
+      {"Bold", [](Font f) { f.Bold(true); }, "true", [](const Font& f) { return Shown(f.Bold()); }},
+      {"Italic", [](Font f) { f.Italic(true); }, "true",
+       [](const Font& f) { return Shown(f.Italic()); }},
+      {"StrikeThrough", [](Font f) { f.StrikeThrough(true); }, "true",
+       [](const Font& f) { return Shown(f.StrikeThrough()); }},
+      {"DoubleStrikeThrough", [](Font f) { f.DoubleStrikeThrough(true); }, "true",
+       [](const Font& f) { return Shown(f.DoubleStrikeThrough()); }},
+      {"Outline", [](Font f) { f.Outline(true); }, "true",
+       [](const Font& f) { return Shown(f.Outline()); }},
+      {"Emboss", [](Font f) { f.Emboss(true); }, "true",
+       [](const Font& f) { return Shown(f.Emboss()); }},
+      {"Shadow", [](Font f) { f.Shadow(true); }, "true",
+       [](const Font& f) { return Shown(f.Shadow()); }},
+      {"Hidden", [](Font f) { f.Hidden(true); }, "true",
+       [](const Font& f) { return Shown(f.Hidden()); }},
+      {"SmallCaps", [](Font f) { f.SmallCaps(true); }, "true",
+       [](const Font& f) { return Shown(f.SmallCaps()); }},
+      {"AllCaps", [](Font f) { f.AllCaps(true); }, "true",
+       [](const Font& f) { return Shown(f.AllCaps()); }},
+      {"Engrave", [](Font f) { f.Engrave(true); }, "true",
+       [](const Font& f) { return Shown(f.Engrave()); }},
+      {"Spacing", [](Font f) { f.Spacing(1.5); }, Shown(1.5),
+       [](const Font& f) { return Shown(f.Spacing()); }},
+      {"Position", [](Font f) { f.Position(-3); }, Shown(-3),
+       [](const Font& f) { return Shown(f.Position()); }},
+      {"Kerning", [](Font f) { f.Kerning(9); }, Shown(9),
+       [](const Font& f) { return Shown(f.Kerning()); }},
+  };
+  return members;
+}
+
+using PF = ParagraphFormat;
+const std::vector<Member<PF>>& ParagraphMembers() {
+  static const std::vector<Member<PF>> members = {
+      {"LeftIndent", [](PF p) { p.LeftIndent(12.5); }, Shown(12.5),
+       [](const PF& p) { return Shown(p.LeftIndent()); }},
+      {"RightIndent", [](PF p) { p.RightIndent(7); }, Shown(7),
+       [](const PF& p) { return Shown(p.RightIndent()); }},
+      {"FirstLineIndent", [](PF p) { p.FirstLineIndent(-9); }, Shown(-9),
+       [](const PF& p) { return Shown(p.FirstLineIndent()); }},
+      {"CharacterUnitLeftIndent", [](PF p) { p.CharacterUnitLeftIndent(1.5); }, Shown(1.5),
+       [](const PF& p) { return Shown(p.CharacterUnitLeftIndent()); }},
+      {"CharacterUnitRightIndent", [](PF p) { p.CharacterUnitRightIndent(2.25); }, Shown(2.25),
+       [](const PF& p) { return Shown(p.CharacterUnitRightIndent()); }},
+      {"CharacterUnitFirstLineIndent", [](PF p) { p.CharacterUnitFirstLineIndent(0.5); },
+       Shown(0.5), [](const PF& p) { return Shown(p.CharacterUnitFirstLineIndent()); }},
+      {"SpaceBefore", [](PF p) { p.SpaceBefore(6); }, Shown(6),
+       [](const PF& p) { return Shown(p.SpaceBefore()); }},
+      {"SpaceAfter", [](PF p) { p.SpaceAfter(4); }, Shown(4),
+       [](const PF& p) { return Shown(p.SpaceAfter()); }},
+      {"LineUnitBefore", [](PF p) { p.LineUnitBefore(0.5); }, Shown(0.5),
+       [](const PF& p) { return Shown(p.LineUnitBefore()); }},
+      {"LineUnitAfter", [](PF p) { p.LineUnitAfter(1.25); }, Shown(1.25),
+       [](const PF& p) { return Shown(p.LineUnitAfter()); }},
+      {"LineSpacing", [](PF p) { p.LineSpacing(30); }, Shown(30),
+       [](const PF& p) { return Shown(p.LineSpacing()); }},
+      {"OutlineLevel", [](PF p) { p.OutlineLevel(3); }, Shown(3),
+       [](const PF& p) { return Shown(p.OutlineLevel()); }},
+      {"TextboxTightWrap", [](PF p) { p.TextboxTightWrap(2); }, Shown(2),
+       [](const PF& p) { return Shown(p.TextboxTightWrap()); }},
+      {"SpaceBeforeAuto", [](PF p) { p.SpaceBeforeAuto(true); }, "true",
+       [](const PF& p) { return Shown(p.SpaceBeforeAuto()); }},
+      {"SpaceAfterAuto", [](PF p) { p.SpaceAfterAuto(true); }, "true",
+       [](const PF& p) { return Shown(p.SpaceAfterAuto()); }},
+      {"KeepTogether", [](PF p) { p.KeepTogether(true); }, "true",
+       [](const PF& p) { return Shown(p.KeepTogether()); }},
+      {"KeepWithNext", [](PF p) { p.KeepWithNext(true); }, "true",
+       [](const PF& p) { return Shown(p.KeepWithNext()); }},
+      {"PageBreakBefore", [](PF p) { p.PageBreakBefore(true); }, "true",
+       [](const PF& p) { return Shown(p.PageBreakBefore()); }},
+      {"WidowControl", [](PF p) { p.WidowControl(false); }, "false",
+       [](const PF& p) { return Shown(p.WidowControl()); }},
+      {"NoLineNumber", [](PF p) { p.NoLineNumber(true); }, "true",
+       [](const PF& p) { return Shown(p.NoLineNumber()); }},
+      {"MirrorIndents", [](PF p) { p.MirrorIndents(true); }, "true",
+       [](const PF& p) { return Shown(p.MirrorIndents()); }},
+  };
+  return members;
+}
+
+// Sets each member in turn on the first of two paragraphs of a new document: the member reads
+// back what was set, every other member still reads as in the untouched paragraph, and over both
+// paragraphs the member reads mixed.
+template <class Format>
+void CheckMembers(Application& app, const std::vector<Member<Format>>& members,
+                  Format (Range::*format)() const) {
+  for (const Member<Format>& m : members) {
+    Document doc = app.Documents().Add();
+    doc.Content().InsertBefore("ab\rcd");
+    const Range first = doc.Range(0, 3), second = doc.Range(3, 6), both = doc.Range(0, 6);
+    ASSERT_NE(m.read((second.*format)()), m.expected) << m.name << ": a new document has it";
+    m.set((first.*format)());
+    EXPECT_EQ(m.read((first.*format)()), m.expected) << m.name;
+    EXPECT_EQ(m.read((both.*format)()), "mixed") << m.name;
+    for (const Member<Format>& other : members) {
+      if (&other == &m) continue;
+      EXPECT_EQ(other.read((first.*format)()), other.read((second.*format)()))
+          << "setting " << m.name << " changed " << other.name;
+    }
+    doc.Close(SaveOptions::kDoNotSaveChanges);
+  }
+}
+
+TEST_F(RangeTest, EachFontMemberSetsItselfOnlyAndReadsMixedOverDifferentText) {
+  CheckMembers(app, FontMembers(), &Range::Font);
+}
+
+TEST_F(RangeTest, EachParagraphFormatMemberSetsItselfOnlyAndReadsMixedOverDifferentParagraphs) {
+  CheckMembers(app, ParagraphMembers(), &Range::ParagraphFormat);
 }
 
 TEST_F(RangeTest, RangesFollowEditsElsewhere) {

@@ -44,6 +44,19 @@ void Take(std::optional<T>& to, const std::optional<T>& from) {
   if (from) to = from;
 }
 
+// Marks in `mixed` each member in which `next` differs from `value`, unless it is marked already;
+// the mark holds a value (the first seen, or else the next one's).
+template <class Format, class... T>
+void MergeMembers(const Format& value, Format& mixed, const Format& next,
+                  std::optional<T> Format::*... members) {
+  auto merge = [&](auto member) {
+    auto& mark = mixed.*member;
+    if (!mark && value.*member != next.*member)
+      mark = (value.*member).has_value() ? value.*member : next.*member;
+  };
+  (merge(members), ...);
+}
+
 }  // namespace
 
 void CharFormat::Apply(const CharFormat& p) {
@@ -188,69 +201,30 @@ std::string ParaFormat::Key() const {
   return k;
 }
 
-#define OFFICE_WORD_MERGE(m) \
-  if (!mixed.m && value.m != next.m) mixed.m = value.m.has_value() ? value.m : next.m;
-
 void MergeCharFormat(CharFormat& value, CharFormat& mixed, const CharFormat& next) {
-  OFFICE_WORD_MERGE(font_ascii)
-  OFFICE_WORD_MERGE(font_hansi)
-  OFFICE_WORD_MERGE(font_east_asia)
-  OFFICE_WORD_MERGE(font_cs)
-  OFFICE_WORD_MERGE(theme_ascii)
-  OFFICE_WORD_MERGE(theme_hansi)
-  OFFICE_WORD_MERGE(size)
-  OFFICE_WORD_MERGE(bold)
-  OFFICE_WORD_MERGE(italic)
-  OFFICE_WORD_MERGE(strike)
-  OFFICE_WORD_MERGE(double_strike)
-  OFFICE_WORD_MERGE(hidden)
-  OFFICE_WORD_MERGE(small_caps)
-  OFFICE_WORD_MERGE(all_caps)
-  OFFICE_WORD_MERGE(outline)
-  OFFICE_WORD_MERGE(emboss)
-  OFFICE_WORD_MERGE(shadow)
-  OFFICE_WORD_MERGE(engrave)
-  OFFICE_WORD_MERGE(underline)
-  OFFICE_WORD_MERGE(underline_color)
-  OFFICE_WORD_MERGE(color)
-  OFFICE_WORD_MERGE(vertical_align)
-  OFFICE_WORD_MERGE(spacing)
-  OFFICE_WORD_MERGE(position)
-  OFFICE_WORD_MERGE(kerning)
-  OFFICE_WORD_MERGE(scaling)
-  OFFICE_WORD_MERGE(animation)
-  OFFICE_WORD_MERGE(style)
+  MergeMembers(
+      value, mixed, next, &CharFormat::font_ascii, &CharFormat::font_hansi,
+      &CharFormat::font_east_asia, &CharFormat::font_cs, &CharFormat::theme_ascii,
+      &CharFormat::theme_hansi, &CharFormat::size, &CharFormat::bold, &CharFormat::italic,
+      &CharFormat::strike, &CharFormat::double_strike, &CharFormat::hidden, &CharFormat::small_caps,
+      &CharFormat::all_caps, &CharFormat::outline, &CharFormat::emboss, &CharFormat::shadow,
+      &CharFormat::engrave, &CharFormat::underline, &CharFormat::underline_color,
+      &CharFormat::color, &CharFormat::vertical_align, &CharFormat::spacing, &CharFormat::position,
+      &CharFormat::kerning, &CharFormat::scaling, &CharFormat::animation, &CharFormat::style);
 }
 
 void MergeParaFormat(ParaFormat& value, ParaFormat& mixed, const ParaFormat& next) {
-  OFFICE_WORD_MERGE(style)
-  OFFICE_WORD_MERGE(alignment)
-  OFFICE_WORD_MERGE(left_indent)
-  OFFICE_WORD_MERGE(right_indent)
-  OFFICE_WORD_MERGE(first_line_indent)
-  OFFICE_WORD_MERGE(left_chars)
-  OFFICE_WORD_MERGE(right_chars)
-  OFFICE_WORD_MERGE(first_line_chars)
-  OFFICE_WORD_MERGE(space_before)
-  OFFICE_WORD_MERGE(space_after)
-  OFFICE_WORD_MERGE(lines_before)
-  OFFICE_WORD_MERGE(lines_after)
-  OFFICE_WORD_MERGE(space_before_auto)
-  OFFICE_WORD_MERGE(space_after_auto)
-  OFFICE_WORD_MERGE(line_spacing_rule)
-  OFFICE_WORD_MERGE(line_spacing)
-  OFFICE_WORD_MERGE(keep_together)
-  OFFICE_WORD_MERGE(keep_with_next)
-  OFFICE_WORD_MERGE(page_break_before)
-  OFFICE_WORD_MERGE(widow_control)
-  OFFICE_WORD_MERGE(no_line_number)
-  OFFICE_WORD_MERGE(suppress_auto_hyphens)
-  OFFICE_WORD_MERGE(mirror_indents)
-  OFFICE_WORD_MERGE(outline_level)
-  OFFICE_WORD_MERGE(textbox_tight_wrap)
-  OFFICE_WORD_MERGE(tabs)
+  MergeMembers(
+      value, mixed, next, &ParaFormat::style, &ParaFormat::alignment, &ParaFormat::left_indent,
+      &ParaFormat::right_indent, &ParaFormat::first_line_indent, &ParaFormat::left_chars,
+      &ParaFormat::right_chars, &ParaFormat::first_line_chars, &ParaFormat::space_before,
+      &ParaFormat::space_after, &ParaFormat::lines_before, &ParaFormat::lines_after,
+      &ParaFormat::space_before_auto, &ParaFormat::space_after_auto, &ParaFormat::line_spacing_rule,
+      &ParaFormat::line_spacing, &ParaFormat::keep_together, &ParaFormat::keep_with_next,
+      &ParaFormat::page_break_before, &ParaFormat::widow_control, &ParaFormat::no_line_number,
+      &ParaFormat::suppress_auto_hyphens, &ParaFormat::mirror_indents, &ParaFormat::outline_level,
+      &ParaFormat::textbox_tight_wrap, &ParaFormat::tabs);
 }
-#undef OFFICE_WORD_MERGE
 
 long ColorFromHex(const std::string& hex) {
   if (hex.size() != 6) return kColorAutomatic;

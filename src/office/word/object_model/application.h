@@ -36,45 +36,66 @@ class DocumentPrompts {
 // UpdateLinksAtOpen, which updates the LINK fields marked \a of each document opened.
 class Options {
  public:
-#define OFFICE_WORD_OPTION(Name, initial) \
-  bool Name() const {                     \
-    return Name##_;                       \
-  }                                       \
-  Options& Name(bool on) {                \
-    Name##_ = on;                         \
-    return *this;                         \
+  bool AllowFastSave() const { return allow_fast_save_; }
+  Options& AllowFastSave(bool on) { return Set(allow_fast_save_, on); }
+  bool UpdateLinksAtOpen() const { return update_links_at_open_; }
+  Options& UpdateLinksAtOpen(bool on) { return Set(update_links_at_open_, on); }
+  bool UpdateLinksAtPrint() const { return update_links_at_print_; }
+  Options& UpdateLinksAtPrint(bool on) { return Set(update_links_at_print_, on); }
+  bool UpdateFieldsAtPrint() const { return update_fields_at_print_; }
+  Options& UpdateFieldsAtPrint(bool on) { return Set(update_fields_at_print_, on); }
+  bool PrintHiddenText() const { return print_hidden_text_; }
+  Options& PrintHiddenText(bool on) { return Set(print_hidden_text_, on); }
+  bool PrintFieldCodes() const { return print_field_codes_; }
+  Options& PrintFieldCodes(bool on) { return Set(print_field_codes_, on); }
+  bool PrintBackground() const { return print_background_; }
+  Options& PrintBackground(bool on) { return Set(print_background_, on); }
+  bool PrintProperties() const { return print_properties_; }
+  Options& PrintProperties(bool on) { return Set(print_properties_, on); }
+  bool PrintComments() const { return print_comments_; }
+  Options& PrintComments(bool on) { return Set(print_comments_, on); }
+  bool PrintDrawingObjects() const { return print_drawing_objects_; }
+  Options& PrintDrawingObjects(bool on) { return Set(print_drawing_objects_, on); }
+  bool PrintDraft() const { return print_draft_; }
+  Options& PrintDraft(bool on) { return Set(print_draft_, on); }
+  bool PrintReverse() const { return print_reverse_; }
+  Options& PrintReverse(bool on) { return Set(print_reverse_, on); }
+  bool MapPaperSize() const { return map_paper_size_; }
+  Options& MapPaperSize(bool on) { return Set(map_paper_size_, on); }
+  bool PrintOddPagesInAscendingOrder() const { return print_odd_pages_in_ascending_order_; }
+  Options& PrintOddPagesInAscendingOrder(bool on) {
+    return Set(print_odd_pages_in_ascending_order_, on);
   }
-  OFFICE_WORD_OPTION(AllowFastSave, false)
-  OFFICE_WORD_OPTION(UpdateLinksAtOpen, true)
-  OFFICE_WORD_OPTION(UpdateLinksAtPrint, false)
-  OFFICE_WORD_OPTION(UpdateFieldsAtPrint, false)
-  OFFICE_WORD_OPTION(PrintHiddenText, false)
-  OFFICE_WORD_OPTION(PrintFieldCodes, false)
-  OFFICE_WORD_OPTION(PrintBackground, true)
-  OFFICE_WORD_OPTION(PrintProperties, false)
-  OFFICE_WORD_OPTION(PrintComments, false)
-  OFFICE_WORD_OPTION(PrintDrawingObjects, true)
-  OFFICE_WORD_OPTION(PrintDraft, false)
-  OFFICE_WORD_OPTION(PrintReverse, false)
-  OFFICE_WORD_OPTION(MapPaperSize, true)
-  OFFICE_WORD_OPTION(PrintOddPagesInAscendingOrder, false)
-  OFFICE_WORD_OPTION(PrintEvenPagesInAscendingOrder, false)
-#undef OFFICE_WORD_OPTION
-  const std::string& DefaultTray() const {
-    return default_tray_;
+  bool PrintEvenPagesInAscendingOrder() const { return print_even_pages_in_ascending_order_; }
+  Options& PrintEvenPagesInAscendingOrder(bool on) {
+    return Set(print_even_pages_in_ascending_order_, on);
   }
-  Options& DefaultTray(const std::string& tray) {
-    default_tray_ = tray;
+  const std::string& DefaultTray() const { return default_tray_; }
+  Options& DefaultTray(const std::string& tray) { return Set(default_tray_, tray); }
+
+ private:
+  // Stores one option; the setters return the options so that calls chain.
+  template <class T>
+  Options& Set(T& option, const T& value) {
+    option = value;
     return *this;
   }
 
- private:
-  bool AllowFastSave_ = false, UpdateLinksAtOpen_ = true, UpdateLinksAtPrint_ = false,
-       UpdateFieldsAtPrint_ = false, PrintHiddenText_ = false, PrintFieldCodes_ = false,
-       PrintBackground_ = true, PrintProperties_ = false, PrintComments_ = false,
-       PrintDrawingObjects_ = true, PrintDraft_ = false, PrintReverse_ = false,
-       MapPaperSize_ = true, PrintOddPagesInAscendingOrder_ = false,
-       PrintEvenPagesInAscendingOrder_ = false;
+  bool allow_fast_save_ = false;
+  bool update_links_at_open_ = true;
+  bool update_links_at_print_ = false;
+  bool update_fields_at_print_ = false;
+  bool print_hidden_text_ = false;
+  bool print_field_codes_ = false;
+  bool print_background_ = true;
+  bool print_properties_ = false;
+  bool print_comments_ = false;
+  bool print_drawing_objects_ = true;
+  bool print_draft_ = false;
+  bool print_reverse_ = false;
+  bool map_paper_size_ = true;
+  bool print_odd_pages_in_ascending_order_ = false;
+  bool print_even_pages_in_ascending_order_ = false;
   std::string default_tray_ = "Use printer settings";
 };
 

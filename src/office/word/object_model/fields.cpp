@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "office/word/files/file_format.h"
 #include "office/word/model/utf.h"
@@ -25,31 +26,38 @@ std::string CodeText(const Story& s, const FieldSpan& f) {
 // Documents read for INCLUDETEXT during one update, by path.
 using IncludeCache = std::map<std::string, std::shared_ptr<DocumentModel>>;
 
-bool UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cache) {
+// Why a field could not be updated; nullopt when it was (or is a kind left as it is).
+using UpdateFailure = std::optional<std::string>;
+
+UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cache) {
   Story& s = doc.model.story;
   const std::uint32_t format = field.ResultEnd() > field.ResultStart()
                                    ? s.FormatIdAt(field.ResultStart())
                                    : s.FormatIdAt(field.begin);
   const auto code = ParseIncludeTextCode(CodeText(s, field));
-  auto fail = [&](const char* text) {
+  // The result shows Word's error text; the reason says more where there is more to say.
+  auto fail = [&](const char* text, const std::string& reason) -> UpdateFailure {
     s.SetFieldResult(field.object, Utf8ToU32(text), format);
-    return false;
+    return reason;
   };
-  if (!code) return fail(kNotValidFilename);
+  if (!code) return fail(kNotValidFilename, "The INCLUDETEXT field names no file.");
   std::shared_ptr<DocumentModel>& source = cache[code->file];
   if (!source) {
     try {
       const ConversionSettings settings = doc.app ? doc.app->conversion : ConversionSettings{};
       source = std::make_shared<DocumentModel>(LoadDocumentFile(code->file, settings));
-    } catch (const Error&) {
+    } catch (const Error& e) {
       cache.erase(code->file);
-      return fail(kNotValidFilename);
+      return fail(kNotValidFilename, e.Description());
     }
   }
   long start = 0, end = source->story.Length();
   if (!code->bookmark.empty()) {
     const int i = source->story.FindBookmark(code->bookmark);
-    if (i < 0) return fail(kBookmarkNotDefined);
+    if (i < 0) {
+      return fail(kBookmarkNotDefined,
+                  "The document " + code->file + " has no bookmark " + code->bookmark + ".");
+    }
     const BookmarkMark& b = source->story.Bookmarks()[static_cast<std::size_t>(i)];
     start = b.start;
     end = b.end;
@@ -57,15 +65,20 @@ bool UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cach
   Fragment fragment = source->story.Copy(start, end);
   KeepSourceFormatting(fragment, source->styles, doc.model.styles);
   s.SetFieldResult(field.object, fragment);
-  return true;
+  return std::nullopt;
 }
 
-bool UpdateLink(DocumentData& doc, const FieldSpan& field) {
+// A LINK that cannot be resolved keeps its last result.
+UpdateFailure UpdateLink(DocumentData& doc, const FieldSpan& field) {
   Story& s = doc.model.story;
   const auto request = ParseLinkCode(CodeText(s, field));
-  if (!request || !doc.app || !doc.app->link_source) return false;
+  if (!request) return "The LINK field names no file.";
+  if (!doc.app || !doc.app->link_source) return "No link source answers LINK fields.";
   const LinkAnswer answer = doc.app->link_source->Resolve(*request);
-  if (!answer.text) return false;
+  if (!answer.text) {
+    if (!answer.error.empty()) return answer.error;
+    return "The link source has no text for " + request->file + " " + request->item + ".";
+  }
   std::u32string text = Utf8ToU32(*answer.text);
   while (!text.empty() && (text.back() == U'\r' || text.back() == U'\n')) text.pop_back();
   for (char32_t& c : text) {
@@ -75,23 +88,23 @@ bool UpdateLink(DocumentData& doc, const FieldSpan& field) {
                                    ? s.FormatIdAt(field.ResultStart())
                                    : s.FormatIdAt(field.begin);
   s.SetFieldResult(field.object, text, format);
-  return true;
+  return std::nullopt;
 }
 
-// Updates one field; true when it succeeded or is a kind the engine leaves as it is.
-bool UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& cache) {
+// Updates one field: a LINK or INCLUDETEXT; a locked field, one gone and other kinds stay.
+UpdateFailure UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& cache) {
   const auto field = doc.model.story.FieldByObject(object);
-  if (!field) return true;
+  if (!field) return std::nullopt;
   if (const auto* data = std::get_if<FieldData>(&doc.model.story.Object(object));
       data && data->locked)
-    return true;
+    return std::nullopt;
   switch (FieldTypeOfCode(CodeText(doc.model.story, *field))) {
     case field_type::kLink:
       return UpdateLink(doc, *field);
     case field_type::kIncludeText:
       return UpdateInclude(doc, *field, cache);
     default:
-      return true;
+      return std::nullopt;
   }
 }
 
@@ -157,7 +170,7 @@ void Field::Unlink() {
 bool Field::Update() {
   Span();
   IncludeCache cache;
-  return UpdateOne(*doc_, object_, cache);
+  return !UpdateOne(*doc_, object_, cache);
 }
 
 void Field::Select() const {
@@ -209,12 +222,12 @@ long Fields::Update() {
   std::vector<std::uint32_t> ids;
   for (const FieldSpan& f : Listed()) ids.push_back(f.object);
   IncludeCache cache;
-  long first_failure = 0;
+  failures_.clear();
   for (std::size_t k = 0; k < ids.size(); ++k) {
-    if (!UpdateOne(*doc_, ids[k], cache) && first_failure == 0)
-      first_failure = static_cast<long>(k) + 1;
+    if (UpdateFailure why = UpdateOne(*doc_, ids[k], cache))
+      failures_.push_back({static_cast<long>(k) + 1, std::move(*why)});
   }
-  return first_failure;
+  return failures_.empty() ? 0 : failures_.front().index;
 }
 
 void Fields::Unlink() {

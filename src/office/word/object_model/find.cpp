@@ -140,22 +140,6 @@ char32_t FoldCase(char32_t c) {
   return c;
 }
 
-#define OFFICE_WORD_FIND_SETTER(Member, Type, field) \
-  Find& Find::Member(Type value) {                   \
-    settings_->field = value;                        \
-    return *this;                                    \
-  }
-OFFICE_WORD_FIND_SETTER(Text, const std::string&, text)
-OFFICE_WORD_FIND_SETTER(Forward, bool, forward)
-OFFICE_WORD_FIND_SETTER(Wrap, FindWrap, wrap)
-OFFICE_WORD_FIND_SETTER(MatchCase, bool, match_case)
-OFFICE_WORD_FIND_SETTER(MatchWholeWord, bool, match_whole_word)
-OFFICE_WORD_FIND_SETTER(MatchWildcards, bool, match_wildcards)
-OFFICE_WORD_FIND_SETTER(MatchSoundsLike, bool, match_sounds_like)
-OFFICE_WORD_FIND_SETTER(MatchAllWordForms, bool, match_all_word_forms)
-OFFICE_WORD_FIND_SETTER(Format, bool, format)
-#undef OFFICE_WORD_FIND_SETTER
-
 bool Find::Execute(const FindExecuteArgs& args) {
   doc_->CheckOpen();
   FindSettings& f = *settings_;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "office/word/object_model/document_data.h"
 #include "office/word/object_model/find_settings.h"
@@ -55,24 +56,24 @@ class Find {
   // Formatting conditions are not modelled; this clears none.
   void ClearFormatting() {}
   const std::string& Text() const { return settings_->text; }
-  Find& Text(const std::string& text);
+  Find& Text(const std::string& text) { return Store(&FindSettings::text, text); }
   office::word::Replacement Replacement() const { return office::word::Replacement(settings_); }
   bool Forward() const { return settings_->forward; }
-  Find& Forward(bool on);
+  Find& Forward(bool on) { return Store(&FindSettings::forward, on); }
   FindWrap Wrap() const { return settings_->wrap; }
-  Find& Wrap(FindWrap wrap);
+  Find& Wrap(FindWrap wrap) { return Store(&FindSettings::wrap, wrap); }
   bool MatchCase() const { return settings_->match_case; }
-  Find& MatchCase(bool on);
+  Find& MatchCase(bool on) { return Store(&FindSettings::match_case, on); }
   bool MatchWholeWord() const { return settings_->match_whole_word; }
-  Find& MatchWholeWord(bool on);
+  Find& MatchWholeWord(bool on) { return Store(&FindSettings::match_whole_word, on); }
   bool MatchWildcards() const { return settings_->match_wildcards; }
-  Find& MatchWildcards(bool on);
+  Find& MatchWildcards(bool on) { return Store(&FindSettings::match_wildcards, on); }
   bool MatchSoundsLike() const { return settings_->match_sounds_like; }
-  Find& MatchSoundsLike(bool on);
+  Find& MatchSoundsLike(bool on) { return Store(&FindSettings::match_sounds_like, on); }
   bool MatchAllWordForms() const { return settings_->match_all_word_forms; }
-  Find& MatchAllWordForms(bool on);
+  Find& MatchAllWordForms(bool on) { return Store(&FindSettings::match_all_word_forms, on); }
   bool Format() const { return settings_->format; }
-  Find& Format(bool on);
+  Find& Format(bool on) { return Store(&FindSettings::format, on); }
 
   // Searches (and replaces, as args.replace says); true when something matched. A match selects
   // the found text (replace one: the replacement); without one the selection stays. Throws
@@ -81,6 +82,13 @@ class Find {
   bool Execute(const FindExecuteArgs& args = {});
 
  private:
+  // Stores one setting; the setters return the Find so that calls chain.
+  template <class T>
+  Find& Store(T FindSettings::*setting, const std::type_identity_t<T>& value) {
+    (*settings_).*setting = value;
+    return *this;
+  }
+
   DocumentPtr doc_;
   std::shared_ptr<Span> span_;
   std::shared_ptr<FindSettings> settings_;

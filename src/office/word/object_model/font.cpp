@@ -15,6 +15,16 @@ Font& Font::Set(const CharFormat& patch) {
   return *this;
 }
 
+std::optional<bool> Font::FlagOf(std::optional<bool> CharFormat::*member) const {
+  const Snapshot s = Read();
+  return Flag(s.value.*member, s.mixed.*member);
+}
+
+double Font::NumberOf(std::optional<double> CharFormat::*member, double fallback) const {
+  const Snapshot s = Read();
+  return Number(s.value.*member, s.mixed.*member, fallback);
+}
+
 std::string Font::Name() const {
   const Snapshot s = Read();
   return s.mixed.font_ascii ? "" : s.value.font_ascii.value_or("");
@@ -27,37 +37,88 @@ Font& Font::Name(const std::string& name) {
 }
 
 double Font::Size() const {
-  const Snapshot s = Read();
-  return Number(s.value.size, s.mixed.size, 10);
+  return NumberOf(&CharFormat::size, 10);
 }
 Font& Font::Size(double points) {
-  CharFormat p;
-  p.size = points;
-  return Set(p);
+  return Set(Patch(&CharFormat::size, points));
 }
 
-#define OFFICE_WORD_FLAG(Member, field)        \
-  std::optional<bool> Font::Member() const {   \
-    const Snapshot s = Read();                 \
-    return Flag(s.value.field, s.mixed.field); \
-  }                                            \
-  Font& Font::Member(bool on) {                \
-    CharFormat p;                              \
-    p.field = on;                              \
-    return Set(p);                             \
-  }
-OFFICE_WORD_FLAG(Bold, bold)
-OFFICE_WORD_FLAG(Italic, italic)
-OFFICE_WORD_FLAG(StrikeThrough, strike)
-OFFICE_WORD_FLAG(DoubleStrikeThrough, double_strike)
-OFFICE_WORD_FLAG(Outline, outline)
-OFFICE_WORD_FLAG(Emboss, emboss)
-OFFICE_WORD_FLAG(Shadow, shadow)
-OFFICE_WORD_FLAG(Hidden, hidden)
-OFFICE_WORD_FLAG(SmallCaps, small_caps)
-OFFICE_WORD_FLAG(AllCaps, all_caps)
-OFFICE_WORD_FLAG(Engrave, engrave)
-#undef OFFICE_WORD_FLAG
+std::optional<bool> Font::Bold() const {
+  return FlagOf(&CharFormat::bold);
+}
+Font& Font::Bold(bool on) {
+  return Set(Patch(&CharFormat::bold, on));
+}
+
+std::optional<bool> Font::Italic() const {
+  return FlagOf(&CharFormat::italic);
+}
+Font& Font::Italic(bool on) {
+  return Set(Patch(&CharFormat::italic, on));
+}
+
+std::optional<bool> Font::StrikeThrough() const {
+  return FlagOf(&CharFormat::strike);
+}
+Font& Font::StrikeThrough(bool on) {
+  return Set(Patch(&CharFormat::strike, on));
+}
+
+std::optional<bool> Font::DoubleStrikeThrough() const {
+  return FlagOf(&CharFormat::double_strike);
+}
+Font& Font::DoubleStrikeThrough(bool on) {
+  return Set(Patch(&CharFormat::double_strike, on));
+}
+
+std::optional<bool> Font::Outline() const {
+  return FlagOf(&CharFormat::outline);
+}
+Font& Font::Outline(bool on) {
+  return Set(Patch(&CharFormat::outline, on));
+}
+
+std::optional<bool> Font::Emboss() const {
+  return FlagOf(&CharFormat::emboss);
+}
+Font& Font::Emboss(bool on) {
+  return Set(Patch(&CharFormat::emboss, on));
+}
+
+std::optional<bool> Font::Shadow() const {
+  return FlagOf(&CharFormat::shadow);
+}
+Font& Font::Shadow(bool on) {
+  return Set(Patch(&CharFormat::shadow, on));
+}
+
+std::optional<bool> Font::Hidden() const {
+  return FlagOf(&CharFormat::hidden);
+}
+Font& Font::Hidden(bool on) {
+  return Set(Patch(&CharFormat::hidden, on));
+}
+
+std::optional<bool> Font::SmallCaps() const {
+  return FlagOf(&CharFormat::small_caps);
+}
+Font& Font::SmallCaps(bool on) {
+  return Set(Patch(&CharFormat::small_caps, on));
+}
+
+std::optional<bool> Font::AllCaps() const {
+  return FlagOf(&CharFormat::all_caps);
+}
+Font& Font::AllCaps(bool on) {
+  return Set(Patch(&CharFormat::all_caps, on));
+}
+
+std::optional<bool> Font::Engrave() const {
+  return FlagOf(&CharFormat::engrave);
+}
+Font& Font::Engrave(bool on) {
+  return Set(Patch(&CharFormat::engrave, on));
+}
 
 long Font::Underline() const {
   const Snapshot s = Read();
@@ -126,20 +187,26 @@ Font& Font::Subscript(bool on) {
   return Set(p);
 }
 
-#define OFFICE_WORD_NUMBER(Member, field, Type, fallback)                     \
-  Type Font::Member() const {                                                 \
-    const Snapshot s = Read();                                                \
-    return static_cast<Type>(Number(s.value.field, s.mixed.field, fallback)); \
-  }                                                                           \
-  Font& Font::Member(Type v) {                                                \
-    CharFormat p;                                                             \
-    p.field = v;                                                              \
-    return Set(p);                                                            \
-  }
-OFFICE_WORD_NUMBER(Spacing, spacing, double, 0)
-OFFICE_WORD_NUMBER(Position, position, double, 0)
-OFFICE_WORD_NUMBER(Kerning, kerning, double, 0)
-#undef OFFICE_WORD_NUMBER
+double Font::Spacing() const {
+  return NumberOf(&CharFormat::spacing, 0);
+}
+Font& Font::Spacing(double points) {
+  return Set(Patch(&CharFormat::spacing, points));
+}
+
+double Font::Position() const {
+  return NumberOf(&CharFormat::position, 0);
+}
+Font& Font::Position(double points) {
+  return Set(Patch(&CharFormat::position, points));
+}
+
+double Font::Kerning() const {
+  return NumberOf(&CharFormat::kerning, 0);
+}
+Font& Font::Kerning(double points) {
+  return Set(Patch(&CharFormat::kerning, points));
+}
 
 long Font::Scaling() const {
   const Snapshot s = Read();

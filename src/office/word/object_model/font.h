@@ -78,6 +78,9 @@ class Font {
   };
   Snapshot Read() const;
   Font& Set(const CharFormat& patch);
+  // One member read over the target, as Flag and Number (mixed_values.h) answer it.
+  std::optional<bool> FlagOf(std::optional<bool> CharFormat::*member) const;
+  double NumberOf(std::optional<double> CharFormat::*member, double fallback) const;
   std::shared_ptr<CharFormatTarget> target_;
 };
 

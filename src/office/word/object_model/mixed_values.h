@@ -1,5 +1,6 @@
 // Reading a format member over a range, as Word answers it: the value when every character has
-// the same one, "undefined" (kUndefined, or no value for flags) when they differ.
+// the same one, "undefined" (kUndefined, or no value for flags) when they differ; and the patch
+// that sets one member.
 #pragma once
 
 #include <optional>
@@ -20,6 +21,15 @@ template <class T>
 double Number(const std::optional<T>& value, const std::optional<T>& mixed, double fallback = 0) {
   if (mixed) return static_cast<double>(kUndefined);
   return value ? static_cast<double>(*value) : fallback;
+}
+
+// A format (CharFormat, ParaFormat) that sets one member only, the value converted to the
+// member's type (a fraction cut off for a whole number).
+template <class Format, class T, class V>
+Format Patch(std::optional<T> Format::*member, V value) {
+  Format patch;
+  patch.*member = static_cast<T>(value);
+  return patch;
 }
 
 }  // namespace office::word

@@ -3,6 +3,19 @@
 #include <utility>
 
 namespace office::word {
+namespace {
+
+// Stores a member's new value (converted to the member's type); the document counts as changed
+// only when the value differs.
+template <class Member, class Value>
+void Store(DocumentData& doc, Member& member, Value value) {
+  const auto converted = static_cast<Member>(value);
+  if (member == converted) return;
+  member = converted;
+  doc.model.Changed();
+}
+
+}  // namespace
 
 PageSetupData& PageSetup::Data() const {
   doc_->CheckOpen();
@@ -14,38 +27,157 @@ LineNumberingData& LineNumbering::Data() const {
   return doc_->model.page_setup.line_numbering;
 }
 
-#define OFFICE_WORD_MEMBER(Class, Member, Type, field, Cast) \
-  Type Class::Member() const {                               \
-    return static_cast<Type>(Data().field);                  \
-  }                                                          \
-  Class& Class::Member(Type v) {                             \
-    if (Data().field != static_cast<Cast>(v)) {              \
-      Data().field = static_cast<Cast>(v);                   \
-      doc_->model.Changed();                                 \
-    }                                                        \
-    return *this;                                            \
-  }
-OFFICE_WORD_MEMBER(PageSetup, TopMargin, double, top_margin, double)
-OFFICE_WORD_MEMBER(PageSetup, BottomMargin, double, bottom_margin, double)
-OFFICE_WORD_MEMBER(PageSetup, LeftMargin, double, left_margin, double)
-OFFICE_WORD_MEMBER(PageSetup, RightMargin, double, right_margin, double)
-OFFICE_WORD_MEMBER(PageSetup, Gutter, double, gutter, double)
-OFFICE_WORD_MEMBER(PageSetup, HeaderDistance, double, header_distance, double)
-OFFICE_WORD_MEMBER(PageSetup, FooterDistance, double, footer_distance, double)
-OFFICE_WORD_MEMBER(PageSetup, PageWidth, double, page_width, double)
-OFFICE_WORD_MEMBER(PageSetup, PageHeight, double, page_height, double)
-OFFICE_WORD_MEMBER(PageSetup, VerticalAlignment, long, vertical_alignment,
-                   office::word::VerticalAlignment)
-OFFICE_WORD_MEMBER(PageSetup, SectionStart, long, section_start, office::word::SectionStart)
-OFFICE_WORD_MEMBER(PageSetup, MirrorMargins, bool, mirror_margins, bool)
-OFFICE_WORD_MEMBER(PageSetup, OddAndEvenPagesHeaderFooter, bool, odd_and_even_pages, bool)
-OFFICE_WORD_MEMBER(PageSetup, DifferentFirstPageHeaderFooter, bool, different_first_page, bool)
-OFFICE_WORD_MEMBER(LineNumbering, Active, bool, active, bool)
-OFFICE_WORD_MEMBER(LineNumbering, CountBy, long, count_by, int)
-OFFICE_WORD_MEMBER(LineNumbering, StartingNumber, long, starting_number, int)
-OFFICE_WORD_MEMBER(LineNumbering, DistanceFromText, double, distance_from_text, double)
-OFFICE_WORD_MEMBER(LineNumbering, RestartMode, long, restart, LineNumberRestart)
-#undef OFFICE_WORD_MEMBER
+double PageSetup::TopMargin() const {
+  return Data().top_margin;
+}
+PageSetup& PageSetup::TopMargin(double points) {
+  Store(*doc_, Data().top_margin, points);
+  return *this;
+}
+
+double PageSetup::BottomMargin() const {
+  return Data().bottom_margin;
+}
+PageSetup& PageSetup::BottomMargin(double points) {
+  Store(*doc_, Data().bottom_margin, points);
+  return *this;
+}
+
+double PageSetup::LeftMargin() const {
+  return Data().left_margin;
+}
+PageSetup& PageSetup::LeftMargin(double points) {
+  Store(*doc_, Data().left_margin, points);
+  return *this;
+}
+
+double PageSetup::RightMargin() const {
+  return Data().right_margin;
+}
+PageSetup& PageSetup::RightMargin(double points) {
+  Store(*doc_, Data().right_margin, points);
+  return *this;
+}
+
+double PageSetup::Gutter() const {
+  return Data().gutter;
+}
+PageSetup& PageSetup::Gutter(double points) {
+  Store(*doc_, Data().gutter, points);
+  return *this;
+}
+
+double PageSetup::HeaderDistance() const {
+  return Data().header_distance;
+}
+PageSetup& PageSetup::HeaderDistance(double points) {
+  Store(*doc_, Data().header_distance, points);
+  return *this;
+}
+
+double PageSetup::FooterDistance() const {
+  return Data().footer_distance;
+}
+PageSetup& PageSetup::FooterDistance(double points) {
+  Store(*doc_, Data().footer_distance, points);
+  return *this;
+}
+
+double PageSetup::PageWidth() const {
+  return Data().page_width;
+}
+PageSetup& PageSetup::PageWidth(double points) {
+  Store(*doc_, Data().page_width, points);
+  return *this;
+}
+
+double PageSetup::PageHeight() const {
+  return Data().page_height;
+}
+PageSetup& PageSetup::PageHeight(double points) {
+  Store(*doc_, Data().page_height, points);
+  return *this;
+}
+
+long PageSetup::VerticalAlignment() const {
+  return static_cast<long>(Data().vertical_alignment);
+}
+PageSetup& PageSetup::VerticalAlignment(long alignment) {
+  Store(*doc_, Data().vertical_alignment, alignment);
+  return *this;
+}
+
+long PageSetup::SectionStart() const {
+  return static_cast<long>(Data().section_start);
+}
+PageSetup& PageSetup::SectionStart(long start) {
+  Store(*doc_, Data().section_start, start);
+  return *this;
+}
+
+bool PageSetup::MirrorMargins() const {
+  return Data().mirror_margins;
+}
+PageSetup& PageSetup::MirrorMargins(bool on) {
+  Store(*doc_, Data().mirror_margins, on);
+  return *this;
+}
+
+bool PageSetup::OddAndEvenPagesHeaderFooter() const {
+  return Data().odd_and_even_pages;
+}
+PageSetup& PageSetup::OddAndEvenPagesHeaderFooter(bool on) {
+  Store(*doc_, Data().odd_and_even_pages, on);
+  return *this;
+}
+
+bool PageSetup::DifferentFirstPageHeaderFooter() const {
+  return Data().different_first_page;
+}
+PageSetup& PageSetup::DifferentFirstPageHeaderFooter(bool on) {
+  Store(*doc_, Data().different_first_page, on);
+  return *this;
+}
+
+bool LineNumbering::Active() const {
+  return Data().active;
+}
+LineNumbering& LineNumbering::Active(bool on) {
+  Store(*doc_, Data().active, on);
+  return *this;
+}
+
+long LineNumbering::CountBy() const {
+  return static_cast<long>(Data().count_by);
+}
+LineNumbering& LineNumbering::CountBy(long n) {
+  Store(*doc_, Data().count_by, n);
+  return *this;
+}
+
+long LineNumbering::StartingNumber() const {
+  return static_cast<long>(Data().starting_number);
+}
+LineNumbering& LineNumbering::StartingNumber(long n) {
+  Store(*doc_, Data().starting_number, n);
+  return *this;
+}
+
+double LineNumbering::DistanceFromText() const {
+  return Data().distance_from_text;
+}
+LineNumbering& LineNumbering::DistanceFromText(double points) {
+  Store(*doc_, Data().distance_from_text, points);
+  return *this;
+}
+
+long LineNumbering::RestartMode() const {
+  return static_cast<long>(Data().restart);
+}
+LineNumbering& LineNumbering::RestartMode(long mode) {
+  Store(*doc_, Data().restart, mode);
+  return *this;
+}
 
 long PageSetup::Orientation() const {
   return static_cast<long>(Data().orientation);

@@ -5,6 +5,12 @@
 #include <algorithm>
 
 namespace office::word {
+namespace {
+
+// Character and line units are held in hundredths.
+constexpr double kHundredths = 100;
+
+}  // namespace
 
 ParagraphFormat::Snapshot ParagraphFormat::Read() const {
   Snapshot s;
@@ -17,31 +23,108 @@ ParagraphFormat& ParagraphFormat::Set(const ParaFormat& patch) {
   return *this;
 }
 
-#define OFFICE_WORD_NUMBER(Member, field, Type, FieldType, scale)                              \
-  Type ParagraphFormat::Member() const {                                                       \
-    const Snapshot s = Read();                                                                 \
-    if (s.mixed.field) return static_cast<Type>(kUndefined);                                   \
-    return static_cast<Type>(s.value.field ? static_cast<double>(*s.value.field) / scale : 0); \
-  }                                                                                            \
-  ParagraphFormat& ParagraphFormat::Member(Type v) {                                           \
-    ParaFormat p;                                                                              \
-    p.field = static_cast<FieldType>(v * scale);                                               \
-    return Set(p);                                                                             \
-  }
-OFFICE_WORD_NUMBER(LeftIndent, left_indent, double, double, 1)
-OFFICE_WORD_NUMBER(RightIndent, right_indent, double, double, 1)
-OFFICE_WORD_NUMBER(FirstLineIndent, first_line_indent, double, double, 1)
-OFFICE_WORD_NUMBER(CharacterUnitLeftIndent, left_chars, double, int, 100)
-OFFICE_WORD_NUMBER(CharacterUnitRightIndent, right_chars, double, int, 100)
-OFFICE_WORD_NUMBER(CharacterUnitFirstLineIndent, first_line_chars, double, int, 100)
-OFFICE_WORD_NUMBER(SpaceBefore, space_before, double, double, 1)
-OFFICE_WORD_NUMBER(SpaceAfter, space_after, double, double, 1)
-OFFICE_WORD_NUMBER(LineUnitBefore, lines_before, double, int, 100)
-OFFICE_WORD_NUMBER(LineUnitAfter, lines_after, double, int, 100)
-OFFICE_WORD_NUMBER(LineSpacing, line_spacing, double, double, 1)
-OFFICE_WORD_NUMBER(OutlineLevel, outline_level, long, int, 1)
-OFFICE_WORD_NUMBER(TextboxTightWrap, textbox_tight_wrap, long, int, 1)
-#undef OFFICE_WORD_NUMBER
+std::optional<bool> ParagraphFormat::FlagOf(std::optional<bool> ParaFormat::*member) const {
+  const Snapshot s = Read();
+  return Flag(s.value.*member, s.mixed.*member);
+}
+
+template <class T>
+double ParagraphFormat::NumberOf(std::optional<T> ParaFormat::*member, double units) const {
+  const Snapshot s = Read();
+  if (s.mixed.*member) return static_cast<double>(kUndefined);
+  return s.value.*member ? static_cast<double>(*(s.value.*member)) / units : 0;
+}
+
+double ParagraphFormat::LeftIndent() const {
+  return NumberOf(&ParaFormat::left_indent);
+}
+ParagraphFormat& ParagraphFormat::LeftIndent(double points) {
+  return Set(Patch(&ParaFormat::left_indent, points));
+}
+
+double ParagraphFormat::RightIndent() const {
+  return NumberOf(&ParaFormat::right_indent);
+}
+ParagraphFormat& ParagraphFormat::RightIndent(double points) {
+  return Set(Patch(&ParaFormat::right_indent, points));
+}
+
+double ParagraphFormat::FirstLineIndent() const {
+  return NumberOf(&ParaFormat::first_line_indent);
+}
+ParagraphFormat& ParagraphFormat::FirstLineIndent(double points) {
+  return Set(Patch(&ParaFormat::first_line_indent, points));
+}
+
+double ParagraphFormat::CharacterUnitLeftIndent() const {
+  return NumberOf(&ParaFormat::left_chars, kHundredths);
+}
+ParagraphFormat& ParagraphFormat::CharacterUnitLeftIndent(double characters) {
+  return Set(Patch(&ParaFormat::left_chars, characters * kHundredths));
+}
+
+double ParagraphFormat::CharacterUnitRightIndent() const {
+  return NumberOf(&ParaFormat::right_chars, kHundredths);
+}
+ParagraphFormat& ParagraphFormat::CharacterUnitRightIndent(double characters) {
+  return Set(Patch(&ParaFormat::right_chars, characters * kHundredths));
+}
+
+double ParagraphFormat::CharacterUnitFirstLineIndent() const {
+  return NumberOf(&ParaFormat::first_line_chars, kHundredths);
+}
+ParagraphFormat& ParagraphFormat::CharacterUnitFirstLineIndent(double characters) {
+  return Set(Patch(&ParaFormat::first_line_chars, characters * kHundredths));
+}
+
+double ParagraphFormat::SpaceBefore() const {
+  return NumberOf(&ParaFormat::space_before);
+}
+ParagraphFormat& ParagraphFormat::SpaceBefore(double points) {
+  return Set(Patch(&ParaFormat::space_before, points));
+}
+
+double ParagraphFormat::SpaceAfter() const {
+  return NumberOf(&ParaFormat::space_after);
+}
+ParagraphFormat& ParagraphFormat::SpaceAfter(double points) {
+  return Set(Patch(&ParaFormat::space_after, points));
+}
+
+double ParagraphFormat::LineUnitBefore() const {
+  return NumberOf(&ParaFormat::lines_before, kHundredths);
+}
+ParagraphFormat& ParagraphFormat::LineUnitBefore(double lines) {
+  return Set(Patch(&ParaFormat::lines_before, lines * kHundredths));
+}
+
+double ParagraphFormat::LineUnitAfter() const {
+  return NumberOf(&ParaFormat::lines_after, kHundredths);
+}
+ParagraphFormat& ParagraphFormat::LineUnitAfter(double lines) {
+  return Set(Patch(&ParaFormat::lines_after, lines * kHundredths));
+}
+
+double ParagraphFormat::LineSpacing() const {
+  return NumberOf(&ParaFormat::line_spacing);
+}
+ParagraphFormat& ParagraphFormat::LineSpacing(double points) {
+  return Set(Patch(&ParaFormat::line_spacing, points));
+}
+
+long ParagraphFormat::OutlineLevel() const {
+  return static_cast<long>(NumberOf(&ParaFormat::outline_level));
+}
+ParagraphFormat& ParagraphFormat::OutlineLevel(long level) {
+  return Set(Patch(&ParaFormat::outline_level, level));
+}
+
+long ParagraphFormat::TextboxTightWrap() const {
+  return static_cast<long>(NumberOf(&ParaFormat::textbox_tight_wrap));
+}
+ParagraphFormat& ParagraphFormat::TextboxTightWrap(long wrap) {
+  return Set(Patch(&ParaFormat::textbox_tight_wrap, wrap));
+}
 
 long ParagraphFormat::Alignment() const {
   const Snapshot s = Read();
@@ -76,25 +159,61 @@ ParagraphFormat& ParagraphFormat::LineSpacingRule(long rule) {
   return Set(p);
 }
 
-#define OFFICE_WORD_FLAG(Member, field)                 \
-  std::optional<bool> ParagraphFormat::Member() const { \
-    const Snapshot s = Read();                          \
-    return Flag(s.value.field, s.mixed.field);          \
-  }                                                     \
-  ParagraphFormat& ParagraphFormat::Member(bool on) {   \
-    ParaFormat p;                                       \
-    p.field = on;                                       \
-    return Set(p);                                      \
-  }
-OFFICE_WORD_FLAG(SpaceBeforeAuto, space_before_auto)
-OFFICE_WORD_FLAG(SpaceAfterAuto, space_after_auto)
-OFFICE_WORD_FLAG(KeepTogether, keep_together)
-OFFICE_WORD_FLAG(KeepWithNext, keep_with_next)
-OFFICE_WORD_FLAG(PageBreakBefore, page_break_before)
-OFFICE_WORD_FLAG(WidowControl, widow_control)
-OFFICE_WORD_FLAG(NoLineNumber, no_line_number)
-OFFICE_WORD_FLAG(MirrorIndents, mirror_indents)
-#undef OFFICE_WORD_FLAG
+std::optional<bool> ParagraphFormat::SpaceBeforeAuto() const {
+  return FlagOf(&ParaFormat::space_before_auto);
+}
+ParagraphFormat& ParagraphFormat::SpaceBeforeAuto(bool on) {
+  return Set(Patch(&ParaFormat::space_before_auto, on));
+}
+
+std::optional<bool> ParagraphFormat::SpaceAfterAuto() const {
+  return FlagOf(&ParaFormat::space_after_auto);
+}
+ParagraphFormat& ParagraphFormat::SpaceAfterAuto(bool on) {
+  return Set(Patch(&ParaFormat::space_after_auto, on));
+}
+
+std::optional<bool> ParagraphFormat::KeepTogether() const {
+  return FlagOf(&ParaFormat::keep_together);
+}
+ParagraphFormat& ParagraphFormat::KeepTogether(bool on) {
+  return Set(Patch(&ParaFormat::keep_together, on));
+}
+
+std::optional<bool> ParagraphFormat::KeepWithNext() const {
+  return FlagOf(&ParaFormat::keep_with_next);
+}
+ParagraphFormat& ParagraphFormat::KeepWithNext(bool on) {
+  return Set(Patch(&ParaFormat::keep_with_next, on));
+}
+
+std::optional<bool> ParagraphFormat::PageBreakBefore() const {
+  return FlagOf(&ParaFormat::page_break_before);
+}
+ParagraphFormat& ParagraphFormat::PageBreakBefore(bool on) {
+  return Set(Patch(&ParaFormat::page_break_before, on));
+}
+
+std::optional<bool> ParagraphFormat::WidowControl() const {
+  return FlagOf(&ParaFormat::widow_control);
+}
+ParagraphFormat& ParagraphFormat::WidowControl(bool on) {
+  return Set(Patch(&ParaFormat::widow_control, on));
+}
+
+std::optional<bool> ParagraphFormat::NoLineNumber() const {
+  return FlagOf(&ParaFormat::no_line_number);
+}
+ParagraphFormat& ParagraphFormat::NoLineNumber(bool on) {
+  return Set(Patch(&ParaFormat::no_line_number, on));
+}
+
+std::optional<bool> ParagraphFormat::MirrorIndents() const {
+  return FlagOf(&ParaFormat::mirror_indents);
+}
+ParagraphFormat& ParagraphFormat::MirrorIndents(bool on) {
+  return Set(Patch(&ParaFormat::mirror_indents, on));
+}
 
 std::optional<bool> ParagraphFormat::Hyphenation() const {
   const Snapshot s = Read();

@@ -96,6 +96,11 @@ class ParagraphFormat {
   };
   Snapshot Read() const;
   ParagraphFormat& Set(const ParaFormat& patch);
+  // One member read over the target, as Flag (mixed_values.h) answers it.
+  std::optional<bool> FlagOf(std::optional<bool> ParaFormat::*member) const;
+  // A numeric member held in `units` per one: kUndefined when mixed, 0 when unset.
+  template <class T>
+  double NumberOf(std::optional<T> ParaFormat::*member, double units = 1) const;
   std::shared_ptr<ParaFormatTarget> target_;
 };
 

@@ -1,0 +1,110 @@
+// Whole-file reading, and atomic saves that leave the old file and no temporary file behind when
+// they fail.
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/error.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::testing::TempDir;
+
+// Every file under a folder, by relative path, with its bytes; folders show as "<folder>".
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    files[name] = entry.is_directory() ? "<folder>" : TempDir::ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+// Lowers the file size limit for as long as it lives, so that a write fails halfway (EFBIG).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit small = before_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+
+ private:
+  rlimit before_{};
+};
+
+TEST(WriteFileAtomically, AFailedSaveLeavesEverythingAsItWas) {
+  struct Case {
+    const char* name;
+    // Lays out the folder and returns the path to save to.
+    std::function<std::string(const TempDir&)> prepare;
+    rlim_t file_size_limit;  // 0: none
+  };
+  const Case cases[] = {
+      {"the write fails halfway",
+       [](const TempDir& dir) { return dir.WriteFile("exam.doc", "the old file"); }, 1000},
+      {"the target is a folder that is not empty",
+       [](const TempDir& dir) {
+         dir.WriteFile("exam.doc/inside.txt", "kept");
+         return dir.File("exam.doc");
+       },
+       0},
+      {"the folder does not exist", [](const TempDir& dir) { return dir.File("no/exam.doc"); }, 0},
+  };
+  const std::string bytes(1200, 'x');
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string target = c.prepare(dir);
+    const auto before = Snapshot(dir.Path());
+    long number = 0;
+    try {
+      std::optional<FileSizeLimit> limit;
+      if (c.file_size_limit) limit.emplace(c.file_size_limit);
+      WriteFileAtomically(target, bytes);
+    } catch (const office::Error& e) {
+      number = e.Number();
+      EXPECT_NE(e.Description().find(target), std::string::npos) << c.name;
+    }
+    EXPECT_EQ(number, office::err::kFolderNotWritable) << c.name;
+    EXPECT_EQ(Snapshot(dir.Path()), before) << c.name << ": a file changed or one was left";
+  }
+}
+
+TEST(WriteFileAtomically, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string target = dir.WriteFile("exam.doc", "the old file, longer than the new");
+  const std::string bytes("new\0bytes\r\n", 11);
+  WriteFileAtomically(target, bytes);
+  const std::map<std::string, std::string> expected = {{"exam.doc", bytes}};
+  EXPECT_EQ(Snapshot(dir.Path()), expected);
+  EXPECT_EQ(ReadWholeFile(target), bytes);
+}
+
+TEST(ReadWholeFile, AMissingFileIsPermissionDeniedNamingIt) {
+  TempDir dir;
+  try {
+    ReadWholeFile(dir.File("missing.txt"));
+    FAIL() << "read a missing file";
+  } catch (const office::Error& e) {
+    EXPECT_EQ(e.Number(), office::err::kPermissionDenied);
+    EXPECT_NE(e.Description().find("missing.txt"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace platform
