@@ -130,6 +130,8 @@ TEST_F(FieldsTest, UnresolvableLinkKeepsItsResultAndIsReported) {
   EXPECT_EQ(fields.LastUpdateFailures()[0].index, 2);
   EXPECT_EQ(fields.LastUpdateFailures()[0].reason, "no such workbook");
   EXPECT_EQ(fields.LastUpdateFailures()[1].index, 3);
+  // The failures belong to the document: a handle taken afterwards sees them too.
+  EXPECT_EQ(doc.Fields().LastUpdateFailures().size(), 2u);
   EXPECT_FALSE(doc.Fields().Item(3).Update());
   EXPECT_TRUE(doc.Fields().Item(1).Update());
   // An update where all succeed leaves no failures from the one before.

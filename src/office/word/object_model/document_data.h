@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "office/word/model/document_model.h"
 #include "office/word/model/formats.h"
@@ -13,6 +14,12 @@
 namespace office::word {
 
 class ApplicationState;
+
+// A field that Fields.Update could not update, and why.
+struct FieldUpdateFailure {
+  long index;          // 1-based, in the collection updated
+  std::string reason;  // for a LINK, the link source's own reason (missing file, sheet or name)
+};
 
 struct DocumentData {
   ApplicationState* app = nullptr;  // null once the application is gone
@@ -36,6 +43,8 @@ struct DocumentData {
   // Bookmarks collection settings.
   int bookmark_sorting = 0;  // wdSortByName 0, wdSortByLocation 1
   bool show_hidden_bookmarks = false;
+  // The fields the last Fields.Update could not update.
+  std::vector<FieldUpdateFailure> field_update_failures;
 
   // Selects [start, end) in the window, the end active (no clamping: callers pass story positions).
   void Select(long start, long end) {

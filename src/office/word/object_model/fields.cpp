@@ -222,12 +222,14 @@ long Fields::Update() {
   std::vector<std::uint32_t> ids;
   for (const FieldSpan& f : Listed()) ids.push_back(f.object);
   IncludeCache cache;
-  failures_.clear();
+  std::vector<FieldUpdateFailure> failures;
   for (std::size_t k = 0; k < ids.size(); ++k) {
     if (UpdateFailure why = UpdateOne(*doc_, ids[k], cache))
-      failures_.push_back({static_cast<long>(k) + 1, std::move(*why)});
+      failures.push_back({static_cast<long>(k) + 1, std::move(*why)});
   }
-  return failures_.empty() ? 0 : failures_.front().index;
+  doc_->field_update_failures = std::move(failures);
+  const auto& kept = doc_->field_update_failures;
+  return kept.empty() ? 0 : kept.front().index;
 }
 
 void Fields::Unlink() {

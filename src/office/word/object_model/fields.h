@@ -41,12 +41,6 @@ class Field {
   std::uint32_t object_;
 };
 
-// A field that Fields.Update could not update, and why.
-struct FieldUpdateFailure {
-  long index;          // 1-based, in the collection updated
-  std::string reason;  // for a LINK, the link source's own reason (missing file, sheet or name)
-};
-
 class Fields {
  public:
   // The fields of the whole document (span null) or those that touch a range.
@@ -58,9 +52,12 @@ class Fields {
   // Updates every field; returns 0 when all succeeded, else the 1-based index of the first field
   // that failed, as Word's Fields.Update does.
   long Update();
-  // The fields that failed in this object's last Update, in order, each with why; empty before
+  // The fields that failed in the document's last Fields.Update (whichever collection of the
+  // document ran it; indexes count in that collection), in order, each with why; empty before
   // one and after one where all succeeded.
-  const std::vector<FieldUpdateFailure>& LastUpdateFailures() const { return failures_; }
+  const std::vector<FieldUpdateFailure>& LastUpdateFailures() const {
+    return doc_->field_update_failures;
+  }
   // Unlinks every field, nested ones included.
   void Unlink();
   // Adds a field over the range (replacing its content): type kEmpty takes text as the whole code;
@@ -79,7 +76,6 @@ class Fields {
   std::vector<FieldSpan> Listed() const;
   DocumentPtr doc_;
   std::shared_ptr<Span> span_;
-  std::vector<FieldUpdateFailure> failures_;
 };
 
 class Fields::Iterator {
