@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "office/common/zip_package.h"
 #include "office/word/files/docx_reader.h"
 #include "office/word/files/docx_writer.h"
-#include "office/word/files/ooxml.h"
 #include "platform/error.h"
 
 namespace {
 
 std::string Package(std::string_view document, std::string_view styles) {
-  office::word::ooxml::Parts parts;
+  office::ZipParts parts;
   parts.emplace_back("_rels/.rels",
                      "<Relationships><Relationship Id=\"r1\" Type=\"x/officeDocument\" "
                      "Target=\"word/document.xml\"/></Relationships>");
@@ -27,7 +27,7 @@ std::string Package(std::string_view document, std::string_view styles) {
       "</Relationships>");
   parts.emplace_back("word/document.xml", std::string(document));
   if (!styles.empty()) parts.emplace_back("word/styles.xml", std::string(styles));
-  return office::word::ooxml::WriteZip(parts);
+  return office::WriteZip(parts, office::err::kFileCorrupt);
 }
 
 // The story keeps its paragraph and field indexes current across edits; they must equal a fresh

@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "office/word/files/ooxml.h"
+#include "office/common/zip_package.h"
 #include "office/word/model/utf.h"
+#include "platform/error.h"
 
 namespace corvane::testing {
 
@@ -18,7 +19,7 @@ inline constexpr char kWordNs[] =
 // (the children of w:styles) and extra relationships of the document part.
 inline std::string MakeDocx(const std::string& body, const std::string& styles = "",
                             const std::string& extra_rels = "") {
-  office::word::ooxml::Parts parts;
+  office::ZipParts parts;
   std::string types =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
       "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -62,7 +63,7 @@ inline std::string MakeDocx(const std::string& body, const std::string& styles =
                        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles ") +
                            kWordNs + ">" + styles + "</w:styles>");
   }
-  return office::word::ooxml::WriteZip(parts);
+  return office::WriteZip(parts, office::err::kFileCorrupt);
 }
 
 // The story's text with marks spelled out: paragraph "¶", cell/row "¤", field begin "{",

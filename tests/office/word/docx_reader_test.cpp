@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "office/common/zip_package.h"
 #include "office/word/docx_builder.h"
 #include "platform/error.h"
 
@@ -237,10 +238,12 @@ TEST(DocxReaderTest, DamagedPackagesFailClearly) {
   flipped[flipped.size() / 3] = static_cast<char>(flipped[flipped.size() / 3] ^ 0x5A);
   const long n = FailureNumber(flipped);
   EXPECT_TRUE(n == 0 || n == err::kFileCorrupt);
-  EXPECT_EQ(FailureNumber(ooxml::WriteZip({{"a.txt", "x"}})), err::kFileCorrupt);
-  EXPECT_EQ(FailureNumber(ooxml::WriteZip({{"word/document.xml", "<w:document><w:body>"}})),
+  EXPECT_EQ(FailureNumber(WriteZip({{"a.txt", "x"}}, err::kFileCorrupt)), err::kFileCorrupt);
+  EXPECT_EQ(
+      FailureNumber(WriteZip({{"word/document.xml", "<w:document><w:body>"}}, err::kFileCorrupt)),
+      err::kFileCorrupt);
+  EXPECT_EQ(FailureNumber(WriteZip({{"word/document.xml", "<html/>"}}, err::kFileCorrupt)),
             err::kFileCorrupt);
-  EXPECT_EQ(FailureNumber(ooxml::WriteZip({{"word/document.xml", "<html/>"}})), err::kFileCorrupt);
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "office/common/zip_package.h"
 #include "office/word/docx_builder.h"
 #include "office/word/files/docx_reader.h"
 #include "office/word/files/docx_writer.h"
-#include "office/word/files/ooxml.h"
+#include "platform/error.h"
 
 namespace office::word {
 namespace {
@@ -159,7 +160,7 @@ TEST(DocxRoundTripTest, NewDocumentPackageIsComplete) {
   DocumentModel m;
   m.story.InsertText(0, U"Hello", 0);
   const std::string bytes = WriteDocx(m);
-  const auto parts = ooxml::ReadZip(bytes);
+  const auto parts = ReadZip(bytes, err::kFileCorrupt);
   std::vector<std::string> names;
   for (const auto& [n, b] : parts) names.push_back(n);
   EXPECT_EQ(names.front(), "[Content_Types].xml");
@@ -173,8 +174,8 @@ TEST(DocxRoundTripTest, NewDocumentPackageIsComplete) {
 
 TEST(DocxRoundTripTest, UnchangedPartsAreKeptAsLoaded) {
   const DocumentModel m = ReadDocx(EverythingDocx());
-  const auto before = ooxml::ReadZip(EverythingDocx());
-  const auto after = ooxml::ReadZip(WriteDocx(m));
+  const auto before = ReadZip(EverythingDocx(), err::kFileCorrupt);
+  const auto after = ReadZip(WriteDocx(m), err::kFileCorrupt);
   for (const auto& [name, bytes] : before) {
     if (name == "word/document.xml") continue;
     bool found = false;

@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "office/excel/files/xlsx_package.h"
+#include "office/common/ooxml_package.h"
+#include "office/common/ooxml_relationships.h"
+#include "office/common/ooxml_xml.h"
+#include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
 #include "platform/error.h"
 
 namespace office::excel {
 namespace {
-
-using xlsx::FindPart;
-using xlsx::LoadXml;
 
 constexpr std::size_t kMaxUnpacked = std::size_t{1} << 29;
 
@@ -23,10 +23,10 @@ constexpr std::size_t kMaxUnpacked = std::size_t{1} << 29;
 // The text of a shared string or inline string: its <t>, or the <t> of each run (phonetic
 // readings left out).
 std::string StringItemText(const pugi::xml_node& item) {
-  if (pugi::xml_node t = item.child("t")) return xlsx::UnescapeCellText(t.text().as_string());
+  if (pugi::xml_node t = item.child("t")) return UnescapeCellText(t.text().as_string());
   std::string out;
   for (pugi::xml_node r : item.children("r")) out += r.child("t").text().as_string();
-  return xlsx::UnescapeCellText(out);
+  return UnescapeCellText(out);
 }
 
 // "B3" -> {2, 1}; also the row alone when the reference has only digits.
@@ -64,7 +64,7 @@ Value StoredValue(const pugi::xml_node& c, const std::vector<std::string>& share
     if (!ok || index < 0 || index >= static_cast<double>(shared.size())) return Value();
     return Value::Text(shared[static_cast<std::size_t>(index)]);
   }
-  if (type == "str" || type == "d") return Value::Text(xlsx::UnescapeCellText(text));
+  if (type == "str" || type == "d") return Value::Text(UnescapeCellText(text));
   if (type == "b") return Value::Boolean(text == "1" || text == "true");
   if (type == "e") {
     if (auto e = ParseErrorText(text)) return Value::Error(*e);
@@ -188,21 +188,22 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   const office::ZipParts& parts = content.package;
 
   std::string workbook_part = "xl/workbook.xml";
-  const auto root_rels = xlsx::ReadRelationships(parts, "");
-  if (auto* r = xlsx::FindRelationship(root_rels, "/officeDocument")) workbook_part = r->target;
+  const auto root_rels = ooxml::Relationships::Read(parts, "");
+  if (auto* r = root_rels.FindByType("/officeDocument")) workbook_part = r->target;
   pugi::xml_document workbook;
-  if (!LoadXml(workbook, FindPart(parts, workbook_part)) || !workbook.child("workbook"))
+  if (!ooxml::ParsePart(workbook, parts, workbook_part) || !workbook.child("workbook"))
     Damaged("it holds no readable workbook part");
-  const auto rels = xlsx::ReadRelationships(parts, workbook_part);
+  const auto rels = ooxml::Relationships::Read(parts, workbook_part);
 
   XlsxStyles styles;
-  if (auto* r = xlsx::FindRelationship(rels, "/styles")) {
-    if (const std::string* xml = FindPart(parts, r->target)) styles = XlsxStyles::Parse(*xml);
+  if (auto* r = rels.FindByType("/styles")) {
+    if (const std::string* xml = ooxml::FindPart(parts, r->target))
+      styles = XlsxStyles::Parse(*xml);
   }
   std::vector<std::string> shared;
-  if (auto* r = xlsx::FindRelationship(rels, "/sharedStrings")) {
+  if (auto* r = rels.FindByType("/sharedStrings")) {
     pugi::xml_document sst;
-    if (LoadXml(sst, FindPart(parts, r->target))) {
+    if (ooxml::ParsePart(sst, parts, r->target)) {
       for (pugi::xml_node si : sst.child("sst").children("si"))
         shared.push_back(StringItemText(si));
     }
@@ -214,8 +215,8 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   std::vector<std::pair<SheetId, std::string>> sheet_parts;
   for (pugi::xml_node s : wb.child("sheets").children("sheet")) {
     const std::string rid = s.attribute("r:id").as_string();
-    const xlsx::Relationship* rel = nullptr;
-    for (const auto& r : rels)
+    const ooxml::Relationship* rel = nullptr;
+    for (const auto& r : rels.All())
       if (r.id == rid && !r.external) rel = &r;
     // Chart sheets and dialog sheets are not modelled.
     if (!rel || !std::string_view(rel->type).ends_with("/worksheet")) continue;
@@ -248,7 +249,7 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   }
   for (const auto& [id, part] : sheet_parts) {
     pugi::xml_document doc;
-    if (!LoadXml(doc, FindPart(parts, part)) || !doc.child("worksheet"))
+    if (!ooxml::ParsePart(doc, parts, part) || !doc.child("worksheet"))
       Damaged("the sheet part " + part + " is missing or no readable XML");
     ReadSheet(doc, id, content, shared, styles);
   }

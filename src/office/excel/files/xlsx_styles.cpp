@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "office/common/ooxml_xml.h"
+
 namespace office::excel {
 namespace {
 
@@ -22,12 +24,6 @@ constexpr const char* kMinimalStyles =
 constexpr const char* kOrder[] = {"numFmts",      "fonts",   "fills",      "borders",
                                   "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
                                   "tableStyles",  "colors",  "extLst"};
-
-int OrderOf(std::string_view name) {
-  for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i)
-    if (name == kOrder[i]) return i;
-  return static_cast<int>(std::size(kOrder));
-}
 
 bool IsBold(const pugi::xml_node& font) {
   const pugi::xml_node b = font.child("b");
@@ -143,12 +139,7 @@ void XlsxStyles::Index() {
 pugi::xml_node XlsxStyles::Child(const char* name) {
   pugi::xml_node root = doc_->child("styleSheet");
   if (pugi::xml_node n = root.child(name)) return n;
-  const int order = OrderOf(name);
-  for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element && OrderOf(c.name()) > order)
-      return root.insert_child_before(name, c);
-  }
-  return root.append_child(name);
+  return ooxml::InsertInOrder(root, name, kOrder, ooxml::Unnamed::kLast);
 }
 
 std::string XlsxStyles::NumberFormatOf(int xf) const {
@@ -233,14 +224,7 @@ int XlsxStyles::FormatFor(int base, const std::string& code, bool bold) {
 }
 
 std::string XlsxStyles::Serialize() const {
-  struct Writer : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, std::size_t size) override {
-      out.append(static_cast<const char*>(data), size);
-    }
-  } w;
-  doc_->save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out;
+  return ooxml::PartXml(*doc_);
 }
 
 }  // namespace office::excel

@@ -4,14 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "office/word/files/ooxml.h"
+#include "office/common/ooxml_xml.h"
+#include "office/word/files/docx_schema.h"
 
 namespace office::word::docx {
 namespace {
-
-using ooxml::AttrDouble;
-using ooxml::AttrLong;
-using ooxml::Toggle;
 
 struct NameValue {
   const char* name;
@@ -166,7 +163,7 @@ CharFormat ReadRunProperties(const pugi::xml_node& rpr, const ThemeFonts& theme)
     } else if (Is(c, "w:rPrChange")) {
       // A tracked format change: the present format is what counts.
     } else {
-      f.preserved += ooxml::NodeToString(c);
+      f.preserved += ooxml::ElementXml(c);
     }
   }
   return f;
@@ -258,7 +255,7 @@ ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& 
       if (auto a = Lookup(kAlignments, val)) {
         f.alignment = static_cast<Alignment>(*a);
       } else {
-        f.preserved += ooxml::NodeToString(c);
+        f.preserved += ooxml::ElementXml(c);
       }
     } else if (Is(c, "w:textboxTightWrap")) {
       f.textbox_tight_wrap = Lookup(kTightWraps, val).value_or(0);
@@ -271,7 +268,7 @@ ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& 
     } else if (Is(c, "w:pPrChange")) {
       // A tracked format change: the present format is what counts.
     } else {
-      f.preserved += ooxml::NodeToString(c);
+      f.preserved += ooxml::ElementXml(c);
     }
   }
   return f;
@@ -316,7 +313,7 @@ PageSetupData ReadSectionProperties(const pugi::xml_node& sect) {
           Lookup(kLineRestarts, c.attribute("w:restart").value()).value_or(0));
     } else if (Is(c, "w:sectPrChange")) {
     } else {
-      s.preserved += ooxml::NodeToString(c);
+      s.preserved += ooxml::ElementXml(c);
     }
   }
   (void)has_type;
@@ -369,7 +366,7 @@ void WriteRunProperties(pugi::xml_node parent, const CharFormat& f, bool always)
                                                             : "baseline");
   }
   ooxml::AppendFragment(rpr, f.preserved);
-  ooxml::SortChildren(rpr, ooxml::Order::kRunProperties);
+  SortChildren(rpr, Order::kRunProperties);
 }
 
 void WriteParagraphProperties(pugi::xml_node parent, const ParaFormat& in, const CharFormat& mark) {
@@ -465,7 +462,7 @@ void WriteParagraphProperties(pugi::xml_node parent, const ParaFormat& in, const
     SetVal(Child(ppr, "w:outlineLvl"), Num(std::clamp(*f.outline_level, 1, 10) - 1));
   WriteRunProperties(ppr, mark);
   ooxml::AppendFragment(ppr, f.preserved);
-  ooxml::SortChildren(ppr, ooxml::Order::kParagraphProperties);
+  SortChildren(ppr, Order::kParagraphProperties);
 }
 
 void WriteSectionProperties(pugi::xml_node parent, const PageSetupData& s) {
@@ -503,7 +500,7 @@ void WriteSectionProperties(pugi::xml_node parent, const PageSetupData& s) {
            NameOf(kVerticalAlignments, static_cast<int>(s.vertical_alignment)));
   }
   if (s.different_first_page) Child(sect, "w:titlePg");
-  ooxml::SortChildren(sect, ooxml::Order::kSectionProperties);
+  SortChildren(sect, Order::kSectionProperties);
 }
 
 }  // namespace office::word::docx

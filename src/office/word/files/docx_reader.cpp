@@ -4,8 +4,11 @@
 #include <map>
 #include <optional>
 
+#include "office/common/ooxml_package.h"
+#include "office/common/ooxml_relationships.h"
+#include "office/common/ooxml_xml.h"
 #include "office/word/files/docx_formats.h"
-#include "office/word/files/ooxml.h"
+#include "office/word/files/docx_schema.h"
 #include "office/word/model/field_code.h"
 #include "office/word/model/utf.h"
 #include "platform/error.h"
@@ -86,7 +89,7 @@ class BodyReader {
 
   void AppendObject(const pugi::xml_node& n, OpaqueObject::Level level, std::uint32_t format) {
     Flush();
-    const std::uint32_t obj = s_.AddObject(OpaqueObject{level, ooxml::NodeToString(n)});
+    const std::uint32_t obj = s_.AddObject(OpaqueObject{level, ooxml::ElementXml(n)});
     s_.Append(ch::kObject, format, 0, obj);
   }
 
@@ -245,7 +248,7 @@ class BodyReader {
           data.locked = c.attribute("w:fldLock").as_bool();
           data.dirty = c.attribute("w:dirty").as_bool();
           for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
-            if (k.type() == pugi::node_element) data.preserved += ooxml::NodeToString(k);
+            if (k.type() == pugi::node_element) data.preserved += ooxml::ElementXml(k);
           }
           s_.Append(ch::kFieldBegin, format, 0, s_.AddObject(std::move(data)));
         } else if (type == "separate") {
@@ -268,8 +271,8 @@ class BodyReader {
     Flush();
     RowData first;
     first.starts_table = true;
-    if (auto pr = tbl.child("w:tblPr")) first.table_preserved = ooxml::NodeToString(pr);
-    if (auto grid = tbl.child("w:tblGrid")) first.grid_preserved = ooxml::NodeToString(grid);
+    if (auto pr = tbl.child("w:tblPr")) first.table_preserved = ooxml::ElementXml(pr);
+    if (auto grid = tbl.child("w:tblGrid")) first.grid_preserved = ooxml::ElementXml(grid);
     bool is_first = true;
     Rows(tbl, first, is_first, depth);
   }
@@ -292,7 +295,7 @@ class BodyReader {
 
   void Row(const pugi::xml_node& tr, RowData row, int depth) {
     for (const char* name : {"w:tblPrEx", "w:trPr"}) {
-      if (auto pr = tr.child(name)) row.row_preserved += ooxml::NodeToString(pr);
+      if (auto pr = tr.child(name)) row.row_preserved += ooxml::ElementXml(pr);
     }
     int cells = 0;
     Cells(tr, cells, depth);
@@ -316,7 +319,7 @@ class BodyReader {
 
   void Cell(const pugi::xml_node& tc, int depth) {
     CellData data;
-    if (auto pr = tc.child("w:tcPr")) data.preserved = ooxml::NodeToString(pr);
+    if (auto pr = tc.child("w:tcPr")) data.preserved = ooxml::ElementXml(pr);
     Blocks(tc, true, depth + 1);
     const std::uint32_t object = s_.AddObject(std::move(data));
     if (pending_) {
@@ -382,36 +385,36 @@ StyleSheet ReadStyles(const std::string& bytes, const ThemeFonts& theme) {
 
 DocumentModel ReadDocx(std::string_view bytes) {
   DocumentModel model;
-  model.package.parts = ooxml::ReadZip(bytes);
-  const ooxml::Parts& parts = model.package.parts;
-  const auto root_rels = ooxml::ReadRelationships(parts, "");
+  model.package.parts = office::ReadZip(bytes, err::kFileCorrupt);
+  const ZipParts& parts = model.package.parts;
+  const auto root_rels = ooxml::Relationships::Read(parts, "");
   std::string main;
-  if (const auto* rel = ooxml::FindRelationship(root_rels, "/officeDocument")) main = rel->target;
+  if (const auto* rel = root_rels.FindByType("/officeDocument")) main = rel->target;
   if (main.empty() || !model.package.Find(main)) main = "word/document.xml";
   const std::string* main_bytes = model.package.Find(main);
   if (!main_bytes) Corrupt("the package holds no Word document part");
   model.package.main_part = main;
 
-  const auto rels = ooxml::ReadRelationships(parts, main);
+  const auto rels = ooxml::Relationships::Read(parts, main);
   ThemeFonts theme;
-  if (const auto* rel = ooxml::FindRelationship(rels, "/theme"))
+  if (const auto* rel = rels.FindByType("/theme"))
     theme = ReadTheme(model.package.Find(rel->target));
-  if (const auto* rel = ooxml::FindRelationship(rels, "/styles")) {
+  if (const auto* rel = rels.FindByType("/styles")) {
     if (const std::string* styles = model.package.Find(rel->target)) {
       model.package.styles_part = rel->target;
       model.styles = ReadStyles(*styles, theme);
     }
   }
-  if (const auto* rel = ooxml::FindRelationship(rels, "/settings")) {
+  if (const auto* rel = rels.FindByType("/settings")) {
     if (const std::string* settings = model.package.Find(rel->target)) {
       model.package.settings_part = rel->target;
       pugi::xml_document doc;
       if (ooxml::ParseXml(doc, *settings)) {
         pugi::xml_node root = doc.document_element();
         if (auto n = root.child("w:evenAndOddHeaders"))
-          model.page_setup.odd_and_even_pages = ooxml::Toggle(n);
+          model.page_setup.odd_and_even_pages = docx::Toggle(n);
         if (auto n = root.child("w:mirrorMargins"))
-          model.page_setup.mirror_margins = ooxml::Toggle(n);
+          model.page_setup.mirror_margins = docx::Toggle(n);
       }
     }
   }
@@ -422,7 +425,7 @@ DocumentModel ReadDocx(std::string_view bytes) {
   if (!Is(root, "w:document")) Corrupt("its document part is no WordprocessingML document");
   const bool odd_even = model.page_setup.odd_and_even_pages;
   const bool mirror = model.page_setup.mirror_margins;
-  BodyReader(model, theme, rels).Body(root.child("w:body"));
+  BodyReader(model, theme, rels.All()).Body(root.child("w:body"));
   model.page_setup.odd_and_even_pages = odd_even;
   model.page_setup.mirror_margins = mirror;
   return model;

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "office/common/ooxml_content_types.h"
+#include "office/common/ooxml_package.h"
+#include "office/common/ooxml_relationships.h"
+#include "office/common/ooxml_xml.h"
 #include "office/word/files/docx_formats.h"
-#include "office/word/files/ooxml.h"
+#include "office/word/files/docx_schema.h"
 #include "office/word/model/utf.h"
+#include "platform/error.h"
 
 namespace office::word {
 namespace {
@@ -362,18 +367,13 @@ class BodyWriter {
   std::string text_;
 };
 
-std::string FolderOf(const std::string& part) {
-  const auto slash = part.rfind('/');
-  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
 void WriteStyleElement(pugi::xml_node st, const StyleDefinition& style) {
   for (const char* name : {"w:pPr", "w:rPr"}) {
     while (pugi::xml_node old = st.child(name)) st.remove_child(old);
   }
   docx::WriteParagraphProperties(st, style.para, CharFormat{});
   docx::WriteRunProperties(st, style.run);
-  ooxml::SortChildren(st, ooxml::Order::kStyle);
+  docx::SortChildren(st, docx::Order::kStyle);
 }
 
 pugi::xml_node NewStyleElement(pugi::xml_node root, const StyleDefinition& style) {
@@ -435,12 +435,12 @@ std::string WriteStyles(const StyleSheet& sheet, const std::string* original) {
     WriteDefaults(root, sheet);
     for (const StyleDefinition& style : sheet.All()) NewStyleElement(root, style);
   }
-  return ooxml::DocumentToString(doc);
+  return ooxml::PartXml(doc);
 }
 
 void SetFlag(pugi::xml_node root, const char* name, bool on) {
   pugi::xml_node n = root.child(name);
-  if (on && !n) ooxml::InsertInOrder(root, name, ooxml::Order::kSettings);
+  if (on && !n) docx::InsertInOrder(root, name, docx::Order::kSettings);
   if (!on && n) root.remove_child(n);
   if (on && n && n.attribute("w:val")) n.remove_attribute("w:val");
 }
@@ -460,7 +460,7 @@ std::string WriteSettings(const PageSetupData& ps, const std::string* original) 
   pugi::xml_node root = doc.document_element();
   auto flag = [&](const char* name) {
     pugi::xml_node n = root.child(name);
-    return n && ooxml::Toggle(n);
+    return n && docx::Toggle(n);
   };
   bool changed = !original;
   if (flag("w:evenAndOddHeaders") != ps.odd_and_even_pages) {
@@ -472,103 +472,47 @@ std::string WriteSettings(const PageSetupData& ps, const std::string* original) 
     changed = true;
   }
   if (!changed) return *original;  // kept as loaded
-  return ooxml::DocumentToString(doc);
+  return ooxml::PartXml(doc);
+}
+
+// Declares a part's content type when the package does not yet, keeping the content types part
+// as loaded otherwise.
+void DeclareContentType(ZipParts& parts, const std::string& part, const char* content_type) {
+  ooxml::ContentTypes types = ooxml::ContentTypes::Read(parts);
+  if (!types.Loaded()) {  // a new part declares .rels, then .xml (each goes ahead of the others)
+    types.EnsureDefault("xml", "application/xml");
+    types.EnsureDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");
+  }
+  if (types.HasOverride(part)) return;
+  types.SetOverride(part, content_type);
+  ooxml::SetPart(parts, ooxml::kContentTypesPart, types.Xml());
+}
+
+// Adds the relationship of a type from the main part (from the package, for the main part itself)
+// when there is none, keeping the relationships part as loaded otherwise.
+void Relate(ZipParts& parts, const std::string& main, const std::string& part,
+            const std::string& rel_type) {
+  const bool is_main = part == main;
+  ooxml::Relationships rels = ooxml::Relationships::Read(parts, is_main ? "" : main);
+  const std::string type = kRelBase + rel_type;
+  if (rels.FindByType(type)) return;
+  std::string id;
+  for (int n = 1; id.empty() || rels.HasId(id); ++n) id = "rIdCorvane" + std::to_string(n);
+  rels.Add(id, type, is_main ? part : part.substr(ooxml::FolderOf(main).size()));
+  ooxml::SetPart(parts, rels.PartName(), rels.Xml());
 }
 
 // Adds a part's content type override and its relationship from the main part when missing.
-void Register(ooxml::Parts& parts, const std::string& main, const std::string& part,
+void Register(ZipParts& parts, const std::string& main, const std::string& part,
               const char* content_type, const std::string& rel_type) {
-  auto find = [&](const std::string& name) -> std::string* {
-    for (auto& [n, b] : parts) {
-      if (n == name) return &b;
-    }
-    return nullptr;
-  };
-  {
-    std::string* bytes = find("[Content_Types].xml");
-    pugi::xml_document doc;
-    if (!bytes || !ooxml::ParseXml(doc, *bytes) || !doc.document_element()) {
-      doc.reset();
-      pugi::xml_node types = doc.append_child("Types");
-      types.append_attribute("xmlns") =
-          "http://schemas.openxmlformats.org/package/2006/content-types";
-      pugi::xml_node rels = types.append_child("Default");
-      rels.append_attribute("Extension") = "rels";
-      rels.append_attribute("ContentType") =
-          "application/vnd.openxmlformats-package.relationships+xml";
-      pugi::xml_node xml = types.append_child("Default");
-      xml.append_attribute("Extension") = "xml";
-      xml.append_attribute("ContentType") = "application/xml";
-    }
-    pugi::xml_node types = doc.document_element();
-    const std::string part_name = "/" + part;
-    bool present = false;
-    for (pugi::xml_node o : types.children("Override")) {
-      if (part_name == o.attribute("PartName").value()) present = true;
-    }
-    if (!present) {
-      pugi::xml_node o = types.append_child("Override");
-      o.append_attribute("PartName") = part_name.c_str();
-      o.append_attribute("ContentType") = content_type;
-      std::string out = ooxml::DocumentToString(doc);
-      if (bytes) {
-        *bytes = std::move(out);
-      } else {
-        parts.insert(parts.begin(), {"[Content_Types].xml", std::move(out)});
-      }
-    }
-  }
-  const bool is_main = part == main;
-  const std::string source = is_main ? "" : main;
-  const std::string rels_name = ooxml::RelsPartName(source);
-  std::string* bytes = find(rels_name);
-  pugi::xml_document doc;
-  if (!bytes || !ooxml::ParseXml(doc, *bytes) || !doc.document_element()) {
-    doc.reset();
-    doc.append_child("Relationships").append_attribute("xmlns") =
-        "http://schemas.openxmlformats.org/package/2006/relationships";
-  }
-  pugi::xml_node rels = doc.document_element();
-  const std::string type = kRelBase + rel_type;
-  for (pugi::xml_node r : rels.children("Relationship")) {
-    if (type == r.attribute("Type").value()) return;
-  }
-  int n = 1;
-  std::string id;
-  for (bool taken = true; taken; ++n) {
-    id = "rIdCorvane" + std::to_string(n);
-    taken = false;
-    for (pugi::xml_node r : rels.children("Relationship")) {
-      if (id == r.attribute("Id").value()) taken = true;
-    }
-  }
-  pugi::xml_node r = rels.append_child("Relationship");
-  r.append_attribute("Id") = id.c_str();
-  r.append_attribute("Type") = type.c_str();
-  const std::string target = is_main ? part : part.substr(FolderOf(main).size());
-  r.append_attribute("Target") = target.c_str();
-  std::string out = ooxml::DocumentToString(doc);
-  if (bytes) {
-    *bytes = std::move(out);
-  } else {
-    parts.emplace_back(rels_name, std::move(out));
-  }
-}
-
-void SetPart(ooxml::Parts& parts, const std::string& name, std::string bytes) {
-  for (auto& [n, b] : parts) {
-    if (n == name) {
-      b = std::move(bytes);
-      return;
-    }
-  }
-  parts.emplace_back(name, std::move(bytes));
+  DeclareContentType(parts, part, content_type);
+  Relate(parts, main, part, rel_type);
 }
 
 }  // namespace
 
 std::string WriteDocx(const DocumentModel& model) {
-  ooxml::Parts parts = model.package.parts;
+  ZipParts parts = model.package.parts;
   const Package& pkg = model.package;
   const std::string main = pkg.main_part.empty() ? "word/document.xml" : pkg.main_part;
 
@@ -589,13 +533,13 @@ std::string WriteDocx(const DocumentModel& model) {
     body = root.append_child("w:body");
   }
   BodyWriter(model).Write(body);
-  SetPart(parts, main, ooxml::DocumentToString(doc));
+  ooxml::SetPart(parts, main, ooxml::PartXml(doc));
   Register(parts, main, main, kMainContentType, "officeDocument");
 
   const std::string styles =
-      pkg.styles_part.empty() ? FolderOf(main) + "styles.xml" : pkg.styles_part;
-  SetPart(parts, styles,
-          WriteStyles(model.styles, pkg.styles_part.empty() ? nullptr : pkg.Find(styles)));
+      pkg.styles_part.empty() ? ooxml::FolderOf(main) + "styles.xml" : pkg.styles_part;
+  ooxml::SetPart(parts, styles,
+                 WriteStyles(model.styles, pkg.styles_part.empty() ? nullptr : pkg.Find(styles)));
   Register(parts, main, styles, kStylesContentType, "styles");
 
   // A loaded package without settings gets them only when a document-wide setting needs them.
@@ -603,8 +547,8 @@ std::string WriteDocx(const DocumentModel& model) {
   if (!pkg.settings_part.empty() || new_package || model.page_setup.odd_and_even_pages ||
       model.page_setup.mirror_margins) {
     const std::string settings =
-        pkg.settings_part.empty() ? FolderOf(main) + "settings.xml" : pkg.settings_part;
-    SetPart(
+        pkg.settings_part.empty() ? ooxml::FolderOf(main) + "settings.xml" : pkg.settings_part;
+    ooxml::SetPart(
         parts, settings,
         WriteSettings(model.page_setup, pkg.settings_part.empty() ? nullptr : pkg.Find(settings)));
     Register(parts, main, settings, kSettingsContentType, "settings");
@@ -612,8 +556,8 @@ std::string WriteDocx(const DocumentModel& model) {
 
   // [Content_Types].xml goes first, as Word writes it.
   std::stable_partition(parts.begin(), parts.end(),
-                        [](const auto& p) { return p.first == "[Content_Types].xml"; });
-  return ooxml::WriteZip(parts);
+                        [](const auto& p) { return p.first == ooxml::kContentTypesPart; });
+  return office::WriteZip(parts, err::kFileCorrupt);
 }
 
 }  // namespace office::word

@@ -1,22 +1,15 @@
 #include "office/word/model/document_model.h"
 
+#include "office/common/ooxml_package.h"
+
 namespace office::word {
 
 const std::string* Package::Find(const std::string& name) const {
-  for (const auto& [n, bytes] : parts) {
-    if (n == name) return &bytes;
-  }
-  return nullptr;
+  return ooxml::FindPart(parts, name);
 }
 
 void Package::Set(const std::string& name, std::string bytes) {
-  for (auto& [n, b] : parts) {
-    if (n == name) {
-      b = std::move(bytes);
-      return;
-    }
-  }
-  parts.emplace_back(name, std::move(bytes));
+  ooxml::SetPart(parts, name, std::move(bytes));
 }
 
 CharFormat DocumentModel::EffectiveRunAt(long pos) const {

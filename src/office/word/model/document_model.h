@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "office/common/zip_package.h"
 #include "office/word/model/story.h"
 #include "office/word/model/styles.h"
 
@@ -53,7 +54,7 @@ struct PageSetupData {
 
 // The parts of a package kept as loaded, by name, in their order in the file.
 struct Package {
-  std::vector<std::pair<std::string, std::string>> parts;
+  ZipParts parts;
   std::string main_part;    // the main document part ("word/document.xml"); empty for a new one
   std::string styles_part;  // the styles part; empty when the file had none
   std::string settings_part;

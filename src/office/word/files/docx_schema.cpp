@@ -1,24 +1,18 @@
-#include "office/word/files/ooxml.h"
+#include "office/word/files/docx_schema.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "office/common/zip_package.h"
-#include "platform/error.h"
+#include "office/common/ooxml_xml.h"
 
-namespace office::word::ooxml {
+namespace office::word::docx {
 namespace {
-
-struct StringWriter : pugi::xml_writer {
-  std::string out;
-  void write(const void* data, std::size_t size) override {
-    out.append(static_cast<const char*>(data), size);
-  }
-};
 
 // Element names in schema order.
 constexpr const char* kRunPropertiesOrder[] = {"w:rStyle",
@@ -229,139 +223,32 @@ constexpr const char* kSettingsOrder[] = {"w:writeProtection",
                                           "w:decimalSymbol",
                                           "w:listSeparator"};
 
-template <std::size_t N>
-int IndexIn(const char* const (&table)[N], const char* name) {
-  for (std::size_t i = 0; i < N; ++i) {
+std::span<const char* const> Table(Order order) {
+  switch (order) {
+    case Order::kRunProperties:
+      return kRunPropertiesOrder;
+    case Order::kParagraphProperties:
+      return kParagraphPropertiesOrder;
+    case Order::kSectionProperties:
+      return kSectionPropertiesOrder;
+    case Order::kStyle:
+      return kStyleOrder;
+    case Order::kSettings:
+      return kSettingsOrder;
+  }
+  return {};
+}
+
+// The place of an element name in the order, or -1 when the order does not name it.
+int OrderIndex(Order order, const char* name) {
+  const std::span<const char* const> table = Table(order);
+  for (std::size_t i = 0; i < table.size(); ++i) {
     if (std::strcmp(table[i], name) == 0) return static_cast<int>(i);
   }
   return -1;
 }
 
-int OrderIndex(Order order, const char* name) {
-  switch (order) {
-    case Order::kRunProperties:
-      return IndexIn(kRunPropertiesOrder, name);
-    case Order::kParagraphProperties:
-      return IndexIn(kParagraphPropertiesOrder, name);
-    case Order::kSectionProperties:
-      return IndexIn(kSectionPropertiesOrder, name);
-    case Order::kStyle:
-      return IndexIn(kStyleOrder, name);
-    case Order::kSettings:
-      return IndexIn(kSettingsOrder, name);
-  }
-  return -1;
-}
-
-std::string FolderOf(std::string_view part) {
-  const auto slash = part.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
-}
-
-// Resolves a relative target against a folder, folding "." and "..".
-std::string ResolvePartName(const std::string& folder, std::string_view target) {
-  std::string joined = !target.empty() && target[0] == '/' ? std::string(target.substr(1))
-                                                           : folder + std::string(target);
-  std::vector<std::string> segments;
-  std::size_t start = 0;
-  while (start <= joined.size()) {
-    std::size_t end = joined.find('/', start);
-    if (end == std::string::npos) end = joined.size();
-    std::string seg = joined.substr(start, end - start);
-    if (seg == "..") {
-      if (!segments.empty()) segments.pop_back();
-    } else if (!seg.empty() && seg != ".") {
-      segments.push_back(seg);
-    }
-    start = end + 1;
-  }
-  std::string out;
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    if (i) out += '/';
-    out += segments[i];
-  }
-  return out;
-}
-
 }  // namespace
-
-Parts ReadZip(std::string_view bytes, std::size_t limit) {
-  return office::ReadZip(bytes, err::kFileCorrupt, limit);
-}
-
-std::string WriteZip(const Parts& parts) {
-  return office::WriteZip(parts, err::kFileCorrupt);
-}
-
-bool ParseXml(pugi::xml_document& doc, std::string_view bytes) {
-  const auto result =
-      doc.load_buffer(bytes.data(), bytes.size(),
-                      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
-  return static_cast<bool>(result);
-}
-
-std::string NodeToString(const pugi::xml_node& node) {
-  StringWriter w;
-  node.print(w, "", pugi::format_raw, pugi::encoding_utf8);
-  return w.out;
-}
-
-std::string DocumentToString(const pugi::xml_document& doc) {
-  StringWriter w;
-  doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out;
-}
-
-bool AppendFragment(pugi::xml_node parent, std::string_view xml) {
-  if (xml.empty()) return true;
-  return static_cast<bool>(parent.append_buffer(xml.data(), xml.size(),
-                                                pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                                pugi::encoding_utf8));
-}
-
-std::string RelsPartName(std::string_view part) {
-  const auto slash = part.rfind('/');
-  const std::string folder =
-      slash == std::string_view::npos ? "" : std::string(part.substr(0, slash + 1));
-  const std::string name =
-      std::string(slash == std::string_view::npos ? part : part.substr(slash + 1));
-  return folder + "_rels/" + name + ".rels";
-}
-
-std::vector<Relationship> ReadRelationships(const Parts& parts, std::string_view part) {
-  std::vector<Relationship> rels;
-  const std::string rels_name = RelsPartName(part);
-  const std::string* bytes = nullptr;
-  for (const auto& [n, b] : parts) {
-    if (n == rels_name) bytes = &b;
-  }
-  if (!bytes) return rels;
-  pugi::xml_document doc;
-  if (!ParseXml(doc, *bytes)) return rels;
-  const std::string folder = FolderOf(part);
-  for (pugi::xml_node r : doc.first_child().children()) {
-    if (std::strcmp(r.name(), "Relationship") != 0) continue;
-    Relationship rel;
-    rel.id = r.attribute("Id").value();
-    rel.type = r.attribute("Type").value();
-    rel.external = std::strcmp(r.attribute("TargetMode").value(), "External") == 0;
-    const std::string target = r.attribute("Target").value();
-    rel.target = rel.external ? target : ResolvePartName(folder, target);
-    rels.push_back(std::move(rel));
-  }
-  return rels;
-}
-
-const Relationship* FindRelationship(const std::vector<Relationship>& rels,
-                                     std::string_view suffix) {
-  for (const Relationship& r : rels) {
-    if (r.type.size() >= suffix.size() &&
-        r.type.compare(r.type.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      return &r;
-    }
-  }
-  return nullptr;
-}
 
 void SortChildren(pugi::xml_node node, Order order) {
   std::vector<std::pair<int, pugi::xml_node>> children;
@@ -377,13 +264,7 @@ void SortChildren(pugi::xml_node node, Order order) {
 }
 
 pugi::xml_node InsertInOrder(pugi::xml_node parent, const char* name, Order order) {
-  const int index = OrderIndex(order, name);
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    const int other = OrderIndex(order, c.name());
-    if (other > index) return parent.insert_child_before(name, c);
-  }
-  return parent.append_child(name);
+  return ooxml::InsertInOrder(parent, name, Table(order), ooxml::Unnamed::kFirst);
 }
 
 long AttrLong(const pugi::xml_node& node, const char* attr, long fallback) {
@@ -412,4 +293,4 @@ bool Toggle(const pugi::xml_node& node) {
   return !(v == "0" || v == "false" || v == "off");
 }
 
-}  // namespace office::word::ooxml
+}  // namespace office::word::docx

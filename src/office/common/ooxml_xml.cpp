@@ -1,0 +1,66 @@
+#include "office/common/ooxml_xml.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "office/common/ooxml_package.h"
+
+namespace office::ooxml {
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+struct StringWriter : pugi::xml_writer {
+  std::string out;
+  void write(const void* data, std::size_t size) override {
+    out.append(static_cast<const char*>(data), size);
+  }
+};
+
+}  // namespace
+
+bool ParseXml(pugi::xml_document& doc, std::string_view bytes) {
+  return static_cast<bool>(
+      doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto));
+}
+
+bool ParsePart(pugi::xml_document& doc, const ZipParts& parts, std::string_view name) {
+  const std::string* bytes = FindPart(parts, name);
+  return bytes && ParseXml(doc, *bytes);
+}
+
+bool AppendFragment(pugi::xml_node parent, std::string_view xml) {
+  if (xml.empty()) return true;
+  return static_cast<bool>(
+      parent.append_buffer(xml.data(), xml.size(), kParseOptions, pugi::encoding_utf8));
+}
+
+std::string PartXml(const pugi::xml_document& doc) {
+  StringWriter w;
+  doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out;
+}
+
+std::string ElementXml(const pugi::xml_node& node) {
+  StringWriter w;
+  node.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+  return w.out;
+}
+
+pugi::xml_node InsertInOrder(pugi::xml_node parent, const char* name,
+                             std::span<const char* const> order, Unnamed unnamed) {
+  auto rank = [&](const char* n) -> std::ptrdiff_t {
+    const auto it = std::find_if(order.begin(), order.end(),
+                                 [n](const char* named) { return std::strcmp(named, n) == 0; });
+    if (it != order.end()) return it - order.begin();
+    return unnamed == Unnamed::kFirst ? -1 : static_cast<std::ptrdiff_t>(order.size());
+  };
+  const std::ptrdiff_t mine = rank(name);
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element && rank(c.name()) > mine)
+      return parent.insert_child_before(name, c);
+  }
+  return parent.append_child(name);
+}
+
+}  // namespace office::ooxml
