@@ -7,6 +7,7 @@
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
+#include "office/excel/calc/failures.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
 #include "platform/error.h"
@@ -15,10 +16,6 @@ namespace office::excel {
 namespace {
 
 constexpr std::size_t kMaxUnpacked = std::size_t{1} << 29;
-
-[[noreturn]] void Damaged(const std::string& what) {
-  throw office::Error(office::err::kExcelFailure, "The workbook is damaged: " + what + ".");
-}
 
 // The text of a shared string or inline string: its <t>, or the <t> of each run (phonetic
 // readings left out).
@@ -114,7 +111,7 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
   for (pugi::xml_node r : ws.child("sheetData").children("row")) {
     const int r_attr = r.attribute("r").as_int(0);
     row = r_attr >= 1 ? r_attr - 1 : row + 1;
-    if (row >= kMaxRows) Damaged("a row lies beyond the last row of a sheet");
+    if (row >= kMaxRows) ThrowDamagedWorkbook("a row lies beyond the last row of a sheet");
     std::vector<std::pair<std::string, std::string>> attributes;
     for (pugi::xml_attribute a : r.attributes()) {
       const std::string_view name = a.name();
@@ -126,10 +123,12 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
       CellAddress at{row, col + 1};
       if (pugi::xml_attribute ref = c.attribute("r")) {
         auto parsed = CellRef(ref.value());
-        if (!parsed) Damaged(std::string("the cell reference ") + ref.value() + " is not valid");
+        if (!parsed)
+          ThrowDamagedWorkbook(std::string("the cell reference ") + ref.value() + " is not valid");
         at = *parsed;
       }
-      if (at.col >= kMaxColumns) Damaged("a cell lies beyond the last column of a sheet");
+      if (at.col >= kMaxColumns)
+        ThrowDamagedWorkbook("a cell lies beyond the last column of a sheet");
       col = at.col;
       const int xf = c.attribute("s").as_int(0);
       if (xf != 0) {
@@ -192,7 +191,7 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   if (auto* r = root_rels.FindByType("/officeDocument")) workbook_part = r->target;
   pugi::xml_document workbook;
   if (!ooxml::ParsePart(workbook, parts, workbook_part) || !workbook.child("workbook"))
-    Damaged("it holds no readable workbook part");
+    ThrowDamagedWorkbook("it holds no readable workbook part");
   const auto rels = ooxml::Relationships::Read(parts, workbook_part);
 
   XlsxStyles styles;
@@ -228,7 +227,7 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
     if (state == "veryHidden") layout.visibility = SheetVisibility::kVeryHidden;
     sheet_parts.emplace_back(id, rel->target);
   }
-  if (sheet_parts.empty()) Damaged("it holds no worksheet");
+  if (sheet_parts.empty()) ThrowDamagedWorkbook("it holds no worksheet");
   const int active = wb.child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
   content.active_sheet = active >= 0 && active < book.SheetCount() ? active : 0;
 
@@ -250,7 +249,7 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   for (const auto& [id, part] : sheet_parts) {
     pugi::xml_document doc;
     if (!ooxml::ParsePart(doc, parts, part) || !doc.child("worksheet"))
-      Damaged("the sheet part " + part + " is missing or no readable XML");
+      ThrowDamagedWorkbook("the sheet part " + part + " is missing or no readable XML");
     ReadSheet(doc, id, content, shared, styles);
   }
   if (wb.child("calcPr").attribute("fullPrecision")) {
