@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/error.h"
-#include "platform/text_encoding.h"
+#include "platform/windows1252.h"
 
 namespace platform {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "office/word/files/ooxml.h"
-#include "office/word/model/utf.h"
+#include "platform/utf8.h"
 
 namespace corvane::testing {
 
@@ -102,7 +102,7 @@ inline std::string Spelled(const std::u32string& text) {
         if (c < 0x80) {
           out += static_cast<char>(c);
         } else {
-          office::word::AppendUtf8(out, c);
+          platform::AppendUtf8(out, c);
         }
     }
   }

@@ -1,6 +1,6 @@
 #include "office/excel/files/xlsx_package.h"
 
-#include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cstdio>

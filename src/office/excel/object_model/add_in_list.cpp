@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "office/excel/calc/text_util.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 
@@ -31,7 +31,9 @@ AddInList::AddInList(std::string settings_file) : file_(std::move(settings_file)
 
 std::optional<std::size_t> AddInList::Find(std::string_view key) const {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (EqualsNoCase(entries_[i].title, key) || EqualsNoCase(entries_[i].name, key)) return i;
+    if (platform::EqualsNoCase(entries_[i].title, key) ||
+        platform::EqualsNoCase(entries_[i].name, key))
+      return i;
   }
   return std::nullopt;
 }

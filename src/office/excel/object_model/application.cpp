@@ -2,9 +2,9 @@
 
 #include "office/excel/object_model/corvane_add_in.h"
 
-#include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/macro_actions.h"
 #include "office/excel/object_model/workbook_data.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
@@ -130,7 +130,7 @@ void Application::Run(const std::string& macro) {
   // A copy: an action may open or close workbooks.
   const std::vector<WorkbookPtr> books = state_->workbooks;
   for (const WorkbookPtr& wb : books) {
-    if (!book_name.empty() && !EqualsNoCase(wb->name, book_name)) continue;
+    if (!book_name.empty() && !platform::EqualsNoCase(wb->name, book_name)) continue;
     const auto refers_to = wb->book().NameRefersTo(name);
     // A declaration is a name whose formula is a text constant: ="ActionName".
     if (!refers_to || refers_to->size() < 4 || (*refers_to)[1] != '"' || refers_to->back() != '"')

@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
-#include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/corvane_add_in.h"
 #include "office/excel/object_model/workbook_data.h"
+#include "platform/case_folding.h"
 
 namespace office::excel {
 namespace {
@@ -28,7 +28,7 @@ constexpr Action kActions[] = {
 
 bool RunMacroAction(ApplicationState& app, std::string_view action) {
   for (const Action& a : kActions) {
-    if (EqualsNoCase(a.name, action)) {
+    if (platform::EqualsNoCase(a.name, action)) {
       a.run(app);
       return true;
     }

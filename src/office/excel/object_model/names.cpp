@@ -1,8 +1,8 @@
 #include "office/excel/object_model/names.h"
 
 #include "office/excel/calc/range_address.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/range.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::excel {
@@ -63,7 +63,8 @@ excel::Name Names::Item(const std::string& name) const {
   Book& book = wb_->book();
   for (const DefinedName& d : book.Names()) {
     if (sheet_ && d.scope != *sheet_) continue;
-    if (EqualsNoCase(ListedName(book, d), name) || (sheet_ && EqualsNoCase(d.name, name)))
+    if (platform::EqualsNoCase(ListedName(book, d), name) ||
+        (sheet_ && platform::EqualsNoCase(d.name, name)))
       return excel::Name(wb_, d.name, d.scope);
   }
   Fail("Application-defined or object-defined error");

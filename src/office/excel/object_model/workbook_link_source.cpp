@@ -1,7 +1,6 @@
 #include "office/excel/object_model/workbook_link_source.h"
 
 #include "office/excel/calc/range_address.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/files/workbook_file.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook_data.h"

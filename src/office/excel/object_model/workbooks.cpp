@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "office/excel/calc/text_util.h"
 #include "office/excel/files/workbook_file.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::excel {
@@ -33,7 +33,7 @@ Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
   }
   const std::string name = fs::path(full).filename().string();
   for (const WorkbookPtr& wb : app_->workbooks) {
-    if (EqualsNoCase(wb->name, name)) {
+    if (platform::EqualsNoCase(wb->name, name)) {
       throw office::Error(office::err::kExcelFailure,
                           "A document with the name '" + name +
                               "' is already open. You cannot open two documents with the same "
@@ -67,7 +67,7 @@ Workbook Workbooks::Add() {
 Workbook Workbooks::Item(const std::string& name_or_path) {
   app_->CheckRunning();
   for (const WorkbookPtr& wb : app_->workbooks)
-    if (EqualsNoCase(wb->name, name_or_path)) return Workbook(wb);
+    if (platform::EqualsNoCase(wb->name, name_or_path)) return Workbook(wb);
   const std::string full = NormalPath(name_or_path);
   for (const WorkbookPtr& wb : app_->workbooks)
     if (wb->full_name == full) return Workbook(wb);

@@ -1,8 +1,9 @@
 #include "office/word/model/field_code.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
+
+#include "platform/case_folding.h"
 
 namespace office::word {
 namespace {
@@ -145,12 +146,9 @@ std::string FieldKeyword(std::string_view code) {
   std::size_t i = 0;
   while (i < code.size() && IsBlank(code[i])) ++i;
   if (i < code.size() && code[i] == '=') return "=";
-  std::string word;
-  while (i < code.size() && !IsBlank(code[i]) && code[i] != '"' && code[i] != '\\') {
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(code[i])));
-    ++i;
-  }
-  return word;
+  const std::size_t start = i;
+  while (i < code.size() && !IsBlank(code[i]) && code[i] != '"' && code[i] != '\\') ++i;
+  return platform::AsciiUpper(code.substr(start, i - start));
 }
 
 int FieldTypeOfCode(std::string_view code) {

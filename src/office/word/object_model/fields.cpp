@@ -4,10 +4,10 @@
 #include <map>
 
 #include "office/word/files/file_format.h"
-#include "office/word/model/utf.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/range.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -17,7 +17,7 @@ constexpr char kNotValidFilename[] = "Error! Not a valid filename.";
 constexpr char kBookmarkNotDefined[] = "Error! Bookmark not defined.";
 
 std::string CodeText(const Story& s, const FieldSpan& f) {
-  return U32ToUtf8(
+  return platform::EncodeUtf8(
       std::u32string_view(s.Text()).substr(static_cast<std::size_t>(f.CodeStart()),
                                            static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
 }
@@ -32,7 +32,7 @@ bool UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cach
                                    : s.FormatIdAt(field.begin);
   const auto code = ParseIncludeTextCode(CodeText(s, field));
   auto fail = [&](const char* text) {
-    s.SetFieldResult(field.object, Utf8ToU32(text), format);
+    s.SetFieldResult(field.object, platform::DecodeUtf8(text), format);
     return false;
   };
   if (!code) return fail(kNotValidFilename);
@@ -66,7 +66,7 @@ bool UpdateLink(DocumentData& doc, const FieldSpan& field) {
   if (!request || !doc.app || !doc.app->link_source) return false;
   const LinkAnswer answer = doc.app->link_source->Resolve(*request);
   if (!answer.text) return false;
-  std::u32string text = Utf8ToU32(*answer.text);
+  std::u32string text = platform::DecodeUtf8(*answer.text);
   while (!text.empty() && (text.back() == U'\r' || text.back() == U'\n')) text.pop_back();
   for (char32_t& c : text) {
     if (c == U'\r' || c == U'\n') c = ch::kLineBreak;
@@ -263,7 +263,7 @@ Field Fields::Add(const Range& range, int type, const std::string& text, bool pr
   s.Delete(range.Start(), range.End());
   const long at = std::min(range.Start(), s.Length() - 1);
   Fragment f;
-  f.text = U"\x13" + Utf8ToU32(code) + U"\x14\x15";
+  f.text = U"\x13" + platform::DecodeUtf8(code) + U"\x14\x15";
   for (char32_t& c : f.text) {
     if (c < 0x20 && c != 0x13 && c != 0x14 && c != 0x15) c = U' ';
   }
