@@ -5,16 +5,11 @@
 #include "office/excel/files/workbook_file.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 
 namespace office::excel {
 namespace fs = std::filesystem;
 namespace {
-
-std::string NormalPath(const std::string& path) {
-  std::error_code ec;
-  fs::path p = fs::absolute(path, ec);
-  return (ec ? fs::path(path) : p).lexically_normal().string();
-}
 
 [[noreturn]] void Missing() {
   throw office::Error(office::err::kSubscriptOutOfRange, "Subscript out of range");
@@ -24,7 +19,7 @@ std::string NormalPath(const std::string& path) {
 
 Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
   app_->CheckRunning();
-  const std::string full = NormalPath(path);
+  const std::string full = platform::AbsolutePath(path);
   for (const WorkbookPtr& wb : app_->workbooks) {
     if (wb->full_name == full) {
       app_->active = wb;
@@ -68,7 +63,7 @@ Workbook Workbooks::Item(const std::string& name_or_path) {
   app_->CheckRunning();
   for (const WorkbookPtr& wb : app_->workbooks)
     if (platform::EqualsNoCase(wb->name, name_or_path)) return Workbook(wb);
-  const std::string full = NormalPath(name_or_path);
+  const std::string full = platform::AbsolutePath(name_or_path);
   for (const WorkbookPtr& wb : app_->workbooks)
     if (wb->full_name == full) return Workbook(wb);
   Missing();

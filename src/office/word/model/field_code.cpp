@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/case_folding.h"
+#include "platform/paths.h"
 
 namespace office::word {
 namespace {
@@ -159,17 +160,6 @@ int FieldTypeOfCode(std::string_view code) {
   return field_type::kEmpty;
 }
 
-std::string LocalPathFromField(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    if (c == '\\') c = '/';
-    if (c == '/' && !out.empty() && out.back() == '/' && out.size() > 1) continue;
-    out += c;
-  }
-  return out;
-}
-
 std::optional<LinkRequest> ParseLinkCode(std::string_view code) {
   if (FieldTypeOfCode(code) != field_type::kLink) return std::nullopt;
   const auto tokens = TokenizeFieldCode(code);
@@ -189,7 +179,7 @@ std::optional<LinkRequest> ParseLinkCode(std::string_view code) {
   LinkRequest r;
   r.program = words[0]->text;
   r.raw_file = words[1]->text;
-  r.file = LocalPathFromField(r.raw_file);
+  r.file = platform::NormalizeWindowsPath(r.raw_file);
   if (words.size() >= 3) r.item = words[2]->text;
   return r;
 }
@@ -207,7 +197,7 @@ std::optional<IncludeTextCode> ParseIncludeTextCode(std::string_view code) {
   }
   if (words.empty()) return std::nullopt;
   IncludeTextCode r;
-  r.file = LocalPathFromField(words[0]->text);
+  r.file = platform::NormalizeWindowsPath(words[0]->text);
   if (words.size() >= 2) r.bookmark = words[1]->text;
   return r;
 }
