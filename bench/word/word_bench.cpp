@@ -9,6 +9,7 @@
 #include "office/word/files/docx_writer.h"
 #include "office/word/files/file_format.h"
 #include "office/word/object_model/word.h"
+#include "platform/case_folding.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void BM_OpenEditSave(benchmark::State& state) {
     doc.Bookmarks().Item("FN150").Range().Fields().Update();
     doc.Content().InsertAfter("\rANSWER KEY FOR \"exam1\"\r");
     for (office::word::Field f : doc.Fields()) {
-      if (AsciiLower(f.Code().Text()).find("hyperlink") == std::string::npos) f.Unlink();
+      if (platform::AsciiLower(f.Code().Text()).find("hyperlink") == std::string::npos) f.Unlink();
     }
     doc.SaveAs(out);
     doc.Close();

@@ -10,8 +10,35 @@ namespace platform {
 // The bytes of a file. Throws office::Error(kPermissionDenied) when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// Writes the bytes to a new file next to the target and renames it into place. Throws
-// office::Error(kFolderNotWritable, 5156) when that fails; the old file is then untouched.
+// A save in progress: a new file beside the target, created exclusively under a fresh name, that
+// replaces the target only when committed. Every save of the program goes through it.
+class AtomicFile {
+ public:
+  // Creates the new file. Throws office::Error(kFolderNotWritable, 5156) when it cannot.
+  explicit AtomicFile(std::string path);
+  // Removes the new file unless it was committed; the target is then as it was.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Appends the bytes. Throws office::Error(kFolderNotWritable) when they cannot be written.
+  void Write(std::string_view bytes);
+  // Flushes the new file to disk and renames it over the target. Throws
+  // office::Error(kFolderNotWritable) when that fails; the target is then untouched.
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int error_number);
+
+  std::string path_;    // the target
+  std::string folder_;  // the target's folder, named in messages
+  std::string temp_;    // the new file
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+// Writes the bytes to a new file next to the target and renames it into place (an AtomicFile).
+// Throws office::Error(kFolderNotWritable, 5156) when that fails; the old file is then untouched.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/error.h"
@@ -43,6 +44,24 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   if (joined.back() != '/' && joined.back() != '\\') joined += '/';
   joined += name;
   return joined;
+}
+
+std::string NormalizeWindowsPath(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (char c : path) {
+    if (c == '\\') c = '/';
+    if (c == '/' && !out.empty() && out.back() == '/' && out.size() > 1) continue;
+    out += c;
+  }
+  return out;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  return (ec ? fs::path(path) : p).lexically_normal().string();
 }
 
 std::string DocumentsFolder() {

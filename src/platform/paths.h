@@ -1,5 +1,5 @@
-// Folder and path helpers: every path the program builds goes through JoinPath, and the
-// documents folder is found here.
+// Folder and path helpers: every path the program builds goes through JoinPath, paths written the
+// Windows way are made local here, and the documents folder is found here.
 #pragma once
 
 #include <string>
@@ -11,6 +11,17 @@ namespace platform {
 // backslash that folder values written on Windows end with) gets no second one; an empty folder
 // yields the name unchanged.
 std::string JoinPath(std::string_view folder, std::string_view name);
+
+// A path written the Windows way (as a field code names a file) as a local path: every backslash
+// becomes "/" and a run of separators one, except that a leading pair (as in \\server\share)
+// stays two. So C:\\Bank\\FIN.xls, with its backslashes doubled as field codes write them, is
+// C:/Bank/FIN.xls.
+std::string NormalizeWindowsPath(std::string_view path);
+
+// The path made absolute against the current folder and lexically normal ("." and ".." steps
+// resolved, doubled separators made one); when the current folder cannot be found, the path as
+// given made lexically normal. Never throws for a path that does not exist.
+std::string AbsolutePath(const std::string& path);
 
 // The user's documents folder: XDG_DOCUMENTS_DIR from the user-dirs file of the XDG config folder,
 // else $HOME/Documents. Never created here. Throws office::Error 76 when HOME is not set.

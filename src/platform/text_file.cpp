@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/error.h"
-#include "platform/text_encoding.h"
+#include "platform/windows1252.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -20,10 +20,6 @@ void CheckFolderOf(const fs::path& target) {
 
 [[noreturn]] void ThrowNotWritable(const fs::path& path) {
   throw office::Error(office::err::kPermissionDenied, "Permission denied: " + path.string());
-}
-
-fs::path TemporarySibling(const fs::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + ".writing");
 }
 
 }  // namespace
@@ -58,21 +54,21 @@ void AppendTextLines(const std::string& path, const std::vector<std::string>& li
 TextFileWriter::TextFileWriter(const std::string& path, Mode mode)
     : target_(path), uncaught_at_open_(std::uncaught_exceptions()) {
   CheckFolderOf(target_);
-  written_ = mode == Mode::kOutput ? TemporarySibling(target_) : target_;
-  out_.open(written_, std::ios::binary | (mode == Mode::kAppend ? std::ios::app : std::ios::trunc));
-  if (!out_) ThrowNotWritable(target_);
+  if (mode == Mode::kOutput) {
+    try {
+      replacement_.emplace(target_.string());
+    } catch (const office::Error&) {
+      ThrowNotWritable(target_);
+    }
+  } else {
+    appended_.open(target_, std::ios::binary | std::ios::app);
+    if (!appended_) ThrowNotWritable(target_);
+  }
 }
 
 TextFileWriter::~TextFileWriter() {
   if (closed_) return;
-  if (std::uncaught_exceptions() > uncaught_at_open_) {
-    out_.close();
-    if (written_ != target_) {
-      std::error_code ec;
-      fs::remove(written_, ec);
-    }
-    return;
-  }
+  if (std::uncaught_exceptions() > uncaught_at_open_) return;  // the new file goes unused
   try {
     Close();
   } catch (const office::Error&) {
@@ -81,7 +77,11 @@ TextFileWriter::~TextFileWriter() {
 }
 
 void TextFileWriter::Write(std::string_view text) {
-  out_.write(text.data(), text.size());
+  if (replacement_) {
+    pending_ += text;
+  } else {
+    appended_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
 }
 
 void TextFileWriter::WriteLine(std::string_view text) {
@@ -92,15 +92,17 @@ void TextFileWriter::WriteLine(std::string_view text) {
 void TextFileWriter::Close() {
   if (closed_) return;
   closed_ = true;
-  out_.close();
-  if (!out_) ThrowNotWritable(target_);
-  if (written_ != target_) {
-    std::error_code ec;
-    fs::rename(written_, target_, ec);
-    if (ec) {
-      fs::remove(written_, ec);
-      ThrowNotWritable(target_);
-    }
+  if (!replacement_) {
+    appended_.close();
+    if (!appended_) ThrowNotWritable(target_);
+    return;
+  }
+  try {
+    replacement_->Write(pending_);
+    replacement_->Commit();
+  } catch (const office::Error&) {
+    replacement_.reset();  // removes the new file before the error reaches the caller
+    ThrowNotWritable(target_);
   }
 }
 

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_io.h"
 
 namespace platform {
 
@@ -16,8 +19,8 @@ namespace platform {
 std::vector<std::string> ReadTextLines(const std::string& path);
 
 // Replaces the file with these lines, each ended by CR LF. The file is written beside the target
-// and renamed over it, so a failure leaves the old file whole. Throws office::Error 76 when the
-// folder does not exist, 70 when it cannot be written.
+// and renamed over it (platform::AtomicFile), so a failure leaves the old file whole. Throws
+// office::Error 76 when the folder does not exist, 70 when it cannot be written.
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Appends these lines, each ended by CR LF, creating the file when it is missing.
@@ -25,9 +28,10 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 void AppendTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // A text file open for writing line by line, as a procedure that prints to a file number does.
-// In Output mode the text goes to a temporary file beside the target, which replaces the target
-// when the writer is closed or destroyed normally; when it is destroyed by an exception unwinding
-// the stack, the target is left as it was. In Append mode text is added to the file as it comes.
+// In Output mode a new file beside the target (platform::AtomicFile) is created when the writer
+// opens, and the text is kept until the writer is closed or destroyed normally, when it replaces
+// the target; when the writer is destroyed by an exception unwinding the stack, the target is left
+// as it was. In Append mode text is added to the file as it comes.
 class TextFileWriter {
  public:
   enum class Mode { kOutput, kAppend };
@@ -45,8 +49,9 @@ class TextFileWriter {
 
  private:
   std::filesystem::path target_;
-  std::filesystem::path written_;  // the temporary file in Output mode, else the target
-  std::ofstream out_;
+  std::optional<AtomicFile> replacement_;  // Output mode: the new file
+  std::string pending_;                    // Output mode: the text it will hold
+  std::ofstream appended_;                 // Append mode: the target itself
   int uncaught_at_open_;
   bool closed_ = false;
 };

@@ -95,6 +95,24 @@ TEST(WriteFileAtomically, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadWholeFile(target), bytes);
 }
 
+TEST(AtomicFile, TheTargetChangesOnlyWhenCommitted) {
+  TempDir dir;
+  const std::string path = dir.WriteFile("list.txt", "old");
+  {
+    AtomicFile file(path);
+    file.Write("half");
+  }
+  const std::map<std::string, std::string> untouched = {{"list.txt", "old"}};
+  EXPECT_EQ(Snapshot(dir.Path()), untouched) << "a dropped file leaves the old one alone";
+  AtomicFile file(path);
+  file.Write("one ");
+  file.Write("two");
+  EXPECT_EQ(TempDir::ReadFile(path), "old");
+  file.Commit();
+  const std::map<std::string, std::string> committed = {{"list.txt", "one two"}};
+  EXPECT_EQ(Snapshot(dir.Path()), committed);
+}
+
 TEST(ReadWholeFile, AMissingFileIsPermissionDeniedNamingIt) {
   TempDir dir;
   try {

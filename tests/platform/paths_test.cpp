@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
@@ -16,6 +18,31 @@ TEST(JoinPath, OneSeparatorBetweenFolderAndName) {
   EXPECT_EQ(JoinPath("/home/t/", "a.doc"), "/home/t/a.doc");
   EXPECT_EQ(JoinPath("/home/t\\", "a.doc"), "/home/t\\a.doc");
   EXPECT_EQ(JoinPath("", "a.doc"), "a.doc");
+}
+
+TEST(NormalizeWindowsPath, BackslashesAreSeparatorsAndRunsCollapse) {
+  EXPECT_EQ(NormalizeWindowsPath("C:\\\\Bank\\\\FIN.xls"), "C:/Bank/FIN.xls");
+  EXPECT_EQ(NormalizeWindowsPath("/home/t/tb\\FIN\\FIN.xls"), "/home/t/tb/FIN/FIN.xls");
+  EXPECT_EQ(NormalizeWindowsPath("/home//t\\/x.doc"), "/home/t/x.doc");
+  EXPECT_EQ(NormalizeWindowsPath("\\\\server\\share\\\\a.xls"), "//server/share/a.xls");
+  EXPECT_EQ(NormalizeWindowsPath("///a"), "//a");
+  EXPECT_EQ(NormalizeWindowsPath("plain.xls"), "plain.xls");
+}
+
+TEST(AbsolutePath, AgainstTheCurrentFolderAndLexicallyNormal) {
+  TempDir dir;
+  const auto saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(AbsolutePath("a/./b/../c.xls"), here + "/a/c.xls");
+  EXPECT_EQ(AbsolutePath("/x//y/../z.xls"), "/x/z.xls");
+  EXPECT_EQ(AbsolutePath("no such file.xls"), here + "/no such file.xls");
+  // A current folder that is gone leaves a relative path relative, but still normal.
+  std::filesystem::create_directory(dir.File("gone"));
+  std::filesystem::current_path(dir.File("gone"));
+  std::filesystem::remove(dir.File("gone"));
+  EXPECT_EQ(AbsolutePath("a/../b.xls"), "b.xls");
+  std::filesystem::current_path(saved);
 }
 
 TEST(TextBeforeNul, EndsAtTheFirstNul) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/error.h"
@@ -76,6 +78,23 @@ TEST(TextFileWriter, FailureWhileWritingLeavesTheOldFileWhole) {
     writer.WriteLine("new");
   }
   EXPECT_EQ(TempDir::ReadFile(path), "new\r\n");
+}
+
+TEST(TextFileWriter, AFailedReplaceIsPermissionDeniedAndLeavesNoNewFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("taken.txt"));
+  TextFileWriter writer(dir.File("taken.txt"), TextFileWriter::Mode::kOutput);
+  writer.WriteLine("x");
+  try {
+    writer.Close();
+    FAIL() << "no error";
+  } catch (const office::Error& e) {
+    EXPECT_EQ(e.Number(), office::err::kPermissionDenied);
+    EXPECT_EQ(e.Description(), "Permission denied: " + dir.File("taken.txt"));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(TextFileWriter, MissingFolderIsPathNotFound) {

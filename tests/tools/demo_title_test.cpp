@@ -13,6 +13,7 @@
 #include "office/excel/object_model/workbook_link_source.h"
 #include "office/word/model/field_code.h"
 #include "office/word/object_model/word.h"
+#include "platform/case_folding.h"
 #include "platform/paths.h"
 #include "platform/settings_line.h"
 #include "platform/text_file.h"
@@ -25,11 +26,6 @@ namespace {
 
 namespace word = office::word;
 using corvane::testing::TempDir;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The title written into one folder with its paths naming another, as lay_data_folder does, and
 // the same draw of the workbook that the documents show.
@@ -136,8 +132,9 @@ TEST_F(DemoTitle, HeadingsAndBookmarksFollowTheTestbankConventions) {
       }
       const std::string code = text.substr(0, text.find(' '));
       question_codes.push_back(code);
-      EXPECT_EQ(Lower(text).find("part "), std::string::npos) << text;
-      EXPECT_EQ(Lower(text).find("tq") != std::string::npos, code.starts_with("TQ")) << text;
+      EXPECT_EQ(platform::AsciiLower(text).find("part "), std::string::npos) << text;
+      EXPECT_EQ(platform::AsciiLower(text).find("tq") != std::string::npos, code.starts_with("TQ"))
+          << text;
       ASSERT_TRUE(doc.Bookmarks().Exists(code)) << file << " " << code;
       EXPECT_EQ(doc.Bookmarks().Item(code).Start(), p.Range().Start()) << code;
       if (code.back() == 'm') {

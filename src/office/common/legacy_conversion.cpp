@@ -1,23 +1,15 @@
 #include "office/common/legacy_conversion.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
-#include <thread>
-#include <vector>
 
 #include "platform/error.h"
 #include "platform/file_io.h"
-
-extern char** environ;
+#include "platform/process.h"
 
 namespace office {
 namespace fs = std::filesystem;
@@ -39,38 +31,6 @@ class TempFolder {
  private:
   std::string path_;
 };
-
-// Runs the program with the arguments, without a shell, its output discarded. Returns the exit
-// status, or -1 when it could not start or ran past the timeout (it is then killed).
-int RunProgram(const std::vector<std::string>& args, int timeout_seconds) {
-  std::vector<char*> argv;
-  std::vector<std::string> copy = args;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-  int status = 0;
-  while (true) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 }  // namespace
 
@@ -112,10 +72,10 @@ std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
   const std::string out = temp.Path() + "/out";
   fs::create_directories(out);
   const std::string absolute = fs::absolute(path).string();
-  const int status =
-      RunProgram({soffice, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
-                  "--convert-to", std::string(extension), "--outdir", out, absolute},
-                 settings.timeout_seconds);
+  const std::optional<int> status = platform::RunProgram(
+      {soffice, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
+       "--convert-to", std::string(extension), "--outdir", out, absolute},
+      std::chrono::seconds(settings.timeout_seconds));
   std::string converted;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(out, ec)) {

@@ -5,8 +5,8 @@
 
 #include "office/excel/calc/date_serial.h"
 #include "office/excel/calc/decimal.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/calc/typed_text.h"
+#include "office/excel/calc/wildcards.h"
 
 namespace office::excel {
 namespace {
@@ -96,17 +96,12 @@ TEST(TypedText, ReadsNumbersDatesAndTimesByUsRules) {
   EXPECT_EQ(ParseTypedNumber("5-Jan", 2020)->number, 43835);
 }
 
-TEST(TextUtil, MalformedUtf8CountsByteByByte) {
-  EXPECT_EQ(DecodeUtf8("\xC3\xA9t\xC3\xA9"), U"\u00E9t\u00E9");
-  EXPECT_EQ(DecodeUtf8("\xC0\xBA"), (std::u32string{0xC0, 0xBA}));  // an overlong ":" is no ":"
-  EXPECT_EQ(DecodeUtf8("\xED\xA0\x80").size(), 3u);                 // a surrogate
-  EXPECT_EQ(ToUpper("stra\xC3\x9F"
-                    "e \xC3\xA9"),
-            "STRA\xC3\x9F"
-            "E \xC3\x89");
+TEST(Wildcards, MatchWithoutCaseAndEscapeWithTilde) {
   EXPECT_TRUE(WildcardMatch(U"a*c?", U"ABBCD"));
   EXPECT_TRUE(WildcardMatch(U"~*x", U"*X"));
   EXPECT_FALSE(WildcardMatch(U"~*x", U"ax"));
+  EXPECT_TRUE(WildcardMatch(U"\u00E9?", U"\u00C9T"));  // Latin-1 letters fold
+  EXPECT_FALSE(WildcardMatch(U"\u0153", U"\u0152"));   // Latin Extended-A ones do not
 }
 
 TEST(DateSerial, HasTheLeapDayOf1900) {

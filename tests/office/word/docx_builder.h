@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "office/common/zip_package.h"
-#include "office/word/model/utf.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace corvane::testing {
 
@@ -103,7 +103,7 @@ inline std::string Spelled(const std::u32string& text) {
         if (c < 0x80) {
           out += static_cast<char>(c);
         } else {
-          office::word::AppendUtf8(out, c);
+          platform::AppendUtf8(out, c);
         }
     }
   }

@@ -10,6 +10,7 @@
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/bookmarks.h"
 #include "office/word/object_model/range.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 
@@ -69,7 +70,7 @@ TEST_F(FieldsTest, UnlinkOneByOneWhileIteratingSkipsNone) {
   int visited = 0;
   for (office::word::Field f : doc.Fields()) {
     ++visited;
-    if (AsciiLower(f.Code().Text()).find("hyperlink") == std::string::npos) f.Unlink();
+    if (platform::AsciiLower(f.Code().Text()).find("hyperlink") == std::string::npos) f.Unlink();
   }
   EXPECT_EQ(visited, 4);
   EXPECT_EQ(doc.Fields().Count(), 1);

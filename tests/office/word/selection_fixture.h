@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "office/word/model/utf.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/range.h"
+#include "platform/utf8.h"
 
 namespace corvane::testing {
 
@@ -16,7 +16,7 @@ inline office::word::Document MarkedDocument(office::word::Application& app,
                                              const std::string& marked) {
   std::u32string text;
   long start = -1, end = -1;
-  for (char32_t c : office::word::Utf8ToU32(marked)) {
+  for (char32_t c : platform::DecodeUtf8(marked)) {
     const long at = static_cast<long>(text.size());
     if (c == U'|') {
       start = end = at;
@@ -33,7 +33,7 @@ inline office::word::Document MarkedDocument(office::word::Application& app,
     text.pop_back();
   }
   office::word::Document doc = app.Documents().Add();
-  doc.Range(0, 0).InsertAfter(office::word::U32ToUtf8(text));
+  doc.Range(0, 0).InsertAfter(platform::EncodeUtf8(text));
   app.Selection().SetRange(start < 0 ? 0 : start, end < 0 ? start : end);
   return doc;
 }
@@ -42,7 +42,7 @@ inline office::word::Document MarkedDocument(office::word::Application& app,
 inline std::string Marked(office::word::Application& app) {
   office::word::Selection sel = app.Selection();
   const std::u32string text =
-      office::word::Utf8ToU32(office::word::VisibleText(*sel.Data(), 0, 1L << 30));
+      platform::DecodeUtf8(office::word::VisibleText(*sel.Data(), 0, 1L << 30));
   std::u32string out;
   for (long i = 0; i <= static_cast<long>(text.size()); ++i) {
     if (sel.Start() == sel.End() && i == sel.Start()) out += U'|';
@@ -50,7 +50,7 @@ inline std::string Marked(office::word::Application& app) {
     if (sel.Start() < sel.End() && i == sel.End()) out += U']';
     if (i < static_cast<long>(text.size())) out += text[static_cast<std::size_t>(i)];
   }
-  return office::word::U32ToUtf8(out);
+  return platform::EncodeUtf8(out);
 }
 
 }  // namespace corvane::testing

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "office/word/docx_builder.h"
-#include "office/word/model/utf.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/bookmarks.h"
 #include "office/word/object_model/fields.h"
@@ -16,6 +15,7 @@
 #include "office/word/object_model/paragraphs.h"
 #include "office/word/selection_fixture.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 #include "support/temp_dir.h"
 
 namespace office::word {
@@ -187,7 +187,8 @@ TEST(SelectionScenarioTest, AnswerKeyIsRewrittenInPlace) {
   EXPECT_EQ(twice.find("ANSWER KEY"), twice.rfind("ANSWER KEY")) << "one key block";
   EXPECT_NE(twice.find("\f\rANSWER KEY FOR"), std::string::npos)
       << "the page break stays; the new key follows the empty paragraph left for the old one";
-  const long key = static_cast<long>(Utf8ToU32(twice.substr(0, twice.find("ANSWER KEY"))).size());
+  const long key =
+      static_cast<long>(platform::DecodeUtf8(twice.substr(0, twice.find("ANSWER KEY"))).size());
   EXPECT_EQ(doc.Range(key, key + 5).Font().Hidden(), true);
   EXPECT_EQ(doc.Range(key, key + 5).Font().Bold(), true);
 }

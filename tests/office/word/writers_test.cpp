@@ -7,7 +7,6 @@
 #include "office/word/docx_builder.h"
 #include "office/word/files/html_writer.h"
 #include "office/word/files/rtf_writer.h"
-#include "office/word/model/utf.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/bookmarks.h"
 #include "office/word/object_model/fields.h"
@@ -16,6 +15,7 @@
 #include "office/word/object_model/paragraphs.h"
 #include "office/word/object_model/selection.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 #include "support/temp_dir.h"
 
 namespace office::word {
@@ -182,7 +182,8 @@ TEST_F(WritersTest, LibreOfficeReadsTheRtfWithHiddenTextAndTables) {
   const std::string text = back.Content().Text();
   EXPECT_NE(text.find("What is 2 < 3 & \"x\"? Größe"), std::string::npos);
   EXPECT_NE(text.find("Ω done"), std::string::npos);
-  const long key = static_cast<long>(Utf8ToU32(text.substr(0, text.find("ANSWER KEY"))).size());
+  const long key =
+      static_cast<long>(platform::DecodeUtf8(text.substr(0, text.find("ANSWER KEY"))).size());
   const Range title = back.Range(key, key + 10);
   EXPECT_EQ(title.Text(), "ANSWER KEY");
   EXPECT_EQ(title.Font().Hidden(), true);

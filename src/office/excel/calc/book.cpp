@@ -7,9 +7,10 @@
 
 #include "office/excel/calc/date_serial.h"
 #include "office/excel/calc/evaluator.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/calc/typed_text.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::excel {
 
@@ -39,7 +40,8 @@ bool ValidDefinedName(std::string_view name) {
               c == '_' || c == '.' || c == '\\' || c == '?' || c >= 0x80;
     if (!ok) return false;
   }
-  return !LooksLikeReference(name) && !EqualsNoCase(name, "TRUE") && !EqualsNoCase(name, "FALSE");
+  return !LooksLikeReference(name) && !platform::EqualsNoCase(name, "TRUE") &&
+         !platform::EqualsNoCase(name, "FALSE");
 }
 
 }  // namespace
@@ -54,12 +56,12 @@ Book::~Book() = default;
 // ---- Sheets ----
 
 void Book::CheckSheetName(std::string_view name, const Sheet* except) const {
-  if (name.empty() || CharCount(name) > 31 ||
+  if (name.empty() || platform::CharCount(name) > 31 ||
       name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
       name.back() == '\'')
     Fail("That name is not valid for a sheet: " + std::string(name));
   for (const auto& s : sheets_)
-    if (s.get() != except && EqualsNoCase(s->Name(), name))
+    if (s.get() != except && platform::EqualsNoCase(s->Name(), name))
       Fail("That name is already taken: " + std::string(name));
 }
 
@@ -90,7 +92,7 @@ const Sheet* Book::FindSheet(SheetId id) const {
 
 std::optional<SheetId> Book::FindSheet(std::string_view name) const {
   for (const auto& s : sheets_)
-    if (EqualsNoCase(s->Name(), name)) return s->Id();
+    if (platform::EqualsNoCase(s->Name(), name)) return s->Id();
   return std::nullopt;
 }
 
@@ -185,8 +187,8 @@ void Book::Enter(SheetId sheet_id, CellAddress at, std::string_view text) {
   if (formats_[format].IsTextFormat())
     return SetValue(sheet_id, at, Value::Text(std::string(text)));
   if (text[0] == '\'') return SetValue(sheet_id, at, Value::Text(std::string(text.substr(1))));
-  if (EqualsNoCase(text, "TRUE") || EqualsNoCase(text, "FALSE"))
-    return SetValue(sheet_id, at, Value::Boolean(EqualsNoCase(text, "TRUE")));
+  if (platform::EqualsNoCase(text, "TRUE") || platform::EqualsNoCase(text, "FALSE"))
+    return SetValue(sheet_id, at, Value::Boolean(platform::EqualsNoCase(text, "TRUE")));
   if (auto e = ParseErrorText(text)) return SetValue(sheet_id, at, Value::Error(*e));
   int year = SerialToDate(std::max(0.0, std::min(engine_.NowSerial(), kMaxDateSerial))).year;
   if (auto n = ParseTypedNumber(text, year)) {
@@ -235,7 +237,7 @@ std::string Book::GetText(SheetId sheet_id, CellAddress at) const {
 std::uint16_t Book::FormatSlot(std::string_view code) {
   for (std::size_t i = 0; i < format_codes_.size(); ++i)
     if (format_codes_[i] == code) return static_cast<std::uint16_t>(i);
-  if (EqualsNoCase(code, "General")) return 0;
+  if (platform::EqualsNoCase(code, "General")) return 0;
   auto parsed = NumberFormat::Parse(code);
   if (!parsed) Fail("Unable to set the NumberFormat property: " + std::string(code));
   if (format_codes_.size() >= 65535) Fail("Too many different cell formats.");
@@ -287,7 +289,7 @@ void Book::DefineName(std::string_view name, std::string_view refers_to, SheetId
   DefinedName def{std::string(name), scope, std::move(*formula)};
   bool replaced = false;
   for (DefinedName& d : names_) {
-    if (d.scope == scope && EqualsNoCase(d.name, name)) {
+    if (d.scope == scope && platform::EqualsNoCase(d.name, name)) {
       d = std::move(def);
       replaced = true;
       break;
@@ -302,7 +304,7 @@ void Book::DefineName(std::string_view name, std::string_view refers_to, SheetId
 
 bool Book::DeleteName(std::string_view name, SheetId scope) {
   for (auto it = names_.begin(); it != names_.end(); ++it) {
-    if (it->scope == scope && EqualsNoCase(it->name, name)) {
+    if (it->scope == scope && platform::EqualsNoCase(it->name, name)) {
       names_.erase(it);
       RebuildDependencies();
       all_changed_ = true;
@@ -315,7 +317,7 @@ bool Book::DeleteName(std::string_view name, SheetId scope) {
 
 std::optional<std::string> Book::NameRefersTo(std::string_view name, SheetId scope) const {
   for (const DefinedName& d : names_) {
-    if (d.scope == scope && EqualsNoCase(d.name, name)) {
+    if (d.scope == scope && platform::EqualsNoCase(d.name, name)) {
       return "=" + FormulaText(d.formula, Notation::kA1, CellAddress{});
     }
   }
@@ -345,7 +347,8 @@ void Book::CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& 
     } else if (n.kind == Node::Kind::kName) {
       SheetId scope = n.ref.sheet == kHostSheet ? host : n.ref.sheet;
       for (const DefinedName& d : names_) {
-        if ((d.scope != scope && d.scope != kHostSheet) || !EqualsNoCase(d.name, n.text)) continue;
+        if ((d.scope != scope && d.scope != kHostSheet) || !platform::EqualsNoCase(d.name, n.text))
+          continue;
         // Each name is followed once, so names that use names cost what they hold.
         if (std::find(seen.begin(), seen.end(), &d) != seen.end()) continue;
         seen.push_back(&d);

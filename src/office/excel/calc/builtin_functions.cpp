@@ -5,8 +5,10 @@
 
 #include "office/excel/calc/book.h"
 #include "office/excel/calc/evaluator.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/calc/typed_text.h"
+#include "office/excel/calc/wildcards.h"
+#include "platform/case_folding.h"
+#include "platform/utf8.h"
 
 namespace office::excel {
 
@@ -108,15 +110,15 @@ Criterion::Criterion(const Value& criterion) {
     op_ = Op::kEq, s.remove_prefix(1);
   if (auto n = ParseTypedNumber(s)) {
     operand_ = Value::Number(n->number);
-  } else if (EqualsNoCase(s, "TRUE") || EqualsNoCase(s, "FALSE")) {
-    operand_ = Value::Boolean(EqualsNoCase(s, "TRUE"));
+  } else if (platform::EqualsNoCase(s, "TRUE") || platform::EqualsNoCase(s, "FALSE")) {
+    operand_ = Value::Boolean(platform::EqualsNoCase(s, "TRUE"));
   } else if (auto e = ParseErrorText(s)) {
     operand_ = Value::Error(*e);
   } else {
     operand_ = Value::Text(std::string(s));
     if ((op_ == Op::kEq || op_ == Op::kNe) && HasWildcards(s)) {
       wildcard_ = true;
-      pattern_ = DecodeUtf8(s);
+      pattern_ = platform::DecodeUtf8(s, platform::MalformedUtf8::kLatin1);
     }
   }
 }
@@ -143,10 +145,11 @@ bool Criterion::Matches(const Value& cell) const {
     same_kind = cell.IsText();
     if (same_kind) {
       if (wildcard_) {
-        bool m = WildcardMatch(pattern_, DecodeUtf8(cell.text()));
+        bool m = WildcardMatch(pattern_,
+                               platform::DecodeUtf8(cell.text(), platform::MalformedUtf8::kLatin1));
         return op_ == Op::kEq ? m : !m;
       }
-      c = CompareNoCase(cell.text(), operand_.text());
+      c = platform::CompareNoCase(cell.text(), operand_.text());
     }
   } else {
     same_kind = cell.type() == operand_.type();
@@ -207,8 +210,9 @@ bool LookupEquals(const Value& lookup, const Value& cell, bool wildcards) {
   if (lookup.type() != cell.type()) return false;
   if (lookup.IsText()) {
     if (wildcards && HasWildcards(lookup.text()))
-      return WildcardMatch(DecodeUtf8(lookup.text()), DecodeUtf8(cell.text()));
-    return EqualsNoCase(lookup.text(), cell.text());
+      return WildcardMatch(platform::DecodeUtf8(lookup.text(), platform::MalformedUtf8::kLatin1),
+                           platform::DecodeUtf8(cell.text(), platform::MalformedUtf8::kLatin1));
+    return platform::EqualsNoCase(lookup.text(), cell.text());
   }
   if (lookup.IsError()) return lookup.error() == cell.error();
   return CompareValues(lookup, cell) == 0;

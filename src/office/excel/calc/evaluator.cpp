@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "office/excel/calc/function_registry.h"
-#include "office/excel/calc/text_util.h"
+#include "platform/case_folding.h"
+#include "platform/utf8.h"
 
 namespace office::excel {
 
@@ -67,7 +68,8 @@ Value ApplyScalar(BinaryOp op, const Value& a, const Value& b) {
       if (y.IsError()) return y;
       std::string joined = x.text() + y.text();
       // A cell holds at most 32,767 characters.
-      if (joined.size() > 32767 && CharCount(joined) > 32767) return ErrorValue(ErrorCode::kValue);
+      if (joined.size() > 32767 && platform::CharCount(joined) > 32767)
+        return ErrorValue(ErrorCode::kValue);
       return Value::Text(std::move(joined));
     }
     default:
@@ -206,10 +208,10 @@ Operand Evaluator::EvalName(const Node& n) {
   const DefinedName* found = nullptr;
   SheetId scope = n.ref.sheet == kHostSheet ? host_sheet_ : n.ref.sheet;
   for (const DefinedName& d : book_.names_)
-    if (d.scope == scope && EqualsNoCase(d.name, n.text)) found = &d;
+    if (d.scope == scope && platform::EqualsNoCase(d.name, n.text)) found = &d;
   if (!found)
     for (const DefinedName& d : book_.names_)
-      if (d.scope == kHostSheet && EqualsNoCase(d.name, n.text)) found = &d;
+      if (d.scope == kHostSheet && platform::EqualsNoCase(d.name, n.text)) found = &d;
   if (!found || name_depth_ > 16) return ErrorValue(ErrorCode::kName);
   const Formula* saved = formula_;
   ++name_depth_;

@@ -6,7 +6,7 @@
 
 #include "office/excel/calc/formula.h"
 #include "office/excel/calc/function_registry.h"
-#include "office/excel/calc/text_util.h"
+#include "platform/case_folding.h"
 
 namespace office::excel {
 
@@ -138,7 +138,7 @@ class Lexer {
         bool found = false;
         for (int e = 1; e <= 7 && !found; ++e) {
           std::string_view et = ErrorText(static_cast<ErrorCode>(e));
-          if (s_.size() - i >= et.size() && EqualsNoCase(s_.substr(i, et.size()), et)) {
+          if (s_.size() - i >= et.size() && platform::EqualsNoCase(s_.substr(i, et.size()), et)) {
             t.kind = Tok::kError;
             t.number = e;
             i += et.size();
@@ -727,9 +727,9 @@ class Parser {
       case Tok::kIdent: {
         // A call has its parenthesis right after the name; "name (x)" is an intersection.
         if (Peek().kind == Tok::kLParen && !Peek().space_before) return Function(t.text, depth);
-        if (EqualsNoCase(t.text, "TRUE") || EqualsNoCase(t.text, "FALSE")) {
+        if (platform::EqualsNoCase(t.text, "TRUE") || platform::EqualsNoCase(t.text, "FALSE")) {
           n.kind = Node::Kind::kBoolean;
-          n.number = EqualsNoCase(t.text, "TRUE") ? 1 : 0;
+          n.number = platform::EqualsNoCase(t.text, "TRUE") ? 1 : 0;
           return Add(std::move(n));
         }
         if (auto ref = IdentAsCellRef(t.text, ctx_)) {
@@ -769,7 +769,7 @@ class Parser {
     Next();  // (
     Node n;
     n.kind = Node::Kind::kFunction;
-    n.text = ToUpper(name);
+    n.text = platform::ToUpper(name);
     // Files mark newer functions "_xlfn."; the function is the same.
     if (n.text.rfind("_XLFN.", 0) == 0 && ValidName(std::string_view(n.text).substr(6), true))
       n.text.erase(0, 6);
@@ -829,10 +829,10 @@ class Parser {
       } else if (v->kind == Tok::kError) {
         item.kind = Node::Kind::kError;
         item.number = v->number;
-      } else if (v->kind == Tok::kIdent &&
-                 (EqualsNoCase(v->text, "TRUE") || EqualsNoCase(v->text, "FALSE"))) {
+      } else if (v->kind == Tok::kIdent && (platform::EqualsNoCase(v->text, "TRUE") ||
+                                            platform::EqualsNoCase(v->text, "FALSE"))) {
         item.kind = Node::Kind::kBoolean;
-        item.number = EqualsNoCase(v->text, "TRUE") ? 1 : 0;
+        item.number = platform::EqualsNoCase(v->text, "TRUE") ? 1 : 0;
       } else {
         --pos_;
         return Fail("constant expected in array");

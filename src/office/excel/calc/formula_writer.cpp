@@ -1,6 +1,6 @@
 // Writing a Formula back as text, in A1 or R1C1 notation.
 #include "office/excel/calc/formula.h"
-#include "office/excel/calc/text_util.h"
+#include "platform/case_folding.h"
 
 namespace office::excel {
 
@@ -213,7 +213,8 @@ bool SheetNameNeedsQuotes(std::string_view name) {
     if (!plain) return true;
   }
   // A name that reads as a reference (A1, R1C1, TRUE) must be quoted too.
-  return LooksLikeReference(name) || EqualsNoCase(name, "TRUE") || EqualsNoCase(name, "FALSE");
+  return LooksLikeReference(name) || platform::EqualsNoCase(name, "TRUE") ||
+         platform::EqualsNoCase(name, "FALSE");
 }
 
 std::string WriteFormula(const Formula& formula, Notation notation, CellAddress host,

@@ -4,8 +4,11 @@
 #include "office/excel/calc/builtin_functions.h"
 #include "office/excel/calc/decimal.h"
 #include "office/excel/calc/number_format.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/calc/typed_text.h"
+#include "office/excel/calc/wildcards.h"
+#include "platform/case_folding.h"
+#include "platform/utf8.h"
+#include "platform/windows1252.h"
 
 namespace office::excel {
 
@@ -14,7 +17,7 @@ namespace {
 constexpr std::size_t kMaxTextLength = 32767;
 
 Value TextResult(std::string s) {
-  if (CharCount(s) > kMaxTextLength) return ErrorResult(ErrorCode::kValue);
+  if (platform::CharCount(s) > kMaxTextLength) return ErrorResult(ErrorCode::kValue);
   return Value::Text(std::move(s));
 }
 
@@ -35,10 +38,10 @@ Operand Side(FunctionCall& call, bool left) {
   IntArg n = IntegerArg(call, 1, 1);
   if (!n.ok()) return n.error;
   if (n.value < 0) return ErrorResult(ErrorCode::kValue);
-  std::u32string u = DecodeUtf8(t.text());
+  std::u32string u = platform::DecodeUtf8(t.text(), platform::MalformedUtf8::kLatin1);
   std::size_t k =
       static_cast<std::size_t>(std::min<long long>(n.value, static_cast<long long>(u.size())));
-  return Value::Text(EncodeUtf8(left ? u.substr(0, k) : u.substr(u.size() - k)));
+  return Value::Text(platform::EncodeUtf8(left ? u.substr(0, k) : u.substr(u.size() - k)));
 }
 
 Operand Mid(FunctionCall& call) {
@@ -49,11 +52,11 @@ Operand Mid(FunctionCall& call) {
   IntArg n = IntegerArg(call, 2);
   if (!n.ok()) return n.error;
   if (start.value < 1 || n.value < 0) return ErrorResult(ErrorCode::kValue);
-  std::u32string u = DecodeUtf8(t.text());
+  std::u32string u = platform::DecodeUtf8(t.text(), platform::MalformedUtf8::kLatin1);
   if (static_cast<std::size_t>(start.value) > u.size()) return Value::Text("");
-  return Value::Text(
-      EncodeUtf8(u.substr(static_cast<std::size_t>(start.value - 1),
-                          static_cast<std::size_t>(std::min<long long>(n.value, 40000)))));
+  return Value::Text(platform::EncodeUtf8(
+      u.substr(static_cast<std::size_t>(start.value - 1),
+               static_cast<std::size_t>(std::min<long long>(n.value, 40000)))));
 }
 
 // FIND (case-sensitive, no wildcards) and SEARCH (without case, with wildcards).
@@ -64,7 +67,8 @@ Operand Find(FunctionCall& call, bool search) {
   if (hay.IsError()) return hay;
   IntArg start = IntegerArg(call, 2, 1);
   if (!start.ok()) return start.error;
-  std::u32string n = DecodeUtf8(needle.text()), h = DecodeUtf8(hay.text());
+  const std::u32string n = platform::DecodeUtf8(needle.text(), platform::MalformedUtf8::kLatin1);
+  const std::u32string h = platform::DecodeUtf8(hay.text(), platform::MalformedUtf8::kLatin1);
   if (start.value < 1 || static_cast<std::size_t>(start.value) > h.size() + (n.empty() ? 1 : 0))
     return ErrorResult(ErrorCode::kValue);
   std::size_t from = static_cast<std::size_t>(start.value - 1);
@@ -86,14 +90,14 @@ Operand Find(FunctionCall& call, bool search) {
 Operand Proper(FunctionCall& call) {
   Value t = call.Text(0);
   if (t.IsError()) return t;
-  std::u32string u = DecodeUtf8(t.text());
+  std::u32string u = platform::DecodeUtf8(t.text(), platform::MalformedUtf8::kLatin1);
   bool after_letter = false;
   for (char32_t& c : u) {
-    bool letter = ToUpperChar(c) != ToLowerChar(c);
-    c = after_letter ? ToLowerChar(c) : ToUpperChar(c);
+    bool letter = platform::ToUpperChar(c) != platform::ToLowerChar(c);
+    c = after_letter ? platform::ToLowerChar(c) : platform::ToUpperChar(c);
     after_letter = letter;
   }
-  return Value::Text(EncodeUtf8(u));
+  return Value::Text(platform::EncodeUtf8(u));
 }
 
 Operand Trim(FunctionCall& call) {
@@ -144,7 +148,7 @@ Operand Rept(FunctionCall& call) {
   IntArg n = IntegerArg(call, 1);
   if (!n.ok()) return n.error;
   if (n.value < 0) return ErrorResult(ErrorCode::kValue);
-  std::size_t len = CharCount(t.text());
+  std::size_t len = platform::CharCount(t.text());
   if (len > 0 && static_cast<unsigned long long>(n.value) > kMaxTextLength / len)
     return ErrorResult(ErrorCode::kValue);
   std::string out;
@@ -230,17 +234,17 @@ void RegisterTextFunctions(FunctionRegistry& r) {
   AddFunction(r, "LEN", 1, 1, [](FunctionCall& call) -> Operand {
     Value t = call.Text(0);
     if (t.IsError()) return t;
-    return Value::Number(static_cast<double>(CharCount(t.text())));
+    return Value::Number(static_cast<double>(platform::CharCount(t.text())));
   });
   AddFunction(r, "FIND", 2, 3, [](FunctionCall& c) { return Find(c, false); });
   AddFunction(r, "SEARCH", 2, 3, [](FunctionCall& c) { return Find(c, true); });
   AddFunction(r, "UPPER", 1, 1, [](FunctionCall& call) -> Operand {
     Value t = call.Text(0);
-    return t.IsError() ? t : Value::Text(ToUpper(t.text()));
+    return t.IsError() ? t : Value::Text(platform::ToUpper(t.text()));
   });
   AddFunction(r, "LOWER", 1, 1, [](FunctionCall& call) -> Operand {
     Value t = call.Text(0);
-    return t.IsError() ? t : Value::Text(ToLower(t.text()));
+    return t.IsError() ? t : Value::Text(platform::ToLower(t.text()));
   });
   AddFunction(r, "PROPER", 1, 1, Proper);
   AddFunction(r, "TRIM", 1, 1, Trim);
@@ -259,13 +263,17 @@ void RegisterTextFunctions(FunctionRegistry& r) {
     IntArg n = IntegerArg(call, 0);
     if (!n.ok()) return n.error;
     if (n.value < 1 || n.value > 255) return ErrorResult(ErrorCode::kValue);
-    return Value::Text(EncodeUtf8(std::u32string(1, CharFromCode1252(static_cast<int>(n.value)))));
+    return Value::Text(platform::EncodeUtf8(
+        std::u32string(1, platform::Windows1252ToChar(static_cast<std::uint8_t>(n.value)))));
   });
   AddFunction(r, "CODE", 1, 1, [](FunctionCall& call) -> Operand {
     Value t = call.Text(0);
     if (t.IsError()) return t;
     if (t.text().empty()) return ErrorResult(ErrorCode::kValue);
-    return Value::Number(CodeFromChar1252(DecodeUtf8(t.text())[0]));
+    const char32_t first = platform::DecodeUtf8(t.text(), platform::MalformedUtf8::kLatin1)[0];
+    // A character the code page lacks gives "?", as do the controls of its undefined bytes.
+    return Value::Number(
+        platform::CharToWindows1252(first, platform::Undefined1252::kNoCharacter).value_or('?'));
   });
   AddFunction(r, "FIXED", 1, 3, [](FunctionCall& c) { return Fixed(c, false); });
   AddFunction(r, "DOLLAR", 1, 2, [](FunctionCall& c) { return Fixed(c, true); });

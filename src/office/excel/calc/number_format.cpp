@@ -7,7 +7,7 @@
 
 #include "office/excel/calc/date_serial.h"
 #include "office/excel/calc/decimal.h"
-#include "office/excel/calc/text_util.h"
+#include "platform/case_folding.h"
 
 namespace office::excel {
 
@@ -692,13 +692,13 @@ NumberFormat::NumberFormat() {
 }
 
 std::optional<NumberFormat> NumberFormat::Parse(std::string_view code) {
-  if (EqualsNoCase(code, "General Date")) {
+  if (platform::EqualsNoCase(code, "General Date")) {
     NumberFormat f;
     f.general_date_ = true;
     return f;
   }
   for (const auto& [name, equivalent] : kNamedFormats)
-    if (EqualsNoCase(code, name)) return Parse(equivalent);
+    if (platform::EqualsNoCase(code, name)) return Parse(equivalent);
   // Split at ";" outside quotes, brackets and escapes.
   std::vector<std::string_view> parts;
   std::size_t start = 0;

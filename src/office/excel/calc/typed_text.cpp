@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "office/excel/calc/date_serial.h"
-#include "office/excel/calc/text_util.h"
+#include "platform/case_folding.h"
 
 namespace office::excel {
 
@@ -115,7 +115,7 @@ constexpr std::array<std::string_view, 12> kMonths = {
 
 // A month name or its first three letters (case-insensitive): 1..12, or 0.
 int MonthFromName(std::string_view word) {
-  std::string w = FoldCase(word);
+  std::string w = platform::ToLower(word);
   for (std::size_t m = 0; m < kMonths.size(); ++m) {
     if (w == kMonths[m] || (w.size() == 3 && kMonths[m].substr(0, 3) == w) ||
         (w == "sept" && m == 8))
@@ -269,7 +269,7 @@ struct TimePart {
 std::optional<TimePart> ParseTimeTokens(std::vector<Token> t) {
   int ampm = 0;
   if (!t.empty() && t.back().kind == Token::kWord) {
-    std::string w = FoldCase(t.back().text);
+    std::string w = platform::ToLower(t.back().text);
     if (w == "am" || w == "a")
       ampm = 1;
     else if (w == "pm" || w == "p")

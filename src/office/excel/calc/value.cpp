@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "office/excel/calc/decimal.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/calc/typed_text.h"
+#include "platform/case_folding.h"
 
 namespace office::excel {
 
@@ -23,7 +23,7 @@ std::string_view ErrorText(ErrorCode code) {
 
 std::optional<ErrorCode> ParseErrorText(std::string_view text) {
   for (int i = 1; i < 8; ++i)
-    if (EqualsNoCase(text, kErrorTexts[i])) return static_cast<ErrorCode>(i);
+    if (platform::EqualsNoCase(text, kErrorTexts[i])) return static_cast<ErrorCode>(i);
   return std::nullopt;
 }
 
@@ -95,8 +95,8 @@ Value CoerceToBoolean(const Value& v) {
     case Value::Type::kError:
       return v;
     case Value::Type::kText:
-      if (EqualsNoCase(v.text(), "TRUE")) return Value::Boolean(true);
-      if (EqualsNoCase(v.text(), "FALSE")) return Value::Boolean(false);
+      if (platform::EqualsNoCase(v.text(), "TRUE")) return Value::Boolean(true);
+      if (platform::EqualsNoCase(v.text(), "FALSE")) return Value::Boolean(false);
       return Value::Error(ErrorCode::kValue);
   }
   return v;
@@ -137,7 +137,7 @@ int CompareValues(const Value& a, const Value& b) {
     }
     return x < y ? -1 : 1;
   }
-  if (a.IsText()) return CompareNoCase(a.text(), b.text());
+  if (a.IsText()) return platform::CompareNoCase(a.text(), b.text());
   if (a.IsBoolean()) return a.boolean() == b.boolean() ? 0 : a.boolean() ? 1 : -1;
   return 0;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "office/excel/calc/failures.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/workbook_data.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::excel {
@@ -58,8 +58,9 @@ AddIn AddIns::Item(int index) const {
 AddIn AddIns::Add(const std::string& file_name) {
   app_->CheckRunning();
   const auto& definitions = app_->add_in_definitions;
-  const auto definition = std::ranges::find_if(
-      definitions, [&](const AddInDefinition& d) { return EqualsNoCase(d.name, file_name); });
+  const auto definition = std::ranges::find_if(definitions, [&](const AddInDefinition& d) {
+    return platform::EqualsNoCase(d.name, file_name);
+  });
   if (definition == definitions.end())
     throw office::Error(office::err::kExcelFailure, "Add method of AddIns class failed");
   std::vector<AddInEntry> next = app_->add_ins;

@@ -1,8 +1,8 @@
 #include "office/excel/object_model/application.h"
 
 #include "office/excel/calc/failures.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/workbook_data.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::excel {
@@ -121,14 +121,14 @@ void Application::Run(const std::string& macro) {
   // A copy: an action may open or close workbooks.
   const std::vector<WorkbookPtr> books = state_->workbooks;
   for (const WorkbookPtr& wb : books) {
-    if (!book_name.empty() && !EqualsNoCase(wb->name, book_name)) continue;
+    if (!book_name.empty() && !platform::EqualsNoCase(wb->name, book_name)) continue;
     const auto refers_to = wb->book().NameRefersTo(name);
     // A declaration is a name whose formula is a text constant: ="ActionName".
     if (!refers_to || refers_to->size() < 4 || (*refers_to)[1] != '"' || refers_to->back() != '"')
       continue;
     const std::string action = refers_to->substr(2, refers_to->size() - 3);
     for (const MacroAction& a : state_->macro_actions) {
-      if (EqualsNoCase(a.name, action)) {
+      if (platform::EqualsNoCase(a.name, action)) {
         a.run(*this);
         return;
       }

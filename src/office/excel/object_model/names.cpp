@@ -2,8 +2,8 @@
 
 #include "office/excel/calc/failures.h"
 #include "office/excel/calc/range_address.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/object_model/range.h"
+#include "platform/case_folding.h"
 
 namespace office::excel {
 
@@ -61,7 +61,8 @@ excel::Name Names::Item(const std::string& name) const {
   Book& book = wb_->book();
   for (const DefinedName& d : book.Names()) {
     if (sheet_ && d.scope != *sheet_) continue;
-    if (EqualsNoCase(ListedName(book, d), name) || (sheet_ && EqualsNoCase(d.name, name)))
+    if (platform::EqualsNoCase(ListedName(book, d), name) ||
+        (sheet_ && platform::EqualsNoCase(d.name, name)))
       return excel::Name(wb_, d.name, d.scope);
   }
   ThrowExcelFailure("Application-defined or object-defined error");

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "office/excel/calc/text_util.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::excel {
@@ -29,7 +29,9 @@ void ApplicationState::Forget(const WorkbookPtr& workbook) {
 
 std::optional<std::size_t> ApplicationState::FindAddIn(std::string_view key) const {
   for (std::size_t i = 0; i < add_ins.size(); ++i) {
-    if (EqualsNoCase(add_ins[i].title, key) || EqualsNoCase(add_ins[i].name, key)) return i;
+    if (platform::EqualsNoCase(add_ins[i].title, key) ||
+        platform::EqualsNoCase(add_ins[i].name, key))
+      return i;
   }
   return std::nullopt;
 }

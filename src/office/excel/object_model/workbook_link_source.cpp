@@ -1,21 +1,15 @@
 #include "office/excel/object_model/workbook_link_source.h"
 
 #include "office/excel/calc/range_address.h"
-#include "office/excel/calc/text_util.h"
 #include "office/excel/files/workbook_file.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook_data.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 
 namespace office::excel {
 namespace fs = std::filesystem;
 namespace {
-
-std::string NormalPath(const std::string& path) {
-  std::error_code ec;
-  fs::path p = fs::absolute(path, ec);
-  return (ec ? fs::path(path) : p).lexically_normal().string();
-}
 
 office::LinkAnswer Text(WorkbookContent& content, const office::LinkRequest& request) {
   Book& book = *content.book;
@@ -75,7 +69,7 @@ WorkbookContent& WorkbookLinkSource::FromDisk(const std::string& path) {
 }
 
 office::LinkAnswer WorkbookLinkSource::Resolve(const office::LinkRequest& request) {
-  const std::string full = NormalPath(request.file);
+  const std::string full = platform::AbsolutePath(request.file);
   const std::string name = fs::path(full).filename().string();
   for (const auto& weak : applications_) {
     auto app = weak.lock();

@@ -1,28 +1,20 @@
 #include "office/excel/object_model/workbooks.h"
 
 #include <filesystem>
-#include "office/excel/calc/failures.h"
 
-#include "office/excel/calc/text_util.h"
+#include "office/excel/calc/failures.h"
 #include "office/excel/files/workbook_file.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 
 namespace office::excel {
 
 namespace fs = std::filesystem;
-namespace {
-
-std::string NormalPath(const std::string& path) {
-  std::error_code ec;
-  fs::path p = fs::absolute(path, ec);
-  return (ec ? fs::path(path) : p).lexically_normal().string();
-}
-
-}  // namespace
 
 Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
   app_->CheckRunning();
-  const std::string full = NormalPath(path);
+  const std::string full = platform::AbsolutePath(path);
   for (const WorkbookPtr& wb : app_->workbooks) {
     if (wb->full_name == full) {
       app_->active = wb;
@@ -31,7 +23,7 @@ Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
   }
   const std::string name = fs::path(full).filename().string();
   for (const WorkbookPtr& wb : app_->workbooks) {
-    if (EqualsNoCase(wb->name, name)) {
+    if (platform::EqualsNoCase(wb->name, name)) {
       throw office::Error(office::err::kExcelFailure,
                           "A document with the name '" + name +
                               "' is already open. You cannot open two documents with the same "
@@ -65,8 +57,8 @@ Workbook Workbooks::Add() {
 Workbook Workbooks::Item(const std::string& name_or_path) {
   app_->CheckRunning();
   for (const WorkbookPtr& wb : app_->workbooks)
-    if (EqualsNoCase(wb->name, name_or_path)) return Workbook(wb);
-  const std::string full = NormalPath(name_or_path);
+    if (platform::EqualsNoCase(wb->name, name_or_path)) return Workbook(wb);
+  const std::string full = platform::AbsolutePath(name_or_path);
   for (const WorkbookPtr& wb : app_->workbooks)
     if (wb->full_name == full) return Workbook(wb);
   ThrowSubscriptOutOfRange();

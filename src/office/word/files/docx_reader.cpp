@@ -10,8 +10,8 @@
 #include "office/word/files/docx_formats.h"
 #include "office/word/files/docx_schema.h"
 #include "office/word/model/field_code.h"
-#include "office/word/model/utf.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -95,7 +95,7 @@ class BodyReader {
 
   void AppendText(std::string_view utf8, std::uint32_t format) {
     Flush();
-    for (char32_t c : Utf8ToU32(utf8)) {
+    for (char32_t c : platform::DecodeUtf8(utf8)) {
       if (c == U'\t') {
         s_.Append(ch::kTab, format);
       } else if (c < 0x20 || c == 0x7F) {

@@ -9,8 +9,8 @@
 #include "office/common/ooxml_xml.h"
 #include "office/word/files/docx_formats.h"
 #include "office/word/files/docx_schema.h"
-#include "office/word/model/utf.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -220,7 +220,8 @@ class BodyWriter {
         pugi::xml_node e = run_.append_child(element);
         if (break_type) e.append_attribute("w:type") = break_type;
       } else {
-        AppendUtf8(text_, (c == 0xFFFE || c == 0xFFFF || c < 0x20) ? char32_t{0xFFFD} : c);
+        platform::AppendUtf8(text_,
+                             (c == 0xFFFE || c == 0xFFFF || c < 0x20) ? char32_t{0xFFFD} : c);
       }
     }
     Bookmarks(p, mark);

@@ -4,6 +4,7 @@
 
 #include "office/common/legacy_conversion.h"
 #include "office/word/files/docx_reader.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 
@@ -15,12 +16,6 @@ constexpr std::size_t kMaxFileSize = std::size_t{512} << 20;
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.size() >= prefix.size() && bytes.substr(0, prefix.size()) == prefix;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Converts a legacy Word file to .docx bytes through LibreOffice.
@@ -50,7 +45,7 @@ FileFormat DetectFileFormat(std::string_view bytes) {
   std::string_view head = bytes.substr(0, 512);
   if (StartsWith(head, "\xEF\xBB\xBF")) head.remove_prefix(3);
   if (StartsWith(head, "{\\rtf")) return FileFormat::kRtf;
-  const std::string lower = Lower(head);
+  const std::string lower = platform::AsciiLower(head);
   const auto first = lower.find_first_not_of(" \t\r\n");
   if (first != std::string::npos &&
       (lower.compare(first, 5, "<html") == 0 || lower.compare(first, 9, "<!doctype") == 0)) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "office/word/model/effective_formats.h"
-#include "office/word/model/utf.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -27,13 +27,13 @@ void AppendEscaped(std::string& out, char32_t c) {
       out += "&#39;";
       break;
     default:
-      AppendUtf8(out, c);
+      platform::AppendUtf8(out, c);
   }
 }
 
 std::string Escaped(std::string_view text) {
   std::string out;
-  for (char32_t c : Utf8ToU32(text)) AppendEscaped(out, c);
+  for (char32_t c : platform::DecodeUtf8(text)) AppendEscaped(out, c);
   return out;
 }
 
@@ -220,7 +220,7 @@ class HtmlBuilder {
       } else if (c == ch::kSoftHyphen) {
         run_text += "&shy;";
       } else if (c == ch::kNoBreakHyphen) {
-        AppendUtf8(run_text, 0x2011);
+        platform::AppendUtf8(run_text, 0x2011);
       } else if (c >= 0x20 && c != 0x7F) {
         AppendEscaped(run_text, c);
         plain.push_back(c);
@@ -232,7 +232,7 @@ class HtmlBuilder {
     flush();
     if (empty) body_ += "<br>";
     body_ += "</p>\n";
-    if (title_.empty()) title_ = U32ToUtf8(plain.substr(0, 120));
+    if (title_.empty()) title_ = platform::EncodeUtf8(plain.substr(0, 120));
   }
 
   const DocumentModel& model_;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "office/word/model/effective_formats.h"
-#include "office/word/model/utf.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -39,7 +39,7 @@ void AppendText(std::string& out, char32_t c) {
 
 // A font or bookmark name: the characters that would end it left out, the rest as text.
 void AppendName(std::string& out, std::string_view name) {
-  for (char32_t c : Utf8ToU32(name)) {
+  for (char32_t c : platform::DecodeUtf8(name)) {
     if (c == U'\\' || c == U'{' || c == U'}' || c == U';' || c < 0x20) continue;
     AppendText(out, c);
   }

@@ -1,8 +1,10 @@
 #include "office/word/model/field_code.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
+
+#include "platform/case_folding.h"
+#include "platform/paths.h"
 
 namespace office::word {
 namespace {
@@ -145,12 +147,9 @@ std::string FieldKeyword(std::string_view code) {
   std::size_t i = 0;
   while (i < code.size() && IsBlank(code[i])) ++i;
   if (i < code.size() && code[i] == '=') return "=";
-  std::string word;
-  while (i < code.size() && !IsBlank(code[i]) && code[i] != '"' && code[i] != '\\') {
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(code[i])));
-    ++i;
-  }
-  return word;
+  const std::size_t start = i;
+  while (i < code.size() && !IsBlank(code[i]) && code[i] != '"' && code[i] != '\\') ++i;
+  return platform::AsciiUpper(code.substr(start, i - start));
 }
 
 int FieldTypeOfCode(std::string_view code) {
@@ -159,17 +158,6 @@ int FieldTypeOfCode(std::string_view code) {
     if (keyword == e.keyword) return e.type;
   }
   return field_type::kEmpty;
-}
-
-std::string LocalPathFromField(std::string_view path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char c : path) {
-    if (c == '\\') c = '/';
-    if (c == '/' && !out.empty() && out.back() == '/' && out.size() > 1) continue;
-    out += c;
-  }
-  return out;
 }
 
 std::optional<LinkRequest> ParseLinkCode(std::string_view code) {
@@ -191,7 +179,7 @@ std::optional<LinkRequest> ParseLinkCode(std::string_view code) {
   LinkRequest r;
   r.program = words[0]->text;
   r.raw_file = words[1]->text;
-  r.file = LocalPathFromField(r.raw_file);
+  r.file = platform::NormalizeWindowsPath(r.raw_file);
   if (words.size() >= 3) r.item = words[2]->text;
   return r;
 }
@@ -209,7 +197,7 @@ std::optional<IncludeTextCode> ParseIncludeTextCode(std::string_view code) {
   }
   if (words.empty()) return std::nullopt;
   IncludeTextCode r;
-  r.file = LocalPathFromField(words[0]->text);
+  r.file = platform::NormalizeWindowsPath(words[0]->text);
   if (words.size() >= 2) r.bookmark = words[1]->text;
   return r;
 }

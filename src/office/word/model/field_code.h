@@ -40,10 +40,6 @@ int FieldTypeOfCode(std::string_view code);
 // The upper-case keyword of a code ("LINK"), or "".
 std::string FieldKeyword(std::string_view code);
 
-// A path from a field code as a local path: every backslash becomes "/", and a run of separators
-// one, so "/home/t/tb\\FIN\\FIN.xls" (as the code writes it) is /home/t/tb/FIN/FIN.xls.
-std::string LocalPathFromField(std::string_view unescaped_path);
-
 // The link a LINK code names; nullopt when the code is no LINK or names no file.
 std::optional<LinkRequest> ParseLinkCode(std::string_view code);
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <unordered_map>
 
+#include "platform/case_folding.h"
+
 namespace office::word {
 namespace {
 
@@ -108,14 +110,6 @@ bool IsFieldMark(char32_t c) {
 
 bool IsParagraphEnd(char32_t c) {
   return c == ch::kParagraph || c == ch::kCellMark;
-}
-
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 Story::Story() {
@@ -695,20 +689,9 @@ std::optional<FieldSpan> Story::FieldByObject(std::uint32_t object) const {
   return fields_[it->second];
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 int Story::FindBookmark(std::string_view name) const {
   for (std::size_t i = 0; i < bookmarks_.size(); ++i) {
-    if (EqualsIgnoringCase(bookmarks_[i].name, name)) return static_cast<int>(i);
+    if (platform::EqualsNoCaseAscii(bookmarks_[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -267,8 +267,4 @@ class Story {
   mutable std::unordered_map<std::uint32_t, std::size_t> field_by_object_;
 };
 
-// Lower-cases ASCII letters (bookmark names and field keywords compare without regard to case).
-std::string AsciiLower(std::string_view s);
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace office::word

@@ -1,6 +1,7 @@
 #include "office/word/model/styles.h"
 
 #include "office/word/model/story.h"
+#include "platform/case_folding.h"
 
 namespace office::word {
 
@@ -54,9 +55,9 @@ StyleDefinition* StyleSheet::FindById(std::string_view id) {
 }
 
 const StyleDefinition* StyleSheet::FindByName(std::string_view name) const {
-  const std::string key = AsciiLower(name);
+  const std::string key = platform::AsciiLower(name);
   for (const StyleDefinition& st : styles_) {
-    if (AsciiLower(st.name) == key) return &st;
+    if (platform::AsciiLower(st.name) == key) return &st;
   }
   return nullptr;
 }
@@ -163,7 +164,7 @@ int StyleSheet::OutlineLevel(const ParaFormat& direct) const {
   const auto chain = Chain(id);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     if ((*it)->para.outline_level) return *(*it)->para.outline_level;
-    const std::string name = AsciiLower((*it)->name);
+    const std::string name = platform::AsciiLower((*it)->name);
     if (name.size() == 9 && name.starts_with("heading ") && name[8] >= '1' && name[8] <= '9') {
       return name[8] - '0';
     }

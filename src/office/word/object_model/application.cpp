@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "office/word/object_model/range.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::word {
@@ -21,7 +22,7 @@ DocumentPtr NewDocument(ApplicationState* app) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return AsciiLower(a) == AsciiLower(b);
+  return platform::AsciiLower(a) == platform::AsciiLower(b);
 }
 
 }  // namespace

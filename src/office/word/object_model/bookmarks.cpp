@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "office/word/object_model/range.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::word {
@@ -67,7 +68,7 @@ std::vector<const BookmarkMark*> Bookmarks::Listed() const {
   } else {
     std::vector<std::pair<std::string, const BookmarkMark*>> keyed;
     keyed.reserve(list.size());
-    for (const BookmarkMark* b : list) keyed.emplace_back(AsciiLower(b->name), b);
+    for (const BookmarkMark* b : list) keyed.emplace_back(platform::AsciiLower(b->name), b);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 0; k < keyed.size(); ++k) list[k] = keyed[k].second;

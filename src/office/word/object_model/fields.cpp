@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "office/word/files/file_format.h"
-#include "office/word/model/utf.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/range.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -18,7 +18,7 @@ constexpr char kNotValidFilename[] = "Error! Not a valid filename.";
 constexpr char kBookmarkNotDefined[] = "Error! Bookmark not defined.";
 
 std::string CodeText(const Story& s, const FieldSpan& f) {
-  return U32ToUtf8(
+  return platform::EncodeUtf8(
       std::u32string_view(s.Text()).substr(static_cast<std::size_t>(f.CodeStart()),
                                            static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
 }
@@ -37,7 +37,7 @@ UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCa
   const auto code = ParseIncludeTextCode(CodeText(s, field));
   // The result shows Word's error text; the reason says more where there is more to say.
   auto fail = [&](const char* text, const std::string& reason) -> UpdateFailure {
-    s.SetFieldResult(field.object, Utf8ToU32(text), format);
+    s.SetFieldResult(field.object, platform::DecodeUtf8(text), format);
     return reason;
   };
   if (!code) return fail(kNotValidFilename, "The INCLUDETEXT field names no file.");
@@ -79,7 +79,7 @@ UpdateFailure UpdateLink(DocumentData& doc, const FieldSpan& field) {
     if (!answer.error.empty()) return answer.error;
     return "The link source has no text for " + request->file + " " + request->item + ".";
   }
-  std::u32string text = Utf8ToU32(*answer.text);
+  std::u32string text = platform::DecodeUtf8(*answer.text);
   while (!text.empty() && (text.back() == U'\r' || text.back() == U'\n')) text.pop_back();
   for (char32_t& c : text) {
     if (c == U'\r' || c == U'\n') c = ch::kLineBreak;
@@ -278,7 +278,7 @@ Field Fields::Add(const Range& range, int type, const std::string& text, bool pr
   s.Delete(range.Start(), range.End());
   const long at = std::min(range.Start(), s.Length() - 1);
   Fragment f;
-  f.text = U"\x13" + Utf8ToU32(code) + U"\x14\x15";
+  f.text = U"\x13" + platform::DecodeUtf8(code) + U"\x14\x15";
   for (char32_t& c : f.text) {
     if (c < 0x20 && c != 0x13 && c != 0x14 && c != 0x15) c = U' ';
   }

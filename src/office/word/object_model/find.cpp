@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "office/word/model/utf.h"
 #include "office/word/object_model/range.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -41,7 +42,8 @@ SearchView BuildView(const DocumentData& doc, bool fold) {
   for (long i = 0; i < n; ++i) {
     hidden += hide[static_cast<std::size_t>(i)];
     if (hidden > 0) continue;
-    v.text.push_back(fold ? FoldCase(s.At(i)) : s.At(i));
+    v.text.push_back(fold ? platform::ToLowerChar(s.At(i), platform::CaseLetters::kEuropean)
+                          : s.At(i));
     v.pos.push_back(i);
   }
   return v;
@@ -49,7 +51,7 @@ SearchView BuildView(const DocumentData& doc, bool fold) {
 
 // The find or replacement text with its special codes: "^p" a paragraph mark, "^t" a tab.
 std::u32string Decode(const std::string& text) {
-  const std::u32string in = Utf8ToU32(text);
+  const std::u32string in = platform::DecodeUtf8(text);
   std::u32string out;
   for (std::size_t i = 0; i < in.size(); ++i) {
     if (in[i] == U'^' && i + 1 < in.size() && (in[i + 1] == U'p' || in[i + 1] == U't')) {
@@ -117,29 +119,6 @@ void ReplaceMatch(Story& s, const Match& m, const std::u32string& with) {
 
 }  // namespace
 
-char32_t FoldCase(char32_t c) {
-  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 32 : c;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
-  if (c >= 0x100 && c <= 0x17F) {
-    if (c == 0x130) return U'i';
-    if (c == 0x178) return 0xFF;
-    const bool even_upper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
-    const bool odd_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (even_upper && c % 2 == 0) return c + 1;
-    if (odd_upper && c % 2 == 1) return c + 1;
-    return c;
-  }
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;
-  if (c == 0x3C2) return 0x3C3;  // final sigma
-  if (c == 0x386) return 0x3AC;
-  if (c >= 0x388 && c <= 0x38A) return c + 0x25;
-  if (c == 0x38C) return 0x3CC;
-  if (c == 0x38E || c == 0x38F) return c + 0x3F;
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-  return c;
-}
-
 bool Find::Execute(const FindExecuteArgs& args) {
   doc_->CheckOpen();
   FindSettings& f = *settings_;
@@ -162,7 +141,7 @@ bool Find::Execute(const FindExecuteArgs& args) {
   Story& s = doc_->model.story;
   std::u32string pattern = Decode(f.text);
   if (!f.match_case) {
-    for (char32_t& c : pattern) c = FoldCase(c);
+    for (char32_t& c : pattern) c = platform::ToLowerChar(c, platform::CaseLetters::kEuropean);
   }
   const SearchView view = BuildView(*doc_, !f.match_case);
   const long n = s.Length();

@@ -95,8 +95,4 @@ class Find {
   bool is_selection_;
 };
 
-// Folds a character for matching without regard to case (ASCII, Latin-1, Latin Extended-A, Greek
-// and Cyrillic letters).
-char32_t FoldCase(char32_t c);
-
 }  // namespace office::word

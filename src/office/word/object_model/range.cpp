@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <map>
 
-#include "office/word/model/utf.h"
 #include "office/word/object_model/document.h"
 #include "office/word/object_model/fields.h"
 #include "office/word/object_model/font.h"
 #include "office/word/object_model/paragraph_format.h"
 #include "office/word/object_model/paragraphs.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -119,7 +119,7 @@ office::word::Find Range::Find() const {
 }
 
 std::u32string StoryText(const std::string& text) {
-  return Utf8ToU32(text);
+  return platform::DecodeUtf8(text);
 }
 
 std::uint32_t InsertionFormat(const Story& story, long pos) {
@@ -166,7 +166,7 @@ std::string VisibleText(const DocumentData& doc, long start, long end) {
     if (c == ch::kCellMark) {
       out += "\r\a";
     } else {
-      AppendUtf8(out, c);
+      platform::AppendUtf8(out, c);
     }
   }
   return out;

@@ -7,11 +7,12 @@
 #include "office/word/model/field_code.h"
 #include "office/word/model/pagination.h"
 #include "office/word/model/text_units.h"
-#include "office/word/model/utf.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/document.h"
 #include "office/word/object_model/fields.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -77,7 +78,7 @@ bool IsHeading(const DocumentModel& m, long mark) {
   const StyleDefinition* style =
       m.styles.FindById(direct.style.value_or(m.styles.DefaultParagraphStyleId()));
   if (!style) return false;
-  const std::string name = AsciiLower(style->name);
+  const std::string name = platform::AsciiLower(style->name);
   return name.size() == 9 && name.starts_with("heading ") && name[8] >= '1' && name[8] <= '9';
 }
 
@@ -93,10 +94,10 @@ std::vector<long> GoToTargets(const DocumentData& doc, GoToItem what, const std:
   } else {
     for (const FieldSpan& f : s.Fields()) {
       if (!name.empty()) {
-        const std::string code = U32ToUtf8(std::u32string_view(s.Text()).substr(
+        const std::string code = platform::EncodeUtf8(std::u32string_view(s.Text()).substr(
             static_cast<std::size_t>(f.CodeStart()),
             static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
-        if (!EqualsIgnoringCase(FieldKeyword(code), name)) continue;
+        if (!platform::EqualsNoCaseAscii(FieldKeyword(code), name)) continue;
       }
       out.push_back(f.begin);
     }

@@ -2,6 +2,7 @@
 
 #include "office/word/object_model/font.h"
 #include "office/word/object_model/paragraph_format.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::word {
@@ -91,7 +92,7 @@ Style Styles::Item(int builtin) const {
   // A built-in style the document lacks is made from the engine's defaults, as Word does.
   const StyleSheet defaults = StyleSheet::Default();
   for (const StyleDefinition& st : defaults.All()) {
-    if (AsciiLower(st.name) == BuiltinStyleName(builtin) && !sheet.FindById(st.id)) {
+    if (platform::AsciiLower(st.name) == BuiltinStyleName(builtin) && !sheet.FindById(st.id)) {
       sheet.All().push_back(st);
       doc_->model.Changed();
       return Style(doc_, st.id);

@@ -1,0 +1,74 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cassert>
+#include <cerrno>
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// Where a started program's standard input, output and error go.
+enum class Streams { kInherited, kDiscarded };
+
+// Starts the program without a shell. Returns its process id, or nullopt when it could not start.
+std::optional<pid_t> Spawn(const std::vector<std::string>& args, Streams streams) {
+  assert(!args.empty() && "a program to run needs at least its own name");
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (streams == Streams::kDiscarded) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  return pid;
+}
+
+}  // namespace
+
+bool StartProgram(const std::vector<std::string>& args) {
+  const std::optional<pid_t> pid = Spawn(args, Streams::kInherited);
+  if (!pid) return false;
+  // Reap the program when it ends so that it leaves no zombie behind; nobody waits for it.
+  std::thread([pid = *pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono::seconds timeout) {
+  const std::optional<pid_t> pid = Spawn(args, Streams::kDiscarded);
+  if (!pid) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (true) {
+    const pid_t done = waitpid(*pid, &status, WNOHANG);
+    if (done == *pid) break;
+    if (done < 0 && errno != EINTR) return std::nullopt;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(*pid, SIGKILL);
+      waitpid(*pid, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(IsValidUtf8, AcceptsUtf8RefusesOtherBytes) {
+  EXPECT_TRUE(IsValidUtf8("plain"));
+  EXPECT_TRUE(IsValidUtf8("\xE2\x82\xAC"));
+  EXPECT_FALSE(IsValidUtf8("\x80"));
+  EXPECT_FALSE(IsValidUtf8("\xE2\x82"));      // cut short
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+}
+
+TEST(DecodeUtf8, MalformedBytesAreOneCharacterEachAsThePolicySays) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    std::u32string replaced;  // MalformedUtf8::kReplacementCharacter
+    std::u32string latin1;    // MalformedUtf8::kLatin1
+  };
+  const Case cases[] = {
+      {"valid", "\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9", U"\u00E9t\u00E9"},
+      {"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600", U"\U0001F600"},
+      {"an overlong \":\" is no \":\"", "\xC0\xBA", U"\uFFFD\uFFFD", {0xC0, 0xBA}},
+      {"a surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD", {0xED, 0xA0, 0x80}},
+      {"cut short", "a\xE2\x82", U"a\uFFFD\uFFFD", {'a', 0xE2, 0x82}},
+      {"stray continuation", "\x80z", U"\uFFFDz", {0x80, 'z'}},
+      {"beyond U+10FFFF",
+       "\xF4\x90\x80\x80",
+       U"\uFFFD\uFFFD\uFFFD\uFFFD",
+       {0xF4, 0x90, 0x80, 0x80}},
+      {"no lead byte", "\xF8\xFF", U"\uFFFD\uFFFD", {0xF8, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeUtf8(c.bytes), c.replaced) << c.name;
+    EXPECT_EQ(DecodeUtf8(c.bytes, MalformedUtf8::kLatin1), c.latin1) << c.name;
+    EXPECT_EQ(CharCount(c.bytes), c.latin1.size()) << c.name;
+  }
+}
+
+TEST(EncodeUtf8, WritesEveryLengthAndReplacesWhatIsNoCharacter) {
+  EXPECT_EQ(EncodeUtf8(U"a\u00E9\u20AC\U0001F600"), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(EncodeUtf8(std::u32string{0xD800, 0x110000}), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  std::string out = "x";
+  AppendUtf8(out, 0x00E9);
+  EXPECT_EQ(out, "x\xC3\xA9");
+}
+
+TEST(Utf8Prefix, NeverCutsACharacterInHalf) {
+  const std::string text =
+      "ab\xE2\x82\xAC"
+      "c";  // a b € c: 6 bytes
+  EXPECT_EQ(Utf8Prefix(text, 10), text);
+  EXPECT_EQ(Utf8Prefix(text, 5), "ab\xE2\x82\xAC");
+  EXPECT_EQ(Utf8Prefix(text, 4), "ab");
+  EXPECT_EQ(Utf8Prefix(text, 3), "ab");
+  EXPECT_EQ(Utf8Prefix(text, 2), "ab");
+}
+
+}  // namespace
+}  // namespace platform
