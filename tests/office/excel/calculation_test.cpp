@@ -1,6 +1,9 @@
 // Recalculation: dependency order, volatile functions and the seeded generator, circular
 // references, manual and automatic modes, sheet-level calculation, add-in functions and the
 // precision as displayed.
+#include <iterator>
+#include <map>
+
 #include "excel_test_support.h"
 
 namespace office::excel::testing {
@@ -122,6 +125,67 @@ TEST_F(Calculation, OnlyWhatChangedIsRecalculated) {
   EXPECT_EQ(At(0, 2), N(50));
   book.CalculateFull();
   EXPECT_EQ(calls, 3);
+}
+
+TEST_F(Calculation, AChangeReachesTheFormulasThatReadTheCellAndNoOthers) {
+  // Each formula in column C counts its evaluations by row; A50 is the cell that changes.
+  std::map<int, int> calls;
+  FunctionEntry entry;
+  entry.name = "corv_touch";
+  entry.min_args = 1;
+  entry.max_args = 1;
+  entry.impl = [&calls](FunctionCall& call) -> Operand {
+    ++calls[call.Host().row];
+    return call.Scalar(0);
+  };
+  engine.Functions().Add(std::move(entry));
+  engine.SetCalculation(CalculationMode::kManual);
+  SheetId other = book.AddSheet("Other");
+  book.DefineName("one", "=Sheet1!$A$50");
+  book.DefineName("via", "=one*1");
+  book.DefineName("next", "=Sheet1!$A$51");
+  struct Reader {
+    const char* argument;
+    bool reads_a50;
+  };
+  const Reader readers[] = {
+      {"A50", true},              // the cell itself
+      {"SUM(A40:A60)", true},     // a small area
+      {"SUM(A1:A1000)", true},    // a large one
+      {"SUM(A:A)", true},         // a whole column
+      {"one", true},              // a name
+      {"via", true},              // a name that uses a name
+      {"A49", false},             // the cell above
+      {"SUM(A51:A1000)", false},  // an area below
+      {"Other!A50", false},       // the same cell of another sheet
+      {"next", false},            // a name of the cell below
+  };
+  const int count = static_cast<int>(std::size(readers));
+  for (int r = 0; r < count; ++r)
+    book.SetFormula(sheet, {r, 2}, std::string("=CORV_TOUCH(") + readers[r].argument + ")");
+  book.Calculate();
+
+  calls.clear();
+  book.SetValue(sheet, {49, 0}, N(7));
+  book.Calculate();
+  for (int r = 0; r < count; ++r) {
+    EXPECT_EQ(calls[r], readers[r].reads_a50 ? 1 : 0) << readers[r].argument;
+    EXPECT_EQ(At(r, 2), N(readers[r].reads_a50 ? 7 : 0)) << readers[r].argument;
+  }
+  book.SetValue(other, {49, 0}, N(1));
+  book.Calculate();
+  EXPECT_EQ(At(8, 2), N(1));
+
+  // A rewritten formula and a redefined name stop following the cell they no longer read.
+  book.SetFormula(sheet, {0, 2}, "=CORV_TOUCH(A49)");
+  book.DefineName("one", "=Sheet1!$A$49");
+  book.Calculate();
+  calls.clear();
+  book.SetValue(sheet, {49, 0}, N(8));
+  book.Calculate();
+  for (int r : {0, 4, 5}) EXPECT_EQ(calls[r], 0) << readers[r].argument;
+  EXPECT_EQ(calls[1], 1);
+  EXPECT_EQ(At(1, 2), N(8));
 }
 
 TEST_F(Calculation, AddInFunctionsJoinTheTableAtRunTime) {

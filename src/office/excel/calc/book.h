@@ -1,6 +1,7 @@
 // Book: one workbook as the calculation engine sees it: its sheets and their cells, its defined
-// names, its formulas (parsed once) and the dependencies between them, and the recalculation that
-// brings every formula's value up to date. The object model wraps it; it knows no files.
+// names and its formulas (parsed once); it keeps them indexed by what they read and delegates
+// bringing their values up to date to its recalculation. The object model wraps it; it knows no
+// files.
 #pragma once
 
 #include <cstdint>
@@ -8,25 +9,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "office/excel/calc/calc_engine.h"
+#include "office/excel/calc/defined_name.h"
+#include "office/excel/calc/dependency_index.h"
 #include "office/excel/calc/formula.h"
+#include "office/excel/calc/formula_table.h"
 #include "office/excel/calc/number_format.h"
 #include "office/excel/calc/operand.h"
+#include "office/excel/calc/recalculation.h"
 #include "office/excel/calc/sheet.h"
 
 namespace office::excel {
-
-class Evaluator;
-
-// A defined name: workbook-level (scope kHostSheet) or local to one sheet.
-struct DefinedName {
-  std::string name;
-  SheetId scope = kHostSheet;
-  Formula formula;  // what the name refers to, parsed as a formula of cell A1
-};
 
 class Book {
  public:
@@ -36,6 +31,7 @@ class Book {
   Book(const Book&) = delete;
   Book& operator=(const Book&) = delete;
 
+  // The engine the book calculates through.
   CalcEngine& Engine() { return engine_; }
 
   // ---- Sheets ----
@@ -49,8 +45,16 @@ class Book {
   Sheet& SheetAt(int index) { return *sheets_[static_cast<std::size_t>(index)]; }
   const Sheet& SheetAt(int index) const { return *sheets_[static_cast<std::size_t>(index)]; }
   // The sheet of an id, or nullptr when it no longer exists.
-  Sheet* FindSheet(SheetId id);
-  const Sheet* FindSheet(SheetId id) const;
+  Sheet* FindSheet(SheetId id) {
+    for (auto& s : sheets_)
+      if (s->Id() == id) return s.get();
+    return nullptr;
+  }
+  const Sheet* FindSheet(SheetId id) const {
+    for (const auto& s : sheets_)
+      if (s->Id() == id) return s.get();
+    return nullptr;
+  }
   // The id of the sheet of a name (any case), or nullopt.
   std::optional<SheetId> FindSheet(std::string_view name) const;
 
@@ -136,30 +140,11 @@ class Book {
 
   // The number format of a slot (cells store slots).
   const NumberFormat& FormatAt(std::uint16_t slot) const { return formats_[slot]; }
+  // The formula of a slot, with its calculation state (cells store slots); needs a slot that a
+  // cell of this book holds.
+  const FormulaCell& FormulaAt(std::int32_t slot) const { return formulas_.At(slot); }
 
  private:
-  friend class Evaluator;
-
-  struct FormulaCell {
-    Formula formula;
-    SheetId sheet = 0;
-    CellAddress at;
-    bool in_use = false;
-    bool dirty = false;
-    bool listed = false;           // in dirty_ids_
-    std::uint8_t state = 0;        // during a calculation: 0 idle, 1 waiting for others
-    std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
-  };
-  // An entry of the dependents index; stale once its formula's generation moved on.
-  struct Dependent {
-    std::int32_t id;
-    std::uint32_t generation;
-  };
-  bool Live(const Dependent& d) const {
-    const FormulaCell& fc = formulas_[static_cast<std::size_t>(d.id)];
-    return fc.in_use && fc.generation == d.generation;
-  }
-
   Sheet& SheetOrThrow(SheetId id);
   const Sheet* SheetOrNull(SheetId id) const { return FindSheet(id); }
   void CheckSheetName(std::string_view name, const Sheet* except) const;
@@ -170,41 +155,20 @@ class Book {
                               Notation notation);
   // Removes a cell's formula (dependencies included); the cell keeps its value.
   void DropFormula(Cell& cell);
-  // Collects a formula's static references into its precedents and indexes them.
-  void Register(std::int32_t id);
-  void Unregister(std::int32_t id);
-  void RebuildDependencies();
-  void PruneAreaDependents();
-  void CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& out,
-                         std::vector<const DefinedName*>& seen) const;
-  // Records that a cell's value changed (its dependents need calculating) and calculates when the
-  // engine calculates automatically.
+  // Records that a cell's value changed (its dependents need calculating); nothing while loading.
   void Changed(SheetId sheet, CellAddress at);
+  // Calculates when the engine calculates automatically; nothing while loading.
   void AfterEdit();
-  // Marks the dependents of the recorded changes and of the volatile formulas dirty.
-  void Propagate(std::optional<SheetId> volatile_sheet);
-  void MarkDirty(std::int32_t id);
-  void MarkAllDirty();
-  void Run(std::optional<SheetId> only_sheet);
-  Value StoredResult(const FormulaCell& fc, Value v) const;
+  // The names changed: every formula is indexed afresh and calculated at the next calculation.
+  void NamesChanged();
 
   CalcEngine& engine_;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   SheetId next_sheet_id_ = 1;
   std::vector<DefinedName> names_;
-  std::vector<FormulaCell> formulas_;
-  std::vector<std::int32_t> free_formulas_;
-  // The formulas waiting to be calculated and the volatile ones, so that a calculation costs what
-  // it calculates, not the size of the workbook.
-  std::vector<std::int32_t> dirty_ids_;
-  std::vector<std::int32_t> volatile_ids_;
-  // Dependents: formulas reading a single cell (key: sheet, row, column) and those reading a
-  // larger area, which are tested against each change.
-  std::unordered_map<std::uint64_t, std::vector<Dependent>> cell_dependents_;
-  std::vector<std::pair<Area, Dependent>> area_dependents_;
-  std::size_t area_dependents_pruned_at_ = 0;
-  std::vector<std::pair<SheetId, CellAddress>> changes_;
-  bool all_changed_ = false;
+  FormulaTable formulas_;
+  DependencyIndex dependencies_{formulas_, names_};
+  Recalculation recalculation_{*this, formulas_, dependencies_};
   std::vector<std::string> format_codes_;
   std::vector<NumberFormat> formats_;
   bool precision_as_displayed_ = false;

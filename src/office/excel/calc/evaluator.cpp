@@ -127,9 +127,9 @@ Operand Evaluator::EvaluateOperand(const Formula& formula) {
 
 const Value& Evaluator::ReadCell(const Cell& cell) {
   if (cell.formula >= 0) {
-    const auto& fc = book_.formulas_[static_cast<std::size_t>(cell.formula)];
+    const FormulaCell& fc = book_.FormulaAt(cell.formula);
     if (fc.dirty && (!only_sheet_ || fc.sheet == *only_sheet_)) {
-      if (fc.state == 1)
+      if (fc.waiting)
         circular_ = true;
       else
         missing_.push_back(cell.formula);
@@ -207,10 +207,10 @@ Operand Evaluator::Eval(std::uint32_t index) {
 Operand Evaluator::EvalName(const Node& n) {
   const DefinedName* found = nullptr;
   SheetId scope = n.ref.sheet == kHostSheet ? host_sheet_ : n.ref.sheet;
-  for (const DefinedName& d : book_.names_)
+  for (const DefinedName& d : book_.Names())
     if (d.scope == scope && platform::EqualsNoCase(d.name, n.text)) found = &d;
   if (!found)
-    for (const DefinedName& d : book_.names_)
+    for (const DefinedName& d : book_.Names())
       if (d.scope == kHostSheet && platform::EqualsNoCase(d.name, n.text)) found = &d;
   if (!found || name_depth_ > 16) return ErrorValue(ErrorCode::kName);
   const Formula* saved = formula_;
@@ -223,7 +223,7 @@ Operand Evaluator::EvalName(const Node& n) {
 }
 
 Operand Evaluator::EvalFunction(const Node& n) {
-  const FunctionEntry* entry = book_.engine_.Functions().Find(n.text);
+  const FunctionEntry* entry = book_.Engine().Functions().Find(n.text);
   if (!entry) return ErrorValue(ErrorCode::kName);
   int count = static_cast<int>(n.children.size());
   if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);

@@ -1,7 +1,8 @@
 // Evaluator: evaluates one formula of a book, operators and functions, reading the cells it refers
 // to. Reading a formula cell that is still to be calculated in the running calculation does not
 // recurse: the evaluator notes the cell as missing (or as a circular reference when that cell is
-// itself waiting), and the scheduler in Book calculates it first and evaluates again.
+// itself waiting), and the book's recalculation calculates it first and evaluates again. It reads
+// the book through its public members only: sheets, cells, names, formulas' states, the engine.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,8 @@ class Evaluator {
   Operand Eval(std::uint32_t node);
   Value ToScalar(const Operand& op);
   Value CellValue(SheetId sheet, int row, int col);
-  RandomSource& Random() { return book_.engine_.Random(); }
-  double NowSerial() const { return book_.engine_.NowSerial(); }
+  RandomSource& Random() { return book_.Engine().Random(); }
+  double NowSerial() const { return book_.Engine().NowSerial(); }
   CellAddress Host() const { return host_; }
   SheetId HostSheet() const { return host_sheet_; }
   bool ArrayContext() const { return array_depth_ > 0; }

@@ -48,186 +48,217 @@ bool IsIdentChar(unsigned char c) {
   return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '?';
 }
 
+// Splits formula text into tokens, one reader per kind of token. Each reader takes the position
+// where its token starts and returns the position after it, or kFailed (with the error set).
 class Lexer {
  public:
   Lexer(std::string_view s, Notation n) : s_(s), notation_(n) {}
 
+  // Appends the tokens of the text to `out`, ending with a kEnd token; false (with `error` saying
+  // what and where) when the text holds something no token can start with.
   bool Run(std::vector<Tok>& out, std::string* error) {
+    error_ = error;
     std::size_t i = 0;
     while (true) {
-      bool space = false;
-      while (i < s_.size() && (s_[i] == ' ' || s_[i] == '\n' || s_[i] == '\r' || s_[i] == '\t')) {
-        ++i;
-        space = true;
-      }
       Tok t;
-      t.pos = i;
-      t.space_before = space;
-      if (i >= s_.size()) {
+      const std::size_t start = SkipBlanks(i);
+      t.space_before = start > i;
+      t.pos = start;
+      if (start >= s_.size()) {
         out.push_back(t);
         return true;
       }
-      unsigned char c = static_cast<unsigned char>(s_[i]);
-      if ((c >= '0' && c <= '9') ||
-          (c == '.' && i + 1 < s_.size() && s_[i + 1] >= '0' && s_[i + 1] <= '9')) {
-        std::size_t j = i;
-        while (j < s_.size() && s_[j] >= '0' && s_[j] <= '9') ++j;
-        if (j < s_.size() && s_[j] == '.') {
-          ++j;
-          while (j < s_.size() && s_[j] >= '0' && s_[j] <= '9') ++j;
-        }
-        if (j < s_.size() && (s_[j] == 'e' || s_[j] == 'E')) {
-          std::size_t k = j + 1;
-          if (k < s_.size() && (s_[k] == '+' || s_[k] == '-')) ++k;
-          if (k < s_.size() && s_[k] >= '0' && s_[k] <= '9') {
-            while (k < s_.size() && s_[k] >= '0' && s_[k] <= '9') ++k;
-            j = k;
-          }
-        }
-        // Digits running into letters ("1A") or "!" make a sheet name such as 2019!A1 unquoted:
-        // the worksheet refuses those, and so do we.
-        if (j < s_.size() && (IsIdentStart(static_cast<unsigned char>(s_[j])) || s_[j] == '!')) {
-          return Fail(error, j, "unexpected character after number");
-        }
-        t.kind = Tok::kNumber;
-        t.text = std::string(s_.substr(i, j - i));
-        t.number = std::strtod(t.text.c_str(), nullptr);
-        if (!std::isfinite(t.number)) return Fail(error, i, "number too large");
-        i = j;
-      } else if (c == '"') {
-        std::string text;
-        std::size_t j = i + 1;
-        while (true) {
-          if (j >= s_.size()) return Fail(error, i, "unterminated text");
-          if (s_[j] == '"') {
-            if (j + 1 < s_.size() && s_[j + 1] == '"') {
-              text.push_back('"');
-              j += 2;
-              continue;
-            }
-            ++j;
-            break;
-          }
-          text.push_back(s_[j++]);
-        }
-        t.kind = Tok::kString;
-        t.text = std::move(text);
-        i = j;
-      } else if (c == '\'') {
-        std::string name;
-        std::size_t j = i + 1;
-        while (true) {
-          if (j >= s_.size()) return Fail(error, i, "unterminated sheet name");
-          if (s_[j] == '\'') {
-            if (j + 1 < s_.size() && s_[j + 1] == '\'') {
-              name.push_back('\'');
-              j += 2;
-              continue;
-            }
-            ++j;
-            break;
-          }
-          name.push_back(s_[j++]);
-        }
-        if (j >= s_.size() || s_[j] != '!' || name.empty())
-          return Fail(error, i, "quoted sheet name without !");
-        t.kind = Tok::kSheet;
-        t.text = std::move(name);
-        i = j + 1;
-      } else if (c == '#') {
-        bool found = false;
-        for (int e = 1; e <= 7 && !found; ++e) {
-          std::string_view et = ErrorText(static_cast<ErrorCode>(e));
-          if (s_.size() - i >= et.size() && platform::EqualsNoCase(s_.substr(i, et.size()), et)) {
-            t.kind = Tok::kError;
-            t.number = e;
-            i += et.size();
-            found = true;
-          }
-        }
-        if (!found) return Fail(error, i, "unknown error literal");
-        // #REF!A1 and Sheet!#REF! forms: an error literal followed by "!" is not accepted.
-      } else if (IsIdentStart(c)) {
-        std::size_t j = i;
-        while (j < s_.size()) {
-          unsigned char d = static_cast<unsigned char>(s_[j]);
-          if (IsIdentChar(d)) {
-            ++j;
-          } else if (d == '[' && notation_ == Notation::kR1C1 && j > i &&
-                     (s_[j - 1] == 'R' || s_[j - 1] == 'r' || s_[j - 1] == 'C' ||
-                      s_[j - 1] == 'c')) {
-            std::size_t close = s_.find(']', j);
-            if (close == std::string_view::npos) return Fail(error, j, "unterminated [");
-            j = close + 1;
-          } else {
-            break;
-          }
-        }
-        t.text = std::string(s_.substr(i, j - i));
-        if (j < s_.size() && s_[j] == '!') {
-          t.kind = Tok::kSheet;
-          i = j + 1;
-        } else {
-          t.kind = Tok::kIdent;
-          i = j;
-        }
-      } else {
-        t.kind = Tok::kOp;
-        switch (c) {
-          case '(':
-            t.kind = Tok::kLParen;
-            break;
-          case ')':
-            t.kind = Tok::kRParen;
-            break;
-          case ',':
-            t.kind = Tok::kComma;
-            break;
-          case ';':
-            t.kind = Tok::kSemicolon;
-            break;
-          case '{':
-            t.kind = Tok::kLBrace;
-            break;
-          case '}':
-            t.kind = Tok::kRBrace;
-            break;
-          case '+':
-          case '-':
-          case '*':
-          case '/':
-          case '^':
-          case '&':
-          case '%':
-          case ':':
-          case '=':
-            break;
-          case '<':
-          case '>':
-            if (i + 1 < s_.size() && (s_[i + 1] == '=' || (c == '<' && s_[i + 1] == '>'))) {
-              t.text = std::string(s_.substr(i, 2));
-              i += 2;
-              out.push_back(t);
-              continue;
-            }
-            break;
-          default:
-            return Fail(error, i, "unexpected character");
-        }
-        t.text = std::string(1, static_cast<char>(c));
-        ++i;
-      }
+      i = ReadToken(start, t);
+      if (i == kFailed) return false;
       out.push_back(std::move(t));
     }
   }
 
  private:
-  static bool Fail(std::string* error, std::size_t pos, const char* what) {
-    if (error) *error = std::string(what) + " at " + std::to_string(pos + 1);
-    return false;
+  static constexpr std::size_t kFailed = std::string_view::npos;
+
+  // The position after the blanks and line breaks at i.
+  std::size_t SkipBlanks(std::size_t i) const {
+    while (i < s_.size() && (s_[i] == ' ' || s_[i] == '\n' || s_[i] == '\r' || s_[i] == '\t')) ++i;
+    return i;
   }
+
+  bool IsDigitAt(std::size_t j) const { return j < s_.size() && s_[j] >= '0' && s_[j] <= '9'; }
+
+  // Reads the token at i, chosen by its first character.
+  std::size_t ReadToken(std::size_t i, Tok& t) {
+    unsigned char c = static_cast<unsigned char>(s_[i]);
+    if ((c >= '0' && c <= '9') || (c == '.' && IsDigitAt(i + 1))) return ReadNumber(i, t);
+    if (c == '"') return ReadString(i, t);
+    if (c == '\'') return ReadQuotedSheet(i, t);
+    if (c == '#') return ReadErrorLiteral(i, t);
+    if (IsIdentStart(c)) return ReadIdentifier(i, t);
+    return ReadPunctuation(i, t);
+  }
+
+  // 12, 1.5, .5, 1E+3.
+  std::size_t ReadNumber(std::size_t i, Tok& t) {
+    std::size_t j = i;
+    while (IsDigitAt(j)) ++j;
+    if (j < s_.size() && s_[j] == '.') {
+      ++j;
+      while (IsDigitAt(j)) ++j;
+    }
+    if (j < s_.size() && (s_[j] == 'e' || s_[j] == 'E')) {
+      std::size_t k = j + 1;
+      if (k < s_.size() && (s_[k] == '+' || s_[k] == '-')) ++k;
+      if (IsDigitAt(k)) {
+        while (IsDigitAt(k)) ++k;
+        j = k;
+      }
+    }
+    // Digits running into letters ("1A") or "!" make a sheet name such as 2019!A1 unquoted:
+    // the worksheet refuses those, and so do we.
+    if (j < s_.size() && (IsIdentStart(static_cast<unsigned char>(s_[j])) || s_[j] == '!'))
+      return Fail(j, "unexpected character after number");
+    t.kind = Tok::kNumber;
+    t.text = std::string(s_.substr(i, j - i));
+    t.number = std::strtod(t.text.c_str(), nullptr);
+    if (!std::isfinite(t.number)) return Fail(i, "number too large");
+    return j;
+  }
+
+  // Reads the text between the quote at i and its closing quote into `text`, a doubled quote
+  // standing for one; the position after the closing quote, or kFailed when there is none.
+  std::size_t ReadQuoted(std::size_t i, std::string& text) const {
+    const char quote = s_[i];
+    std::size_t j = i + 1;
+    while (true) {
+      if (j >= s_.size()) return kFailed;
+      if (s_[j] == quote) {
+        if (j + 1 < s_.size() && s_[j + 1] == quote) {
+          text.push_back(quote);
+          j += 2;
+          continue;
+        }
+        return j + 1;
+      }
+      text.push_back(s_[j++]);
+    }
+  }
+
+  // "text", with "" for a quote.
+  std::size_t ReadString(std::size_t i, Tok& t) {
+    std::string text;
+    std::size_t j = ReadQuoted(i, text);
+    if (j == kFailed) return Fail(i, "unterminated text");
+    t.kind = Tok::kString;
+    t.text = std::move(text);
+    return j;
+  }
+
+  // 'My Sheet'!, with '' for an apostrophe.
+  std::size_t ReadQuotedSheet(std::size_t i, Tok& t) {
+    std::string name;
+    std::size_t j = ReadQuoted(i, name);
+    if (j == kFailed) return Fail(i, "unterminated sheet name");
+    if (j >= s_.size() || s_[j] != '!' || name.empty())
+      return Fail(i, "quoted sheet name without !");
+    t.kind = Tok::kSheet;
+    t.text = std::move(name);
+    return j + 1;
+  }
+
+  // #DIV/0!, #N/A, ... in any case.
+  std::size_t ReadErrorLiteral(std::size_t i, Tok& t) {
+    for (int e = 1; e <= 7; ++e) {
+      std::string_view et = ErrorText(static_cast<ErrorCode>(e));
+      if (s_.size() - i >= et.size() && platform::EqualsNoCase(s_.substr(i, et.size()), et)) {
+        t.kind = Tok::kError;
+        t.number = e;
+        return i + et.size();
+      }
+    }
+    // #REF!A1 and Sheet!#REF! forms: an error literal followed by "!" is not accepted.
+    return Fail(i, "unknown error literal");
+  }
+
+  // A name, function name or reference (A1, $B$2, R[-1]C in R1C1 notation); followed by "!" it
+  // is a sheet name.
+  std::size_t ReadIdentifier(std::size_t i, Tok& t) {
+    std::size_t j = i;
+    while (j < s_.size()) {
+      unsigned char d = static_cast<unsigned char>(s_[j]);
+      if (IsIdentChar(d)) {
+        ++j;
+      } else if (d == '[' && notation_ == Notation::kR1C1 && j > i &&
+                 (s_[j - 1] == 'R' || s_[j - 1] == 'r' || s_[j - 1] == 'C' || s_[j - 1] == 'c')) {
+        std::size_t close = s_.find(']', j);
+        if (close == std::string_view::npos) return Fail(j, "unterminated [");
+        j = close + 1;
+      } else {
+        break;
+      }
+    }
+    t.text = std::string(s_.substr(i, j - i));
+    if (j < s_.size() && s_[j] == '!') {
+      t.kind = Tok::kSheet;
+      return j + 1;
+    }
+    t.kind = Tok::kIdent;
+    return j;
+  }
+
+  // Parentheses, separators, braces and operators (<=, >= and <> are one token).
+  std::size_t ReadPunctuation(std::size_t i, Tok& t) {
+    const char c = s_[i];
+    t.kind = Tok::kOp;
+    switch (c) {
+      case '(':
+        t.kind = Tok::kLParen;
+        break;
+      case ')':
+        t.kind = Tok::kRParen;
+        break;
+      case ',':
+        t.kind = Tok::kComma;
+        break;
+      case ';':
+        t.kind = Tok::kSemicolon;
+        break;
+      case '{':
+        t.kind = Tok::kLBrace;
+        break;
+      case '}':
+        t.kind = Tok::kRBrace;
+        break;
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '^':
+      case '&':
+      case '%':
+      case ':':
+      case '=':
+        break;
+      case '<':
+      case '>':
+        if (i + 1 < s_.size() && (s_[i + 1] == '=' || (c == '<' && s_[i + 1] == '>'))) {
+          t.text = std::string(s_.substr(i, 2));
+          return i + 2;
+        }
+        break;
+      default:
+        return Fail(i, "unexpected character");
+    }
+    t.text = std::string(1, c);
+    return i + 1;
+  }
+
+  std::size_t Fail(std::size_t pos, const char* what) const {
+    if (error_) *error_ = std::string(what) + " at " + std::to_string(pos + 1);
+    return kFailed;
+  }
+
   std::string_view s_;
   Notation notation_;
+  std::string* error_ = nullptr;
 };
 
 // A row or column part of an R1C1 reference: "R", "R3", "R[-2]".

@@ -75,6 +75,58 @@ bool ParseBracket(std::string_view body, Section& section) {
   return true;  // a colour such as [Red] or [Color10]: shown by no text
 }
 
+// A "." at s[i]: after seconds, ".0", ".00" and ".000" show fractions of a second; otherwise a
+// decimal point. Returns the position after it.
+std::size_t AddPoint(std::string_view s, std::size_t i, std::vector<Token>& tokens) {
+  bool after_seconds = false;
+  for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
+    if (it->kind == Kind::kDate) {
+      after_seconds = Lower(it->text[0]) == 's' || it->text.rfind("[s]", 0) == 0;
+      break;
+    }
+    if (it->kind != Kind::kLiteral) break;
+  }
+  if (after_seconds && i + 1 < s.size() && s[i + 1] == '0') {
+    std::size_t j = i + 1;
+    while (j < s.size() && s[j] == '0' && j - i <= 3) ++j;
+    tokens.push_back({Kind::kDate, "." + std::to_string(j - i - 1)});
+    return j;
+  }
+  tokens.push_back({Kind::kPoint, "."});
+  return i + 1;
+}
+
+// "m" next to hours or seconds means minutes: such codes become "n" and "nn".
+void MarkMinutes(std::vector<Token>& tokens) {
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != Kind::kDate || tokens[k].text[0] != 'm' || tokens[k].text.size() > 2)
+      continue;
+    bool minutes = false;
+    for (std::size_t p = k; p-- > 0;) {
+      if (tokens[p].kind != Kind::kDate) continue;
+      char f = tokens[p].text[0];
+      minutes = f == 'h' || tokens[p].text.rfind("[h]", 0) == 0;
+      break;
+    }
+    for (std::size_t q = k + 1; !minutes && q < tokens.size(); ++q) {
+      if (tokens[q].kind != Kind::kDate) continue;
+      minutes = tokens[q].text[0] == 's' || tokens[q].text.rfind("[s]", 0) == 0;
+      break;
+    }
+    if (minutes) tokens[k].text = tokens[k].text.size() == 1 ? "n" : "nn";
+  }
+}
+
+// In a date section, "/", digit placeholders, commas, percent signs and points are literal text
+// (in a number section "/" is a fraction bar between digit placeholders or a fixed denominator).
+void TurnNumberPartsIntoLiterals(std::vector<Token>& tokens) {
+  for (Token& t : tokens) {
+    if (t.kind == Kind::kSlash || t.kind == Kind::kDigit || t.kind == Kind::kComma ||
+        t.kind == Kind::kPercent || t.kind == Kind::kPoint)
+      t.kind = Kind::kLiteral;
+  }
+}
+
 std::optional<Section> ParseSection(std::string_view s) {
   Section section;
   auto& tokens = section.tokens;
@@ -113,24 +165,7 @@ std::optional<Section> ParseSection(std::string_view s) {
       tokens.push_back({Kind::kDigit, std::string(1, c)});
       ++i;
     } else if (c == '.') {
-      // After seconds, ".0", ".00" and ".000" show fractions of a second.
-      bool after_seconds = false;
-      for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-        if (it->kind == Kind::kDate) {
-          after_seconds = Lower(it->text[0]) == 's' || it->text.rfind("[s]", 0) == 0;
-          break;
-        }
-        if (it->kind != Kind::kLiteral) break;
-      }
-      if (after_seconds && i + 1 < s.size() && s[i + 1] == '0') {
-        std::size_t j = i + 1;
-        while (j < s.size() && s[j] == '0' && j - i <= 3) ++j;
-        tokens.push_back({Kind::kDate, "." + std::to_string(j - i - 1)});
-        i = j;
-      } else {
-        tokens.push_back({Kind::kPoint, "."});
-        ++i;
-      }
+      i = AddPoint(s, i, tokens);
     } else if (c == ',') {
       tokens.push_back({Kind::kComma, ","});
       ++i;
@@ -172,32 +207,8 @@ std::optional<Section> ParseSection(std::string_view s) {
       i += len;
     }
   }
-  // "m" next to hours or seconds means minutes.
-  for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (tokens[k].kind != Kind::kDate || tokens[k].text[0] != 'm' || tokens[k].text.size() > 2)
-      continue;
-    bool minutes = false;
-    for (std::size_t p = k; p-- > 0;) {
-      if (tokens[p].kind != Kind::kDate) continue;
-      char f = tokens[p].text[0];
-      minutes = f == 'h' || tokens[p].text.rfind("[h]", 0) == 0;
-      break;
-    }
-    for (std::size_t q = k + 1; !minutes && q < tokens.size(); ++q) {
-      if (tokens[q].kind != Kind::kDate) continue;
-      minutes = tokens[q].text[0] == 's' || tokens[q].text.rfind("[s]", 0) == 0;
-      break;
-    }
-    if (minutes) tokens[k].text = tokens[k].text.size() == 1 ? "n" : "nn";
-  }
-  // In a date section, "/" is a literal; in a number section it is a fraction bar only between
-  // digit placeholders or a fixed denominator.
-  for (Token& t : tokens) {
-    if (t.kind == Kind::kSlash && section.is_date) t.kind = Kind::kLiteral;
-    if (section.is_date && (t.kind == Kind::kDigit || t.kind == Kind::kComma ||
-                            t.kind == Kind::kPercent || t.kind == Kind::kPoint))
-      t.kind = Kind::kLiteral;
-  }
+  MarkMinutes(tokens);
+  if (section.is_date) TurnNumberPartsIntoLiterals(tokens);
   return section;
 }
 
@@ -309,122 +320,144 @@ void BestFraction(double x, long max_den, long* num, long* den) {
   *den = best_d;
 }
 
-std::string FormatFraction(const Section& sec, double x, bool negative) {
-  // Layout: [integer placeholders] literal [numerator placeholders] / [denominator].
-  const auto& t = sec.tokens;
-  std::size_t slash = 0;
-  while (slash < t.size() && t[slash].kind != Kind::kSlash) ++slash;
-  // Numerator placeholders: the run of digit placeholders right before the slash.
-  std::size_t num_start = slash;
-  while (num_start > 0 && t[num_start - 1].kind == Kind::kDigit) --num_start;
-  bool has_integer = false;
-  for (std::size_t k = 0; k < num_start; ++k) has_integer |= t[k].kind == Kind::kDigit;
-  // Denominator: placeholders or a fixed number after the slash.
-  std::size_t den_end = slash + 1;
-  long fixed_den = 0;
+// Where the parts of a fraction section stand: integer placeholders and literals, the numerator's
+// placeholders, the bar, and the denominator's placeholders or fixed number.
+struct FractionLayout {
+  std::size_t slash = 0;      // the fraction bar
+  std::size_t num_start = 0;  // the first numerator placeholder (the bar when there is none)
+  std::size_t den_end = 0;    // past the denominator
+  bool has_integer = false;   // digit placeholders before the numerator
+  long fixed_den = 0;         // a denominator written as a number ("# ?/8"), else 0
   int den_holders = 0;
-  std::string den_pattern;
-  while (den_end < t.size() && (t[den_end].kind == Kind::kDigit ||
-                                (t[den_end].kind == Kind::kLiteral &&
-                                 std::isdigit(static_cast<unsigned char>(t[den_end].text[0]))))) {
-    if (t[den_end].kind == Kind::kDigit) {
-      ++den_holders;
-      den_pattern += t[den_end].text;
+};
+
+FractionLayout AnalyseFraction(const std::vector<Token>& t) {
+  FractionLayout l;
+  while (l.slash < t.size() && t[l.slash].kind != Kind::kSlash) ++l.slash;
+  // Numerator placeholders: the run of digit placeholders right before the slash.
+  l.num_start = l.slash;
+  while (l.num_start > 0 && t[l.num_start - 1].kind == Kind::kDigit) --l.num_start;
+  for (std::size_t k = 0; k < l.num_start; ++k) l.has_integer |= t[k].kind == Kind::kDigit;
+  // Denominator: placeholders or a fixed number after the slash.
+  l.den_end = l.slash + 1;
+  while (l.den_end < t.size() &&
+         (t[l.den_end].kind == Kind::kDigit ||
+          (t[l.den_end].kind == Kind::kLiteral &&
+           std::isdigit(static_cast<unsigned char>(t[l.den_end].text[0]))))) {
+    const Token& tok = t[l.den_end];
+    if (tok.kind == Kind::kDigit) {
+      ++l.den_holders;
     } else {
       std::size_t j = 0;
-      while (j < t[den_end].text.size() &&
-             std::isdigit(static_cast<unsigned char>(t[den_end].text[j])))
-        ++j;
-      fixed_den = std::min(
-          std::atol(t[den_end].text.substr(0, std::min<std::size_t>(j, 9)).c_str()), 999999999L);
-      if (j < t[den_end].text.size()) break;
+      while (j < tok.text.size() && std::isdigit(static_cast<unsigned char>(tok.text[j]))) ++j;
+      l.fixed_den =
+          std::min(std::atol(tok.text.substr(0, std::min<std::size_t>(j, 9)).c_str()), 999999999L);
+      if (j < tok.text.size()) break;
     }
-    ++den_end;
+    ++l.den_end;
   }
-  double whole = has_integer ? std::floor(x) : 0;
-  double frac = x - whole;
-  long num = 0, den = 1;
-  if (fixed_den > 0) {
-    den = fixed_den;
-    num = std::lround(frac * den);
+  return l;
+}
+
+// A number as a whole part (0 without integer placeholders) and a fraction num/den.
+struct Fraction {
+  double whole = 0;
+  long num = 0;
+  long den = 1;
+};
+
+// The fraction a layout shows for x >= 0: over the fixed denominator, or the closest one the
+// denominator's placeholders allow, reduced.
+Fraction ChooseFraction(double x, const FractionLayout& l) {
+  Fraction f;
+  f.whole = l.has_integer ? std::floor(x) : 0;
+  double frac = x - f.whole;
+  if (l.fixed_den > 0) {
+    f.den = l.fixed_den;
+    f.num = std::lround(frac * f.den);
   } else {
     long max_den = 1;
-    for (int k = 0; k < std::min(den_holders, 4); ++k) max_den *= 10;
-    BestFraction(frac, std::max(1L, max_den - 1), &num, &den);
+    for (int k = 0; k < std::min(l.den_holders, 4); ++k) max_den *= 10;
+    BestFraction(frac, std::max(1L, max_den - 1), &f.num, &f.den);
   }
-  if (has_integer && num == den) {
-    whole += 1;
-    num = 0;
+  if (l.has_integer && f.num == f.den) {
+    f.whole += 1;
+    f.num = 0;
   }
-  if (fixed_den == 0 && num > 0) {
-    long g = Gcd(num, den);
-    num /= g;
-    den /= g;
+  if (l.fixed_den == 0 && f.num > 0) {
+    long g = Gcd(f.num, f.den);
+    f.num /= g;
+    f.den /= g;
   }
+  return f;
+}
+
+std::string FormatFraction(const Section& sec, double x, bool negative) {
+  const auto& t = sec.tokens;
+  const FractionLayout l = AnalyseFraction(t);
+  const Fraction f = ChooseFraction(x, l);
   std::string out = negative ? "-" : "";
   // Integer part and the literals before the numerator.
   std::vector<char> int_holders;
-  for (std::size_t k = 0; k < num_start; ++k)
+  for (std::size_t k = 0; k < l.num_start; ++k)
     if (t[k].kind == Kind::kDigit) int_holders.push_back(t[k].text[0]);
-  std::string int_text = whole > 0 ? Decimal::FromDouble(whole).IntegerDigits() : "0";
-  bool show_fraction = num != 0 || !has_integer;
+  std::string int_text = f.whole > 0 ? Decimal::FromDouble(f.whole).IntegerDigits() : "0";
+  bool show_fraction = f.num != 0 || !l.has_integer;
   Placement ip = PlaceInteger(int_holders, int_text, false);
-  if (has_integer && whole == 0 && !show_fraction) ip.texts[0] = "0";
+  if (l.has_integer && f.whole == 0 && !show_fraction) ip.texts[0] = "0";
   std::size_t h = 0;
-  for (std::size_t k = 0; k < num_start; ++k) {
+  for (std::size_t k = 0; k < l.num_start; ++k) {
     if (t[k].kind == Kind::kDigit)
       out += ip.texts[h++];
     else if (t[k].kind == Kind::kLiteral)
       out += t[k].text;
   }
-  std::string num_text = std::to_string(num), den_text = std::to_string(den);
-  std::size_t num_holders = slash - num_start;
+  // The fraction, aligned on its placeholders; blanks in its place when it is zero.
+  std::string num_text = std::to_string(f.num), den_text = std::to_string(f.den);
+  std::size_t num_holders = l.slash - l.num_start;
   if (show_fraction) {
     if (num_text.size() < num_holders) out += std::string(num_holders - num_text.size(), ' ');
-    out += num_text + "/";
-    if (fixed_den) {
-      out += den_text;
-    } else {
-      out += den_text;
-      if (den_text.size() < static_cast<std::size_t>(den_holders))
-        out += std::string(static_cast<std::size_t>(den_holders) - den_text.size(), ' ');
-    }
+    out += num_text + "/" + den_text;
+    if (!l.fixed_den && den_text.size() < static_cast<std::size_t>(l.den_holders))
+      out += std::string(static_cast<std::size_t>(l.den_holders) - den_text.size(), ' ');
   } else {
-    out += std::string(num_holders + 1 + (fixed_den ? den_text.size() : den_holders), ' ');
+    out += std::string(num_holders + 1 + (l.fixed_den ? den_text.size() : l.den_holders), ' ');
   }
-  for (std::size_t k = den_end; k < t.size(); ++k)
+  for (std::size_t k = l.den_end; k < t.size(); ++k)
     if (t[k].kind == Kind::kLiteral) out += t[k].text;
   return out;
 }
 
-std::string FormatNumberSection(const Section& sec, double x, bool show_minus) {
-  const auto& t = sec.tokens;
-  bool negative = x < 0;
-  x = std::fabs(x);
-  for (const Token& tok : t)
-    if (tok.kind == Kind::kSlash) return FormatFraction(sec, x, negative && show_minus);
-  // Analyse the placeholders.
+// The digit placeholders of a number section, by part, and what its commas and percent signs do.
+struct NumberLayout {
   std::vector<char> int_holders, frac_holders, exp_holders;
-  bool seen_point = false, seen_exp = false, group = false;
-  int scale_commas = 0, percents = 0;
-  std::size_t last_int_digit = 0;
   bool any_digit = false;
+  bool scientific = false;  // E+ or E- shows an exponent
+  bool group = false;       // a comma between integer placeholders groups thousands
+  int scale_commas = 0;     // commas after the digits: each divides by 1,000
+  int percents = 0;         // each multiplies by 100
+};
+
+NumberLayout AnalyseNumberSection(const std::vector<Token>& t) {
+  NumberLayout l;
+  bool seen_point = false;
+  std::size_t last_int_digit = 0;
   for (std::size_t k = 0; k < t.size(); ++k) {
     const Token& tok = t[k];
     if (tok.kind == Kind::kDigit) {
-      if (seen_exp)
-        exp_holders.push_back(tok.text[0]);
+      if (l.scientific)
+        l.exp_holders.push_back(tok.text[0]);
       else if (seen_point)
-        frac_holders.push_back(tok.text[0]);
+        l.frac_holders.push_back(tok.text[0]);
       else
-        int_holders.push_back(tok.text[0]), last_int_digit = k;
-      any_digit = true;
-    } else if (tok.kind == Kind::kPoint && !seen_exp) {
+        l.int_holders.push_back(tok.text[0]), last_int_digit = k;
+      l.any_digit = true;
+    } else if (tok.kind == Kind::kPoint && !l.scientific) {
       seen_point = true;
     } else if (tok.kind == Kind::kExponent) {
-      seen_exp = true;
+      l.scientific = true;
     } else if (tok.kind == Kind::kPercent) {
-      ++percents;
+      ++l.percents;
     }
   }
   for (std::size_t k = 0; k < t.size(); ++k) {
@@ -437,78 +470,94 @@ std::string FormatNumberSection(const Section& sec, double x, bool show_minus) {
     bool digit_before = false;
     for (std::size_t q = 0; q < k; ++q) digit_before |= t[q].kind == Kind::kDigit;
     if (digit_after && digit_before && !seen_point)
-      group = true;
+      l.group = true;
     else if (digit_after && digit_before)
-      group = group || k < last_int_digit;
+      l.group = l.group || k < last_int_digit;
     else if (digit_before)
-      ++scale_commas;
+      ++l.scale_commas;
   }
-  for (int k = 0; k < percents; ++k) x *= 100;
-  for (int k = 0; k < scale_commas; ++k) x /= 1000;
+  return l;
+}
+
+// The digits a number section shows: integer and fraction digits, and the exponent's.
+struct NumberDigits {
   std::string int_text, frac_text, exp_text;
   bool exp_negative = false;
-  if (seen_exp && any_digit) {
-    // Scientific: the exponent is a multiple of the number of integer placeholders when there
-    // are several of them (engineering notation with ##0.0E+0).
-    int step = std::max<int>(1, static_cast<int>(int_holders.size()));
-    Decimal d = Decimal::FromDouble(x);
-    int e = 0;
-    Decimal m;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (d.IsZero()) break;
-      int lead = d.Exponent();
-      e = step > 1 ? static_cast<int>(std::floor(static_cast<double>(lead) / step)) * step
-                   : lead - static_cast<int>(int_holders.size()) + 1;
-      if (int_holders.empty()) e = lead + 1;
-      Decimal mant = d;
-      mant.point -= e;
-      m = mant.Rounded(static_cast<int>(frac_holders.size()));
-      if (step > 1 && m.point > step) {
-        d = Decimal::FromDouble(m.ToDouble() * std::pow(10.0, e));
-        continue;
-      }
-      if (step == 1 && !int_holders.empty() && m.point > static_cast<int>(int_holders.size())) {
-        m.point -= 1;
-        e += 1;
-      }
-      break;
+};
+
+// x in scientific notation: the exponent is a multiple of the number of integer placeholders
+// when there are several of them (engineering notation with ##0.0E+0).
+NumberDigits ScientificDigits(double x, const NumberLayout& l) {
+  int step = std::max<int>(1, static_cast<int>(l.int_holders.size()));
+  Decimal d = Decimal::FromDouble(x);
+  int e = 0;
+  Decimal m;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (d.IsZero()) break;
+    int lead = d.Exponent();
+    e = step > 1 ? static_cast<int>(std::floor(static_cast<double>(lead) / step)) * step
+                 : lead - static_cast<int>(l.int_holders.size()) + 1;
+    if (l.int_holders.empty()) e = lead + 1;
+    Decimal mant = d;
+    mant.point -= e;
+    m = mant.Rounded(static_cast<int>(l.frac_holders.size()));
+    if (step > 1 && m.point > step) {
+      d = Decimal::FromDouble(m.ToDouble() * std::pow(10.0, e));
+      continue;
     }
-    int_text = m.IntegerDigits();
-    frac_text = m.FractionDigits(static_cast<int>(frac_holders.size()));
-    exp_negative = e < 0;
-    exp_text = std::to_string(std::abs(e));
-    if (exp_text.size() < exp_holders.size())
-      exp_text = std::string(exp_holders.size() - exp_text.size(), '0') + exp_text;
-  } else {
-    Decimal d = Decimal::FromDouble(x).Rounded(static_cast<int>(frac_holders.size()));
-    int_text = d.IntegerDigits();
-    frac_text = d.FractionDigits(static_cast<int>(frac_holders.size()));
-  }
-  if (!any_digit) {
-    // No placeholder: the section is literal text; the number still decides the section.
-    std::string out = negative && show_minus ? "-" : "";
-    for (const Token& tok : t) {
-      if (tok.kind == Kind::kGeneral)
-        out += FormatGeneral(x);
-      else if (tok.kind != Kind::kComma && tok.kind != Kind::kPoint)
-        out += tok.text;
-      else
-        out += tok.text;
+    if (step == 1 && !l.int_holders.empty() && m.point > static_cast<int>(l.int_holders.size())) {
+      m.point -= 1;
+      e += 1;
     }
-    return out;
+    break;
   }
-  Placement ip = PlaceInteger(int_holders, int_text, group);
-  std::vector<std::string> fp = PlaceFraction(frac_holders, frac_text);
+  NumberDigits digits;
+  digits.int_text = m.IntegerDigits();
+  digits.frac_text = m.FractionDigits(static_cast<int>(l.frac_holders.size()));
+  digits.exp_negative = e < 0;
+  digits.exp_text = std::to_string(std::abs(e));
+  if (digits.exp_text.size() < l.exp_holders.size())
+    digits.exp_text =
+        std::string(l.exp_holders.size() - digits.exp_text.size(), '0') + digits.exp_text;
+  return digits;
+}
+
+// x rounded to the fraction placeholders.
+NumberDigits FixedDigits(double x, const NumberLayout& l) {
+  Decimal d = Decimal::FromDouble(x).Rounded(static_cast<int>(l.frac_holders.size()));
+  NumberDigits digits;
+  digits.int_text = d.IntegerDigits();
+  digits.frac_text = d.FractionDigits(static_cast<int>(l.frac_holders.size()));
+  return digits;
+}
+
+// A section without digit placeholders shows its literal text; the number still decided the
+// section (and a General inside it shows the number).
+std::string FormatWithoutPlaceholders(const std::vector<Token>& t, double x, bool minus) {
+  std::string out = minus ? "-" : "";
+  for (const Token& tok : t) {
+    if (tok.kind == Kind::kGeneral)
+      out += FormatGeneral(x);
+    else
+      out += tok.text;
+  }
+  return out;
+}
+
+// The section's tokens with the digits put into their placeholders.
+std::string LayOutDigits(const std::vector<Token>& t, const NumberLayout& l,
+                         const NumberDigits& digits, double x, bool minus) {
+  Placement ip = PlaceInteger(l.int_holders, digits.int_text, l.group);
+  std::vector<std::string> fp = PlaceFraction(l.frac_holders, digits.frac_text);
   std::string out;
-  if (negative && show_minus) out += "-";
+  if (minus) out += "-";
   std::size_t ii = 0, fi = 0, ei = 0;
-  seen_point = false;
-  seen_exp = false;
+  bool seen_point = false, seen_exp = false;
   for (const Token& tok : t) {
     switch (tok.kind) {
       case Kind::kDigit:
         if (seen_exp) {
-          if (ei == 0) out += exp_text;
+          if (ei == 0) out += digits.exp_text;
           ++ei;
         } else if (seen_point) {
           out += fp[fi++];
@@ -523,7 +572,7 @@ std::string FormatNumberSection(const Section& sec, double x, bool show_minus) {
       case Kind::kExponent:
         seen_exp = true;
         out += "E";
-        out += exp_negative ? "-" : (tok.text == "+" ? "+" : "");
+        out += digits.exp_negative ? "-" : (tok.text == "+" ? "+" : "");
         break;
       case Kind::kComma:
         break;
@@ -543,8 +592,120 @@ std::string FormatNumberSection(const Section& sec, double x, bool show_minus) {
   return out;
 }
 
+std::string FormatNumberSection(const Section& sec, double x, bool show_minus) {
+  const auto& t = sec.tokens;
+  const bool minus = x < 0 && show_minus;
+  x = std::fabs(x);
+  for (const Token& tok : t)
+    if (tok.kind == Kind::kSlash) return FormatFraction(sec, x, minus);
+  const NumberLayout layout = AnalyseNumberSection(t);
+  for (int k = 0; k < layout.percents; ++k) x *= 100;
+  for (int k = 0; k < layout.scale_commas; ++k) x /= 1000;
+  if (!layout.any_digit) return FormatWithoutPlaceholders(t, x, minus);
+  const NumberDigits digits =
+      layout.scientific ? ScientificDigits(x, layout) : FixedDigits(x, layout);
+  return LayOutDigits(t, layout, digits, x, minus);
+}
+
 std::string Pad2(long v) {
   return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+}
+
+// A serial split into what the date and time codes show, the time rounded to what is shown.
+struct DateTimeParts {
+  CivilDate date;
+  int weekday = 0;
+  long hour = 0, minute = 0, second = 0;
+  long long sub = 0;         // the fraction of a second shown, in units of 10^-sub_digits
+  int sub_digits = 0;        // digits of a second's fraction shown (0 to 3)
+  double total_seconds = 0;  // for elapsed times: [h], [m], [s]
+};
+
+DateTimeParts SplitSerial(double x, int sub_digits) {
+  // Round the time to what is shown: whole seconds or the shown fractions of one.
+  double unit = std::pow(10.0, sub_digits);
+  double days = std::floor(x);
+  double ticks = std::round((x - days) * 86400.0 * unit);
+  if (ticks >= 86400.0 * unit) {
+    days += 1;
+    ticks -= 86400.0 * unit;
+  }
+  long long total_ticks = static_cast<long long>(ticks);
+  long long secs_of_day = total_ticks / static_cast<long long>(unit);
+  DateTimeParts p;
+  p.sub = total_ticks % static_cast<long long>(unit);
+  p.sub_digits = sub_digits;
+  p.hour = static_cast<long>(secs_of_day / 3600);
+  p.minute = static_cast<long>(secs_of_day / 60 % 60);
+  p.second = static_cast<long>(secs_of_day % 60);
+  p.date = SerialToDate(days);
+  p.weekday = SerialWeekday(days);
+  p.total_seconds = days * 86400.0 + static_cast<double>(secs_of_day);
+  return p;
+}
+
+// What a month or day code of so many letters shows: the number, the number in two digits, the
+// name's first three letters, or the whole name (a month code of five letters: its initial).
+std::string NumberOrName(std::size_t letters, long number, std::string_view name,
+                         bool initial_of_five) {
+  if (letters == 1) return std::to_string(number);
+  if (letters == 2) return Pad2(number);
+  if (letters == 3) return std::string(name.substr(0, 3));
+  if (letters == 5 && initial_of_five) return std::string(name.substr(0, 1));
+  return std::string(name);
+}
+
+// Appends what one date or time code ("yyyy", "mmm", "nn", "AM/PM", "[h]2", ".2", ...) shows.
+void AppendDatePart(std::string& out, const std::string& c, const DateTimeParts& p, bool ampm) {
+  switch (c[0]) {
+    case 'y':
+      out += c.size() <= 2 ? Pad2(p.date.year % 100) : std::to_string(p.date.year);
+      break;
+    case 'm':
+      out += NumberOrName(c.size(), p.date.month, kMonthNames[p.date.month - 1], true);
+      break;
+    case 'd':
+      out += NumberOrName(c.size(), p.date.day, kDayNames[p.weekday], false);
+      break;
+    case 'h': {
+      long h = p.hour;
+      if (ampm) h = h % 12 == 0 ? 12 : h % 12;
+      out += c.size() == 1 ? std::to_string(h) : Pad2(h);
+      break;
+    }
+    case 'n':
+      out += c.size() == 1 ? std::to_string(p.minute) : Pad2(p.minute);
+      break;
+    case 's':
+      out += c.size() == 1 ? std::to_string(p.second) : Pad2(p.second);
+      break;
+    case '.': {
+      int digits = c[1] - '0';
+      std::string s = std::to_string(p.sub);
+      s = std::string(static_cast<std::size_t>(p.sub_digits) - s.size(), '0') + s;
+      out += "." + s.substr(0, static_cast<std::size_t>(digits));
+      break;
+    }
+    case 'A':
+      if (c == "AM/PM")
+        out += p.hour < 12 ? "AM" : "PM";
+      else
+        out += (p.hour < 12 ? (c[3] == 'l' ? "a" : "A") : (c[3] == 'l' ? "p" : "P"));
+      break;
+    case '[': {
+      char unit_char = c[1];
+      std::size_t width = static_cast<std::size_t>(std::atoi(c.c_str() + 3));
+      double v = unit_char == 'h'   ? std::floor(p.total_seconds / 3600)
+                 : unit_char == 'm' ? std::floor(p.total_seconds / 60)
+                                    : p.total_seconds;
+      std::string s = std::to_string(static_cast<long long>(v));
+      if (s.size() < width) s = std::string(width - s.size(), '0') + s;
+      out += s;
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 std::string FormatDateSection(const Section& sec, double x) {
@@ -557,98 +718,15 @@ std::string FormatDateSection(const Section& sec, double x) {
     if (tok.text[0] == '.') sub_digits = std::max(sub_digits, tok.text[1] - '0');
     if (tok.text == "AM/PM" || tok.text.rfind("A/P", 0) == 0) ampm = true;
   }
-  // Round the time to what is shown: whole seconds or the shown fractions of one.
-  double unit = std::pow(10.0, sub_digits);
-  double days = std::floor(x);
-  double ticks = std::round((x - days) * 86400.0 * unit);
-  if (ticks >= 86400.0 * unit) {
-    days += 1;
-    ticks -= 86400.0 * unit;
-  }
-  long long total_ticks = static_cast<long long>(ticks);
-  long long secs_of_day = total_ticks / static_cast<long long>(unit);
-  long long sub = total_ticks % static_cast<long long>(unit);
-  long hour = static_cast<long>(secs_of_day / 3600),
-       minute = static_cast<long>(secs_of_day / 60 % 60),
-       second = static_cast<long>(secs_of_day % 60);
-  CivilDate date = SerialToDate(days);
-  int weekday = SerialWeekday(days);
-  double total_seconds = days * 86400.0 + static_cast<double>(secs_of_day);
+  const DateTimeParts parts = SplitSerial(x, sub_digits);
   std::string out;
   for (const Token& tok : t) {
-    if (tok.kind != Kind::kDate) {
-      if (tok.kind == Kind::kGeneral)
-        out += FormatGeneral(x);
-      else
-        out += tok.text;
-      continue;
-    }
-    const std::string& c = tok.text;
-    switch (c[0]) {
-      case 'y':
-        out += c.size() <= 2 ? Pad2(date.year % 100) : std::to_string(date.year);
-        break;
-      case 'm':
-        if (c.size() == 1)
-          out += std::to_string(date.month);
-        else if (c.size() == 2)
-          out += Pad2(date.month);
-        else if (c.size() == 3)
-          out += kMonthNames[date.month - 1].substr(0, 3);
-        else if (c.size() == 5)
-          out += kMonthNames[date.month - 1].substr(0, 1);
-        else
-          out += kMonthNames[date.month - 1];
-        break;
-      case 'd':
-        if (c.size() == 1)
-          out += std::to_string(date.day);
-        else if (c.size() == 2)
-          out += Pad2(date.day);
-        else if (c.size() == 3)
-          out += kDayNames[weekday].substr(0, 3);
-        else
-          out += kDayNames[weekday];
-        break;
-      case 'h': {
-        long h = hour;
-        if (ampm) h = h % 12 == 0 ? 12 : h % 12;
-        out += c.size() == 1 ? std::to_string(h) : Pad2(h);
-        break;
-      }
-      case 'n':
-        out += c.size() == 1 ? std::to_string(minute) : Pad2(minute);
-        break;
-      case 's':
-        out += c.size() == 1 ? std::to_string(second) : Pad2(second);
-        break;
-      case '.': {
-        int digits = c[1] - '0';
-        std::string s = std::to_string(sub);
-        s = std::string(static_cast<std::size_t>(sub_digits) - s.size(), '0') + s;
-        out += "." + s.substr(0, static_cast<std::size_t>(digits));
-        break;
-      }
-      case 'A':
-        if (c == "AM/PM")
-          out += hour < 12 ? "AM" : "PM";
-        else
-          out += (hour < 12 ? (c[3] == 'l' ? "a" : "A") : (c[3] == 'l' ? "p" : "P"));
-        break;
-      case '[': {
-        char unit_char = c[1];
-        std::size_t width = static_cast<std::size_t>(std::atoi(c.c_str() + 3));
-        double v = unit_char == 'h'   ? std::floor(total_seconds / 3600)
-                   : unit_char == 'm' ? std::floor(total_seconds / 60)
-                                      : total_seconds;
-        std::string s = std::to_string(static_cast<long long>(v));
-        if (s.size() < width) s = std::string(width - s.size(), '0') + s;
-        out += s;
-        break;
-      }
-      default:
-        break;
-    }
+    if (tok.kind == Kind::kDate)
+      AppendDatePart(out, tok.text, parts, ampm);
+    else if (tok.kind == Kind::kGeneral)
+      out += FormatGeneral(x);
+    else
+      out += tok.text;
   }
   return out;
 }

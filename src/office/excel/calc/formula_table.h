@@ -1,0 +1,50 @@
+// FormulaTable: the formulas of one book, each in a numbered slot that its cell refers to, with
+// what the dependency index and the recalculation keep about each; freed slots are reused.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "office/excel/calc/cell_address.h"
+#include "office/excel/calc/formula.h"
+
+namespace office::excel {
+
+struct FormulaCell {
+  Formula formula;
+  SheetId sheet = 0;
+  CellAddress at;
+  bool in_use = false;
+  bool dirty = false;            // still to be calculated
+  bool listed = false;           // in the recalculation's list of formulas to calculate
+  bool waiting = false;          // during a calculation: evaluated, waiting for cells it reads
+  std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
+};
+
+class FormulaTable {
+ public:
+  // Puts a formula into a free slot (or a new one) and returns the slot; the slot is in use,
+  // clean and not waiting; its list flag and generation stay as they were.
+  std::int32_t Add(Formula formula, SheetId sheet, CellAddress at);
+  // Frees a slot for reuse: it is no longer in use or dirty and holds no formula.
+  void Remove(std::int32_t id);
+
+  // The formula in a slot; needs 0 <= id < SlotCount().
+  FormulaCell& At(std::int32_t id) {
+    assert(id >= 0 && static_cast<std::size_t>(id) < slots_.size() && "no such formula slot");
+    return slots_[static_cast<std::size_t>(id)];
+  }
+  const FormulaCell& At(std::int32_t id) const {
+    assert(id >= 0 && static_cast<std::size_t>(id) < slots_.size() && "no such formula slot");
+    return slots_[static_cast<std::size_t>(id)];
+  }
+  // Number of slots, in use or free.
+  std::size_t SlotCount() const { return slots_.size(); }
+
+ private:
+  std::vector<FormulaCell> slots_;
+  std::vector<std::int32_t> free_;
+};
+
+}  // namespace office::excel

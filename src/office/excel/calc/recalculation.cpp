@@ -1,0 +1,158 @@
+// The recalculation scheduler: dirty marking bounded by a budget, volatile formulas, and the
+// explicit evaluation stack with re-queueing and circular detection.
+#include "office/excel/calc/recalculation.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "office/excel/calc/book.h"
+#include "office/excel/calc/evaluator.h"
+
+namespace office::excel {
+
+void Recalculation::Changed(SheetId sheet, CellAddress at) {
+  if (all_changed_) return;
+  changes_.push_back({sheet, at});
+  if (changes_.size() > 4 * formulas_.SlotCount() + 4096) {
+    all_changed_ = true;
+    changes_.clear();
+  }
+}
+
+void Recalculation::ForgetChanges() {
+  changes_.clear();
+  all_changed_ = false;
+}
+
+void Recalculation::MarkAllDirty() {
+  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+    const auto id = static_cast<std::int32_t>(i);
+    if (formulas_.At(id).in_use) MarkDirty(id);
+  }
+}
+
+void Recalculation::MarkVolatile(std::optional<SheetId> sheet,
+                                 std::vector<std::pair<SheetId, CellAddress>>& work) {
+  // Slots freed or reused since they were listed drop out of the volatile list here.
+  std::erase_if(volatile_ids_, [this](std::int32_t id) {
+    const FormulaCell& fc = formulas_.At(id);
+    return !fc.in_use || !fc.formula.is_volatile;
+  });
+  std::sort(volatile_ids_.begin(), volatile_ids_.end());
+  volatile_ids_.erase(std::unique(volatile_ids_.begin(), volatile_ids_.end()), volatile_ids_.end());
+  for (std::int32_t id : volatile_ids_) {
+    const FormulaCell& fc = formulas_.At(id);
+    if (sheet && fc.sheet != *sheet) continue;
+    MarkDirty(id);
+    work.push_back({fc.sheet, fc.at});
+  }
+}
+
+void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
+  if (all_changed_) {
+    MarkAllDirty();
+    ForgetChanges();
+    return;
+  }
+  std::vector<std::pair<SheetId, CellAddress>> work;
+  work.swap(changes_);
+  MarkVolatile(volatile_sheet, work);
+  // A change to a cell makes every formula reading it dirty, and so on down the chain. The work is
+  // bounded: past the budget, everything is simply recalculated.
+  long long budget = 16LL * static_cast<long long>(formulas_.SlotCount()) + 100000;
+  auto mark = [&](std::int32_t id) {
+    FormulaCell& fc = formulas_.At(id);
+    if (fc.dirty) return;
+    MarkDirty(id);
+    work.push_back({fc.sheet, fc.at});
+  };
+  while (!work.empty()) {
+    auto [sheet, at] = work.back();
+    work.pop_back();
+    budget -= index_.ForEachReader(sheet, at, mark);
+    if (budget < 0) {
+      MarkAllDirty();
+      return;
+    }
+  }
+}
+
+Value Recalculation::StoredResult(const FormulaCell& fc, Value v) const {
+  if (book_.PrecisionAsDisplayed() && v.IsNumber()) {
+    const Sheet* sheet = std::as_const(book_).FindSheet(fc.sheet);
+    const Cell* cell = sheet ? sheet->Find(fc.at.row, fc.at.col) : nullptr;
+    if (cell) return Value::Number(book_.FormatAt(cell->format).RoundAsDisplayed(v.number()));
+  }
+  return v;
+}
+
+void Recalculation::Run(std::optional<SheetId> only_sheet) {
+  // Depth-first over an explicit stack: a formula that read cells still to be calculated goes
+  // back on the stack above them and is evaluated again once they are done; one that read a
+  // formula waiting for it is part of a circular chain and gets #VALUE!.
+  // Formulas are mostly entered in the order they depend on each other: starting with the oldest
+  // saves most re-evaluations.
+  std::vector<std::int32_t> stack;
+  for (std::int32_t id : dirty_ids_) {
+    const FormulaCell& fc = formulas_.At(id);
+    if (fc.in_use && fc.dirty && (!only_sheet || fc.sheet == *only_sheet)) stack.push_back(id);
+  }
+  std::sort(stack.begin(), stack.end(), std::greater<>());
+  while (!stack.empty()) {
+    std::int32_t id = stack.back();
+    FormulaCell& fc = formulas_.At(id);
+    if (!fc.dirty || !fc.in_use) {
+      stack.pop_back();
+      continue;
+    }
+    fc.waiting = true;
+    Evaluator ev(book_, fc.sheet, fc.at, only_sheet);
+    Value v = ev.EvaluateFormula(fc.formula);
+    if (!ev.Circular() && !ev.Missing().empty()) {
+      for (std::int32_t m : ev.Missing()) stack.push_back(m);
+      continue;
+    }
+    if (ev.Circular()) v = Value::Error(ErrorCode::kValue);
+    // The evaluation may have grown the sheet's storage: find the cell afresh.
+    FormulaCell& done = formulas_.At(id);
+    if (Sheet* sheet = book_.FindSheet(done.sheet)) {
+      if (Cell* cell = sheet->Find(done.at.row, done.at.col)) cell->value = StoredResult(done, v);
+    }
+    done.dirty = false;
+    done.waiting = false;
+    stack.pop_back();
+  }
+  // What is still to be calculated (on other sheets) stays listed.
+  std::erase_if(dirty_ids_, [this](std::int32_t id) {
+    FormulaCell& fc = formulas_.At(id);
+    fc.listed = fc.in_use && fc.dirty;
+    return !fc.listed;
+  });
+}
+
+void Recalculation::Calculate() {
+  Propagate(std::nullopt);
+  Run(std::nullopt);
+}
+
+void Recalculation::CalculateSheet(SheetId sheet) {
+  Propagate(sheet);
+  Run(sheet);
+}
+
+void Recalculation::CalculateFull() {
+  ForgetChanges();
+  MarkAllDirty();
+  Run(std::nullopt);
+}
+
+std::size_t Recalculation::DirtyCount() const {
+  std::size_t n = 0;
+  for (std::int32_t id : dirty_ids_) {
+    const FormulaCell& fc = formulas_.At(id);
+    if (fc.in_use && fc.dirty) ++n;
+  }
+  return n;
+}
+
+}  // namespace office::excel

@@ -1,0 +1,84 @@
+// Recalculation: brings a book's formulas up to date. It marks dirty what the recorded changes
+// reach through the dependency index, and every volatile formula, then evaluates the dirty
+// formulas with an explicit stack, so that a calculation costs what it calculates.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "office/excel/calc/cell_address.h"
+#include "office/excel/calc/dependency_index.h"
+#include "office/excel/calc/formula_table.h"
+#include "office/excel/calc/value.h"
+
+namespace office::excel {
+
+class Book;
+
+class Recalculation {
+ public:
+  // The recalculation of a book's formulas, found through its dependency index; the book, the
+  // table and the index must outlive it.
+  Recalculation(Book& book, FormulaTable& formulas, const DependencyIndex& index)
+      : book_(book), formulas_(formulas), index_(index) {}
+  Recalculation(const Recalculation&) = delete;
+  Recalculation& operator=(const Recalculation&) = delete;
+
+  // Records that a cell's value changed: the formulas reading it are calculated next time.
+  // Past a count proportional to the formulas, every formula is (recording costs no more).
+  void Changed(SheetId sheet, CellAddress at);
+  // Records that anything may have changed: the next calculation calculates every formula.
+  void ChangedAll() { all_changed_ = true; }
+  // Forgets the recorded changes (a workbook just loaded keeps the results stored in it).
+  void ForgetChanges();
+  // Lists a formula (in use) as still to be calculated.
+  void MarkDirty(std::int32_t id) {
+    FormulaCell& fc = formulas_.At(id);
+    fc.dirty = true;
+    if (!fc.listed) {
+      fc.listed = true;
+      dirty_ids_.push_back(id);
+    }
+  }
+  // Notes the formula in a slot as volatile: it is calculated at every calculation while it
+  // stays in that slot and volatile.
+  void AddVolatile(std::int32_t id) { volatile_ids_.push_back(id); }
+
+  // Calculates every formula that changed or depends on a change, and every volatile formula
+  // with all that depends on it, in dependency order. Formulas in a circular chain get #VALUE!.
+  void Calculate();
+  // The same, for the formulas of one sheet only; formulas on other sheets keep their values
+  // (those still to be calculated stay so).
+  void CalculateSheet(SheetId sheet);
+  // Calculates every formula of the book.
+  void CalculateFull();
+  // Number of formulas still waiting to be calculated.
+  std::size_t DirtyCount() const;
+
+ private:
+  // Marks the dependents of the recorded changes and of the volatile formulas (those of
+  // `volatile_sheet` only, when given) dirty.
+  void Propagate(std::optional<SheetId> volatile_sheet);
+  // Lists the volatile formulas (of one sheet, when given) dirty, queueing their cells in `work`.
+  void MarkVolatile(std::optional<SheetId> sheet,
+                    std::vector<std::pair<SheetId, CellAddress>>& work);
+  void MarkAllDirty();
+  // Evaluates the dirty formulas (of one sheet, when given) until none is left.
+  void Run(std::optional<SheetId> only_sheet);
+  // A formula's result as its cell stores it (rounded when the precision is as displayed).
+  Value StoredResult(const FormulaCell& fc, Value v) const;
+
+  Book& book_;
+  FormulaTable& formulas_;
+  const DependencyIndex& index_;
+  // The formulas waiting to be calculated and the volatile ones, so that a calculation costs what
+  // it calculates, not the size of the workbook.
+  std::vector<std::int32_t> dirty_ids_;
+  std::vector<std::int32_t> volatile_ids_;
+  std::vector<std::pair<SheetId, CellAddress>> changes_;
+  bool all_changed_ = false;
+};
+
+}  // namespace office::excel
