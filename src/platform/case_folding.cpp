@@ -7,14 +7,6 @@
 namespace platform {
 namespace {
 
-char AsciiLowerChar(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-char AsciiUpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Latin Extended-A, Greek and Cyrillic capitals to their small letters.
 char32_t ToLowerEuropean(char32_t c) {
   if (c >= 0x100 && c <= 0x17F) {

@@ -31,6 +31,14 @@ int CompareNoCase(std::string_view a, std::string_view b);
 // Whether two texts are the same as ToLower makes them.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// An ASCII letter lower- or upper-cased; every other byte kept.
+constexpr char AsciiLowerChar(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char AsciiUpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // The bytes with the ASCII letters lower- or upper-cased; every other byte kept.
 std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);

@@ -101,6 +101,13 @@ std::size_t CharCount(std::string_view text) {
   return count;
 }
 
+std::size_t Utf8CharLength(std::string_view text, std::size_t at) {
+  std::size_t length = 1;
+  while (at + length < text.size() && (static_cast<std::uint8_t>(text[at + length]) & 0xC0) == 0x80)
+    ++length;
+  return length;
+}
+
 std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes) {
   if (text.size() <= max_bytes) return text;
   std::size_t end = max_bytes;

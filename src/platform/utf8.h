@@ -34,6 +34,10 @@ std::string EncodeUtf8(std::u32string_view text);
 // The number of characters of a UTF-8 text; each malformed byte counts as one.
 std::size_t CharCount(std::string_view text);
 
+// The bytes of the character that starts at `at` (before text.size()): its first byte and the
+// continuation bytes that follow it.
+std::size_t Utf8CharLength(std::string_view text, std::size_t at);
+
 // The longest prefix of a UTF-8 text that holds at most max_bytes bytes without cutting a
 // character in half.
 std::string_view Utf8Prefix(std::string_view text, std::size_t max_bytes);

@@ -60,5 +60,14 @@ TEST(Utf8Prefix, NeverCutsACharacterInHalf) {
   EXPECT_EQ(Utf8Prefix(text, 2), "ab");
 }
 
+TEST(Utf8CharLength, TakesACharacterWithItsContinuationBytes) {
+  const std::string text =
+      "a\xE2\x82\xAC"
+      "\x80";  // a, €, then a stray continuation byte that belongs to the € before it
+  EXPECT_EQ(Utf8CharLength(text, 0), 1u);
+  EXPECT_EQ(Utf8CharLength(text, 1), 4u);
+  EXPECT_EQ(Utf8CharLength(text, 4), 1u);  // the last byte alone
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Column letters and A1 addresses.
 #include "office/excel/calc/cell_address.h"
 
+#include "platform/case_folding.h"
+
 namespace office::excel {
 
 std::string ColumnLetters(int col) {
@@ -18,7 +20,7 @@ std::optional<int> ColumnFromLetters(std::string_view letters) {
   if (letters.empty() || letters.size() > 3) return std::nullopt;
   int n = 0;
   for (char c : letters) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    c = platform::AsciiUpperChar(c);
     if (c < 'A' || c > 'Z') return std::nullopt;
     n = n * 26 + (c - 'A' + 1);
   }
@@ -55,7 +57,7 @@ bool LooksLikeReference(std::string_view word) {
   // R1C1 shapes: R, C, Rn, Cn, RnCn, RCn, RnC, RC (any case).
   std::size_t i = 0;
   auto part = [&](char letter) {
-    if (i < word.size() && (word[i] == letter || word[i] == letter + 32)) {
+    if (i < word.size() && platform::AsciiUpperChar(word[i]) == letter) {
       ++i;
       while (i < word.size() && word[i] >= '0' && word[i] <= '9') ++i;
       return true;

@@ -270,7 +270,7 @@ struct R1C1Part {
 
 // Reads "R..." or "C..." at s[i]; false when malformed.
 bool ReadR1C1Part(std::string_view s, std::size_t& i, char letter, R1C1Part& part) {
-  if (i >= s.size() || (s[i] != letter && s[i] != letter + 32)) return true;
+  if (i >= s.size() || platform::AsciiUpperChar(s[i]) != letter) return true;
   part.present = true;
   ++i;
   if (i < s.size() && s[i] == '[') {

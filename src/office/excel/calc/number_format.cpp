@@ -8,6 +8,7 @@
 #include "office/excel/calc/date_serial.h"
 #include "office/excel/calc/decimal.h"
 #include "platform/case_folding.h"
+#include "platform/utf8.h"
 
 namespace office::excel {
 
@@ -23,15 +24,8 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
 
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
 bool StartsWithNoCase(std::string_view s, std::size_t i, std::string_view word) {
-  if (s.size() - i < word.size()) return false;
-  for (std::size_t k = 0; k < word.size(); ++k)
-    if (Lower(s[i + k]) != Lower(word[k])) return false;
-  return true;
+  return s.size() - i >= word.size() && platform::EqualsNoCaseAscii(s.substr(i, word.size()), word);
 }
 
 void AddLiteral(std::vector<Token>& tokens, std::string text) {
@@ -44,10 +38,10 @@ void AddLiteral(std::vector<Token>& tokens, std::string text) {
 // A bracketed part: colour, condition, elapsed time or currency/locale. False when malformed.
 bool ParseBracket(std::string_view body, Section& section) {
   if (body.empty()) return false;
-  char c = Lower(body[0]);
+  char c = platform::AsciiLowerChar(body[0]);
   if (c == 'h' || c == 'm' || c == 's') {
     bool same = true;
-    for (char x : body) same = same && Lower(x) == c;
+    for (char x : body) same = same && platform::AsciiLowerChar(x) == c;
     if (same) {
       section.tokens.push_back(
           {Kind::kDate, "[" + std::string(1, c) + "]" + std::to_string(body.size())});
@@ -81,7 +75,7 @@ std::size_t AddPoint(std::string_view s, std::size_t i, std::vector<Token>& toke
   bool after_seconds = false;
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
     if (it->kind == Kind::kDate) {
-      after_seconds = Lower(it->text[0]) == 's' || it->text.rfind("[s]", 0) == 0;
+      after_seconds = platform::AsciiLowerChar(it->text[0]) == 's' || it->text.rfind("[s]", 0) == 0;
       break;
     }
     if (it->kind != Kind::kLiteral) break;
@@ -133,7 +127,7 @@ std::optional<Section> ParseSection(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     char c = s[i];
-    char lc = Lower(c);
+    char lc = platform::AsciiLowerChar(c);
     if (c == '"') {
       std::size_t end = s.find('"', i + 1);
       if (end == std::string_view::npos) return std::nullopt;
@@ -142,20 +136,16 @@ std::optional<Section> ParseSection(std::string_view s) {
     } else if (c == '\\' || c == '!') {
       if (i + 1 >= s.size()) return std::nullopt;
       // One character, which may take several UTF-8 bytes.
-      std::size_t len = 1;
-      while (i + 1 + len < s.size() && (static_cast<unsigned char>(s[i + 1 + len]) & 0xC0) == 0x80)
-        ++len;
+      const std::size_t len = platform::Utf8CharLength(s, i + 1);
       AddLiteral(tokens, std::string(s.substr(i + 1, len)));
       i += 1 + len;
     } else if (c == '_') {
       if (i + 1 >= s.size()) return std::nullopt;
       AddLiteral(tokens, " ");
-      i += 2;
-      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+      i += 1 + platform::Utf8CharLength(s, i + 1);
     } else if (c == '*') {
       if (i + 1 >= s.size()) return std::nullopt;
-      i += 2;  // fill character: a cell of standard width shows no fill
-      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+      i += 1 + platform::Utf8CharLength(s, i + 1);  // fill: a cell of standard width shows none
     } else if (c == '[') {
       std::size_t end = s.find(']', i);
       if (end == std::string_view::npos) return std::nullopt;
@@ -193,7 +183,7 @@ std::optional<Section> ParseSection(std::string_view s) {
       i += 3;
     } else if (lc == 'y' || lc == 'm' || lc == 'd' || lc == 'h' || lc == 's') {
       std::size_t j = i;
-      while (j < s.size() && Lower(s[j]) == lc) ++j;
+      while (j < s.size() && platform::AsciiLowerChar(s[j]) == lc) ++j;
       tokens.push_back({Kind::kDate, std::string(j - i, lc)});
       section.is_date = true;
       i = j;
@@ -201,8 +191,7 @@ std::optional<Section> ParseSection(std::string_view s) {
       tokens.push_back({Kind::kSlash, "/"});
       ++i;
     } else {
-      std::size_t len = 1;
-      while (i + len < s.size() && (static_cast<unsigned char>(s[i + len]) & 0xC0) == 0x80) ++len;
+      const std::size_t len = platform::Utf8CharLength(s, i);
       AddLiteral(tokens, std::string(s.substr(i, len)));
       i += len;
     }
