@@ -127,6 +127,18 @@ TEST_F(DocumentTest, AFolderThatCannotBeWrittenIs5156AndTheOldFileStays) {
   }
 }
 
+TEST_F(DocumentTest, SavingUnderARelativeNameWhenTheCurrentFolderIsGoneIs5156) {
+  Document doc = app.Documents().Add();
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::string gone = dir.File("gone");
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  const Error e = Failure([&] { doc.SaveAs("x.doc"); });
+  std::filesystem::current_path(before);
+  EXPECT_EQ(e.Number(), office::err::kFolderNotWritable);
+}
+
 TEST_F(DocumentTest, ClosingAChangedDocumentAsks) {
   Document doc = app.Documents().Add();
   doc.SaveAs(dir.File("a.doc"));

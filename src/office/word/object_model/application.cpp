@@ -6,6 +6,7 @@
 #include "office/word/object_model/range.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 
 namespace office::word {
 namespace fs = std::filesystem;
@@ -66,8 +67,7 @@ Document Documents::Add() {
 }
 
 Document Documents::Open(const std::string& path) {
-  std::error_code ec;
-  const std::string full = fs::absolute(fs::path(path), ec).lexically_normal().string();
+  const std::string full = platform::AbsolutePath(path);
   for (const DocumentPtr& d : app_->documents) {
     if (d->full_name == full) {
       app_->Activate(d);

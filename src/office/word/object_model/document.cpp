@@ -14,6 +14,7 @@
 #include "office/word/object_model/range.h"
 #include "office/word/object_model/style_objects.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 
 namespace office::word {
 namespace fs = std::filesystem;
@@ -89,7 +90,7 @@ void Document::SaveAs(const std::string& path, std::optional<int> format) {
     throw Error(office::err::kInvalidCall,
                 "The file format " + std::to_string(*format) + " is not one this program writes.");
   }
-  const std::string full = fs::absolute(fs::path(path)).lexically_normal().string();
+  const std::string full = platform::AbsolutePath(path);
   WriteFileAtomically(full, writer(d_->model));
   d_->full_name = full;
   d_->name = fs::path(full).filename().string();
