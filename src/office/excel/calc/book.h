@@ -146,7 +146,6 @@ class Book {
 
  private:
   Sheet& SheetOrThrow(SheetId id);
-  const Sheet* SheetOrNull(SheetId id) const { return FindSheet(id); }
   void CheckSheetName(std::string_view name, const Sheet* except) const;
   std::uint16_t FormatSlot(std::string_view code);
   // Parses a formula (without "=") into a cell's formula slot (the cell keeps its value); throws

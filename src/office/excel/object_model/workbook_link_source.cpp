@@ -70,7 +70,6 @@ WorkbookContent& WorkbookLinkSource::FromDisk(const std::string& path) {
 
 office::LinkAnswer WorkbookLinkSource::Resolve(const office::LinkRequest& request) {
   const std::string full = platform::AbsolutePath(request.file);
-  const std::string name = fs::path(full).filename().string();
   for (const auto& weak : applications_) {
     auto app = weak.lock();
     if (!app || !app->running) continue;

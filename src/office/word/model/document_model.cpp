@@ -8,10 +8,6 @@ const std::string* Package::Find(const std::string& name) const {
   return ooxml::FindPart(parts, name);
 }
 
-void Package::Set(const std::string& name, std::string bytes) {
-  ooxml::SetPart(parts, name, std::move(bytes));
-}
-
 CharFormat DocumentModel::EffectiveRunAt(long pos) const {
   const ParaFormat& para = story.ParaFormats().Get(story.ParaIdOfParagraphAt(pos));
   return styles.EffectiveRun(para, story.CharFormatAt(pos));

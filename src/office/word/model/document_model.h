@@ -61,8 +61,6 @@ struct Package {
 
   // The bytes of a part, or null.
   const std::string* Find(const std::string& name) const;
-  // Sets (adds or replaces) a part.
-  void Set(const std::string& name, std::string bytes);
 };
 
 struct DocumentModel {
