@@ -7,6 +7,10 @@
 
 namespace office::ooxml {
 
+std::string RelationshipType(std::string_view kind) {
+  return std::string(kPartRelationshipsNamespace) + "/" + std::string(kind);
+}
+
 Relationships::Relationships(std::string_view source)
     : source_(source), doc_(std::make_unique<pugi::xml_document>()) {
   doc_->append_child("Relationships").append_attribute("xmlns").set_value(kRelationshipsNamespace);

@@ -20,6 +20,14 @@ namespace office::ooxml {
 inline constexpr const char* kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 
+// The namespace of the relationship ids that parts refer to (xmlns:r); a part's relationship type
+// is this namespace, "/" and the kind of part.
+inline constexpr const char* kPartRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// The full type URI of a relationship to a kind of part: "officeDocument", "styles", "worksheet".
+std::string RelationshipType(std::string_view kind);
+
 struct Relationship {
   std::string id;
   std::string type;    // the full type URI

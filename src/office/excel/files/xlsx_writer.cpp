@@ -21,16 +21,6 @@ namespace office::excel {
 namespace {
 
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr const char* kRelNs =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr const char* kWorksheetType =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
-constexpr const char* kStylesType =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
-constexpr const char* kSharedStringsType =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
-constexpr const char* kOfficeDocumentType =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 constexpr const char* kSheetContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 constexpr const char* kWorkbookContentType =
@@ -174,7 +164,7 @@ void LoadSheetPart(pugi::xml_document& doc, const ZipParts& package, const Sheet
   doc.reset();
   pugi::xml_node ws = doc.append_child("worksheet");
   ws.append_attribute("xmlns").set_value(kMainNs);
-  ws.append_attribute("xmlns:r").set_value(kRelNs);
+  ws.append_attribute("xmlns:r").set_value(ooxml::kPartRelationshipsNamespace);
 }
 
 // The cells to write, in row order: those with a value or formula, those with only a style, and
@@ -362,7 +352,7 @@ void LoadWorkbookPart(pugi::xml_document& doc, const ZipParts& original, std::st
   doc.reset();
   pugi::xml_node wb = doc.append_child("workbook");
   wb.append_attribute("xmlns").set_value(kMainNs);
-  wb.append_attribute("xmlns:r").set_value(kRelNs);
+  wb.append_attribute("xmlns:r").set_value(ooxml::kPartRelationshipsNamespace);
 }
 
 // The names of the parts the workbook part relates to: the file's styles and shared strings, or
@@ -511,13 +501,13 @@ std::string WorkbookRelationships(const ZipParts& original, const ooxml::Relatio
   for (const char* type : {"/worksheet", "/styles", "/sharedStrings", "/calcChain"})
     rels.RemoveByType(type);
   for (std::size_t i = 0; i < names.sheets.size(); ++i)
-    rels.Add(sheet_ids[i], kWorksheetType, "/" + names.sheets[i]);
+    rels.Add(sheet_ids[i], ooxml::RelationshipType("worksheet"), "/" + names.sheets[i]);
   auto unused_id = [&](std::string id) {
     while (old.HasId(id)) id += "x";
     return id;
   };
-  rels.Add(unused_id("rIdStyles"), kStylesType, "/" + names.styles);
-  rels.Add(unused_id("rIdStrings"), kSharedStringsType, "/" + names.strings);
+  rels.Add(unused_id("rIdStyles"), ooxml::RelationshipType("styles"), "/" + names.styles);
+  rels.Add(unused_id("rIdStrings"), ooxml::RelationshipType("sharedStrings"), "/" + names.strings);
   return rels.Xml();
 }
 
@@ -540,7 +530,7 @@ std::string PackageContentTypes(const ZipParts& original, const PartNames& names
 // The package's relationships for a file that had none: the workbook part as its main part.
 std::string RootRelationships(const std::string& workbook_part) {
   ooxml::Relationships rels;
-  rels.Add("rId1", kOfficeDocumentType, workbook_part);
+  rels.Add("rId1", ooxml::RelationshipType("officeDocument"), workbook_part);
   return rels.Xml();
 }
 

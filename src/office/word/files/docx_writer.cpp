@@ -21,8 +21,6 @@ constexpr const char* kStylesContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
 constexpr const char* kSettingsContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml";
-constexpr const char* kRelBase =
-    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 struct Namespace {
   const char* prefix;
@@ -30,7 +28,7 @@ struct Namespace {
 };
 constexpr Namespace kNamespaces[] = {
     {"xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"},
-    {"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+    {"xmlns:r", ooxml::kPartRelationshipsNamespace},
     {"xmlns:wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
     {"xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
     {"xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
@@ -495,7 +493,7 @@ void Relate(ZipParts& parts, const std::string& main, const std::string& part,
             const std::string& rel_type) {
   const bool is_main = part == main;
   ooxml::Relationships rels = ooxml::Relationships::Read(parts, is_main ? "" : main);
-  const std::string type = kRelBase + rel_type;
+  const std::string type = ooxml::RelationshipType(rel_type);
   if (rels.FindByType(type)) return;
   std::string id;
   for (int n = 1; id.empty() || rels.HasId(id); ++n) id = "rIdCorvane" + std::to_string(n);
