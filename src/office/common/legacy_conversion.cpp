@@ -9,6 +9,7 @@
 
 #include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 namespace office {
@@ -71,7 +72,7 @@ std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
   const std::string profile = temp.Path() + "/profile";
   const std::string out = temp.Path() + "/out";
   fs::create_directories(out);
-  const std::string absolute = fs::absolute(path).string();
+  const std::string absolute = platform::AbsolutePath(path);
   const std::optional<int> status = platform::RunProgram(
       {soffice, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
        "--convert-to", std::string(extension), "--outdir", out, absolute},
