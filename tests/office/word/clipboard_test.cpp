@@ -11,6 +11,7 @@
 #include "office/word/object_model/selection.h"
 #include "office/word/selection_fixture.h"
 #include "platform/error.h"
+#include "support/error_number.h"
 
 namespace office::word {
 namespace {
@@ -89,16 +90,8 @@ TEST_F(ClipboardTest, OriginalFormattingKeptPlainTextDropped) {
 
 TEST_F(ClipboardTest, EmptyCopiesAndPastesFailAsInWord) {
   MarkedDocument(app, "a|b\r");
-  auto number = [](auto&& f) {
-    try {
-      f();
-    } catch (const office::Error& e) {
-      return e.Number();
-    }
-    return 0L;
-  };
-  EXPECT_EQ(number([&] { app.Selection().Copy(); }), err::kNotAvailable);
-  EXPECT_EQ(number([&] { app.Selection().Paste(); }), err::kNotAvailable);
+  EXPECT_EQ(corvane::testing::ErrorNumberOf([&] { app.Selection().Copy(); }), err::kNotAvailable);
+  EXPECT_EQ(corvane::testing::ErrorNumberOf([&] { app.Selection().Paste(); }), err::kNotAvailable);
 }
 
 TEST_F(ClipboardTest, TextReachesTheDesktopAndClearEmptiesBoth) {
