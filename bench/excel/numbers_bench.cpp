@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "office/common/zip_package.h"
 #include "office/excel/calc/book.h"
 #include "office/excel/calc/value.h"
 #include "office/excel/files/xlsx_reader.h"
@@ -61,6 +62,19 @@ void BM_Save100kCells(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows * 5);
 }
 BENCHMARK(BM_Save100kCells)->Unit(benchmark::kMillisecond);
+
+// The compression alone: the parts of that workbook's package deflated into a ZIP archive.
+void BM_Zip100kCellPackage(benchmark::State& state) {
+  const office::ZipParts parts = office::ReadZip(office::excel::WriteXlsx(Build()->content), 1);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string package = office::WriteZip(parts, 1);
+    bytes = package.size();
+    benchmark::DoNotOptimize(package.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_Zip100kCellPackage)->Unit(benchmark::kMillisecond);
 
 void BM_Open100kCells(benchmark::State& state) {
   const std::string package = office::excel::WriteXlsx(Build()->content);
