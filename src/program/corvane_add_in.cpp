@@ -24,7 +24,7 @@ Operand RoundSignificant(FunctionCall& call) {
   // the hundreds, of 0.012345 five decimals.
   const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(x.number()))));
   const int decimals = static_cast<int>(std::min(digits, 400.0)) - 1 - magnitude;
-  return NumberResult(Decimal::FromDouble(x.number()).Rounded(decimals).ToDouble());
+  return NumberResult(RoundHalfAway(x.number(), decimals));
 }
 
 }  // namespace

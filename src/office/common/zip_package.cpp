@@ -8,6 +8,12 @@
 
 namespace office {
 
+namespace {
+// zlib's level for saved packages: its highest (libzip's default) takes more than twice the time
+// of this one for files a few per cent smaller.
+constexpr zip_uint32_t kDeflateLevel = 6;
+}  // namespace
+
 ZipParts ReadZip(std::string_view bytes, long error_number, std::size_t limit) {
   auto Corrupt = [error_number](const std::string& what) { throw Error(error_number, what); };
   zip_error_t error;
@@ -73,8 +79,15 @@ std::string WriteZip(const ZipParts& parts, long error_number) {
   bool ok = true;
   for (const auto& [name, data] : parts) {
     zip_source_t* s = zip_source_buffer(archive, data.data(), data.size(), 0);
-    if (!s || zip_file_add(archive, name.c_str(), s, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE) < 0) {
+    const zip_int64_t index =
+        s ? zip_file_add(archive, name.c_str(), s, ZIP_FL_ENC_GUESS | ZIP_FL_OVERWRITE) : -1;
+    if (index < 0) {
       if (s) zip_source_free(s);
+      ok = false;
+      break;
+    }
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                 kDeflateLevel) < 0) {
       ok = false;
       break;
     }

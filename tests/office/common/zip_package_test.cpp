@@ -105,6 +105,24 @@ TEST(ReadZip, PartsLimitsAndDamage) {
   }
 }
 
+// Saving deflates at zlib's normal level: the highest takes more than twice the time for files
+// a few per cent smaller. The local header of an entry names the level in bits 1 and 2 of its
+// flags (0 normal, 1 maximum, 2 fast, 3 super fast).
+TEST(WriteZip, DeflatesAtTheNormalLevel) {
+  std::string xml;
+  for (int i = 0; i < 2000; ++i)
+    xml += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i * 7) + "</v></c>";
+  const std::string bytes = WriteZip({{"xl/worksheets/sheet1.xml", xml}}, kErrorNumber);
+  ASSERT_EQ(bytes.compare(0, 4, "PK\x03\x04"), 0);
+  const auto field = [&](std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+  };
+  EXPECT_EQ(field(8), ZIP_CM_DEFLATE);
+  EXPECT_EQ(field(6) >> 1 & 3, 0) << "the level the header names";
+  EXPECT_LT(bytes.size(), xml.size() / 4);
+  EXPECT_EQ(ReadZip(bytes, kErrorNumber).at(0).second, xml);
+}
+
 TEST(WriteZip, WhatItWritesReadsBackAsGiven) {
   const ZipParts parts = {{"[Content_Types].xml", "<Types/>"},
                           {"word/document.xml", std::string(5000, 'x') + "end"},

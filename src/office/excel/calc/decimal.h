@@ -1,9 +1,11 @@
 // Decimal: a number as the worksheet sees it, its 15 significant decimal digits, with rounding half
 // away from zero on those digits, so that 2.675 rounds to 2.68 as the worksheet shows and rounds
-// it.
+// it. Also the text of numbers in files, the shortest that reads back the same double.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace office::excel {
 
@@ -19,8 +21,7 @@ struct Decimal {
   bool IsZero() const { return digits.empty(); }
   // Rounded to `decimals` places after the point (negative: before it), half away from zero.
   Decimal Rounded(int decimals) const;
-  // Cut to `decimals` places (towards zero), or away from zero when `up` and any digit is cut.
-  Decimal Truncated(int decimals, bool up) const;
+  // The nearest double (infinite beyond the largest one).
   double ToDouble() const;
   // The digits before the point ("0" when none) and exactly `decimals` digits after it (the value
   // must already be rounded to at most that many places).
@@ -30,8 +31,26 @@ struct Decimal {
   int Exponent() const { return point - 1; }
 };
 
-// The worksheet's rounding: x to `decimals` places, half away from zero, on its 15 significant
-// digits. Non-finite x is returned unchanged.
+// What rounding does with the digits it cuts.
+enum class Rounding {
+  kHalfAwayFromZero,  // a cut 5 or more rounds away from zero (ROUND)
+  kTowardZero,        // cut digits are dropped (ROUNDDOWN, TRUNC)
+  kAwayFromZero,      // any cut digit but 0 rounds away from zero (ROUNDUP)
+};
+
+// x to `decimals` places after the point (negative: before it) on its 15 significant digits, the
+// same as Decimal's digits rounded and read back but computed on integers. Non-finite x is
+// returned unchanged; a result beyond the largest double is infinite, a zero one is +0.
+double RoundDecimal(double x, int decimals, Rounding how);
+// The worksheet's rounding: RoundDecimal half away from zero.
 double RoundHalfAway(double x, int decimals);
+
+// The text a file carries for n: the fewest of 15, 16 or 17 significant digits that read back as
+// exactly n, laid out as printf's %g lays them out ("0.1", "1e+20", "1.5e-05").
+std::string RoundTripText(double n);
+
+// The number the whole text spells, read as strtod reads it in the C locale: correctly rounded,
+// infinite beyond the largest double. nullopt when any of the text is no part of a number.
+std::optional<double> ReadNumberText(std::string_view text);
 
 }  // namespace office::excel

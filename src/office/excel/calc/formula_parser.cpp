@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "office/excel/calc/decimal.h"
 #include "office/excel/calc/formula.h"
 #include "office/excel/calc/function_registry.h"
 #include "platform/case_folding.h"
@@ -118,7 +119,7 @@ class Lexer {
       return Fail(j, "unexpected character after number");
     t.kind = Tok::kNumber;
     t.text = std::string(s_.substr(i, j - i));
-    t.number = std::strtod(t.text.c_str(), nullptr);
+    t.number = *ReadNumberText(t.text);
     if (!std::isfinite(t.number)) return Fail(i, "number too large");
     return j;
   }

@@ -107,9 +107,10 @@ Operand RoundWith(FunctionCall& call, int mode) {
   double digits_d = std::trunc(d.number());
   if (!std::isfinite(x.number())) return ErrorResult(ErrorCode::kNum);
   int digits = static_cast<int>(std::max(-400.0, std::min(400.0, digits_d)));
-  Decimal dec = Decimal::FromDouble(x.number());
-  Decimal r = mode == 0 ? dec.Rounded(digits) : dec.Truncated(digits, mode > 0);
-  return NumberResult(r.ToDouble());
+  const Rounding how = mode == 0  ? Rounding::kHalfAwayFromZero
+                       : mode > 0 ? Rounding::kAwayFromZero
+                                  : Rounding::kTowardZero;
+  return NumberResult(RoundDecimal(x.number(), digits, how));
 }
 
 Operand Mod(FunctionCall& call) {

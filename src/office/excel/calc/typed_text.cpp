@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "office/excel/calc/date_serial.h"
+#include "office/excel/calc/decimal.h"
 #include "platform/case_folding.h"
 
 namespace office::excel {
@@ -92,7 +93,7 @@ std::optional<TypedNumber> ParsePlainNumber(std::string_view s) {
     i = j;
   }
   if (i != s.size()) return std::nullopt;
-  double n = std::strtod(digits.c_str(), nullptr);
+  double n = *ReadNumberText(digits);
   if (!std::isfinite(n)) return std::nullopt;
   if (percent) n /= 100;
   if (negative || parens) n = -n;

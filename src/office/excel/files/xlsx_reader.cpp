@@ -1,12 +1,13 @@
 #include "office/excel/files/xlsx_reader.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
+#include "office/excel/calc/decimal.h"
 #include "office/excel/calc/failures.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
@@ -41,11 +42,9 @@ std::optional<Area> AreaRef(std::string_view text) {
 }
 
 double ParseDouble(std::string_view text, bool* ok) {
-  const std::string copy(text);
-  char* end = nullptr;
-  const double d = std::strtod(copy.c_str(), &end);
-  *ok = !copy.empty() && end && *end == '\0' && std::isfinite(d);
-  return d;
+  const std::optional<double> d = ReadNumberText(text);
+  *ok = d && std::isfinite(*d);
+  return d.value_or(0);
 }
 
 // The stored value of a cell from its type and <v> (or inline string).

@@ -1,7 +1,6 @@
 #include "office/excel/files/xlsx_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,6 +12,7 @@
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
+#include "office/excel/calc/decimal.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
 #include "platform/error.h"
@@ -79,13 +79,9 @@ constexpr const char* kWorkbookOrder[] = {"fileVersion",    "fileSharing",
                                           "fileRecoveryPr", "webPublishObjects",
                                           "extLst"};
 
+// A number as the package writes it: the shortest text that reads back as the same double.
 std::string NumberText(double n) {
-  char buf[32];
-  for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, n);
-    if (std::strtod(buf, nullptr) == n) break;
-  }
-  return buf;
+  return RoundTripText(n);
 }
 
 std::string AreaText(const Area& a) {
