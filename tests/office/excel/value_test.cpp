@@ -38,6 +38,7 @@ TEST(Value, CoercionsFollowTheWorksheet) {
   EXPECT_EQ(CoerceToNumber(T(" 1e3 ")), N(1000));
   EXPECT_EQ(CoerceToNumber(T("50%")), N(0.5));
   EXPECT_EQ(CoerceToNumber(T("1/2/2020")), N(43832));
+  EXPECT_EQ(CoerceToNumber(T("1 1/2")), N(1.5));
   EXPECT_EQ(CoerceToNumber(T("abc")), Value::Error(ErrorCode::kValue));
   EXPECT_EQ(CoerceToNumber(T("TRUE")), Value::Error(ErrorCode::kValue));
   EXPECT_EQ(CoerceToNumber(B(true)), N(1));
@@ -83,6 +84,19 @@ TEST(TypedText, ReadsNumbersDatesAndTimesByUsRules) {
       {"3:30 PM", 15.5 / 24, "h:mm AM/PM"},
       {"15:30:36", (15 * 3600 + 30 * 60 + 36) / 86400.0, "h:mm:ss"},
       {"1/2/2020 12:00", 43832.5, "m/d/yyyy h:mm"},
+      // Mixed fractions, with as many denominator digits as the fraction in lowest terms needs.
+      {"1 1/2", 1.5, "# ?/?"},
+      {"-1 1/2", -1.5, "# ?/?"},
+      {"+2 1/4", 2.25, "# ?/?"},
+      {"0 3/4", 0.75, "# ?/?"},
+      {" 0 3/4 ", 0.75, "# ?/?"},
+      {"1  1/2", 1.5, "# ?/?"},
+      {"1 3/2", 2.5, "# ?/?"},  // more than a whole in the fraction
+      {"0 2/16", 0.125, "# ?/?"},
+      {"3 4/4", 4, "# ?/?"},
+      {"0 7/16", 0.4375, "# ?\?/?\?"},
+      {"2 1/100", 2.01, "# ??\?/??\?"},
+      {"0 1/1000", 0.001, "# ??\?/??\?"},
   };
   for (const Row& r : rows) {
     auto n = ParseTypedNumber(r.text);
@@ -90,10 +104,17 @@ TEST(TypedText, ReadsNumbersDatesAndTimesByUsRules) {
     EXPECT_NEAR(n->number, r.number, 1e-9) << r.text;
     EXPECT_EQ(n->format, r.format) << r.text;
   }
-  for (const char* no : {"abc", "1,23", "2/30/2020", "13/1/2020", "1.2.3", "25:61", "", "$", "1e"})
+  for (const char* no :
+       {"abc",     "1,23",    "2/30/2020", "13/1/2020", "1.2.3",  "25:61",
+        "",        "$",       "1e",        "1 1/0",     "1 -1/2", "1.5 1/2",
+        "1 1.5/2", "1 1/2/3", "1 /2",      "1 1 /2",    "1 1/ 2", "$1 1/2",
+        "1 1/2%",  "(1 1/2)", "1,000 1/2", "- 1 1/2",   "1 1/2x", "1 1/1234567890123456"})
     EXPECT_FALSE(ParseTypedNumber(no).has_value()) << no;
   EXPECT_FALSE(ParseTypedNumber("5-Jan").has_value());  // no year known
   EXPECT_EQ(ParseTypedNumber("5-Jan", 2020)->number, 43835);
+  // A fraction without a whole number stays a date.
+  EXPECT_FALSE(ParseTypedNumber("1/2").has_value());
+  EXPECT_EQ(ParseTypedNumber("1/2", 2020)->format, "d-mmm");
 }
 
 TEST(Wildcards, MatchWithoutCaseAndEscapeWithTilde) {
