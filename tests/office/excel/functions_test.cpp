@@ -299,6 +299,37 @@ TEST_F(Functions, LookupAndReference) {
   });
 }
 
+// "~" before "*", "?" or "~" makes it literal in criteria, exact lookups and SEARCH, also when a
+// pattern has no other wildcard.
+TEST_F(Functions, WildcardEscapesMatchTheLiteralCharacter) {
+  const char* m[] = {"a*b", "a?b", "axb", "a~b", "*"};
+  for (int i = 0; i < 5; ++i) {
+    book.SetValue(s1, {i, 12}, T(m[i]));
+    book.SetValue(s1, {i, 13}, N(i + 1));
+  }
+  RunTable({
+      {"=COUNTIF(M1:M5,\"a~*b\")", N(1)},
+      {"=COUNTIF(M1:M5,\"a~?b\")", N(1)},
+      {"=COUNTIF(M1:M5,\"a~~b\")", N(1)},
+      {"=COUNTIF(M1:M5,\"~*\")", N(1)},
+      {"=COUNTIF(M1:M5,\"<>~*\")", N(4)},
+      {"=COUNTIF(M1:M5,\"a?b\")", N(4)},
+      {"=COUNTIF(M1:M5,\"*~**\")", N(2)},
+      {"=COUNTIF(M1:M5,\"a~b\")", N(1)},  // "~" before another character is itself
+      {"=SUMIF(M1:M5,\"a~*b\",N1:N5)", N(1)},
+      {"=SUMIF(M1:M5,\"=a~?b\",N1:N5)", N(2)},
+      {"=MATCH(\"a~?b\",M1:M5,0)", N(2)},
+      {"=MATCH(\"~*\",M1:M5,0)", N(5)},
+      {"=VLOOKUP(\"a~~b\",M1:N5,2,FALSE)", N(4)},
+      {"=HLOOKUP(\"~?\",{\"x\",\"?\";1,2},2,FALSE)", N(2)},
+      {"=SEARCH(\"~*\",\"ab*c\")", N(3)},
+      {"=SEARCH(\"~?\",\"a?\")", N(2)},
+      {"=SEARCH(\"a~~\",\"xA~\")", N(2)},
+      {"=SEARCH(\"b*~?\",\"abc?d\")", N(2)},
+      {"=SEARCH(\"~*\",\"abc\")", E(K::kValue)},
+  });
+}
+
 TEST_F(Functions, Dates) {
   RunTable({
       {"=DATE(2008,1,2)", N(39449)},
