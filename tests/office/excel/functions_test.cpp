@@ -206,6 +206,10 @@ TEST_F(Functions, Text) {
       {"=VALUE(\"$1,000\")", N(1000)},
       {"=VALUE(\"16:48:00\")-VALUE(\"12:00:00\")", N(0.2)},
       {"=VALUE(\"abc\")", E(K::kValue)},
+      {"=VALUE(\"-1 1/2\")", N(-1.5)},
+      {"=\"1 3/2\"+0", N(2.5)},
+      {"=\"0 3/4\"*4", N(3)},
+      {"=VALUE(\"1 1/0\")", E(K::kValue)},
       {"=TEXT(1234.567,\"$#,##0.00\")", T("$1,234.57")},
       {"=TEXT(0.285,\"0.0%\")", T("28.5%")},
       {"=TEXT(2.675,\"0.00\")", T("2.68")},
@@ -266,6 +270,15 @@ TEST_F(Functions, LookupAndReference) {
       {"=SUM(J1:INDEX(J1:J4,2))", N(30)},
       {"=INDEX({1,2;3,4},2,1)", N(3)},
       {"=INDEX(J1:K4,5,1)", E(K::kRef)},
+      {"=INDEX((J1:K4,A1:B5),2,2,2)", T("Banana")},
+      {"=INDEX((J1:K4,A1:B5),2,1)", N(20)},  // the first area when none is given
+      {"=SUM(INDEX((J1:K4,A1:A5),0,1,2))", N(150)},
+      {"=INDEX((J1:K4,A1:B5),1,1,3)", E(K::kRef)},
+      {"=INDEX((J1:K4,A1:B5),1,1,0)", E(K::kValue)},
+      {"=INDEX((J1:K4,A1:B5),6,1,2)", E(K::kRef)},
+      {"=INDEX(J1:K4,1,1,2)", E(K::kRef)},
+      {"=INDEX({1,2;3,4},2,1,1)", N(3)},
+      {"=INDEX({1,2;3,4},2,1,2)", E(K::kRef)},
       {"=CHOOSE(2,\"a\",\"b\",\"c\")", T("b")},
       {"=CHOOSE(4,\"a\",\"b\")", E(K::kValue)},
       {"=SUM(CHOOSE(2,A1:A2,J1:J4))", N(100)},
@@ -292,6 +305,37 @@ TEST_F(Functions, LookupAndReference) {
       {"=SUM(INDIRECT(\"J1:J\"&2))", N(30)},
       {"=INDIRECT(\"nosuch!A1\")", E(K::kRef)},
       {"=INDIRECT(\"1+1\")", E(K::kRef)},
+  });
+}
+
+// "~" before "*", "?" or "~" makes it literal in criteria, exact lookups and SEARCH, also when a
+// pattern has no other wildcard.
+TEST_F(Functions, WildcardEscapesMatchTheLiteralCharacter) {
+  const char* m[] = {"a*b", "a?b", "axb", "a~b", "*"};
+  for (int i = 0; i < 5; ++i) {
+    book.SetValue(s1, {i, 12}, T(m[i]));
+    book.SetValue(s1, {i, 13}, N(i + 1));
+  }
+  RunTable({
+      {"=COUNTIF(M1:M5,\"a~*b\")", N(1)},
+      {"=COUNTIF(M1:M5,\"a~?b\")", N(1)},
+      {"=COUNTIF(M1:M5,\"a~~b\")", N(1)},
+      {"=COUNTIF(M1:M5,\"~*\")", N(1)},
+      {"=COUNTIF(M1:M5,\"<>~*\")", N(4)},
+      {"=COUNTIF(M1:M5,\"a?b\")", N(4)},
+      {"=COUNTIF(M1:M5,\"*~**\")", N(2)},
+      {"=COUNTIF(M1:M5,\"a~b\")", N(1)},  // "~" before another character is itself
+      {"=SUMIF(M1:M5,\"a~*b\",N1:N5)", N(1)},
+      {"=SUMIF(M1:M5,\"=a~?b\",N1:N5)", N(2)},
+      {"=MATCH(\"a~?b\",M1:M5,0)", N(2)},
+      {"=MATCH(\"~*\",M1:M5,0)", N(5)},
+      {"=VLOOKUP(\"a~~b\",M1:N5,2,FALSE)", N(4)},
+      {"=HLOOKUP(\"~?\",{\"x\",\"?\";1,2},2,FALSE)", N(2)},
+      {"=SEARCH(\"~*\",\"ab*c\")", N(3)},
+      {"=SEARCH(\"~?\",\"a?\")", N(2)},
+      {"=SEARCH(\"a~~\",\"xA~\")", N(2)},
+      {"=SEARCH(\"b*~?\",\"abc?d\")", N(2)},
+      {"=SEARCH(\"~*\",\"abc\")", E(K::kValue)},
   });
 }
 

@@ -55,6 +55,36 @@ TEST(ObjectModelTest, RangesReadAndWriteCellsOfTheActiveSheet) {
   EXPECT_EQ(xl.ActiveCell().Address(), "$B$2");
 }
 
+TEST(ObjectModelTest, TypedMixedFractionsAreNumbersShownAsFractions) {
+  Application xl;
+  xl.Workbooks().Add();
+  struct Row {
+    const char* typed;
+    double value;
+    const char* format;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"1 1/2", 1.5, "# ?/?", "1 1/2"},           {"-1 1/2", -1.5, "# ?/?", "-1 1/2"},
+      {"1 3/2", 2.5, "# ?/?", "2 1/2"},           {"0 2/8", 0.25, "# ?/?", " 1/4"},
+      {"2 7/16", 2.4375, "# ?\?/?\?", "2  7/16"},
+  };
+  int row = 0;
+  for (const Row& r : rows) {
+    Range cell = xl.Range("A" + std::to_string(++row));
+    cell.Value(Value::Text(r.typed));
+    EXPECT_EQ(cell.Value(), Value::Number(r.value)) << r.typed;
+    EXPECT_EQ(cell.NumberFormat(), r.format) << r.typed;
+    EXPECT_EQ(cell.Text(), r.text) << r.typed;
+  }
+  // A fraction alone is still a date, and a formatted cell keeps its format.
+  xl.Range("B1").Value(Value::Text("1/2"));
+  EXPECT_EQ(xl.Range("B1").NumberFormat(), "d-mmm");
+  xl.Range("C1").NumberFormat("0.00");
+  xl.Range("C1").Value(Value::Text("1 1/4"));
+  EXPECT_EQ(xl.Range("C1").Text(), "1.25");
+}
+
 TEST(ObjectModelTest, ManualCalculationWaitsForCalculate) {
   Application xl;
   xl.Calculation(-4135);

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "office/excel/calc/date_serial.h"
 #include "office/excel/calc/decimal.h"
 #include "office/excel/calc/typed_text.h"
@@ -38,6 +44,7 @@ TEST(Value, CoercionsFollowTheWorksheet) {
   EXPECT_EQ(CoerceToNumber(T(" 1e3 ")), N(1000));
   EXPECT_EQ(CoerceToNumber(T("50%")), N(0.5));
   EXPECT_EQ(CoerceToNumber(T("1/2/2020")), N(43832));
+  EXPECT_EQ(CoerceToNumber(T("1 1/2")), N(1.5));
   EXPECT_EQ(CoerceToNumber(T("abc")), Value::Error(ErrorCode::kValue));
   EXPECT_EQ(CoerceToNumber(T("TRUE")), Value::Error(ErrorCode::kValue));
   EXPECT_EQ(CoerceToNumber(B(true)), N(1));
@@ -83,6 +90,19 @@ TEST(TypedText, ReadsNumbersDatesAndTimesByUsRules) {
       {"3:30 PM", 15.5 / 24, "h:mm AM/PM"},
       {"15:30:36", (15 * 3600 + 30 * 60 + 36) / 86400.0, "h:mm:ss"},
       {"1/2/2020 12:00", 43832.5, "m/d/yyyy h:mm"},
+      // Mixed fractions, with as many denominator digits as the fraction in lowest terms needs.
+      {"1 1/2", 1.5, "# ?/?"},
+      {"-1 1/2", -1.5, "# ?/?"},
+      {"+2 1/4", 2.25, "# ?/?"},
+      {"0 3/4", 0.75, "# ?/?"},
+      {" 0 3/4 ", 0.75, "# ?/?"},
+      {"1  1/2", 1.5, "# ?/?"},
+      {"1 3/2", 2.5, "# ?/?"},  // more than a whole in the fraction
+      {"0 2/16", 0.125, "# ?/?"},
+      {"3 4/4", 4, "# ?/?"},
+      {"0 7/16", 0.4375, "# ?\?/?\?"},
+      {"2 1/100", 2.01, "# ??\?/??\?"},
+      {"0 1/1000", 0.001, "# ??\?/??\?"},
   };
   for (const Row& r : rows) {
     auto n = ParseTypedNumber(r.text);
@@ -90,10 +110,17 @@ TEST(TypedText, ReadsNumbersDatesAndTimesByUsRules) {
     EXPECT_NEAR(n->number, r.number, 1e-9) << r.text;
     EXPECT_EQ(n->format, r.format) << r.text;
   }
-  for (const char* no : {"abc", "1,23", "2/30/2020", "13/1/2020", "1.2.3", "25:61", "", "$", "1e"})
+  for (const char* no :
+       {"abc",     "1,23",    "2/30/2020", "13/1/2020", "1.2.3",  "25:61",
+        "",        "$",       "1e",        "1 1/0",     "1 -1/2", "1.5 1/2",
+        "1 1.5/2", "1 1/2/3", "1 /2",      "1 1 /2",    "1 1/ 2", "$1 1/2",
+        "1 1/2%",  "(1 1/2)", "1,000 1/2", "- 1 1/2",   "1 1/2x", "1 1/1234567890123456"})
     EXPECT_FALSE(ParseTypedNumber(no).has_value()) << no;
   EXPECT_FALSE(ParseTypedNumber("5-Jan").has_value());  // no year known
   EXPECT_EQ(ParseTypedNumber("5-Jan", 2020)->number, 43835);
+  // A fraction without a whole number stays a date.
+  EXPECT_FALSE(ParseTypedNumber("1/2").has_value());
+  EXPECT_EQ(ParseTypedNumber("1/2", 2020)->format, "d-mmm");
 }
 
 TEST(Wildcards, MatchWithoutCaseAndEscapeWithTilde) {
@@ -102,6 +129,81 @@ TEST(Wildcards, MatchWithoutCaseAndEscapeWithTilde) {
   EXPECT_FALSE(WildcardMatch(U"~*x", U"ax"));
   EXPECT_TRUE(WildcardMatch(U"\u00E9?", U"\u00C9T"));  // Latin-1 letters fold
   EXPECT_FALSE(WildcardMatch(U"\u0153", U"\u0152"));   // Latin Extended-A ones do not
+}
+
+// A plain dynamic-programming matcher: the meaning the fast one must keep.
+bool ReferenceMatch(std::u32string_view p, std::u32string_view t) {
+  // Tokens: literal character, or '?' / '*' as wildcards.
+  std::vector<std::pair<char32_t, bool>> tok;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == U'~' && i + 1 < p.size() &&
+        (p[i + 1] == U'*' || p[i + 1] == U'?' || p[i + 1] == U'~'))
+      tok.emplace_back(p[++i], false);
+    else
+      tok.emplace_back(p[i], p[i] == U'*' || p[i] == U'?');
+  }
+  auto lower = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; };
+  std::vector<std::vector<bool>> m(tok.size() + 1, std::vector<bool>(t.size() + 1, false));
+  m[0][0] = true;
+  for (std::size_t i = 1; i <= tok.size(); ++i) {
+    const auto [c, wild] = tok[i - 1];
+    for (std::size_t j = 0; j <= t.size(); ++j) {
+      if (wild && c == U'*')
+        m[i][j] = m[i - 1][j] || (j > 0 && m[i][j - 1]);
+      else if (j > 0)
+        m[i][j] = m[i - 1][j - 1] && ((wild && c == U'?') || lower(c) == lower(t[j - 1]));
+    }
+  }
+  return m[tok.size()][t.size()];
+}
+
+TEST(Wildcards, WholeMatchAndSearchAgreeWithAPlainMatcher) {
+  std::mt19937 rng(7);
+  const std::u32string pattern_chars = U"aAb*?~", text_chars = U"aAb*?~";
+  auto draw = [&](const std::u32string& from, std::size_t most) {
+    std::u32string s(rng() % (most + 1), U' ');
+    for (char32_t& c : s) c = from[rng() % from.size()];
+    return s;
+  };
+  for (int round = 0; round < 5000; ++round) {
+    const std::u32string p = draw(pattern_chars, 7), t = draw(text_chars, 10);
+    const WildcardPattern pattern(p);
+    ASSERT_EQ(pattern.Matches(t), ReferenceMatch(p, t)) << round;
+    // SEARCH's place: the first start from which some prefix of the rest matches.
+    const std::size_t from = rng() % (t.size() + 1);
+    std::optional<std::size_t> expected;
+    for (std::size_t s = from; s <= t.size() && !expected; ++s)
+      for (std::size_t e = s; e <= t.size() && !expected; ++e)
+        if (ReferenceMatch(p, t.substr(s, e - s))) expected = s;
+    ASSERT_EQ(pattern.Find(t, from), expected) << round;
+  }
+}
+
+TEST(Wildcards, RunsLongerThanOneBlockOfTheScan) {
+  // Runs of 100 and 130 characters span two and three 64-character blocks.
+  std::u32string text(300, U'a');
+  text[150] = U'b';
+  std::u32string run = std::u32string(99, U'a') + U"b";
+  EXPECT_TRUE(WildcardPattern(U"*" + run + U"*").Matches(text));
+  EXPECT_EQ(WildcardPattern(run).Find(text), 51u);
+  EXPECT_EQ(WildcardPattern(U"a*" + run).Find(text, 5), 5u);
+  run[40] = U'?';
+  EXPECT_EQ(WildcardPattern(run).Find(text), 51u);
+  EXPECT_FALSE(WildcardPattern(U"*" + std::u32string(160, U'a') + U"b*").Matches(text));
+  EXPECT_EQ(WildcardPattern(U"*b" + std::u32string(129, U'?') + U"a").Find(text), 0u);
+  EXPECT_FALSE(WildcardPattern(U"*b" + std::u32string(150, U'?')).Find(text).has_value());
+}
+
+TEST(Wildcards, OnlyEscapedWildcardsStillNeedTheMatcher) {
+  EXPECT_TRUE(IsWildcardPattern("a~*"));
+  EXPECT_TRUE(IsWildcardPattern("~~"));
+  EXPECT_TRUE(IsWildcardPattern("a?"));
+  EXPECT_FALSE(IsWildcardPattern("a~b"));
+  EXPECT_FALSE(IsWildcardPattern("plain"));
+  EXPECT_TRUE(WildcardMatch(U"a~~b", U"A~B"));
+  EXPECT_TRUE(WildcardMatch(U"a~b", U"a~b"));  // "~" before another character is itself
+  EXPECT_TRUE(WildcardMatch(U"a~", U"a~"));
+  EXPECT_FALSE(WildcardMatch(U"~?", U"x"));
 }
 
 TEST(DateSerial, HasTheLeapDayOf1900) {

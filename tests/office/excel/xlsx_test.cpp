@@ -223,6 +223,19 @@ TEST(XlsxTest, SharedFormulasInlineStringsAndUnknownFormulas) {
   EXPECT_TRUE(found);
 }
 
+TEST(XlsxTest, IndexOfOneAreaOfAReferenceUnionIsReadAsAFormula) {
+  CalcEngine engine;
+  WorkbookContent content = ReadXlsx(
+      Package(R"(<row r="3"><c r="C3"><v>3</v></c><c r="D3"><v>4</v></c></row>)"
+              R"(<row r="5"><c r="E5"><f>INDEX((A1:B2,C3:D4),1,2,2)</f><v>0</v></c></row>)"),
+      engine);
+  Book& book = *content.book;
+  const SheetId s = book.SheetAt(0).Id();
+  EXPECT_EQ(book.GetFormula(s, {4, 4}), "=INDEX((A1:B2,C3:D4),1,2,2)");
+  book.CalculateFull();
+  EXPECT_EQ(book.GetValue(s, {4, 4}), Value::Number(4));
+}
+
 TEST(XlsxTest, DamagedPackagesAreRefusedWithError1004) {
   CalcEngine engine;
   const std::string cases[] = {

@@ -6,7 +6,6 @@
 #include "office/excel/calc/book.h"
 #include "office/excel/calc/evaluator.h"
 #include "office/excel/calc/typed_text.h"
-#include "office/excel/calc/wildcards.h"
 #include "platform/case_folding.h"
 #include "platform/utf8.h"
 
@@ -116,10 +115,8 @@ Criterion::Criterion(const Value& criterion) {
     operand_ = Value::Error(*e);
   } else {
     operand_ = Value::Text(std::string(s));
-    if ((op_ == Op::kEq || op_ == Op::kNe) && HasWildcards(s)) {
-      wildcard_ = true;
-      pattern_ = platform::DecodeUtf8(s, platform::MalformedUtf8::kLatin1);
-    }
+    if ((op_ == Op::kEq || op_ == Op::kNe) && IsWildcardPattern(s))
+      pattern_.emplace(platform::DecodeUtf8(s, platform::MalformedUtf8::kLatin1));
   }
 }
 
@@ -144,9 +141,9 @@ bool Criterion::Matches(const Value& cell) const {
   } else if (operand_.IsText()) {
     same_kind = cell.IsText();
     if (same_kind) {
-      if (wildcard_) {
-        bool m = WildcardMatch(pattern_,
-                               platform::DecodeUtf8(cell.text(), platform::MalformedUtf8::kLatin1));
+      if (pattern_) {
+        bool m =
+            pattern_->Matches(platform::DecodeUtf8(cell.text(), platform::MalformedUtf8::kLatin1));
         return op_ == Op::kEq ? m : !m;
       }
       c = platform::CompareNoCase(cell.text(), operand_.text());
@@ -209,7 +206,7 @@ Value Grid::At(int row, int col) const {
 bool LookupEquals(const Value& lookup, const Value& cell, bool wildcards) {
   if (lookup.type() != cell.type()) return false;
   if (lookup.IsText()) {
-    if (wildcards && HasWildcards(lookup.text()))
+    if (wildcards && IsWildcardPattern(lookup.text()))
       return WildcardMatch(platform::DecodeUtf8(lookup.text(), platform::MalformedUtf8::kLatin1),
                            platform::DecodeUtf8(cell.text(), platform::MalformedUtf8::kLatin1));
     return platform::EqualsNoCase(lookup.text(), cell.text());

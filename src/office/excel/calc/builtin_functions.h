@@ -9,6 +9,7 @@
 
 #include "office/excel/calc/function_call.h"
 #include "office/excel/calc/function_registry.h"
+#include "office/excel/calc/wildcards.h"
 
 namespace office::excel {
 
@@ -61,8 +62,7 @@ class Criterion {
  private:
   enum class Op { kEq, kNe, kLt, kLe, kGt, kGe } op_ = Op::kEq;
   Value operand_;
-  bool wildcard_ = false;
-  std::u32string pattern_;
+  std::optional<WildcardPattern> pattern_;  // for "=" and "<>" with wildcards
 };
 
 // A rectangle a lookup reads: a reference's single area (cut to the sheet's used rows) or an array.

@@ -111,11 +111,15 @@ Operand Index(FunctionCall& call) {
   if (!row.ok()) return row.error;
   IntArg col = IntegerArg(call, 2, 0);
   if (!col.ok()) return col.error;
-  if (row.value < 0 || col.value < 0) return ErrorResult(ErrorCode::kValue);
+  // The area of a reference of several, (A1:B2,D1:E2): the first unless given.
+  IntArg area = IntegerArg(call, 3, 1);
+  if (!area.ok()) return area.error;
+  if (row.value < 0 || col.value < 0 || area.value < 1) return ErrorResult(ErrorCode::kValue);
   const Operand& op = call.Arg(0);
   if (const Reference* ref = std::get_if<Reference>(&op)) {
-    if (ref->areas.size() != 1) return ErrorResult(ErrorCode::kRef);
-    Area a = ref->areas[0];
+    if (static_cast<std::size_t>(area.value) > ref->areas.size())
+      return ErrorResult(ErrorCode::kRef);
+    Area a = ref->areas[static_cast<std::size_t>(area.value - 1)];
     long long r = row.value, c = col.value;
     // A single row or column takes one index as the position along it.
     if (call.Count() == 2 && a.Rows() == 1 && a.Columns() > 1) {
@@ -130,6 +134,7 @@ Operand Index(FunctionCall& call) {
   }
   auto arr = call.AsArray(op);
   if (!arr) return ErrorResult(ErrorCode::kValue);
+  if (area.value != 1) return ErrorResult(ErrorCode::kRef);
   long long r = row.value, c = col.value;
   if (call.Count() == 2 && arr->rows == 1) {
     c = r;
@@ -207,7 +212,7 @@ void RegisterLookupFunctions(FunctionRegistry& r) {
   AddFunction(r, "HLOOKUP", 3, 4, [](FunctionCall& c) { return Lookup2D(c, false); });
   AddFunction(r, "MATCH", 2, 3, Match);
   AddFunction(r, "LOOKUP", 2, 3, Lookup);
-  AddFunction(r, "INDEX", 2, 3, Index);
+  AddFunction(r, "INDEX", 2, 4, Index);
   AddFunction(r, "CHOOSE", 2, kManyArgs, Choose);
   AddFunction(r, "ROW", 0, 1, [](FunctionCall& c) { return RowOrColumn(c, true, false); });
   AddFunction(r, "COLUMN", 0, 1, [](FunctionCall& c) { return RowOrColumn(c, false, false); });

@@ -78,13 +78,10 @@ Operand Find(FunctionCall& call, bool search) {
     if (pos == std::u32string::npos) return ErrorResult(ErrorCode::kValue);
     return Value::Number(static_cast<double>(pos + 1));
   }
-  // SEARCH: the pattern matches a prefix of the text from some position on.
-  std::u32string pattern = n + U"*";
-  for (std::size_t pos = from; pos < h.size(); ++pos) {
-    if (WildcardMatch(pattern, std::u32string_view(h).substr(pos)))
-      return Value::Number(static_cast<double>(pos + 1));
-  }
-  return ErrorResult(ErrorCode::kValue);
+  // SEARCH: the first position from which the text begins with a match of the pattern.
+  auto pos = WildcardPattern(n).Find(h, from);
+  if (!pos) return ErrorResult(ErrorCode::kValue);
+  return Value::Number(static_cast<double>(*pos + 1));
 }
 
 Operand Proper(FunctionCall& call) {

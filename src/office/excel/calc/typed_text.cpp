@@ -4,7 +4,9 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "office/excel/calc/date_serial.h"
@@ -108,6 +110,46 @@ std::optional<TypedNumber> ParsePlainNumber(std::string_view s) {
     r.format = has_fraction ? "#,##0.00" : "#,##0";
   }
   return r;
+}
+
+// A run of at most `most` digits at the front of s, taken off it; empty when there is none or
+// it is longer.
+std::string_view TakeDigits(std::string_view& s, std::size_t most) {
+  std::size_t n = 0;
+  while (n < s.size() && IsDigit(s[n])) ++n;
+  if (n > most) return {};
+  std::string_view run = s.substr(0, n);
+  s.remove_prefix(n);
+  return run;
+}
+
+// A whole number, blanks and a fraction: "1 1/2", "-2 3/4", "0 7/16", "0 5/4". It takes a
+// fraction format with as many denominator digits (one to three) as the fraction part needs in
+// lowest terms.
+std::optional<TypedNumber> ParseMixedFraction(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  const std::string_view whole = TakeDigits(s, s.size());
+  if (whole.empty() || s.empty() || s.front() != ' ') return std::nullopt;
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  // Numerator and denominator are read exactly: up to 15 digits each.
+  const std::string_view num = TakeDigits(s, 15);
+  if (num.empty() || s.empty() || s.front() != '/') return std::nullopt;
+  s.remove_prefix(1);
+  const std::string_view den = TakeDigits(s, 15);
+  if (den.empty() || !s.empty()) return std::nullopt;
+  const std::uint64_t n = std::stoull(std::string(num)), d = std::stoull(std::string(den));
+  if (d == 0) return std::nullopt;
+  double x = std::strtod(std::string(whole).c_str(), nullptr) +
+             static_cast<double>(n) / static_cast<double>(d);
+  if (!std::isfinite(x)) return std::nullopt;
+  const std::uint64_t rest = n % d;
+  const std::uint64_t lowest = rest == 0 ? 1 : d / std::gcd(rest, d);
+  const char* format = lowest < 10 ? "# ?/?" : lowest < 100 ? "# ?\?/?\?" : "# ??\?/??\?";
+  return TypedNumber{negative ? -x : x, format};
 }
 
 constexpr std::array<std::string_view, 12> kMonths = {
@@ -314,6 +356,7 @@ std::optional<TypedNumber> ParseTypedNumber(std::string_view text,
   std::string_view s = Trim(text);
   if (s.empty()) return std::nullopt;
   if (auto n = ParsePlainNumber(s)) return n;
+  if (auto n = ParseMixedFraction(s)) return n;
   std::vector<Token> tokens = Tokenize(s);
   if (tokens.empty() || tokens.size() > 16) return std::nullopt;
   // Split at the first ":" preceded by a number: the date goes before it, the time from it.

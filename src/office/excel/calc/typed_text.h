@@ -1,5 +1,6 @@
 // Typed text: how a text typed into a cell, or converted by VALUE and arithmetic, reads as a
-// number, a date or a time under the fixed US rules (1,234.5  50%  $12  (3)  1/2/2020  3:30 PM).
+// number, a date or a time under the fixed US rules (1,234.5  50%  $12  (3)  1 1/2  1/2/2020
+// 3:30 PM).
 #pragma once
 
 #include <optional>
