@@ -223,6 +223,36 @@ TEST_F(Calculation, ManualAndAutomaticModes) {
   EXPECT_EQ(engine.MaxChange(), 0.01);
 }
 
+TEST_F(Calculation, NamesThatCallVolatileFunctionsMakeTheirReadersVolatile) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.DefineName("Rnd", "=RAND()");
+  book.DefineName("Twice", "=Rnd*2");
+  book.DefineName("Half", "=0.5");
+  book.DefineName("Local", "=RANDBETWEEN(1,1000000000)", sheet);
+  const char* readers[] = {"=Rnd", "=Twice", "=Rnd+Half", "=Local"};
+  const int count = static_cast<int>(std::size(readers));
+  for (int r = 0; r < count; ++r) book.SetFormula(sheet, {r, 0}, readers[r]);
+  book.Calculate();
+  std::vector<Value> before;
+  for (int r = 0; r < count; ++r) before.push_back(At(r));
+  book.Calculate();
+  for (int r = 0; r < count; ++r) {
+    ASSERT_TRUE(At(r).IsNumber()) << readers[r];
+    EXPECT_NE(At(r), before[r]) << readers[r];
+  }
+  // Redefined as a constant, the name stops drawing; redefined back, it draws again.
+  book.DefineName("Rnd", "=0.25");
+  book.Calculate();
+  EXPECT_EQ(At(0), N(0.25));
+  EXPECT_EQ(At(1), N(0.5));
+  EXPECT_EQ(At(2), N(0.75));
+  book.DefineName("Rnd", "=RAND()");
+  book.Calculate();
+  const Value drawn = At(1);
+  book.Calculate();
+  EXPECT_NE(At(1), drawn);
+}
+
 TEST_F(Calculation, SheetCalculateUsesTheOtherSheetsCurrentValues) {
   engine.SetCalculation(CalculationMode::kManual);
   SheetId params = book.AddSheet("Parameters");

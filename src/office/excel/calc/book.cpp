@@ -119,7 +119,7 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
 void Book::EndLoad() {
   loading_ = false;
   recalculation_.ForgetChanges();
-  dependencies_.Rebuild();
+  Reindex();
 }
 
 std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
@@ -132,8 +132,8 @@ std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_
   DropFormula(cell);
   const std::int32_t id = formulas_.Add(std::move(*formula), sheet_id, at);
   cell.formula = id;
-  if (formulas_.At(id).formula.is_volatile) recalculation_.AddVolatile(id);
   if (!loading_) dependencies_.Add(id);
+  if (formulas_.At(id).is_volatile) recalculation_.AddVolatile(id);
   return id;
 }
 
@@ -296,8 +296,13 @@ std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_s
 
 // ---- Formulas and calculation ----
 
-void Book::NamesChanged() {
+void Book::Reindex() {
   dependencies_.Rebuild();
+  recalculation_.ListVolatile();
+}
+
+void Book::NamesChanged() {
+  Reindex();
   recalculation_.ChangedAll();
   AfterEdit();
 }

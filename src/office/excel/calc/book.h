@@ -158,6 +158,8 @@ class Book {
   void Changed(SheetId sheet, CellAddress at);
   // Calculates when the engine calculates automatically; nothing while loading.
   void AfterEdit();
+  // Indexes every formula's dependencies and volatility afresh.
+  void Reindex();
   // The names changed: every formula is indexed afresh and calculated at the next calculation.
   void NamesChanged();
 

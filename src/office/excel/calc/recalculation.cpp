@@ -31,12 +31,21 @@ void Recalculation::MarkAllDirty() {
   }
 }
 
+void Recalculation::ListVolatile() {
+  volatile_ids_.clear();
+  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+    const auto id = static_cast<std::int32_t>(i);
+    const FormulaCell& fc = formulas_.At(id);
+    if (fc.in_use && fc.is_volatile) volatile_ids_.push_back(id);
+  }
+}
+
 void Recalculation::MarkVolatile(std::optional<SheetId> sheet,
                                  std::vector<std::pair<SheetId, CellAddress>>& work) {
   // Slots freed or reused since they were listed drop out of the volatile list here.
   std::erase_if(volatile_ids_, [this](std::int32_t id) {
     const FormulaCell& fc = formulas_.At(id);
-    return !fc.in_use || !fc.formula.is_volatile;
+    return !fc.in_use || !fc.is_volatile;
   });
   std::sort(volatile_ids_.begin(), volatile_ids_.end());
   volatile_ids_.erase(std::unique(volatile_ids_.begin(), volatile_ids_.end()), volatile_ids_.end());

@@ -45,6 +45,9 @@ class Recalculation {
   // Notes the formula in a slot as volatile: it is calculated at every calculation while it
   // stays in that slot and volatile.
   void AddVolatile(std::int32_t id) { volatile_ids_.push_back(id); }
+  // Lists the volatile formulas afresh from the table (once the dependency index, which marks
+  // the readers of volatile names, was rebuilt).
+  void ListVolatile();
 
   // Calculates every formula that changed or depends on a change, and every volatile formula
   // with all that depends on it, in dependency order. Formulas in a circular chain get #VALUE!.
