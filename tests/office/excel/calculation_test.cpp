@@ -253,6 +253,36 @@ TEST_F(Calculation, NamesThatCallVolatileFunctionsMakeTheirReadersVolatile) {
   EXPECT_NE(At(1), drawn);
 }
 
+TEST_F(Calculation, NamesThatReachThemselvesThroughIndirectGiveAnError) {
+  book.SetValue(sheet, {0, 1}, N(4));
+  book.SetValue(sheet, {0, 2}, T("ByCell"));
+  book.DefineName("Ind", "=INDIRECT(\"Ind\")");
+  book.DefineName("Ping", "=INDIRECT(\"Pong\")");
+  book.DefineName("Pong", "=INDIRECT(\"Ping\")");
+  book.DefineName("ByCell", "=INDIRECT(Sheet1!$C$1)");
+  book.DefineName("Wide",
+                  "=INDIRECT(\"Wide\"):INDIRECT(\"Wide\"):INDIRECT(\"Wide\"):INDIRECT(\"Wide\")");
+  book.DefineName("Target", "=Sheet1!$B$1");
+  book.DefineName("Through", "=INDIRECT(\"Target\")");
+  const char* loops[] = {"=INDIRECT(\"Ind\")",    "=Ind",    "=Ping",
+                         "=INDIRECT(\"Pong\")+1", "=ByCell", "=SUM(Wide)"};
+  const int count = static_cast<int>(std::size(loops));
+  for (int r = 0; r < count; ++r) book.SetFormula(sheet, {r, 3}, loops[r]);
+  book.SetFormula(sheet, {0, 4}, "=Through*2");  // no loop: B1 through two names
+  for (int round = 0; round < 2; ++round) {
+    for (int r = 0; r < count; ++r) {
+      const Value v = At(r, 3);
+      EXPECT_TRUE(v == E(ErrorCode::kRef) || v == E(ErrorCode::kValue)) << loops[r];
+    }
+    EXPECT_EQ(At(0, 4), N(8));
+    book.Calculate();
+  }
+  EXPECT_FALSE(book.ResolveName("Ind", sheet).has_value());
+  const auto through = book.ResolveName("Through", sheet);
+  ASSERT_TRUE(through.has_value());
+  EXPECT_EQ(through->areas, std::vector<Area>{(Area{sheet, 0, 1, 0, 1})});
+}
+
 TEST_F(Calculation, SheetCalculateUsesTheOtherSheetsCurrentValues) {
   engine.SetCalculation(CalculationMode::kManual);
   SheetId params = book.AddSheet("Parameters");

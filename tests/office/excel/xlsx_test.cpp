@@ -244,6 +244,26 @@ TEST(XlsxTest, DamagedPackagesAreRefusedWithError1004) {
   EXPECT_EQ(ok.book->GetValue(ok.book->SheetAt(0).Id(), {0, 2}), Value::Number(3));
 }
 
+TEST(XlsxTest, ANameThatReachesItselfThroughIndirectOpensWithAnError) {
+  TempDir dir;
+  const std::string path = dir.WriteFile(
+      "loop.xlsx",
+      Package(
+          R"(<row r="1"><c r="A1"><f>INDIRECT("Ind")</f></c><c r="B1"><f>Ind+1</f><v>0</v></c></row>)",
+          R"(<definedNames><definedName name="Ind">INDIRECT("Ind")</definedName></definedNames>)"));
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(path);
+  for (int round = 0; round < 2; ++round) {
+    for (const char* cell : {"A1", "B1"}) {
+      const Value v = wb.Sheets()(1).Range(cell).Value();
+      EXPECT_TRUE(v == Value::Error(ErrorCode::kRef) || v == Value::Error(ErrorCode::kValue))
+          << cell;
+    }
+    xl.Calculate();
+  }
+  EXPECT_EQ(ErrorOf([&] { xl.Range("Ind"); }), 1004);
+}
+
 TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {
   TempDir dir;
   Application xl;
