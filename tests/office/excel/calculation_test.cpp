@@ -212,15 +212,67 @@ TEST_F(Calculation, ManualAndAutomaticModes) {
   engine.SetCalculation(CalculationMode::kManual);
   book.SetValue(sheet, {0, 0}, N(2));
   book.SetFormula(sheet, {0, 1}, "=A1*3");
-  EXPECT_EQ(At(0, 1), Value());  // not calculated yet
+  EXPECT_EQ(At(0, 1), N(6));  // calculated as it is entered
+  book.SetValue(sheet, {0, 0}, N(4));
+  EXPECT_EQ(At(0, 1), N(6));  // not calculated yet
   book.Calculate();
-  EXPECT_EQ(At(0, 1), N(6));
+  EXPECT_EQ(At(0, 1), N(12));
   engine.SetCalculation(CalculationMode::kAutomatic);
   book.SetValue(sheet, {0, 0}, N(5));
   EXPECT_EQ(At(0, 1), N(15));
   EXPECT_EQ(engine.MaxChange(), 0.001);
   engine.SetMaxChange(0.01);
   EXPECT_EQ(engine.MaxChange(), 0.01);
+}
+
+TEST_F(Calculation, ManualModeCalculatesTheEnteredFormulaFromTheCellsAsTheyStand) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.SetValue(sheet, {0, 0}, N(2));
+  book.SetFormula(sheet, {0, 1}, "=A1*3");
+  book.SetFormula(sheet, {0, 2}, "=B1+1");
+  EXPECT_EQ(At(0, 2), N(7));
+  book.SetValue(sheet, {0, 0}, N(5));
+  book.SetFormula(sheet, {0, 3}, "=B1*10");  // B1 still shows 6
+  EXPECT_EQ(At(0, 3), N(60));
+  EXPECT_EQ(At(0, 2), N(7));  // what reads the changed cell waits for Calculate
+  book.SetFormula(sheet, {1, 0}, "=A2+1");
+  EXPECT_EQ(At(1, 0), E(ErrorCode::kValue));
+  // A circle closed by the second entry shows at the next calculation.
+  book.SetFormula(sheet, {1, 1}, "=C2+1");
+  book.SetFormula(sheet, {1, 2}, "=B2+1");
+  EXPECT_EQ(At(1, 2), N(2));
+  book.Calculate();
+  EXPECT_EQ(At(0, 1), N(15));
+  EXPECT_EQ(At(0, 2), N(16));
+  EXPECT_EQ(At(0, 3), N(150));
+  EXPECT_EQ(At(1, 1), E(ErrorCode::kValue));
+  EXPECT_EQ(At(1, 2), E(ErrorCode::kValue));
+  EXPECT_EQ(book.DirtyFormulaCount(), 0u);
+}
+
+TEST_F(Calculation, FormulasLoadedWithoutAResultWaitForTheNextCalculation) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.BeginLoad();
+  book.SetValue(sheet, {0, 0}, N(2));
+  book.LoadFormula(sheet, {2, 1}, "(1+2)*3", Value());  // B3: no stored result
+  book.LoadFormula(sheet, {2, 2}, "B3+1", Value());
+  book.LoadFormula(sheet, {2, 3}, "B3*2", N(0));   // a result computed on the blank B3
+  book.LoadFormula(sheet, {2, 4}, "A1*10", N(7));  // a stored result, out of date
+  book.EndLoad();
+  EXPECT_EQ(At(2, 1), Value());
+  EXPECT_EQ(book.DirtyFormulaCount(), 2u);
+  // Entered now, a formula reads B3 as it stands and is calculated again with it.
+  book.SetFormula(sheet, {2, 5}, "=B3+1");
+  EXPECT_EQ(At(2, 5), N(1));
+  EXPECT_EQ(book.DirtyFormulaCount(), 3u);
+  book.Calculate();
+  EXPECT_EQ(At(2, 1), N(9));
+  EXPECT_EQ(At(2, 2), N(10));
+  EXPECT_EQ(At(2, 3), N(18));
+  EXPECT_EQ(At(2, 5), N(10));
+  EXPECT_EQ(At(2, 4), N(7));  // nothing it reads changed
+  book.CalculateFull();
+  EXPECT_EQ(At(2, 4), N(20));
 }
 
 TEST_F(Calculation, NamesThatCallVolatileFunctionsMakeTheirReadersVolatile) {

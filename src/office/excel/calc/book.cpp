@@ -107,12 +107,17 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
   const std::int32_t id = InstallFormula(sheet_id, at, text.substr(1), notation);
   recalculation_.MarkDirty(id);
   Changed(sheet_id, at);
+  // Calculating by hand, the entered formula alone is calculated, from the cells as they stand.
+  if (!loading_ && engine_.Calculation() == CalculationMode::kManual)
+    recalculation_.CalculateEntered(id);
   AfterEdit();
 }
 
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
-  InstallFormula(sheet_id, at, text, notation);
+  const std::int32_t id = InstallFormula(sheet_id, at, text, notation);
+  // A formula stored without its result (as scripts write them) waits for the next calculation.
+  if (cached.IsEmpty()) recalculation_.MarkDirty(id);
   FindSheet(sheet_id)->Find(at.row, at.col)->value = std::move(cached);
 }
 
@@ -120,6 +125,11 @@ void Book::EndLoad() {
   loading_ = false;
   recalculation_.ForgetChanges();
   Reindex();
+  recalculation_.ChangedDirty();
+}
+
+void Book::CalculateAllNext() {
+  recalculation_.ChangedAll();
 }
 
 std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
@@ -333,6 +343,11 @@ void Book::CalculateSheet(SheetId sheet) {
 }
 
 void Book::CalculateFull() {
+  recalculation_.CalculateFull();
+}
+
+void Book::CalculateFullRebuild() {
+  Reindex();
   recalculation_.CalculateFull();
 }
 
