@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   book.SetValue(other, {0, 0}, office::excel::Value::Boolean(true));
   book.DefineName("nums", "=Sheet1!$A$1:$A$5");
+  book.DefineName("rnd", "=RAND()");               // makes its readers volatile
+  book.DefineName("loop", "=INDIRECT(\"loop\")");  // reaches itself
 
   const office::excel::CellAddress host{2, 3};
   try {

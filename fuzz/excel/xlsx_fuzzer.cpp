@@ -33,7 +33,8 @@ office::ZipParts Template() {
            R"(><bookViews><workbookView activeTab="1"/></bookViews><sheets><sheet name="A" sheetId="1" r:id="rId1"/>)"
            R"(<sheet name="B" sheetId="2" state="hidden" r:id="rId2"/></sheets><definedNames>)"
            R"(<definedName name="Rate">B!$A$1</definedName><definedName name="L" localSheetId="0">A!$A$1:$B$2</definedName>)"
-           R"(</definedNames></workbook>)"},
+           R"(<definedName name="Ind">INDIRECT("Ind")</definedName><definedName name="Rnd">RAND()*Rate</definedName>)"
+           R"(</definedNames><calcPr fullCalcOnLoad="1"/></workbook>)"},
       {"xl/_rels/workbook.xml.rels",
        rels + R"(<Relationship Id="rId1" Type=")" + type +
            R"(worksheet" Target="worksheets/sheet1.xml"/>)" + R"(<Relationship Id="rId2" Type=")" +
@@ -47,7 +48,7 @@ office::ZipParts Template() {
            R"(<cols><col min="1" max="3" width="12"/></cols><sheetData><row r="1" ht="20" customHeight="1">)"
            R"(<c r="A1" s="1"><v>1.5</v></c><c r="B1" t="s"><v>0</v></c><c r="C1"><f>A1*Rate+SUM(L)</f><v>3</v></c></row>)"
            R"(<row r="2"><c r="A2"><f t="shared" ref="A2:A4" si="0">A1*2</f><v>3</v></c><c r="B2" t="e"><v>#N/A</v></c></row>)"
-           R"(<row r="3"><c r="A3"><f t="shared" si="0"/></c><c r="B3" t="b"><v>1</v></c></row></sheetData>)"
+           R"(<row r="3"><c r="A3"><f t="shared" si="0"/></c><c r="B3" t="b"><v>1</v></c><c r="C3"><f>INDIRECT("Ind")+Rnd</f></c></row></sheetData>)"
            R"(<mergeCells><mergeCell ref="D1:E2"/></mergeCells></worksheet>)"},
       {"xl/worksheets/sheet2.xml",
        std::string("<worksheet") + kNs +

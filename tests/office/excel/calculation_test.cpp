@@ -212,15 +212,127 @@ TEST_F(Calculation, ManualAndAutomaticModes) {
   engine.SetCalculation(CalculationMode::kManual);
   book.SetValue(sheet, {0, 0}, N(2));
   book.SetFormula(sheet, {0, 1}, "=A1*3");
-  EXPECT_EQ(At(0, 1), Value());  // not calculated yet
+  EXPECT_EQ(At(0, 1), N(6));  // calculated as it is entered
+  book.SetValue(sheet, {0, 0}, N(4));
+  EXPECT_EQ(At(0, 1), N(6));  // not calculated yet
   book.Calculate();
-  EXPECT_EQ(At(0, 1), N(6));
+  EXPECT_EQ(At(0, 1), N(12));
   engine.SetCalculation(CalculationMode::kAutomatic);
   book.SetValue(sheet, {0, 0}, N(5));
   EXPECT_EQ(At(0, 1), N(15));
   EXPECT_EQ(engine.MaxChange(), 0.001);
   engine.SetMaxChange(0.01);
   EXPECT_EQ(engine.MaxChange(), 0.01);
+}
+
+TEST_F(Calculation, ManualModeCalculatesTheEnteredFormulaFromTheCellsAsTheyStand) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.SetValue(sheet, {0, 0}, N(2));
+  book.SetFormula(sheet, {0, 1}, "=A1*3");
+  book.SetFormula(sheet, {0, 2}, "=B1+1");
+  EXPECT_EQ(At(0, 2), N(7));
+  book.SetValue(sheet, {0, 0}, N(5));
+  book.SetFormula(sheet, {0, 3}, "=B1*10");  // B1 still shows 6
+  EXPECT_EQ(At(0, 3), N(60));
+  EXPECT_EQ(At(0, 2), N(7));  // what reads the changed cell waits for Calculate
+  book.SetFormula(sheet, {1, 0}, "=A2+1");
+  EXPECT_EQ(At(1, 0), E(ErrorCode::kValue));
+  // A circle closed by the second entry shows at the next calculation.
+  book.SetFormula(sheet, {1, 1}, "=C2+1");
+  book.SetFormula(sheet, {1, 2}, "=B2+1");
+  EXPECT_EQ(At(1, 2), N(2));
+  book.Calculate();
+  EXPECT_EQ(At(0, 1), N(15));
+  EXPECT_EQ(At(0, 2), N(16));
+  EXPECT_EQ(At(0, 3), N(150));
+  EXPECT_EQ(At(1, 1), E(ErrorCode::kValue));
+  EXPECT_EQ(At(1, 2), E(ErrorCode::kValue));
+  EXPECT_EQ(book.DirtyFormulaCount(), 0u);
+}
+
+TEST_F(Calculation, FormulasLoadedWithoutAResultWaitForTheNextCalculation) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.BeginLoad();
+  book.SetValue(sheet, {0, 0}, N(2));
+  book.LoadFormula(sheet, {2, 1}, "(1+2)*3", Value());  // B3: no stored result
+  book.LoadFormula(sheet, {2, 2}, "B3+1", Value());
+  book.LoadFormula(sheet, {2, 3}, "B3*2", N(0));   // a result computed on the blank B3
+  book.LoadFormula(sheet, {2, 4}, "A1*10", N(7));  // a stored result, out of date
+  book.EndLoad();
+  EXPECT_EQ(At(2, 1), Value());
+  EXPECT_EQ(book.DirtyFormulaCount(), 2u);
+  // Entered now, a formula reads B3 as it stands and is calculated again with it.
+  book.SetFormula(sheet, {2, 5}, "=B3+1");
+  EXPECT_EQ(At(2, 5), N(1));
+  EXPECT_EQ(book.DirtyFormulaCount(), 3u);
+  book.Calculate();
+  EXPECT_EQ(At(2, 1), N(9));
+  EXPECT_EQ(At(2, 2), N(10));
+  EXPECT_EQ(At(2, 3), N(18));
+  EXPECT_EQ(At(2, 5), N(10));
+  EXPECT_EQ(At(2, 4), N(7));  // nothing it reads changed
+  book.CalculateFull();
+  EXPECT_EQ(At(2, 4), N(20));
+}
+
+TEST_F(Calculation, NamesThatCallVolatileFunctionsMakeTheirReadersVolatile) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.DefineName("Rnd", "=RAND()");
+  book.DefineName("Twice", "=Rnd*2");
+  book.DefineName("Half", "=0.5");
+  book.DefineName("Local", "=RANDBETWEEN(1,1000000000)", sheet);
+  const char* readers[] = {"=Rnd", "=Twice", "=Rnd+Half", "=Local"};
+  const int count = static_cast<int>(std::size(readers));
+  for (int r = 0; r < count; ++r) book.SetFormula(sheet, {r, 0}, readers[r]);
+  book.Calculate();
+  std::vector<Value> before;
+  for (int r = 0; r < count; ++r) before.push_back(At(r));
+  book.Calculate();
+  for (int r = 0; r < count; ++r) {
+    ASSERT_TRUE(At(r).IsNumber()) << readers[r];
+    EXPECT_NE(At(r), before[r]) << readers[r];
+  }
+  // Redefined as a constant, the name stops drawing; redefined back, it draws again.
+  book.DefineName("Rnd", "=0.25");
+  book.Calculate();
+  EXPECT_EQ(At(0), N(0.25));
+  EXPECT_EQ(At(1), N(0.5));
+  EXPECT_EQ(At(2), N(0.75));
+  book.DefineName("Rnd", "=RAND()");
+  book.Calculate();
+  const Value drawn = At(1);
+  book.Calculate();
+  EXPECT_NE(At(1), drawn);
+}
+
+TEST_F(Calculation, NamesThatReachThemselvesThroughIndirectGiveAnError) {
+  book.SetValue(sheet, {0, 1}, N(4));
+  book.SetValue(sheet, {0, 2}, T("ByCell"));
+  book.DefineName("Ind", "=INDIRECT(\"Ind\")");
+  book.DefineName("Ping", "=INDIRECT(\"Pong\")");
+  book.DefineName("Pong", "=INDIRECT(\"Ping\")");
+  book.DefineName("ByCell", "=INDIRECT(Sheet1!$C$1)");
+  book.DefineName("Wide",
+                  "=INDIRECT(\"Wide\"):INDIRECT(\"Wide\"):INDIRECT(\"Wide\"):INDIRECT(\"Wide\")");
+  book.DefineName("Target", "=Sheet1!$B$1");
+  book.DefineName("Through", "=INDIRECT(\"Target\")");
+  const char* loops[] = {"=INDIRECT(\"Ind\")",    "=Ind",    "=Ping",
+                         "=INDIRECT(\"Pong\")+1", "=ByCell", "=SUM(Wide)"};
+  const int count = static_cast<int>(std::size(loops));
+  for (int r = 0; r < count; ++r) book.SetFormula(sheet, {r, 3}, loops[r]);
+  book.SetFormula(sheet, {0, 4}, "=Through*2");  // no loop: B1 through two names
+  for (int round = 0; round < 2; ++round) {
+    for (int r = 0; r < count; ++r) {
+      const Value v = At(r, 3);
+      EXPECT_TRUE(v == E(ErrorCode::kRef) || v == E(ErrorCode::kValue)) << loops[r];
+    }
+    EXPECT_EQ(At(0, 4), N(8));
+    book.Calculate();
+  }
+  EXPECT_FALSE(book.ResolveName("Ind", sheet).has_value());
+  const auto through = book.ResolveName("Through", sheet);
+  ASSERT_TRUE(through.has_value());
+  EXPECT_EQ(through->areas, std::vector<Area>{(Area{sheet, 0, 1, 0, 1})});
 }
 
 TEST_F(Calculation, SheetCalculateUsesTheOtherSheetsCurrentValues) {

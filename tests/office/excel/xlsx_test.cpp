@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "office/common/zip_package.h"
 #include "office/excel/files/workbook_file.h"
@@ -255,6 +257,102 @@ TEST(XlsxTest, DamagedPackagesAreRefusedWithError1004) {
           R"(<row><c r="A1"><v>1e999</v></c><c r="B1" t="s"><v>7</v></c><c r="C1"><v>3</v></c></row>)"),
       engine);
   EXPECT_EQ(ok.book->GetValue(ok.book->SheetAt(0).Id(), {0, 2}), Value::Number(3));
+}
+
+TEST(XlsxTest, FormulasStoredWithoutResultsAreCalculatedWhenTheWorkbookOpens) {
+  // As scripts write them: B3 and C3 carry no result, D3 a result computed on the blank B3.
+  TempDir dir;
+  const std::string path = dir.WriteFile(
+      "scripted.xlsx",
+      Package(R"(<row r="1"><c r="A1"><v>2</v></c></row>)"
+              R"(<row r="3"><c r="B3"><f>(1+2)*3</f></c><c r="C3"><f>B3+1</f><v></v></c>)"
+              R"(<c r="D3"><f>B3*2</f><v>0</v></c><c r="E3"><f>A1*10</f><v>7</v></c></row>)"));
+  auto values = [](Worksheet sheet) {
+    std::vector<Value> out;
+    for (const char* cell : {"B3", "C3", "D3", "E3"}) out.push_back(sheet.Range(cell).Value());
+    return out;
+  };
+  const std::vector<Value> calculated = {Value::Number(9), Value::Number(10), Value::Number(18),
+                                         Value::Number(7)};
+  {
+    Application xl;
+    Workbook wb = xl.Workbooks().Open(path);
+    EXPECT_EQ(values(wb.Sheets()(1)), calculated);
+    wb.SaveAs(dir.File("saved.xlsx"));
+  }
+  // In manual mode they wait for the application's or the sheet's Calculate.
+  const std::function<void(Application&, Worksheet&)> calculations[] = {
+      [](Application& xl, Worksheet&) { xl.Calculate(); },
+      [](Application&, Worksheet& sheet) { sheet.Calculate(); },
+  };
+  for (const auto& calculate : calculations) {
+    Application xl;
+    xl.Calculation(-4135);
+    Worksheet sheet = xl.Workbooks().Open(path).Sheets()(1);
+    EXPECT_EQ(values(sheet),
+              (std::vector<Value>{Value(), Value(), Value::Number(0), Value::Number(7)}));
+    calculate(xl, sheet);
+    EXPECT_EQ(values(sheet), calculated);
+  }
+  Application xl;
+  xl.Calculation(-4135);
+  Workbook saved = xl.Workbooks().Open(dir.File("saved.xlsx"));
+  EXPECT_EQ(values(saved.Sheets()(1)), calculated);
+  EXPECT_EQ(saved.Data()->book().DirtyFormulaCount(), 0u);
+}
+
+TEST(XlsxTest, StoredResultsStandUntilAFullCalculationOrOneTheFileAsksFor) {
+  TempDir dir;
+  const std::string cells =
+      R"(<row r="1"><c r="A1"><v>2</v></c><c r="B1"><f>A1*10</f><v>7</v></c></row>)";
+  const std::string plain = dir.WriteFile("plain.xlsx", Package(cells));
+  const std::string full =
+      dir.WriteFile("full.xlsx", Package(cells, R"(<calcPr calcId="0" fullCalcOnLoad="1"/>)"));
+  const std::function<void(Application&)> none = [](Application&) {};
+  const std::function<void(Application&)> calculate = [](Application& xl) { xl.Calculate(); };
+  struct Case {
+    const std::string& file;
+    int mode;
+    std::function<void(Application&)> then;
+    double b1;
+  };
+  const Case cases[] = {
+      {plain, -4105, none, 7},
+      {plain, -4135, calculate, 7},
+      {plain, -4135, [](Application& xl) { xl.CalculateFull(); }, 20},
+      {plain, -4135, [](Application& xl) { xl.CalculateFullRebuild(); }, 20},
+      {full, -4105, none, 20},
+      {full, -4135, none, 7},
+      {full, -4135, calculate, 20},
+  };
+  for (const Case& c : cases) {
+    Application xl;
+    xl.Calculation(c.mode);
+    Workbook wb = xl.Workbooks().Open(c.file);
+    c.then(xl);
+    EXPECT_EQ(wb.Sheets()(1).Range("B1").Value(), Value::Number(c.b1))
+        << c.file << " in mode " << c.mode;
+  }
+}
+
+TEST(XlsxTest, ANameThatReachesItselfThroughIndirectOpensWithAnError) {
+  TempDir dir;
+  const std::string path = dir.WriteFile(
+      "loop.xlsx",
+      Package(
+          R"(<row r="1"><c r="A1"><f>INDIRECT("Ind")</f></c><c r="B1"><f>Ind+1</f><v>0</v></c></row>)",
+          R"(<definedNames><definedName name="Ind">INDIRECT("Ind")</definedName></definedNames>)"));
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(path);
+  for (int round = 0; round < 2; ++round) {
+    for (const char* cell : {"A1", "B1"}) {
+      const Value v = wb.Sheets()(1).Range(cell).Value();
+      EXPECT_TRUE(v == Value::Error(ErrorCode::kRef) || v == Value::Error(ErrorCode::kValue))
+          << cell;
+    }
+    xl.Calculate();
+  }
+  EXPECT_EQ(ErrorOf([&] { xl.Range("Ind"); }), 1004);
 }
 
 TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {

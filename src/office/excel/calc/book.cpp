@@ -107,19 +107,29 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
   const std::int32_t id = InstallFormula(sheet_id, at, text.substr(1), notation);
   recalculation_.MarkDirty(id);
   Changed(sheet_id, at);
+  // Calculating by hand, the entered formula alone is calculated, from the cells as they stand.
+  if (!loading_ && engine_.Calculation() == CalculationMode::kManual)
+    recalculation_.CalculateEntered(id);
   AfterEdit();
 }
 
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
-  InstallFormula(sheet_id, at, text, notation);
+  const std::int32_t id = InstallFormula(sheet_id, at, text, notation);
+  // A formula stored without its result (as scripts write them) waits for the next calculation.
+  if (cached.IsEmpty()) recalculation_.MarkDirty(id);
   FindSheet(sheet_id)->Find(at.row, at.col)->value = std::move(cached);
 }
 
 void Book::EndLoad() {
   loading_ = false;
   recalculation_.ForgetChanges();
-  dependencies_.Rebuild();
+  Reindex();
+  recalculation_.ChangedDirty();
+}
+
+void Book::CalculateAllNext() {
+  recalculation_.ChangedAll();
 }
 
 std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
@@ -132,8 +142,8 @@ std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_
   DropFormula(cell);
   const std::int32_t id = formulas_.Add(std::move(*formula), sheet_id, at);
   cell.formula = id;
-  if (formulas_.At(id).formula.is_volatile) recalculation_.AddVolatile(id);
   if (!loading_) dependencies_.Add(id);
+  if (formulas_.At(id).is_volatile) recalculation_.AddVolatile(id);
   return id;
 }
 
@@ -296,8 +306,13 @@ std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_s
 
 // ---- Formulas and calculation ----
 
-void Book::NamesChanged() {
+void Book::Reindex() {
   dependencies_.Rebuild();
+  recalculation_.ListVolatile();
+}
+
+void Book::NamesChanged() {
+  Reindex();
   recalculation_.ChangedAll();
   AfterEdit();
 }
@@ -328,6 +343,11 @@ void Book::CalculateSheet(SheetId sheet) {
 }
 
 void Book::CalculateFull() {
+  recalculation_.CalculateFull();
+}
+
+void Book::CalculateFullRebuild() {
+  Reindex();
   recalculation_.CalculateFull();
 }
 

@@ -90,15 +90,20 @@ class Book {
 
   // ---- Loading a stored workbook ----
   // While loading, edits calculate nothing and record no changes, so a workbook read from a file
-  // keeps the results stored in it. EndLoad indexes the dependencies; every formula is then clean
-  // until a cell it reads changes (volatile ones recalculate at the next Calculate, as always).
+  // keeps the results stored in it. EndLoad indexes the dependencies; every formula stored with
+  // a result is then clean until a cell it reads changes (volatile ones recalculate at the next
+  // Calculate, as always); those stored without one, and what reads them, are calculated at the
+  // next calculation.
   void BeginLoad() { loading_ = true; }
   void EndLoad();
   // Puts a formula (its text without "=", as files store it) with its stored result, without
-  // calculating it (only between BeginLoad and EndLoad). Throws office::Error 1004 when the text
-  // does not parse; the cell is then unchanged.
+  // calculating it (only between BeginLoad and EndLoad); an empty `cached` is no result. Throws
+  // office::Error 1004 when the text does not parse; the cell is then unchanged.
   void LoadFormula(SheetId sheet, CellAddress at, std::string_view text, Value cached,
                    Notation notation = Notation::kA1);
+  // Has the next calculation calculate every formula (a file that asks to be calculated in full
+  // when it opens); until then the stored results stand.
+  void CalculateAllNext();
 
   // ---- Names ----
   // Defines (or redefines) a name. `refers_to` is a formula with its "=" ("=Sheet1!$E$8:$E$9",
@@ -117,14 +122,17 @@ class Book {
   std::optional<Reference> ResolveName(std::string_view name, SheetId from_sheet);
 
   // ---- Calculation ----
-  // Recalculates every formula that changed or depends on a change, and every volatile formula
-  // with all that depends on it, in dependency order. Formulas in a circular chain get #VALUE!.
+  // Recalculates every formula that changed or depends on a change, every one still to be
+  // calculated (stored without a result, say), and every volatile formula with all that depends
+  // on it, in dependency order. Formulas in a circular chain get #VALUE!.
   void Calculate();
   // The same, for the formulas of one sheet only; formulas on other sheets keep their current
   // values (those still to be calculated stay so).
   void CalculateSheet(SheetId sheet);
   // Recalculates every formula of the workbook.
   void CalculateFull();
+  // The same, after indexing every formula's dependencies afresh.
+  void CalculateFullRebuild();
   // Whether stored numbers are rounded to the precision their format shows. Turning it on rounds
   // the constants at once, as the worksheet does; formulas store their results afresh at the
   // next calculation.
@@ -158,6 +166,8 @@ class Book {
   void Changed(SheetId sheet, CellAddress at);
   // Calculates when the engine calculates automatically; nothing while loading.
   void AfterEdit();
+  // Indexes every formula's dependencies and volatility afresh.
+  void Reindex();
   // The names changed: every formula is indexed afresh and calculated at the next calculation.
   void NamesChanged();
 

@@ -36,10 +36,13 @@ void DependencyIndex::CollectPrecedents(const Formula& f, SheetId host, std::vec
 }
 
 void DependencyIndex::Add(std::int32_t id) {
-  const FormulaCell& fc = formulas_.At(id);
+  FormulaCell& fc = formulas_.At(id);
   std::vector<Area> areas;
   std::vector<const DefinedName*> seen;
   CollectPrecedents(fc.formula, fc.sheet, areas, seen);
+  fc.is_volatile = fc.formula.is_volatile ||
+                   std::any_of(seen.begin(), seen.end(),
+                               [](const DefinedName* d) { return d->formula.is_volatile; });
   Dependent dep{id, fc.generation};
   for (const Area& a : areas) {
     if (a.CellCount() <= kSmallArea) {

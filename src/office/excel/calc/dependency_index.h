@@ -22,7 +22,8 @@ class DependencyIndex {
   DependencyIndex(const DependencyIndex&) = delete;
   DependencyIndex& operator=(const DependencyIndex&) = delete;
 
-  // Indexes the cells the formula in slot `id` (in use) reads.
+  // Indexes the cells the formula in slot `id` (in use) reads, and marks it volatile when a
+  // name it reads calls a volatile function.
   void Add(std::int32_t id);
   // Forgets what the formula in slot `id` reads: its entries go stale and are dropped later.
   void Remove(std::int32_t id);

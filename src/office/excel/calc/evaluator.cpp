@@ -2,6 +2,7 @@
 // names, function calls and the cell-by-cell evaluation of arrays.
 #include "office/excel/calc/evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "office/excel/calc/function_registry.h"
@@ -212,13 +213,19 @@ Operand Evaluator::EvalName(const Node& n) {
   if (!found)
     for (const DefinedName& d : book_.Names())
       if (d.scope == kHostSheet && platform::EqualsNoCase(d.name, n.text)) found = &d;
-  if (!found || name_depth_ > 16) return ErrorValue(ErrorCode::kName);
+  if (!found || active_names_.size() > 16) return ErrorValue(ErrorCode::kName);
+  // A name reached again while it is being evaluated (directly, or through INDIRECT's text)
+  // depends on itself: a circular reference.
+  if (std::find(active_names_.begin(), active_names_.end(), found) != active_names_.end()) {
+    circular_ = true;
+    return ErrorValue(ErrorCode::kValue);
+  }
   const Formula* saved = formula_;
-  ++name_depth_;
+  active_names_.push_back(found);
   formula_ = &found->formula;
   Operand r = Eval(found->formula.root);
   formula_ = saved;
-  --name_depth_;
+  active_names_.pop_back();
   return r;
 }
 
@@ -337,7 +344,14 @@ std::optional<Reference> Evaluator::ReferenceFromText(std::string_view text, boo
     SheetId sheet = parsed->sheet == kHostSheet ? host_sheet_ : parsed->sheet;
     return Reference{{Area{sheet, parsed->row0, parsed->col0, parsed->row1, parsed->col1}}};
   }
-  return book_.ResolveName(text, host_sheet_);
+  // A name is evaluated here, not afresh: the cells it reads and the names it passes through
+  // count for this formula.
+  Node name;
+  name.kind = Node::Kind::kName;
+  name.text = std::string(text);
+  Operand r = EvalName(name);
+  if (Reference* ref = std::get_if<Reference>(&r)) return std::move(*ref);
+  return std::nullopt;
 }
 
 // ---- FunctionCall ----

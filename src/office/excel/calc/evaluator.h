@@ -65,7 +65,8 @@ class Evaluator {
   std::vector<std::int32_t> missing_;
   bool circular_ = false;
   int array_depth_ = 0;
-  int name_depth_ = 0;
+  // The names being evaluated, innermost last.
+  std::vector<const DefinedName*> active_names_;
 };
 
 template <class F>

@@ -21,6 +21,7 @@ std::int32_t FormulaTable::Add(Formula formula, SheetId sheet, CellAddress at) {
   fc.in_use = true;
   fc.dirty = false;
   fc.waiting = false;
+  fc.is_volatile = fc.formula.is_volatile;
   return id;
 }
 

@@ -19,13 +19,15 @@ struct FormulaCell {
   bool dirty = false;            // still to be calculated
   bool listed = false;           // in the recalculation's list of formulas to calculate
   bool waiting = false;          // during a calculation: evaluated, waiting for cells it reads
+  bool is_volatile = false;      // calls a volatile function or reads a name that does
   std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
 };
 
 class FormulaTable {
  public:
   // Puts a formula into a free slot (or a new one) and returns the slot; the slot is in use,
-  // clean and not waiting; its list flag and generation stay as they were.
+  // clean, not waiting and volatile when the formula calls a volatile function; its list flag
+  // and generation stay as they were.
   std::int32_t Add(Formula formula, SheetId sheet, CellAddress at);
   // Frees a slot for reuse: it is no longer in use or dirty and holds no formula.
   void Remove(std::int32_t id);

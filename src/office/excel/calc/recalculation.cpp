@@ -24,10 +24,26 @@ void Recalculation::ForgetChanges() {
   all_changed_ = false;
 }
 
+void Recalculation::ChangedDirty() {
+  for (std::int32_t id : dirty_ids_) {
+    const FormulaCell& fc = formulas_.At(id);
+    if (fc.in_use && fc.dirty) Changed(fc.sheet, fc.at);
+  }
+}
+
 void Recalculation::MarkAllDirty() {
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
     const auto id = static_cast<std::int32_t>(i);
     if (formulas_.At(id).in_use) MarkDirty(id);
+  }
+}
+
+void Recalculation::ListVolatile() {
+  volatile_ids_.clear();
+  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+    const auto id = static_cast<std::int32_t>(i);
+    const FormulaCell& fc = formulas_.At(id);
+    if (fc.in_use && fc.is_volatile) volatile_ids_.push_back(id);
   }
 }
 
@@ -36,7 +52,7 @@ void Recalculation::MarkVolatile(std::optional<SheetId> sheet,
   // Slots freed or reused since they were listed drop out of the volatile list here.
   std::erase_if(volatile_ids_, [this](std::int32_t id) {
     const FormulaCell& fc = formulas_.At(id);
-    return !fc.in_use || !fc.formula.is_volatile;
+    return !fc.in_use || !fc.is_volatile;
   });
   std::sort(volatile_ids_.begin(), volatile_ids_.end());
   volatile_ids_.erase(std::unique(volatile_ids_.begin(), volatile_ids_.end()), volatile_ids_.end());
@@ -77,13 +93,13 @@ void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
   }
 }
 
-Value Recalculation::StoredResult(const FormulaCell& fc, Value v) const {
-  if (book_.PrecisionAsDisplayed() && v.IsNumber()) {
-    const Sheet* sheet = std::as_const(book_).FindSheet(fc.sheet);
-    const Cell* cell = sheet ? sheet->Find(fc.at.row, fc.at.col) : nullptr;
-    if (cell) return Value::Number(book_.FormatAt(cell->format).RoundAsDisplayed(v.number()));
-  }
-  return v;
+void Recalculation::Store(const FormulaCell& fc, Value v) {
+  Sheet* sheet = book_.FindSheet(fc.sheet);
+  Cell* cell = sheet ? sheet->Find(fc.at.row, fc.at.col) : nullptr;
+  if (!cell) return;
+  if (book_.PrecisionAsDisplayed() && v.IsNumber())
+    v = Value::Number(book_.FormatAt(cell->format).RoundAsDisplayed(v.number()));
+  cell->value = std::move(v);
 }
 
 void Recalculation::Run(std::optional<SheetId> only_sheet) {
@@ -113,11 +129,9 @@ void Recalculation::Run(std::optional<SheetId> only_sheet) {
       continue;
     }
     if (ev.Circular()) v = Value::Error(ErrorCode::kValue);
-    // The evaluation may have grown the sheet's storage: find the cell afresh.
+    // The evaluation may have grown the sheet's storage: the cell is found afresh.
     FormulaCell& done = formulas_.At(id);
-    if (Sheet* sheet = book_.FindSheet(done.sheet)) {
-      if (Cell* cell = sheet->Find(done.at.row, done.at.col)) cell->value = StoredResult(done, v);
-    }
+    Store(done, std::move(v));
     done.dirty = false;
     done.waiting = false;
     stack.pop_back();
@@ -144,6 +158,18 @@ void Recalculation::CalculateFull() {
   ForgetChanges();
   MarkAllDirty();
   Run(std::nullopt);
+}
+
+void Recalculation::CalculateEntered(std::int32_t id) {
+  FormulaCell& fc = formulas_.At(id);
+  fc.waiting = true;  // reading its own cell is circular
+  Evaluator ev(book_, fc.sheet, fc.at, std::nullopt);
+  Value v = ev.EvaluateFormula(fc.formula);
+  if (ev.Circular()) v = Value::Error(ErrorCode::kValue);
+  FormulaCell& done = formulas_.At(id);
+  done.waiting = false;
+  Store(done, std::move(v));
+  if (ev.Circular() || ev.Missing().empty()) done.dirty = false;
 }
 
 std::size_t Recalculation::DirtyCount() const {

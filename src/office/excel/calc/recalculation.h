@@ -33,6 +33,9 @@ class Recalculation {
   void ChangedAll() { all_changed_ = true; }
   // Forgets the recorded changes (a workbook just loaded keeps the results stored in it).
   void ForgetChanges();
+  // Records the cells of the formulas listed as still to be calculated as changed, so that what
+  // reads them is calculated after them (formulas a file stored without results).
+  void ChangedDirty();
   // Lists a formula (in use) as still to be calculated.
   void MarkDirty(std::int32_t id) {
     FormulaCell& fc = formulas_.At(id);
@@ -45,6 +48,9 @@ class Recalculation {
   // Notes the formula in a slot as volatile: it is calculated at every calculation while it
   // stays in that slot and volatile.
   void AddVolatile(std::int32_t id) { volatile_ids_.push_back(id); }
+  // Lists the volatile formulas afresh from the table (once the dependency index, which marks
+  // the readers of volatile names, was rebuilt).
+  void ListVolatile();
 
   // Calculates every formula that changed or depends on a change, and every volatile formula
   // with all that depends on it, in dependency order. Formulas in a circular chain get #VALUE!.
@@ -54,6 +60,9 @@ class Recalculation {
   void CalculateSheet(SheetId sheet);
   // Calculates every formula of the book.
   void CalculateFull();
+  // Calculates one formula (just entered, in use) from the cells as they stand, recursing into
+  // none; it stays listed when it read formulas still to be calculated.
+  void CalculateEntered(std::int32_t id);
   // Number of formulas still waiting to be calculated.
   std::size_t DirtyCount() const;
 
@@ -67,8 +76,8 @@ class Recalculation {
   void MarkAllDirty();
   // Evaluates the dirty formulas (of one sheet, when given) until none is left.
   void Run(std::optional<SheetId> only_sheet);
-  // A formula's result as its cell stores it (rounded when the precision is as displayed).
-  Value StoredResult(const FormulaCell& fc, Value v) const;
+  // Puts a formula's result into its cell (rounded when the precision is as displayed).
+  void Store(const FormulaCell& fc, Value v);
 
   Book& book_;
   FormulaTable& formulas_;

@@ -257,6 +257,7 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   } else {
     book.EndLoad();
   }
+  if (wb.child("calcPr").attribute("fullCalcOnLoad").as_bool(false)) book.CalculateAllNext();
   return content;
 }
 

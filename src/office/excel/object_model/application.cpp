@@ -78,6 +78,16 @@ void Application::Calculate() {
   for (const WorkbookPtr& wb : state_->workbooks) wb->book().Calculate();
 }
 
+void Application::CalculateFull() {
+  state_->CheckRunning();
+  for (const WorkbookPtr& wb : state_->workbooks) wb->book().CalculateFull();
+}
+
+void Application::CalculateFullRebuild() {
+  state_->CheckRunning();
+  for (const WorkbookPtr& wb : state_->workbooks) wb->book().CalculateFullRebuild();
+}
+
 double Application::MaxChange() const {
   return state_->engine.MaxChange();
 }

@@ -62,6 +62,10 @@ class Application {
   // Recalculates every open workbook: what changed, what depends on it and every volatile
   // formula (new random numbers).
   void Calculate();
+  // Recalculates every formula of every open workbook, whether or not anything changed.
+  void CalculateFull();
+  // The same, after the dependencies of every formula were worked out afresh.
+  void CalculateFullRebuild();
   double MaxChange() const;
   void MaxChange(double value);
   bool DisplayAlerts() const;
