@@ -7,31 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "office/common/zip_package.h"
 #include "office/excel/calc/book.h"
 #include "office/excel/files/xlsx_reader.h"
+#include "scaled_workbook.h"
 
 namespace {
 
 constexpr int kRows = 20000;
-constexpr int kFormulaColumns = 5;
-
-// The formula of a row (0-based) and column (0 to 4), without "=".
-std::string RowFormula(int r, int col) {
-  const std::string row = std::to_string(r + 1);
-  switch (col) {
-    case 0:
-      return "RAND()";
-    case 1:
-      return "A" + row + "*2+1";
-    case 2:
-      return r == 0 ? "B1" : "C" + std::to_string(r) + "+B" + row;
-    case 3:
-      return "SUM(A" + row + ":C" + row + ")";
-    default:
-      return "IF(B" + row + ">2,ROUND(B" + row + ",2),LEN(VLOOKUP(A" + row + ",$J$1:$K$10,2)))";
-  }
-}
+using bench_files::kFormulaColumns;
+using bench_files::RowFormula;
 
 struct Workbook {
   office::excel::CalcEngine engine;
@@ -54,45 +38,6 @@ std::unique_ptr<Workbook> Build() {
     for (int col = 0; col < kFormulaColumns; ++col)
       book.SetFormula(s, {r, col}, "=" + RowFormula(r, col));
   return wb;
-}
-
-// The same workbook as an .xlsx package whose formulas carry no stored result.
-std::string UncalculatedPackage() {
-  const std::string ns =
-      R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
-      R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
-  const std::string rels =
-      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
-  const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-  const char* columns[] = {"A", "B", "C", "D", "E"};
-  std::string data;
-  for (int r = 0; r < kRows; ++r) {
-    const std::string row = std::to_string(r + 1);
-    data += "<row r=\"" + row + "\">";
-    for (int col = 0; col < kFormulaColumns; ++col)
-      data +=
-          std::string("<c r=\"") + columns[col] + row + "\"><f>" + RowFormula(r, col) + "</f></c>";
-    if (r < 10) {
-      data += "<c r=\"J" + row + "\"><v>" + std::to_string(r / 10.0) + "</v></c>";
-      data += "<c r=\"K" + row + "\" t=\"inlineStr\"><is><t>band " + std::to_string(r) +
-              "</t></is></c>";
-    }
-    data += "</row>";
-  }
-  return office::WriteZip(
-      {{"[Content_Types].xml",
-        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
-       {"_rels/.rels", rels + R"(<Relationship Id="rId1" Type=")" + type +
-                           R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-       {"xl/workbook.xml",
-        "<workbook" + ns +
-            R"(><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-       {"xl/_rels/workbook.xml.rels",
-        rels + R"(<Relationship Id="rId1" Type=")" + type +
-            R"(worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-       {"xl/worksheets/sheet1.xml",
-        "<worksheet" + ns + "><sheetData>" + data + "</sheetData></worksheet>"}},
-      1004);
 }
 
 // Calculate after the random draws changed: every formula depends on them.
@@ -145,7 +90,7 @@ BENCHMARK(BM_Enter100kFormulas)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Opening the workbook stored without results (reading the package and parsing the formulas)
 // and calculating every formula, as an open in automatic calculation does.
 void BM_OpenUncalculated100kFormulas(benchmark::State& state) {
-  const std::string bytes = UncalculatedPackage();
+  const std::string bytes = bench_files::UncalculatedWorkbook(kRows);
   for (auto _ : state) {
     office::excel::CalcEngine engine;
     engine.Random().Seed(1);
