@@ -15,6 +15,7 @@ namespace err {
 inline constexpr long kInvalidCall = 5;
 inline constexpr long kSubscriptOutOfRange = 9;
 inline constexpr long kTypeMismatch = 13;
+inline constexpr long kInternalError = 51;  // a failure that is no office::Error
 inline constexpr long kFileNotFound = 53;
 inline constexpr long kFileAlreadyExists = 58;
 inline constexpr long kPermissionDenied = 70;
@@ -23,6 +24,7 @@ inline constexpr long kObjectNotSet = 91;           // a member of an object tha
 inline constexpr long kInvalidPropertyValue = 380;  // a control property set out of its range
 inline constexpr long kInvalidPropertyIndex = 381;  // a list index outside the list
 inline constexpr long kCannotCreateObject = 429;
+inline constexpr long kKeyAlreadyUsed = 457;  // Collection.Add with a key already in use
 // Excel
 inline constexpr long kExcelFailure = 1004;
 // Word

@@ -41,14 +41,30 @@ std::optional<pid_t> Spawn(const std::vector<std::string>& args, Streams streams
 }  // namespace
 
 bool StartProgram(const std::vector<std::string>& args) {
+  return StartProgramWatched(args, std::chrono::milliseconds(0)) != StartOutcome::kNotStarted;
+}
+
+StartOutcome StartProgramWatched(const std::vector<std::string>& args,
+                                 std::chrono::milliseconds grace) {
   const std::optional<pid_t> pid = Spawn(args, Streams::kInherited);
-  if (!pid) return false;
+  if (!pid) return StartOutcome::kNotStarted;
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  while (true) {
+    int status = 0;
+    const pid_t done = waitpid(*pid, &status, WNOHANG);
+    if (done == *pid) {
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? StartOutcome::kSucceeded
+                                                           : StartOutcome::kFailed;
+    }
+    if ((done < 0 && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   // Reap the program when it ends so that it leaves no zombie behind; nobody waits for it.
   std::thread([pid = *pid] {
     int status = 0;
     waitpid(pid, &status, 0);
   }).detach();
-  return true;
+  return StartOutcome::kStillRunning;
 }
 
 std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono::seconds timeout) {

@@ -13,6 +13,16 @@ namespace platform {
 // standard input, output and error are the program's own. Returns false when it could not start.
 bool StartProgram(const std::vector<std::string>& args);
 
+// What a program started by StartProgramWatched did in its first moments.
+enum class StartOutcome { kNotStarted, kStillRunning, kSucceeded, kFailed };
+
+// Starts the program as StartProgram does and waits at most `grace` for it to end: kSucceeded
+// when it ended by then with status 0, kFailed with another status or by a signal, kStillRunning
+// when it still runs (its exit is then collected in the background), kNotStarted when it could
+// not start.
+StartOutcome StartProgramWatched(const std::vector<std::string>& args,
+                                 std::chrono::milliseconds grace);
+
 // Runs the program (args[0] as for StartProgram) with its standard input, output and error on
 // /dev/null and waits for it, at most `timeout`; one still running then is killed. Returns its
 // exit status; nullopt when it could not start, ran past the timeout or was ended by a signal.

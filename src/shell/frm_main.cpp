@@ -1,8 +1,10 @@
 #include "shell/frm_main.h"
 
-#include "platform/associated_program.h"
+#include "platform/error.h"
 #include "platform/paths.h"
+#include "shell/frm_maintenance.h"
 #include "shell/program.h"
+#include "shell/start_program.h"
 #include "ui/title_banner.h"
 
 namespace shell {
@@ -23,6 +25,7 @@ frmMain::frmMain(ui::Host& host, Program& program) : Form(host, "frmMain"), prog
   cmdRostellan.SetCaption("Rostellan");
   cmdRostellan.SetVisible(false);
 
+  cmdCatalogCodes.OnClick([this] { cmdCatalogCodes_Click(); });
   cmdHelp.OnClick([this] { cmdHelp_Click(); });
   cmdQuit.OnClick([this] { cmdQuit_Click(); });
 
@@ -37,19 +40,44 @@ frmMain::frmMain(ui::Host& host, Program& program) : Form(host, "frmMain"), prog
 }
 
 void frmMain::Form_Load() {
-  program_.SetProgramFolders(platform::DocumentsFolder());
+  program_.frmSplash->Show();
+  StartProgram(program_);
   Image1.SetPicture(program_.PicturePath());
   SetCaption("Corvane: " + program_.sTitle);
 }
 
-// Opens the help document with the desktop's PDF viewer; a missing document or viewer is not
-// reported.
-void frmMain::cmdHelp_Click() {
-  platform::OpenWithAssociatedProgram(platform::JoinPath(program_.sAppDataDir, "Questerra.pdf"));
+void frmMain::cmdCatalogCodes_Click() {
+  Hide();
+  program_.frmMaintenance->Show();
 }
 
+// Opens the help document with the desktop's PDF viewer; when none can open it, says where the
+// document is.
+void frmMain::cmdHelp_Click() {
+  const std::string help = platform::JoinPath(program_.sAppDataDir, "Questerra.pdf");
+  GetHost().SetMousePointer(ui::MousePointer::kHourglass);
+  const bool opened = program_.launcher(help);
+  GetHost().SetMousePointer(ui::MousePointer::kDefault);
+  if (opened) return;
+  ui::MsgBox(GetHost(),
+             "Corvane could not open its help document:\r\n  " + help +
+                 "\r\n\r\nNo program that shows PDF files could be started for it. Open the file "
+                 "with a PDF viewer, or install one.",
+             ui::vbOKOnly | ui::vbExclamation);
+}
+
+// Every step ignores its own failure, so the program ends even without a Word instance.
 void frmMain::cmdQuit_Click() {
-  Hide();
+  office::ResumeNext next;
+  next([&] { program_.clipboard->Clear(); });
+  next([&] { Hide(); });
+  next([&] { program_.WordApp().Documents().Add(); });
+  next([&] {
+    office::word::Application& word = program_.WordApp();
+    word.Documents().Item(word.ActiveDocument().Name()).ActiveWindow().View().ShowHiddenText(false);
+  });
+  next([&] { program_.WordApp().Quit(office::word::SaveOptions::kDoNotSaveChanges); });
+  program_.wdApp.reset();
   GetHost().EndProgram();
 }
 

@@ -1,4 +1,5 @@
-// shell::frmMain: the main menu window, from which every task of the program starts.
+// shell::frmMain: the main menu window, from which every task of the program starts. Its Load
+// event starts the program; its Exit button ends it.
 #pragma once
 
 #include "ui/command_button.h"
@@ -23,10 +24,12 @@ class frmMain : public ui::Form {
   ui::CommandButton cmdQuit{"cmdQuit"};
   ui::CommandButton cmdRostellan{"cmdRostellan"};
 
+  void cmdCatalogCodes_Click();
   void cmdHelp_Click();
   void cmdQuit_Click();
 
  protected:
+  // Shows the start-up window, starts the program and names the title in the caption.
   void Form_Load() override;
 
  private:

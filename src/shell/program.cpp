@@ -1,19 +1,32 @@
 #include "shell/program.h"
 
+#include "platform/associated_program.h"
+#include "platform/error.h"
 #include "platform/paths.h"
+#include "program/excel_setup.h"
 #include "shell/frm_main.h"
+#include "shell/frm_maintenance.h"
+#include "shell/frm_setup_ini.h"
 
 namespace shell {
 
 Program::Program(ui::Host& host)
     : host(host),
+      prompts(host),
+      launcher([](const std::string& path) { return platform::OpenWithAssociatedProgram(path); }),
       frmMain([this] { return std::make_unique<shell::frmMain>(this->host, *this); }),
       frmSplash([this] { return std::make_unique<ui::frmSplash>(this->host, PicturePath()); }),
       frmBackground(
           [this] { return std::make_unique<ui::frmBackground>(this->host, PicturePath()); }),
-      frmPercentage([this] { return std::make_unique<ui::frmPercentage>(this->host); }) {}
+      frmPercentage([this] { return std::make_unique<ui::frmPercentage>(this->host); }),
+      frmMaintenance([this] { return std::make_unique<shell::frmMaintenance>(this->host, *this); }),
+      frmSetupIni([this] { return std::make_unique<shell::frmSetupIni>(this->host, *this); }) {
+  host.SetHomeWindow([this] { frmMain->Show(); });
+}
 
-Program::~Program() = default;
+Program::~Program() {
+  host.SetHomeWindow(nullptr);
+}
 
 void Program::SetProgramFolders(const std::string& documents_folder) {
   sMyDocuments = documents_folder;
@@ -23,6 +36,44 @@ void Program::SetProgramFolders(const std::string& documents_folder) {
 
 std::string Program::PicturePath() const {
   return sAppDataDir.empty() ? std::string() : platform::JoinPath(sAppDataDir, "Corvane.png");
+}
+
+std::string Program::LastTitleFilePath() const {
+  return platform::JoinPath(sAppDataDir, "CorvaneTitleLastUsed.txt");
+}
+
+std::string Program::TitlesFilePath() const {
+  return platform::JoinPath(sAppDataDir, "Corvane.ini");
+}
+
+std::unique_ptr<office::word::Application> Program::StartWord() {
+  auto word = std::make_unique<office::word::Application>();
+  word->SetPrintService(print_service);
+  word->SetLinkSource(&link_source);
+  word->SetPrompts(&prompts);
+  word->SetClipboard(clipboard);
+  return word;
+}
+
+std::unique_ptr<office::excel::Application> Program::StartExcel() {
+  auto excel = std::make_unique<office::excel::Application>(program::ExcelSetup(sAppDataDir));
+  link_source.Watch(*excel);
+  return excel;
+}
+
+office::word::Application& Program::WordGlobal() {
+  if (!wdApp) {
+    throw office::Error(office::err::kCannotCreateObject, "ActiveX component can't create object");
+  }
+  return *wdApp;
+}
+
+office::word::Application& Program::WordApp() {
+  if (!wdApp) {
+    throw office::Error(office::err::kObjectNotSet,
+                        "Object variable or With block variable not set");
+  }
+  return *wdApp;
 }
 
 }  // namespace shell

@@ -1,9 +1,18 @@
-// shell::Program: the state the whole program shares (folders, the current title, the windows),
-// in one object that the forms and procedures reach and that a test creates afresh.
+// shell::Program: the state the whole program shares (folders, the current title, the Word
+// instance, the services the engines use, the windows), in one object that the forms and
+// procedures reach and that a test creates afresh.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "office/common/clipboard.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/workbook_link_source.h"
+#include "office/word/object_model/application.h"
+#include "shell/host_document_prompts.h"
+#include "testbank/test_bank_collection.h"
 #include "ui/form_slot.h"
 #include "ui/host.h"
 #include "ui/shared_windows.h"
@@ -11,10 +20,17 @@
 namespace shell {
 
 class frmMain;
+class frmMaintenance;
+class frmSetupIni;
+
+// Opens a file with the program the desktop associates with it; false when that could not be
+// done.
+using Launcher = std::function<bool(const std::string& path)>;
 
 class Program {
  public:
-  // The host must outlive the program object. Folder values stay empty until start-up sets them.
+  // The host must outlive the program object. Folder and title values stay empty until start-up
+  // sets them. The program's main window becomes the host's home window.
   explicit Program(ui::Host& host);
   ~Program();
   Program(const Program&) = delete;
@@ -30,6 +46,30 @@ class Program {
 
   // The current testbank title.
   std::string sTitle;
+  std::string sIniFile;
+  std::string sTestBankDir;
+  std::string sTitleCode;
+  testbank::TestBankCollection oTestBank;
+  std::string sCatalogFile;
+  std::string sTQCatalogFile;
+  std::string sTestBankWorkbook;
+  // Question-set mode, read by the answer key.
+  bool bWebCTMode = false;
+
+  // Services the engines use. The print service is the desktop's, handed in by the program's
+  // main (not owned; null: nothing prints). The link source answers every LINK field from the
+  // workbooks open in the spreadsheet applications the program started. The clipboard is the one
+  // every engine shares.
+  office::word::PrintService* print_service = nullptr;
+  office::excel::WorkbookLinkSource link_source;
+  HostDocumentPrompts prompts;
+  std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
+  // Opens files with the desktop's programs (the help document, copies for the teacher); a test
+  // puts a fake here to see what would open.
+  Launcher launcher;
+
+  // The one Word instance, from start-up to Exit; null before and after.
+  std::unique_ptr<office::word::Application> wdApp;
 
   // Sets the program folders from the user's documents folder: the data folder is its subfolder
   // Corvane, the user documents folder the data folder's subfolder UserDocuments.
@@ -37,11 +77,28 @@ class Program {
 
   // The picture shown on the main menu, the start-up window and the working screen.
   std::string PicturePath() const;
+  // The data folder's last-title file and titles file.
+  std::string LastTitleFilePath() const;
+  std::string TitlesFilePath() const;
+
+  // A new Word instance with the program's print service, link source, save prompts and shared
+  // clipboard installed.
+  std::unique_ptr<office::word::Application> StartWord();
+  // A new spreadsheet application for the data folder (its add-in list, the program's add-in and
+  // actions), watched by the link source while it runs, so that LINK fields read its workbooks
+  // as they are calculated in memory.
+  std::unique_ptr<office::excel::Application> StartExcel();
+  // Word's global object, which is wdApp here. Throws office::Error 429 when there is none.
+  office::word::Application& WordGlobal();
+  // wdApp. Throws office::Error 91 when it holds no instance.
+  office::word::Application& WordApp();
 
   ui::FormSlot<shell::frmMain> frmMain;
   ui::FormSlot<ui::frmSplash> frmSplash;
   ui::FormSlot<ui::frmBackground> frmBackground;
   ui::FormSlot<ui::frmPercentage> frmPercentage;
+  ui::FormSlot<shell::frmMaintenance> frmMaintenance;
+  ui::FormSlot<shell::frmSetupIni> frmSetupIni;
 };
 
 }  // namespace shell

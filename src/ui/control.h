@@ -49,6 +49,9 @@ class Control {
 
   // The host's view listens here to follow every change of the model.
   void SetObserver(Handler observer) { observer_ = std::move(observer); }
+  // What runs the control's event handlers: its form, which hands them to the host (so that a
+  // failure escaping a handler is reported). Without one a handler runs as it is.
+  void SetEventRunner(std::function<void(const Handler&)> runner) { runner_ = std::move(runner); }
 
  protected:
   // Tells the view that the model changed.
@@ -63,8 +66,14 @@ class Control {
     Changed();
     return true;
   }
-  static void Raise(const Handler& handler) {
-    if (handler) handler();
+  // Raises an event: runs its handler, when there is one, through the event runner.
+  void Raise(const Handler& handler) const {
+    if (!handler) return;
+    if (runner_) {
+      runner_(handler);
+    } else {
+      handler();
+    }
   }
 
  private:
@@ -73,6 +82,7 @@ class Control {
   bool visible_ = true;
   std::string tool_tip_;
   Handler observer_;
+  std::function<void(const Handler&)> runner_;
 };
 
 // Rows of controls, top to bottom, each row left to right: how a form or a frame lays its

@@ -57,6 +57,13 @@ Control* Form::FindControl(const std::string& name) const {
   return nullptr;
 }
 
+void Form::Load() {
+  for (Control* control : Controls()) {
+    control->SetEventRunner([this](const Handler& handler) { host_.RunEvent(name_, handler); });
+  }
+  host_.RunEvent(name_, [this] { Form_Load(); });
+}
+
 void Form::Unload() {
   Form_Unload();
   visible_ = false;

@@ -1,6 +1,8 @@
 // ui::Form: a window of the program as a plain object: its controls are members, its event
 // handlers methods, its layout rows of controls. The host draws it; tests drive it directly.
 // A form loads when first touched through its FormSlot and is left only through its own buttons.
+// Its events (Load and every control's) run through the host, which reports a failure that
+// escapes them.
 #pragma once
 
 #include <optional>
@@ -58,7 +60,8 @@ class Form {
  private:
   template <class F>
   friend class FormSlot;
-  void Load() { Form_Load(); }
+  // Hands the controls' event handlers to the host and runs the Load event.
+  void Load();
   void Unload();
 
   Host& host_;

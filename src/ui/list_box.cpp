@@ -96,7 +96,7 @@ void ListBox::SetSelected(int index, bool selected) {
   selected_[index] = selected;
   list_index_ = index;
   Changed();
-  if (style_ == ListStyle::kCheckbox && on_item_check_) on_item_check_(index);
+  if (style_ == ListStyle::kCheckbox && on_item_check_) Raise([&] { on_item_check_(index); });
   Raise(on_click_);
 }
 

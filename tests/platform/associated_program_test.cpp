@@ -36,5 +36,29 @@ TEST(OpenWithAssociatedProgram, MissingLauncherReportsFalse) {
   EXPECT_FALSE(OpenWithAssociatedProgram("/tmp/x.pdf", "corvane-no-such-launcher"));
 }
 
+// A launcher that fails at once (no program for the file) reports false; one that exits well,
+// or still runs when the grace time is over (it waits for the viewer it started), reports true.
+TEST(OpenWithAssociatedProgram, TheLaunchersEarlyExitDecides) {
+  TempDir dir;
+  struct Case {
+    const char* script;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"#!/bin/sh\nexit 3\n", false},
+      {"#!/bin/sh\nkill -9 $$\n", false},
+      {"#!/bin/sh\nexit 0\n", true},
+      {"#!/bin/sh\nsleep 2\n", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string launcher = dir.WriteFile("launcher" + std::to_string(++n), c.script);
+    chmod(launcher.c_str(), 0755);
+    EXPECT_EQ(OpenWithAssociatedProgram("/tmp/x.pdf", launcher, std::chrono::milliseconds(500)),
+              c.opened)
+        << c.script;
+  }
+}
+
 }  // namespace
 }  // namespace platform

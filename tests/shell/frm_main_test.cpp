@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/paths.h"
+#include "shell/frm_maintenance.h"
 #include "shell/program.h"
+#include "shell_fixture.h"
 #include "ui/testing/scripted_host.h"
 
 namespace shell {
 namespace {
 
+using testing::DataFolder;
+using testing::TwoTitles;
+
 TEST(frmMain, MenuCaptionsAndToolTips) {
   ui::testing::ScriptedHost host;
+  DataFolder data;
+  TwoTitles titles(data);
   Program program(host);
-  program.sTitle = "Finance";
   frmMain& menu = *program.frmMain;
   EXPECT_EQ(menu.Caption(), "Corvane: Finance");
   EXPECT_EQ(menu.lbl1.Caption(), "CORVANE:  The Questerra");
@@ -41,6 +48,8 @@ TEST(frmMain, MenuCaptionsAndToolTips) {
 
 TEST(frmMain, LoadSetsTheProgramFoldersUnderTheDocumentsFolder) {
   ui::testing::ScriptedHost host;
+  DataFolder data;
+  TwoTitles titles(data);
   Program program(host);
   const std::string home = getenv("HOME");
   program.frmMain->Show();
@@ -52,11 +61,72 @@ TEST(frmMain, LoadSetsTheProgramFoldersUnderTheDocumentsFolder) {
 
 TEST(frmMain, ExitHidesTheMenuAndEndsTheProgram) {
   ui::testing::ScriptedHost host;
+  DataFolder data;
+  TwoTitles titles(data);
   Program program(host);
   program.frmMain->Show();
   program.frmMain->cmdQuit.Click();
   EXPECT_FALSE(host.IsShown("frmMain"));
   EXPECT_TRUE(host.ProgramEnded());
+}
+
+TEST(frmMain, HelpOpensTheHelpDocumentOrSaysWhereItIs) {
+  for (bool opens : {true, false}) {
+    ui::testing::ScriptedHost host;
+    DataFolder data;
+    TwoTitles titles(data);
+    Program program(host);
+    std::vector<std::string> opened;
+    program.launcher = [&](const std::string& path) {
+      opened.push_back(path);
+      return opens;
+    };
+    const std::string help = platform::JoinPath(data.Path(), "Questerra.pdf");
+    if (!opens) host.ExpectMsgBox(ui::vbOK, help);
+    program.frmMain->cmdHelp.Click();
+    EXPECT_EQ(opened, std::vector<std::string>{help});
+    EXPECT_EQ(host.Boxes().size(), opens ? 0u : 1u);
+  }
+}
+
+TEST(frmMaintenance, OpensFromTheMainMenuAndEachButtonLeavesIt) {
+  ui::testing::ScriptedHost host;
+  DataFolder data;
+  TwoTitles titles(data);
+  Program program(host);
+  program.frmMain->Show();
+  program.frmMain->cmdCatalogCodes.Click();
+  EXPECT_FALSE(host.IsShown("frmMain"));
+  EXPECT_TRUE(host.IsShown("frmMaintenance"));
+  frmMaintenance& menu = *program.frmMaintenance;
+  EXPECT_EQ(menu.Caption(), "Maintenance tasks");
+  struct Button {
+    ui::CommandButton& button;
+    const char* caption;
+    const char* tip;
+  };
+  const Button buttons[] = {
+      {menu.cmdSetupIni, "Check or change testbank title", ""},
+      {menu.cmdCatalog, "Add new questions to catalog lists", ""},
+      {menu.cmdPrintAll, "Print testbank source documents",
+       "Click here to print all master documents in the testbank"},
+      {menu.cmdVerifyLinks, "Check or change testbank field links", ""},
+      {menu.cmdCancel, "OK", ""},
+  };
+  for (const auto& b : buttons) {
+    EXPECT_EQ(b.button.Caption(), b.caption);
+    EXPECT_EQ(b.button.ToolTipText(), b.tip);
+  }
+
+  menu.cmdCancel.Click();
+  EXPECT_FALSE(program.frmMaintenance.Loaded());
+  EXPECT_TRUE(host.IsShown("frmMain"));
+
+  program.frmMain->cmdCatalogCodes.Click();
+  program.frmMaintenance->cmdSetupIni.Click();
+  EXPECT_FALSE(program.frmMaintenance.Loaded());
+  EXPECT_FALSE(host.IsShown("frmMain"));
+  EXPECT_TRUE(host.IsShown("frmSetupIni"));
 }
 
 TEST(SharedWindows, CaptionsAndTheProgressBar) {

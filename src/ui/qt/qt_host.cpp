@@ -99,8 +99,19 @@ void QtHost::ShowForm(Form& form, bool modal) {
   if (!modal || ended_) return;
   QEventLoop loop;
   modal_loops_[&form] = &loop;
-  loop.exec();
-  modal_loops_.erase(&form);
+  // The modal window's handlers run from this loop: the host reports their failures, so that no
+  // exception crosses Qt's event dispatch.
+  RunNestedLoop([&] {
+    loop.exec();
+    modal_loops_.erase(&form);
+  });
+}
+
+bool QtHost::AnyFormShown() const {
+  for (const auto& [form, window] : windows_) {
+    if (window->isVisible()) return true;
+  }
+  return false;
 }
 
 void QtHost::QuitModalLoop(const Form& form) {

@@ -39,6 +39,7 @@ class QtHost : public Host {
                            const std::string& default_text) override;
   void SetMousePointer(MousePointer pointer) override;
   void EndProgram() override;
+  bool AnyFormShown() const override;
 
  private:
   FormWindow& WindowFor(Form& form);

@@ -32,6 +32,13 @@ bool ScriptedHost::IsShown(const std::string& form_name) const {
   return it != shown_.end() && it->second;
 }
 
+bool ScriptedHost::AnyFormShown() const {
+  for (const auto& [form, shown] : shown_) {
+    if (shown) return true;
+  }
+  return false;
+}
+
 void ScriptedHost::ShowForm(Form& form, bool modal) {
   events_.push_back((modal ? "show modal " : "show ") + form.Name());
   shown_[form.Name()] = true;

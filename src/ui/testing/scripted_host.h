@@ -56,6 +56,7 @@ class ScriptedHost : public Host {
                            const std::string& default_text) override;
   void SetMousePointer(MousePointer pointer) override { pointer_ = pointer; }
   void EndProgram() override { program_ended_ = true; }
+  bool AnyFormShown() const override;
 
  private:
   struct Answer {

@@ -10,15 +10,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "office/common/clipboard.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 #include "ui/check_box.h"
 #include "ui/command_button.h"
@@ -195,6 +198,55 @@ TEST_F(QtHostTest, AButtonMayUnloadItsOwnForm) {
   slot->lstItems.AddItem("a fresh form gets a window of its own");
   slot->Show();
   EXPECT_EQ(Find<QListWidget>(*slot, "lstItems")->count(), 1);
+}
+
+// Answers the message box that the next event loop shows, after recording its text and title.
+void AnswerNextBox(QString& text, QString& title) {
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    text = box->text();
+    title = box->windowTitle();
+    box->accept();
+  });
+}
+
+// A button whose handler fails shows the failure in a box; the window stays and works on.
+TEST_F(QtHostTest, AFailureEscapingAClickIsShownInABox) {
+  FormSlot<frmEverything> slot([&] { return std::make_unique<frmEverything>(host_); });
+  slot->cmdGo.OnClick([&] {
+    ++slot->clicks;
+    throw office::Error(5156, "The folder cannot be written");
+  });
+  slot->Show();
+  QString text, title;
+  AnswerNextBox(text, title);
+  Find<QPushButton>(*slot, "cmdGo")->click();
+  EXPECT_EQ(text, "error #: 5156\nError: The folder cannot be written");
+  EXPECT_EQ(title, "Corvane: warning from frmEverything");
+  EXPECT_TRUE(host_.WindowOf(*slot)->isVisible());
+  AnswerNextBox(text, title);
+  Find<QPushButton>(*slot, "cmdGo")->click();
+  EXPECT_EQ(slot->clicks, 2);
+}
+
+// Ending at once from a modal window stops the handler that showed it, too.
+TEST_F(QtHostTest, EndNowInAModalWindowStopsTheHandlerWaitingForIt) {
+  FormSlot<frmEverything> menu([&] { return std::make_unique<frmEverything>(host_); });
+  FormSlot<frmSelfUnloading> dialog([&]() -> std::unique_ptr<frmSelfUnloading> {
+    return std::make_unique<frmSelfUnloading>(host_, dialog);
+  });
+  bool after_modal = false;
+  dialog->cmdOK.OnClick([&] { host_.EndNow(); });
+  menu->cmdGo.OnClick([&] {
+    dialog->Show(true);
+    after_modal = true;
+  });
+  menu->Show();
+  QTimer::singleShot(0, [&] { Find<QPushButton>(*dialog, "cmdOK")->click(); });
+  Find<QPushButton>(*menu, "cmdGo")->click();
+  EXPECT_FALSE(after_modal);
+  EXPECT_EQ(host_.Run(), 0);  // the program has ended: the event loop does not start
 }
 
 TEST_F(QtHostTest, TheOfficeClipboardReachesTheDesktopClipboard) {

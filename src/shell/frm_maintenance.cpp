@@ -1,0 +1,43 @@
+#include "shell/frm_maintenance.h"
+
+#include "shell/frm_main.h"
+#include "shell/frm_setup_ini.h"
+#include "shell/program.h"
+#include "ui/title_banner.h"
+
+namespace shell {
+
+frmMaintenance::frmMaintenance(ui::Host& host, Program& program)
+    : Form(host, "frmMaintenance"), program_(program) {
+  SetCaption("Maintenance tasks");
+  SetBackColor(ui::kRoseBackground);
+  cmdSetupIni.SetCaption("Check or change testbank title");
+  cmdCatalog.SetCaption("Add new questions to catalog lists");
+  cmdPrintAll.SetCaption("Print testbank source documents");
+  cmdPrintAll.SetToolTipText("Click here to print all master documents in the testbank");
+  cmdVerifyLinks.SetCaption("Check or change testbank field links");
+  cmdCancel.SetCaption("OK");
+
+  cmdSetupIni.OnClick([this] { cmdSetupIni_Click(); });
+  cmdCancel.OnClick([this] { cmdCancel_Click(); });
+
+  AddRow({&cmdSetupIni});
+  AddRow({&cmdCatalog});
+  AddRow({&cmdPrintAll});
+  AddRow({&cmdVerifyLinks});
+  AddRow({&cmdCancel});
+}
+
+void frmMaintenance::cmdSetupIni_Click() {
+  Hide();
+  program_.frmMaintenance.Unload();
+  program_.frmSetupIni->Show();
+}
+
+void frmMaintenance::cmdCancel_Click() {
+  Hide();
+  program_.frmMaintenance.Unload();
+  program_.frmMain->Show();
+}
+
+}  // namespace shell

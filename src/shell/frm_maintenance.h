@@ -1,0 +1,29 @@
+// shell::frmMaintenance: the maintenance menu, opened from the main menu: the testbank title, the
+// catalog lists, printing and the field links of the testbank. Each opening starts afresh.
+#pragma once
+
+#include "ui/command_button.h"
+#include "ui/form.h"
+
+namespace shell {
+
+class Program;
+
+class frmMaintenance : public ui::Form {
+ public:
+  frmMaintenance(ui::Host& host, Program& program);
+
+  ui::CommandButton cmdSetupIni{"cmdSetupIni"};
+  ui::CommandButton cmdCatalog{"cmdCatalog"};
+  ui::CommandButton cmdPrintAll{"cmdPrintAll"};
+  ui::CommandButton cmdVerifyLinks{"cmdVerifyLinks"};
+  ui::CommandButton cmdCancel{"cmdCancel"};
+
+  void cmdSetupIni_Click();
+  void cmdCancel_Click();
+
+ private:
+  Program& program_;
+};
+
+}  // namespace shell
