@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,10 @@ struct CellStyle {
   bool bold = false;  // Font.Bold
 };
 
+// The standard column width, in characters of the standard font: that of a column when neither
+// it nor its sheet sets one.
+inline constexpr double kStandardColumnWidth = 8.43;
+
 // Key of a cell in the style maps: row and column packed.
 inline std::uint64_t CellKey(int row, int col) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
@@ -39,7 +44,9 @@ inline CellAddress CellOfKey(std::uint64_t key) {
 // row or column insert must move these along with the cells.
 struct SheetLayout {
   SheetVisibility visibility = SheetVisibility::kVisible;
-  std::map<int, double> column_widths;  // in characters of the standard font
+  std::map<int, double> column_widths;                 // in characters of the standard font
+  double default_column_width = kStandardColumnWidth;  // of the columns not in column_widths
+  std::set<int> hidden_columns;
   std::vector<Area> merged;
   CellAddress selected;  // the active cell
   Area selection;        // the selected range, which holds the active cell

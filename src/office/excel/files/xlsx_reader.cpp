@@ -1,6 +1,7 @@
 #include "office/excel/files/xlsx_reader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -72,6 +73,21 @@ Value StoredValue(const pugi::xml_node& c, const std::vector<std::string>& share
   return ok ? Value::Number(n) : Value();
 }
 
+// The width of the sheet's columns that have none of their own: the default width the sheet
+// states, else the one its base width (in digits of the standard font, 8 when not given) makes.
+// A column is as wide as its digits plus 5 pixels of margin, rounded up to a multiple of 8 pixels,
+// with digits 7 pixels wide; the width is in digits, to two places (8 gives 8.43).
+double DefaultColumnWidth(const pugi::xml_node& format) {
+  const double stated = format.attribute("defaultColWidth").as_double(-1);
+  if (stated >= 0 && stated <= 255) return stated;
+  int base = format.attribute("baseColWidth").as_int(8);
+  if (base < 0 || base > 255) base = 8;
+  constexpr int kDigit = 7, kMargin = 5;
+  const int pixels = (base * 256 + 128 / kDigit) * kDigit / 256 + kMargin;
+  const int rounded = (pixels + 7) / 8 * 8;
+  return std::round((rounded - kMargin) * 100.0 / kDigit) / 100;
+}
+
 struct SharedFormula {
   std::string r1c1;  // position-free text of the master formula
   bool valid = false;
@@ -82,13 +98,17 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
   Book& book = *content.book;
   SheetLayout& layout = content.Layout(sheet);
   const pugi::xml_node ws = doc.child("worksheet");
+  layout.default_column_width = DefaultColumnWidth(ws.child("sheetFormatPr"));
   for (pugi::xml_node col : ws.child("cols").children("col")) {
     const int min = col.attribute("min").as_int(0);
     const int max = std::min(col.attribute("max").as_int(min), kMaxColumns);
+    if (min < 1 || max < min) continue;
+    if (col.attribute("hidden").as_bool(false))
+      for (int c = min; c <= max; ++c) layout.hidden_columns.insert(c - 1);
     const double width = col.attribute("width").as_double(-1);
     // Entries that only restate the default width carry customWidth="false".
     const bool custom = col.attribute("customWidth").as_bool(true);
-    if (!custom || min < 1 || max < min || width < 0 || width > 255) continue;
+    if (!custom || width < 0 || width > 255) continue;
     for (int c = min; c <= max; ++c) layout.column_widths[c - 1] = width;
   }
   for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {

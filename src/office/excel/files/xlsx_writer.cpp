@@ -264,24 +264,36 @@ void WriteDimension(pugi::xml_node ws, const std::optional<Area>& used) {
   SetAttr(Ensure(ws, "dimension", kWorksheetOrder), "ref", used ? AreaText(*used) : "A1");
 }
 
-// The column widths afresh, neighbouring columns of one width as one entry.
+// The columns afresh: those with a width of their own or hidden, neighbouring columns alike as
+// one entry. A hidden column without a width of its own states the sheet's default width, marked
+// as no width of its own.
 void WriteColumns(pugi::xml_node ws, const SheetLayout& layout) {
   ws.remove_child("cols");
-  if (layout.column_widths.empty()) return;
+  struct Look {
+    std::optional<double> width;
+    bool hidden = false;
+    bool operator==(const Look&) const = default;
+  };
+  std::map<int, Look> looks;
+  for (const auto& [c, width] : layout.column_widths) looks[c].width = width;
+  for (int c : layout.hidden_columns) looks[c].hidden = true;
+  if (looks.empty()) return;
   pugi::xml_node cols = Insert(ws, "cols", kWorksheetOrder);
-  for (auto it = layout.column_widths.begin(); it != layout.column_widths.end();) {
+  for (auto it = looks.begin(); it != looks.end();) {
     auto end = std::next(it);
     int last = it->first;
-    while (end != layout.column_widths.end() && end->first == last + 1 &&
-           end->second == it->second) {
+    while (end != looks.end() && end->first == last + 1 && end->second == it->second) {
       last = end->first;
       ++end;
     }
+    const Look& look = it->second;
     pugi::xml_node col = cols.append_child("col");
     col.append_attribute("min").set_value(it->first + 1);
     col.append_attribute("max").set_value(last + 1);
-    col.append_attribute("width").set_value(NumberText(it->second).c_str());
-    col.append_attribute("customWidth").set_value(1);
+    col.append_attribute("width").set_value(
+        NumberText(look.width.value_or(layout.default_column_width)).c_str());
+    if (look.hidden) col.append_attribute("hidden").set_value(1);
+    col.append_attribute("customWidth").set_value(look.width ? 1 : 0);
     it = end;
   }
 }

@@ -149,7 +149,7 @@ double Range::ColumnWidth() const {
   BookOf();
   const SheetLayout& layout = wb_->content.Layout(sheet_);
   auto it = layout.column_widths.find(area_.col0);
-  return it == layout.column_widths.end() ? kStandardColumnWidth : it->second;
+  return it == layout.column_widths.end() ? layout.default_column_width : it->second;
 }
 
 void Range::ColumnWidth(double width) {
@@ -158,6 +158,34 @@ void Range::ColumnWidth(double width) {
     ThrowExcelFailure("Unable to set the ColumnWidth property of the Range class");
   SheetLayout& layout = wb_->content.Layout(sheet_);
   for (int c = area_.col0; c <= area_.col1; ++c) layout.column_widths[c] = width;
+}
+
+Range Range::EntireColumn() const {
+  BookOf();
+  return Range(wb_, sheet_, Area{sheet_, 0, area_.col0, kMaxRows - 1, area_.col1});
+}
+
+bool Range::Hidden() const {
+  BookOf();
+  if (area_.row0 != 0 || area_.row1 != kMaxRows - 1)
+    ThrowExcelFailure("Unable to get the Hidden property of the Range class");
+  const std::set<int>& hidden = wb_->content.Layout(sheet_).hidden_columns;
+  for (int c = area_.col0; c <= area_.col1; ++c)
+    if (!hidden.count(c)) return false;
+  return true;
+}
+
+void Range::Hidden(bool hidden) {
+  BookOf();
+  if (area_.row0 != 0 || area_.row1 != kMaxRows - 1)
+    ThrowExcelFailure("Unable to set the Hidden property of the Range class");
+  std::set<int>& columns = wb_->content.Layout(sheet_).hidden_columns;
+  for (int c = area_.col0; c <= area_.col1; ++c) {
+    if (hidden)
+      columns.insert(c);
+    else
+      columns.erase(c);
+  }
 }
 
 excel::Worksheet Range::Worksheet() const {
