@@ -293,6 +293,63 @@ TEST(XlsxTest, AColumnWithoutItsOwnWidthHasTheSheetsDefaultWidth) {
   }
 }
 
+// Text formatted in runs (a bold word, a coloured remark) is saved with its runs while its cell
+// keeps that text; a cell given a new value is saved as plain text.
+TEST(XlsxTest, TextInRunsKeepsItsRunsWhileTheCellIsUnchanged) {
+  TempDir dir;
+  const std::string score =
+      R"(<r><rPr><b/><sz val="11"/></rPr><t>Score</t></r><r><t xml:space="preserve"> (max 20)</t></r>)";
+  const std::string remark = R"(<r><rPr><i/></rPr><t>late</t></r><r><t>!</t></r>)";
+  std::string row = R"(<row r="1"><c r="A1" t="inlineStr"><is>)" + remark + "</is></c>";
+  for (const char* cell : {"B1", "C1", "D1", "E1", "F1"})
+    row += std::string("<c r=\"") + cell + R"(" t="s"><v>0</v></c>)";
+  // Runs naming another namespace are not kept: the part they would be written into lacks it.
+  row += R"(<c r="G1" t="s"><v>1</v></c>)";
+  const std::string foreign = R"(<r><rPr><x:glow xmlns:x="urn:x"/></rPr><t>glowing</t></r>)";
+  const std::string path = dir.WriteFile(
+      "rich.xlsx",
+      Package(row + "</row>", "", "", "<si>" + score + "</si><si>" + foreign + "</si>"));
+  auto saved_strings = [&] { return PartOf(TempDir::ReadFile(path), "xl/sharedStrings.xml"); };
+  auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  {
+    Application xl;
+    Workbook wb = xl.Workbooks().Open(path);
+    Worksheet s = wb.Sheets()(1);
+    EXPECT_EQ(s.Range("B1").Value(), Value::Text("Score (max 20)"));
+    EXPECT_EQ(s.Range("A1").Value(), Value::Text("late!"));
+    s.Range("C1").Value(Value::Text("Total"));
+    s.Range("D1").Value(Value::Text("Score (max 20)"));  // written anew, though alike
+    s.Range("E1").Formula("=1+1");
+    wb.Data()->book().SetValue(s.Id(), {0, 5}, Value::Text("changed through the book"));
+    wb.Save();
+  }
+  std::string sst = saved_strings();
+  EXPECT_EQ(count(sst, "<si><r>"), 2u) << sst;  // B1's runs, A1's runs
+  EXPECT_EQ(count(sst, "<t>Score</t>"), 1u) << sst;
+  EXPECT_EQ(count(sst, "<t>late</t>"), 1u) << sst;
+  EXPECT_NE(sst.find("<si><t>Score (max 20)</t></si>"), std::string::npos) << sst;  // D1
+  EXPECT_NE(sst.find("<si><t>Total</t></si>"), std::string::npos) << sst;
+  EXPECT_NE(sst.find("<si><t>changed through the book</t></si>"), std::string::npos) << sst;
+  EXPECT_NE(sst.find("<si><t>glowing</t></si>"), std::string::npos) << sst;
+
+  // Opened and saved again unchanged, the runs stay; a cleared cell loses them.
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(path);
+  EXPECT_EQ(wb.Sheets()(1).Range("B1").Value(), Value::Text("Score (max 20)"));
+  wb.Save();
+  EXPECT_EQ(saved_strings(), sst);
+  wb.Sheets()(1).Range("A1").Value(Value());
+  wb.Save();
+  sst = saved_strings();
+  EXPECT_EQ(count(sst, "<si><r>"), 1u) << sst;
+  EXPECT_EQ(count(sst, "late"), 0u) << sst;
+}
+
 TEST(XlsxTest, SharedFormulasInlineStringsAndUnknownFormulas) {
   CalcEngine engine;
   WorkbookContent content = ReadXlsx(

@@ -27,6 +27,12 @@ struct CellStyle {
   bool bold = false;  // Font.Bold
 };
 
+// A cell's text as the file formatted it, in runs of their own font, size or colour.
+struct RichText {
+  std::string text;  // what the runs spell, as the cell holds it
+  std::string runs;  // the string item's elements (its <r> runs and phonetic readings) as XML
+};
+
 // The standard column width, in characters of the standard font: that of a column when neither
 // it nor its sheet sets one.
 inline constexpr double kStandardColumnWidth = 8.43;
@@ -53,6 +59,9 @@ struct SheetLayout {
   std::unordered_map<std::uint64_t, CellStyle> styles;  // cells with a style of their own
   // Row attributes read from the file (height, hidden, style) other than the row number, kept.
   std::map<int, std::vector<std::pair<std::string, std::string>>> row_attributes;
+  // Cells whose text the file formatted in runs: written back with them while the cell holds the
+  // text they spell.
+  std::unordered_map<std::uint64_t, std::shared_ptr<const RichText>> rich_text;
   // Formulas the engine cannot read (the cell keeps the stored result), written back as read.
   std::unordered_map<std::uint64_t, std::string> kept_formulas;
   std::string part;  // the package part it was read from ("xl/worksheets/sheet1.xml"), or ""

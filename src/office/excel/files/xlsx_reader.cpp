@@ -12,6 +12,7 @@
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::excel {
 namespace {
@@ -25,6 +26,50 @@ std::string StringItemText(const pugi::xml_node& item) {
   std::string out;
   for (pugi::xml_node r : item.children("r")) out += r.child("t").text().as_string();
   return UnescapeCellText(out);
+}
+
+// The runs of a string item that spells `text` in runs, or null for one that is a plain <t>.
+// Runs naming elements or attributes of namespaces other than the item's own are not kept: the
+// part they would be written into declares none.
+std::shared_ptr<const RichText> StringItemRuns(const pugi::xml_node& item,
+                                               const std::string& text) {
+  if (item.child("t") || !item.child("r")) return nullptr;
+  struct ForeignNames : pugi::xml_tree_walker {
+    bool found = false;
+    static bool Foreign(std::string_view name) {
+      return name.find(':') != std::string_view::npos && !name.starts_with("xml:");
+    }
+    bool for_each(pugi::xml_node& node) override {
+      found = found || Foreign(node.name());
+      for (pugi::xml_attribute a : node.attributes()) found = found || Foreign(a.name());
+      return !found;
+    }
+  } foreign;
+  auto rich = std::make_shared<RichText>();
+  rich->text = text;
+  for (pugi::xml_node n : item.children()) {
+    if (n.type() != pugi::node_element) continue;
+    foreign.for_each(n);
+    n.traverse(foreign);
+    if (foreign.found) return nullptr;
+    rich->runs += ooxml::ElementXml(n);
+  }
+  if (!platform::IsValidUtf8(rich->runs)) return nullptr;
+  return rich;
+}
+
+// The runs of a cell's constant text when the file formatted it in runs, else null.
+std::shared_ptr<const RichText> CellRuns(
+    const pugi::xml_node& c, const Value& value,
+    const std::vector<std::shared_ptr<const RichText>>& shared_runs) {
+  if (!value.IsText()) return nullptr;
+  const std::string_view type = c.attribute("t").as_string("n");
+  if (type == "inlineStr") return StringItemRuns(c.child("is"), value.text());
+  if (type != "s") return nullptr;
+  const unsigned long long index = c.child("v").text().as_ullong(shared_runs.size());
+  if (index >= shared_runs.size()) return nullptr;
+  const auto& runs = shared_runs[index];
+  return runs && runs->text == value.text() ? runs : nullptr;
 }
 
 // "B3" -> {2, 1}; also the row alone when the reference has only digits.
@@ -94,7 +139,9 @@ struct SharedFormula {
 };
 
 void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& content,
-               const std::vector<std::string>& shared, XlsxStyles& styles) {
+               const std::vector<std::string>& shared,
+               const std::vector<std::shared_ptr<const RichText>>& shared_runs,
+               XlsxStyles& styles) {
   Book& book = *content.book;
   SheetLayout& layout = content.Layout(sheet);
   const pugi::xml_node ws = doc.child("worksheet");
@@ -194,6 +241,8 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
           layout.kept_formulas[CellKey(at.row, at.col)] = formula;
         }
       }
+      if (auto runs = CellRuns(c, value, shared_runs))
+        layout.rich_text[CellKey(at.row, at.col)] = std::move(runs);
       if (!value.IsEmpty()) book.SetValue(sheet, at, std::move(value));
     }
   }
@@ -220,11 +269,14 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
       styles = XlsxStyles::Parse(*xml);
   }
   std::vector<std::string> shared;
+  std::vector<std::shared_ptr<const RichText>> shared_runs;  // beside shared: null for plain ones
   if (auto* r = rels.FindByType("/sharedStrings")) {
     pugi::xml_document sst;
     if (ooxml::ParsePart(sst, parts, r->target)) {
-      for (pugi::xml_node si : sst.child("sst").children("si"))
+      for (pugi::xml_node si : sst.child("sst").children("si")) {
         shared.push_back(StringItemText(si));
+        shared_runs.push_back(StringItemRuns(si, shared.back()));
+      }
     }
   }
 
@@ -270,7 +322,7 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
     pugi::xml_document doc;
     if (!ooxml::ParsePart(doc, parts, part) || !doc.child("worksheet"))
       ThrowDamagedWorkbook("the sheet part " + part + " is missing or no readable XML");
-    ReadSheet(doc, id, content, shared, styles);
+    ReadSheet(doc, id, content, shared, shared_runs, styles);
   }
   if (wb.child("calcPr").attribute("fullPrecision")) {
     book.EndLoad();

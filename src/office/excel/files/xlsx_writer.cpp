@@ -97,8 +97,15 @@ std::string AreaText(const Area& a) {
 class SharedStrings {
  public:
   int Index(const std::string& text) {
-    auto [it, added] = index_.try_emplace(text, static_cast<int>(texts_.size()));
-    if (added) texts_.push_back(&it->first);
+    auto [it, added] = index_.try_emplace(text, static_cast<int>(items_.size()));
+    if (added) items_.push_back({&it->first, nullptr});
+    ++uses_;
+    return it->second;
+  }
+  // An item of text in runs: one per distinct runs.
+  int Index(const RichText& rich) {
+    auto [it, added] = rich_index_.try_emplace(rich.runs, static_cast<int>(items_.size()));
+    if (added) items_.push_back({&rich.text, &it->first});
     ++uses_;
     return it->second;
   }
@@ -107,10 +114,16 @@ class SharedStrings {
     pugi::xml_node sst = doc.append_child("sst");
     sst.append_attribute("xmlns").set_value(kMainNs);
     sst.append_attribute("count").set_value(uses_);
-    sst.append_attribute("uniqueCount").set_value(texts_.size());
-    for (const std::string* t : texts_) {
-      pugi::xml_node node = sst.append_child("si").append_child("t");
-      const std::string safe = EscapeCellText(*t);
+    sst.append_attribute("uniqueCount").set_value(items_.size());
+    for (const Item& item : items_) {
+      pugi::xml_node si = sst.append_child("si");
+      if (item.runs) {
+        if (ooxml::AppendFragment(si, *item.runs)) continue;
+        sst.remove_child(si);  // runs that do not parse: the plain text instead
+        si = sst.append_child("si");
+      }
+      pugi::xml_node node = si.append_child("t");
+      const std::string safe = EscapeCellText(*item.text);
       if (!safe.empty() &&
           (safe.front() == ' ' || safe.back() == ' ' || safe.find('\n') != std::string::npos))
         node.append_attribute("xml:space").set_value("preserve");
@@ -120,8 +133,13 @@ class SharedStrings {
   }
 
  private:
+  struct Item {
+    const std::string* text;
+    const std::string* runs;  // the XML of its runs, or null for plain text
+  };
   std::unordered_map<std::string, int> index_;
-  std::vector<const std::string*> texts_;
+  std::unordered_map<std::string, int> rich_index_;  // by the XML of the runs
+  std::vector<Item> items_;
   long uses_ = 0;
 };
 
@@ -209,7 +227,10 @@ void WriteCell(pugi::xml_node row, const SheetSource& source, std::uint64_t key)
         c.append_child("v").text().set(EscapeCellText(value.text()).c_str());
       } else {
         c.append_attribute("t").set_value("s");
-        c.append_child("v").text().set(source.strings.Index(value.text()));
+        const auto rich = layout.rich_text.find(key);
+        const bool runs = rich != layout.rich_text.end() && rich->second->text == value.text();
+        c.append_child("v").text().set(runs ? source.strings.Index(*rich->second)
+                                            : source.strings.Index(value.text()));
       }
       break;
     case Value::Type::kBoolean:
