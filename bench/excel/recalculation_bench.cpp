@@ -1,12 +1,15 @@
 // Recalculation of a workbook of 100,000 formula cells: 20,000 rows of five formulas each, a
 // random draw in column A and four formulas reading it (arithmetic, a running total chained down
 // the whole column, a SUM over the row, and IF with ROUND, LEN and a VLOOKUP into a small table);
-// and the same workbook opened from a package that stores no results, as scripts write them.
+// the same workbook opened from a package that stores no results, as scripts write them; and the
+// cell store under edits out of row order: 200,000 cells of a column cleared top to bottom,
+// written bottom to top, and read from a file whose rows are stored bottom to top.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "office/common/zip_package.h"
 #include "office/excel/calc/book.h"
 #include "office/excel/files/xlsx_reader.h"
 #include "scaled_workbook.h"
@@ -77,6 +80,76 @@ void BM_CalculateAfterOneChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CalculateAfterOneChange)->Unit(benchmark::kMicrosecond);
+
+constexpr int kColumnCells = 200000;
+
+// A manual-calculation book with one empty sheet.
+std::unique_ptr<Workbook> EmptyBook() {
+  auto wb = std::make_unique<Workbook>();
+  wb->engine.SetCalculation(office::excel::CalculationMode::kManual);
+  wb->sheet = wb->book.AddSheet("Sheet1");
+  return wb;
+}
+
+// Clearing A1:A200000 cell by cell from the top, as a range's ClearContents walks it.
+void BM_ClearColumnTopDown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto wb = EmptyBook();
+    for (int r = 0; r < kColumnCells; ++r)
+      wb->book.SetValue(wb->sheet, {r, 0}, office::excel::Value::Number(r));
+    state.ResumeTiming();
+    for (int r = 0; r < kColumnCells; ++r) wb->book.ClearContents(wb->sheet, {r, 0});
+    benchmark::DoNotOptimize(wb->book.GetValue(wb->sheet, {kColumnCells - 1, 0}));
+  }
+  state.SetItemsProcessed(state.iterations() * kColumnCells);
+}
+BENCHMARK(BM_ClearColumnTopDown)->Unit(benchmark::kMillisecond);
+
+// Writing 200,000 values into column A from the bottom up.
+void BM_WriteColumnBottomUp(benchmark::State& state) {
+  for (auto _ : state) {
+    auto wb = EmptyBook();
+    for (int r = kColumnCells - 1; r >= 0; --r)
+      wb->book.SetValue(wb->sheet, {r, 0}, office::excel::Value::Number(r));
+    benchmark::DoNotOptimize(wb->book.GetValue(wb->sheet, {0, 0}));
+  }
+  state.SetItemsProcessed(state.iterations() * kColumnCells);
+}
+BENCHMARK(BM_WriteColumnBottomUp)->Unit(benchmark::kMillisecond);
+
+// Opening a package whose sheet stores 200,000 rows of two cells from the last row to the first.
+void BM_OpenRowsStoredBottomUp(benchmark::State& state) {
+  std::string data;
+  for (int r = kColumnCells; r >= 1; --r) {
+    const std::string row = std::to_string(r);
+    data += "<row r=\"" + row + "\"><c r=\"A" + row + "\"><v>" + row + "</v></c><c r=\"B" + row +
+            "\"><v>1.5</v></c></row>";
+  }
+  const std::string ns =
+      R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
+      R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+  const std::string package = office::WriteZip(
+      {{"_rels/.rels",
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+       {"xl/workbook.xml",
+        "<workbook" + ns +
+            R"(><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+       {"xl/_rels/workbook.xml.rels",
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+       {"xl/worksheets/sheet1.xml",
+        "<worksheet" + ns + "><sheetData>" + data + "</sheetData></worksheet>"}},
+      1004);
+  office::excel::CalcEngine engine;
+  for (auto _ : state) {
+    office::excel::WorkbookContent content = office::excel::ReadXlsx(package, engine);
+    benchmark::DoNotOptimize(content.book->SheetCount());
+  }
+  state.SetItemsProcessed(state.iterations() * kColumnCells * 2);
+}
+BENCHMARK(BM_OpenRowsStoredBottomUp)->Unit(benchmark::kMillisecond);
 
 // Entering the 100,000 formulas (parsing and dependency registration).
 void BM_Enter100kFormulas(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "office/excel/object_model/application.h"
@@ -152,6 +153,52 @@ TEST_F(LinkSourceTest, ALinkWrittenWithDoubledBackslashesShowsTheCellOfTheWorkbo
   EXPECT_EQ(fields.Update(), 0);
   EXPECT_TRUE(fields.LastUpdateFailures().empty());
   EXPECT_EQ(doc.Content().Text(), "1,234.50|\r");
+}
+
+// Items wider or longer than what the sheet holds show the used rows and columns only: a whole
+// sheet is not sixteen thousand empty columns on every line.
+TEST_F(LinkSourceTest, AnItemBeyondTheUsedAreaShowsItsUsedRowsAndColumns) {
+  Application xl;
+  source.Watch(xl);
+  Workbook wb = xl.Workbooks().Add();
+  xl.Range("A2").Value(Value::Number(5));
+  const std::string book = dir.File("band.xlsx");
+  wb.SaveAs(book);
+  struct Case {
+    std::string last_cell;  // the one other cell, which sets the used area
+    std::string item;
+    std::string head;  // how the text begins
+    std::string tail;  // how it ends
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"B3", "Sheet1!R1C1:R3C16384", "\t\r5\t\r\tend", "\r5\t\r\tend", 3},
+      {"B3", "Sheet1!R2C1:R1048576C16384", "5\t\r\tend", "5\t\r\tend", 2},
+      {"C1048576", "Sheet1!R1C1:R1048576C16384", "\t\t\r5\t\t\r\t\t\r", "\r\t\tend", 1048576},
+      {"C1048576", "Sheet1!R1C1:R1048576C2", "\t\r5\t\r\t\r", "\r\t\r\t", 1048576},
+      {"C1048576", "Sheet1!R2C1", "5", "5", 1},
+  };
+  for (const Case& c : cases) {
+    Range last = xl.Range(c.last_cell);
+    last.Value(Value::Text("end"));
+    for (const bool from_disk : {false, true}) {
+      if (from_disk) wb.Save();
+      office::LinkRequest request{"Excel.Sheet.8", from_disk ? dir.File("elsewhere.xlsx") : book,
+                                  "", c.item};
+      if (from_disk)
+        std::filesystem::copy_file(book, request.file,
+                                   std::filesystem::copy_options::overwrite_existing);
+      const office::LinkAnswer answer = source.Resolve(request);
+      ASSERT_TRUE(answer.text) << c.item << ": " << answer.error;
+      const std::string& text = *answer.text;
+      EXPECT_EQ(text.substr(0, c.head.size()), c.head) << c.item;
+      ASSERT_GE(text.size(), c.tail.size()) << c.item;
+      EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << c.item;
+      EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) + 1, c.lines)
+          << c.item;
+    }
+    last.Value(Value());
+  }
 }
 
 }  // namespace

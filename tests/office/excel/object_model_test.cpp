@@ -2,6 +2,8 @@
 // failures with their numbers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "support/error_number.h"
@@ -83,6 +85,35 @@ TEST(ObjectModelTest, TypedMixedFractionsAreNumbersShownAsFractions) {
   xl.Range("C1").NumberFormat("0.00");
   xl.Range("C1").Value(Value::Text("1 1/4"));
   EXPECT_EQ(xl.Range("C1").Text(), "1.25");
+}
+
+// Hiding is a property of whole columns: a range's EntireColumn or the sheet's Columns. Columns
+// read as hidden when every one of them is.
+TEST(ObjectModelTest, WholeColumnsAreHiddenAndShown) {
+  Application xl;
+  Workbook wb = xl.Workbooks().Add();
+  Worksheet s = wb.Sheets()(1);
+  EXPECT_FALSE(s.Columns(2).Hidden());
+  s.Columns("B:C").Hidden(true);
+  EXPECT_TRUE(xl.Range("C7").EntireColumn().Hidden());
+  EXPECT_EQ(s.Columns("c").Address(), xl.Range("C7").EntireColumn().Address());
+  const std::pair<std::string, bool> reads[] = {{"B", true},    {"$B:$C", true}, {"C:B", true},
+                                                {"A:C", false}, {"C:D", false},  {"D", false}};
+  for (const auto& [letters, hidden] : reads)
+    EXPECT_EQ(s.Columns(letters).Hidden(), hidden) << letters;
+  xl.Range("A1:D1").EntireColumn().Hidden(false);
+  EXPECT_FALSE(s.Columns(3).Hidden());
+
+  const std::function<void()> refused[] = {
+      [&] { xl.Range("B2").Hidden(); },
+      [&] { xl.Range("B2:B1048575").Hidden(true); },
+      [&] { s.Columns(0); },
+      [&] { s.Columns(16385); },
+      [&] { s.Columns("A:"); },
+      [&] { s.Columns("XFE"); },
+      [&] { s.Columns("1"); },
+  };
+  for (const auto& f : refused) EXPECT_EQ(ErrorNumberOf(f), 1004);
 }
 
 TEST(ObjectModelTest, ManualCalculationWaitsForCalculate) {

@@ -49,26 +49,35 @@ long ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
   return 0;
 }
 
-// A package of a workbook with one sheet whose sheetData is given.
-std::string Package(const std::string& sheet_data, const std::string& workbook_extra = "") {
+// A package of a workbook with one sheet whose sheetData is given, with what comes before the
+// sheetData in the sheet (`sheet_head`) and the shared strings' items when there are any.
+std::string Package(const std::string& sheet_data, const std::string& workbook_extra = "",
+                    const std::string& sheet_head = "", const std::string& shared_items = "") {
   const std::string ns =
       R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
       R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
-  return office::WriteZip(
-      {{"[Content_Types].xml",
-        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
-       {"_rels/.rels",
-        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-       {"xl/workbook.xml", "<workbook" + ns +
-                               R"(><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets>)" +
-                               workbook_extra + "</workbook>"},
-       {"xl/_rels/workbook.xml.rels",
-        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-       {"xl/worksheets/sheet1.xml",
-        "<worksheet" + ns + "><sheetData>" + sheet_data + "</sheetData></worksheet>"}},
-      1004);
+  office::ZipParts parts = {
+      {"[Content_Types].xml",
+       R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+      {"_rels/.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+      {"xl/workbook.xml", "<workbook" + ns +
+                              R"(><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets>)" +
+                              workbook_extra + "</workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)" +
+           std::string(
+               shared_items.empty()
+                   ? ""
+                   : R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)") +
+           "</Relationships>"},
+      {"xl/worksheets/sheet1.xml", "<worksheet" + ns + ">" + sheet_head + "<sheetData>" +
+                                       sheet_data + "</sheetData></worksheet>"}};
+  if (!shared_items.empty())
+    parts.emplace_back("xl/sharedStrings.xml", "<sst" + ns + ">" + shared_items + "</sst>");
+  return office::WriteZip(parts, 1004);
 }
 
 TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
@@ -197,6 +206,150 @@ TEST(XlsxTest, SavingATemplateKeepsWhatTheEngineDoesNotModel) {
   EXPECT_EQ(data.Range("C2").Text(), "20.00");
   EXPECT_TRUE(data.Range("B1").Font().Bold());
   EXPECT_EQ(data.Range("E1").Value(), Value::Text("new"));
+}
+
+// The bytes of a part of a package, "" when it has none.
+std::string PartOf(const std::string& package, const std::string& name) {
+  for (const auto& [n, bytes] : office::ReadZip(package, 1))
+    if (n == name) return bytes;
+  return "";
+}
+
+// Hidden columns (where answers and private scores are kept) stay hidden through an open, a
+// change and a save, with a width of their own or the sheet's default.
+TEST(XlsxTest, HiddenColumnsStayHiddenThroughOpenChangeAndSave) {
+  TempDir dir;
+  const std::string path = dir.WriteFile(
+      "scores.xlsx",
+      Package(R"(<row r="1"><c r="B1"><v>17</v></c></row>)", "",
+              R"(<sheetFormatPr defaultColWidth="12.5" defaultRowHeight="15"/>)"
+              R"(<cols><col min="2" max="3" width="20" customWidth="1" hidden="1"/>)"
+              R"(<col min="5" max="5" hidden="1"/>)"
+              R"(<col min="7" max="7" width="9" customWidth="0" hidden="true"/></cols>)"));
+  auto hidden = [](const Worksheet& s) {
+    std::string seen;
+    for (int c = 1; c <= 8; ++c) seen += s.Columns(c).Hidden() ? 'h' : '.';
+    return seen;
+  };
+  auto widths = [](const Worksheet& s) {
+    std::vector<double> seen;
+    for (const char* c : {"B", "C", "D", "E", "G"}) seen.push_back(s.Columns(c).ColumnWidth());
+    return seen;
+  };
+  {
+    Application xl;
+    Workbook wb = xl.Workbooks().Open(path);
+    Worksheet s = wb.Sheets()(1);
+    EXPECT_EQ(hidden(s), ".hh.h.h.");
+    EXPECT_EQ(widths(s), (std::vector<double>{20, 20, 12.5, 12.5, 12.5}));
+    s.Columns("D").Hidden(true);
+    s.Range("B1").EntireColumn().Hidden(false);
+    wb.Save();
+  }
+  const std::string sheet = PartOf(TempDir::ReadFile(path), "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<sheetFormatPr defaultColWidth=\"12.5\""), std::string::npos);
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(path);
+  Worksheet s = wb.Sheets()(1);
+  EXPECT_EQ(hidden(s), "..hhh.h.");
+  EXPECT_EQ(widths(s), (std::vector<double>{20, 20, 12.5, 12.5, 12.5}));
+  EXPECT_EQ(s.Range("B1").Value(), Value::Number(17));
+
+  // A column hidden in a new workbook, which has no default width of its own.
+  Workbook fresh = xl.Workbooks().Add();
+  fresh.Sheets()(1).Columns("C").Hidden(true);
+  fresh.SaveAs(dir.File("fresh.xlsx"));
+  fresh.Close();
+  Worksheet reopened = xl.Workbooks().Open(dir.File("fresh.xlsx")).Sheets()(1);
+  EXPECT_EQ(hidden(reopened), "..h.....");
+  EXPECT_DOUBLE_EQ(reopened.Columns(3).ColumnWidth(), kStandardColumnWidth);
+}
+
+// A column without a width of its own is as wide as its sheet's default: the default width the
+// sheet states, else the one that follows from its base width (8 characters: 8.43).
+TEST(XlsxTest, AColumnWithoutItsOwnWidthHasTheSheetsDefaultWidth) {
+  struct Case {
+    std::string format;
+    double width;
+  };
+  const Case cases[] = {
+      {"", 8.43},
+      {R"(<sheetFormatPr defaultRowHeight="15"/>)", 8.43},
+      {R"(<sheetFormatPr defaultColWidth="12.5" defaultRowHeight="15"/>)", 12.5},
+      {R"(<sheetFormatPr baseColWidth="10" defaultRowHeight="15"/>)", 10.71},
+      {R"(<sheetFormatPr baseColWidth="8" defaultRowHeight="15"/>)", 8.43},
+      {R"(<sheetFormatPr baseColWidth="10" defaultColWidth="15" defaultRowHeight="15"/>)", 15},
+      {R"(<sheetFormatPr defaultColWidth="-4" defaultRowHeight="15"/>)", 8.43},
+  };
+  TempDir dir;
+  Application xl;
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir.WriteFile(
+        "w" + std::to_string(++n) + ".xlsx",
+        Package("", "", c.format + R"(<cols><col min="2" max="2" width="30"/></cols>)"));
+    Worksheet s = xl.Workbooks().Open(path).Sheets()(1);
+    EXPECT_NEAR(s.Range("A1").ColumnWidth(), c.width, 1e-9) << c.format;
+    EXPECT_NEAR(s.Columns(3).ColumnWidth(), c.width, 1e-9) << c.format;
+    EXPECT_DOUBLE_EQ(s.Range("B1").ColumnWidth(), 30) << c.format;
+  }
+}
+
+// Text formatted in runs (a bold word, a coloured remark) is saved with its runs while its cell
+// keeps that text; a cell given a new value is saved as plain text.
+TEST(XlsxTest, TextInRunsKeepsItsRunsWhileTheCellIsUnchanged) {
+  TempDir dir;
+  const std::string score =
+      R"(<r><rPr><b/><sz val="11"/></rPr><t>Score</t></r><r><t xml:space="preserve"> (max 20)</t></r>)";
+  const std::string remark = R"(<r><rPr><i/></rPr><t>late</t></r><r><t>!</t></r>)";
+  std::string row = R"(<row r="1"><c r="A1" t="inlineStr"><is>)" + remark + "</is></c>";
+  for (const char* cell : {"B1", "C1", "D1", "E1", "F1"})
+    row += std::string("<c r=\"") + cell + R"(" t="s"><v>0</v></c>)";
+  // Runs naming another namespace are not kept: the part they would be written into lacks it.
+  row += R"(<c r="G1" t="s"><v>1</v></c>)";
+  const std::string foreign = R"(<r><rPr><x:glow xmlns:x="urn:x"/></rPr><t>glowing</t></r>)";
+  const std::string path = dir.WriteFile(
+      "rich.xlsx",
+      Package(row + "</row>", "", "", "<si>" + score + "</si><si>" + foreign + "</si>"));
+  auto saved_strings = [&] { return PartOf(TempDir::ReadFile(path), "xl/sharedStrings.xml"); };
+  auto count = [](const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  {
+    Application xl;
+    Workbook wb = xl.Workbooks().Open(path);
+    Worksheet s = wb.Sheets()(1);
+    EXPECT_EQ(s.Range("B1").Value(), Value::Text("Score (max 20)"));
+    EXPECT_EQ(s.Range("A1").Value(), Value::Text("late!"));
+    s.Range("C1").Value(Value::Text("Total"));
+    s.Range("D1").Value(Value::Text("Score (max 20)"));  // written anew, though alike
+    s.Range("E1").Formula("=1+1");
+    wb.Data()->book().SetValue(s.Id(), {0, 5}, Value::Text("changed through the book"));
+    wb.Save();
+  }
+  std::string sst = saved_strings();
+  EXPECT_EQ(count(sst, "<si><r>"), 2u) << sst;  // B1's runs, A1's runs
+  EXPECT_EQ(count(sst, "<t>Score</t>"), 1u) << sst;
+  EXPECT_EQ(count(sst, "<t>late</t>"), 1u) << sst;
+  EXPECT_NE(sst.find("<si><t>Score (max 20)</t></si>"), std::string::npos) << sst;  // D1
+  EXPECT_NE(sst.find("<si><t>Total</t></si>"), std::string::npos) << sst;
+  EXPECT_NE(sst.find("<si><t>changed through the book</t></si>"), std::string::npos) << sst;
+  EXPECT_NE(sst.find("<si><t>glowing</t></si>"), std::string::npos) << sst;
+
+  // Opened and saved again unchanged, the runs stay; a cleared cell loses them.
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(path);
+  EXPECT_EQ(wb.Sheets()(1).Range("B1").Value(), Value::Text("Score (max 20)"));
+  wb.Save();
+  EXPECT_EQ(saved_strings(), sst);
+  wb.Sheets()(1).Range("A1").Value(Value());
+  wb.Save();
+  sst = saved_strings();
+  EXPECT_EQ(count(sst, "<si><r>"), 1u) << sst;
+  EXPECT_EQ(count(sst, "late"), 0u) << sst;
 }
 
 TEST(XlsxTest, SharedFormulasInlineStringsAndUnknownFormulas) {

@@ -1,9 +1,11 @@
 // Sheet: the cells of one worksheet, stored sparsely column by column (each column a sorted run of
-// rows), so that a whole-column reference visits only the cells that exist and a 100,000-row
-// column of formulas costs what its cells cost.
+// rows, kept in chunks of bounded size), so that a whole-column reference visits only the cells
+// that exist, a 100,000-row column of formulas costs what its cells cost, and cells added or
+// removed in any row order cost no more than a chunk's worth of moves each.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,7 +33,8 @@ class Sheet {
   // The cell at an address, or nullptr when none is stored there.
   const Cell* Find(int row, int col) const;
   Cell* Find(int row, int col);
-  // The cell at an address, created empty when none is stored there.
+  // The cell at an address, created empty when none is stored there. The reference holds until
+  // the next cell of its column is created or removed.
   Cell& Ensure(int row, int col);
   // Removes a stored cell; nothing happens when there is none.
   void Erase(int row, int col);
@@ -39,12 +42,15 @@ class Sheet {
   // Calls f(row, col, cell) for every stored cell inside the rectangle, column by column.
   template <class F>
   void ForEachIn(int row0, int col0, int row1, int col1, F&& f) const {
-    int last = std::min<int>(col1, static_cast<int>(columns_.size()) - 1);
+    const int last = std::min<int>(col1, static_cast<int>(columns_.size()) - 1);
     for (int c = std::max(col0, 0); c <= last; ++c) {
       const Column& column = columns_[static_cast<std::size_t>(c)];
-      auto it = std::lower_bound(column.rows.begin(), column.rows.end(), row0);
-      for (; it != column.rows.end() && *it <= row1; ++it) {
-        f(*it, c, column.cells[static_cast<std::size_t>(it - column.rows.begin())]);
+      for (std::size_t k = column.ChunkReaching(row0);
+           k < column.chunks.size() && column.chunks[k].rows.front() <= row1; ++k) {
+        const Chunk& chunk = column.chunks[k];
+        auto it = std::lower_bound(chunk.rows.begin(), chunk.rows.end(), row0);
+        for (; it != chunk.rows.end() && *it <= row1; ++it)
+          f(*it, c, chunk.cells[static_cast<std::size_t>(it - chunk.rows.begin())]);
       }
     }
   }
@@ -52,19 +58,34 @@ class Sheet {
   template <class F>
   void ForEachCell(F&& f) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-      Column& column = columns_[c];
-      for (std::size_t i = 0; i < column.rows.size(); ++i)
-        f(column.rows[i], static_cast<int>(c), column.cells[i]);
+      for (Chunk& chunk : columns_[c].chunks) {
+        for (std::size_t i = 0; i < chunk.rows.size(); ++i)
+          f(chunk.rows[i], static_cast<int>(c), chunk.cells[i]);
+      }
     }
   }
   // The last row (0-based) holding a stored cell, -1 when the sheet is empty.
   int LastRow() const;
+  // The last column (0-based) holding a stored cell, -1 when the sheet is empty.
+  int LastColumn() const;
 
  private:
-  struct Column {
-    std::vector<int> rows;  // sorted
+  // A run of one column's stored cells, rows ascending; never empty.
+  struct Chunk {
+    std::vector<int> rows;
     std::vector<Cell> cells;
   };
+  struct Column {
+    std::vector<Chunk> chunks;   // in row order: each chunk's rows lie above the next one's
+    std::vector<int> last_rows;  // the last row of each chunk, for the search
+    // The first chunk whose last row is `row` or below it: the one that holds `row` when it is
+    // stored; chunks.size() when every stored row lies above `row`.
+    std::size_t ChunkReaching(int row) const {
+      return static_cast<std::size_t>(std::lower_bound(last_rows.begin(), last_rows.end(), row) -
+                                      last_rows.begin());
+    }
+  };
+
   SheetId id_;
   std::string name_;
   std::vector<Column> columns_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,16 @@ struct CellStyle {
   bool bold = false;  // Font.Bold
 };
 
+// A cell's text as the file formatted it, in runs of their own font, size or colour.
+struct RichText {
+  std::string text;  // what the runs spell, as the cell holds it
+  std::string runs;  // the string item's elements (its <r> runs and phonetic readings) as XML
+};
+
+// The standard column width, in characters of the standard font: that of a column when neither
+// it nor its sheet sets one.
+inline constexpr double kStandardColumnWidth = 8.43;
+
 // Key of a cell in the style maps: row and column packed.
 inline std::uint64_t CellKey(int row, int col) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
@@ -39,13 +50,18 @@ inline CellAddress CellOfKey(std::uint64_t key) {
 // row or column insert must move these along with the cells.
 struct SheetLayout {
   SheetVisibility visibility = SheetVisibility::kVisible;
-  std::map<int, double> column_widths;  // in characters of the standard font
+  std::map<int, double> column_widths;                 // in characters of the standard font
+  double default_column_width = kStandardColumnWidth;  // of the columns not in column_widths
+  std::set<int> hidden_columns;
   std::vector<Area> merged;
   CellAddress selected;  // the active cell
   Area selection;        // the selected range, which holds the active cell
   std::unordered_map<std::uint64_t, CellStyle> styles;  // cells with a style of their own
   // Row attributes read from the file (height, hidden, style) other than the row number, kept.
   std::map<int, std::vector<std::pair<std::string, std::string>>> row_attributes;
+  // Cells whose text the file formatted in runs: written back with them while the cell holds the
+  // text they spell.
+  std::unordered_map<std::uint64_t, std::shared_ptr<const RichText>> rich_text;
   // Formulas the engine cannot read (the cell keeps the stored result), written back as read.
   std::unordered_map<std::uint64_t, std::string> kept_formulas;
   std::string part;  // the package part it was read from ("xl/worksheets/sheet1.xml"), or ""

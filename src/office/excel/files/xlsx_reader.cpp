@@ -1,6 +1,8 @@
 #include "office/excel/files/xlsx_reader.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 
 namespace office::excel {
 namespace {
@@ -25,6 +28,50 @@ std::string StringItemText(const pugi::xml_node& item) {
   std::string out;
   for (pugi::xml_node r : item.children("r")) out += r.child("t").text().as_string();
   return UnescapeCellText(out);
+}
+
+// The runs of a string item that spells `text` in runs, or null for one that is a plain <t>.
+// Runs naming elements or attributes of namespaces other than the item's own are not kept: the
+// part they would be written into declares none.
+std::shared_ptr<const RichText> StringItemRuns(const pugi::xml_node& item,
+                                               const std::string& text) {
+  if (item.child("t") || !item.child("r")) return nullptr;
+  struct ForeignNames : pugi::xml_tree_walker {
+    bool found = false;
+    static bool Foreign(std::string_view name) {
+      return name.find(':') != std::string_view::npos && !name.starts_with("xml:");
+    }
+    bool for_each(pugi::xml_node& node) override {
+      found = found || Foreign(node.name());
+      for (pugi::xml_attribute a : node.attributes()) found = found || Foreign(a.name());
+      return !found;
+    }
+  } foreign;
+  auto rich = std::make_shared<RichText>();
+  rich->text = text;
+  for (pugi::xml_node n : item.children()) {
+    if (n.type() != pugi::node_element) continue;
+    foreign.for_each(n);
+    n.traverse(foreign);
+    if (foreign.found) return nullptr;
+    rich->runs += ooxml::ElementXml(n);
+  }
+  if (!platform::IsValidUtf8(rich->runs)) return nullptr;
+  return rich;
+}
+
+// The runs of a cell's constant text when the file formatted it in runs, else null.
+std::shared_ptr<const RichText> CellRuns(
+    const pugi::xml_node& c, const Value& value,
+    const std::vector<std::shared_ptr<const RichText>>& shared_runs) {
+  if (!value.IsText()) return nullptr;
+  const std::string_view type = c.attribute("t").as_string("n");
+  if (type == "inlineStr") return StringItemRuns(c.child("is"), value.text());
+  if (type != "s") return nullptr;
+  const unsigned long long index = c.child("v").text().as_ullong(shared_runs.size());
+  if (index >= shared_runs.size()) return nullptr;
+  const auto& runs = shared_runs[index];
+  return runs && runs->text == value.text() ? runs : nullptr;
 }
 
 // "B3" -> {2, 1}; also the row alone when the reference has only digits.
@@ -71,23 +118,44 @@ Value StoredValue(const pugi::xml_node& c, const std::vector<std::string>& share
   return ok ? Value::Number(n) : Value();
 }
 
+// The width of the sheet's columns that have none of their own: the default width the sheet
+// states, else the one its base width (in digits of the standard font, 8 when not given) makes.
+// A column is as wide as its digits plus 5 pixels of margin, rounded up to a multiple of 8 pixels,
+// with digits 7 pixels wide; the width is in digits, to two places (8 gives 8.43).
+double DefaultColumnWidth(const pugi::xml_node& format) {
+  const double stated = format.attribute("defaultColWidth").as_double(-1);
+  if (stated >= 0 && stated <= 255) return stated;
+  int base = format.attribute("baseColWidth").as_int(8);
+  if (base < 0 || base > 255) base = 8;
+  constexpr int kDigit = 7, kMargin = 5;
+  const int pixels = (base * 256 + 128 / kDigit) * kDigit / 256 + kMargin;
+  const int rounded = (pixels + 7) / 8 * 8;
+  return std::round((rounded - kMargin) * 100.0 / kDigit) / 100;
+}
+
 struct SharedFormula {
   std::string r1c1;  // position-free text of the master formula
   bool valid = false;
 };
 
 void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& content,
-               const std::vector<std::string>& shared, XlsxStyles& styles) {
+               const std::vector<std::string>& shared,
+               const std::vector<std::shared_ptr<const RichText>>& shared_runs,
+               XlsxStyles& styles) {
   Book& book = *content.book;
   SheetLayout& layout = content.Layout(sheet);
   const pugi::xml_node ws = doc.child("worksheet");
+  layout.default_column_width = DefaultColumnWidth(ws.child("sheetFormatPr"));
   for (pugi::xml_node col : ws.child("cols").children("col")) {
     const int min = col.attribute("min").as_int(0);
     const int max = std::min(col.attribute("max").as_int(min), kMaxColumns);
+    if (min < 1 || max < min) continue;
+    if (col.attribute("hidden").as_bool(false))
+      for (int c = min; c <= max; ++c) layout.hidden_columns.insert(c - 1);
     const double width = col.attribute("width").as_double(-1);
     // Entries that only restate the default width carry customWidth="false".
     const bool custom = col.attribute("customWidth").as_bool(true);
-    if (!custom || min < 1 || max < min || width < 0 || width > 255) continue;
+    if (!custom || width < 0 || width > 255) continue;
     for (int c = min; c <= max; ++c) layout.column_widths[c - 1] = width;
   }
   for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
@@ -173,6 +241,8 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
           layout.kept_formulas[CellKey(at.row, at.col)] = formula;
         }
       }
+      if (auto runs = CellRuns(c, value, shared_runs))
+        layout.rich_text[CellKey(at.row, at.col)] = std::move(runs);
       if (!value.IsEmpty()) book.SetValue(sheet, at, std::move(value));
     }
   }
@@ -199,11 +269,14 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
       styles = XlsxStyles::Parse(*xml);
   }
   std::vector<std::string> shared;
+  std::vector<std::shared_ptr<const RichText>> shared_runs;  // beside shared: null for plain ones
   if (auto* r = rels.FindByType("/sharedStrings")) {
     pugi::xml_document sst;
     if (ooxml::ParsePart(sst, parts, r->target)) {
-      for (pugi::xml_node si : sst.child("sst").children("si"))
+      for (pugi::xml_node si : sst.child("sst").children("si")) {
         shared.push_back(StringItemText(si));
+        shared_runs.push_back(StringItemRuns(si, shared.back()));
+      }
     }
   }
 
@@ -249,7 +322,7 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
     pugi::xml_document doc;
     if (!ooxml::ParsePart(doc, parts, part) || !doc.child("worksheet"))
       ThrowDamagedWorkbook("the sheet part " + part + " is missing or no readable XML");
-    ReadSheet(doc, id, content, shared, styles);
+    ReadSheet(doc, id, content, shared, shared_runs, styles);
   }
   if (wb.child("calcPr").attribute("fullPrecision")) {
     book.EndLoad();

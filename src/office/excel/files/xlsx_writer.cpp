@@ -93,8 +93,15 @@ std::string AreaText(const Area& a) {
 class SharedStrings {
  public:
   int Index(const std::string& text) {
-    auto [it, added] = index_.try_emplace(text, static_cast<int>(texts_.size()));
-    if (added) texts_.push_back(&it->first);
+    auto [it, added] = index_.try_emplace(text, static_cast<int>(items_.size()));
+    if (added) items_.push_back({&it->first, nullptr});
+    ++uses_;
+    return it->second;
+  }
+  // An item of text in runs: one per distinct runs.
+  int Index(const RichText& rich) {
+    auto [it, added] = rich_index_.try_emplace(rich.runs, static_cast<int>(items_.size()));
+    if (added) items_.push_back({&rich.text, &it->first});
     ++uses_;
     return it->second;
   }
@@ -103,10 +110,16 @@ class SharedStrings {
     pugi::xml_node sst = doc.append_child("sst");
     sst.append_attribute("xmlns").set_value(kMainNs);
     sst.append_attribute("count").set_value(uses_);
-    sst.append_attribute("uniqueCount").set_value(texts_.size());
-    for (const std::string* t : texts_) {
-      pugi::xml_node node = sst.append_child("si").append_child("t");
-      const std::string safe = EscapeCellText(*t);
+    sst.append_attribute("uniqueCount").set_value(items_.size());
+    for (const Item& item : items_) {
+      pugi::xml_node si = sst.append_child("si");
+      if (item.runs) {
+        if (ooxml::AppendFragment(si, *item.runs)) continue;
+        sst.remove_child(si);  // runs that do not parse: the plain text instead
+        si = sst.append_child("si");
+      }
+      pugi::xml_node node = si.append_child("t");
+      const std::string safe = EscapeCellText(*item.text);
       if (!safe.empty() &&
           (safe.front() == ' ' || safe.back() == ' ' || safe.find('\n') != std::string::npos))
         node.append_attribute("xml:space").set_value("preserve");
@@ -116,8 +129,13 @@ class SharedStrings {
   }
 
  private:
+  struct Item {
+    const std::string* text;
+    const std::string* runs;  // the XML of its runs, or null for plain text
+  };
   std::unordered_map<std::string, int> index_;
-  std::vector<const std::string*> texts_;
+  std::unordered_map<std::string, int> rich_index_;  // by the XML of the runs
+  std::vector<Item> items_;
   long uses_ = 0;
 };
 
@@ -205,7 +223,10 @@ void WriteCell(pugi::xml_node row, const SheetSource& source, std::uint64_t key)
         c.append_child("v").text().set(EscapeCellText(value.text()).c_str());
       } else {
         c.append_attribute("t").set_value("s");
-        c.append_child("v").text().set(source.strings.Index(value.text()));
+        const auto rich = layout.rich_text.find(key);
+        const bool runs = rich != layout.rich_text.end() && rich->second->text == value.text();
+        c.append_child("v").text().set(runs ? source.strings.Index(*rich->second)
+                                            : source.strings.Index(value.text()));
       }
       break;
     case Value::Type::kBoolean:
@@ -260,24 +281,36 @@ void WriteDimension(pugi::xml_node ws, const std::optional<Area>& used) {
   SetAttr(Ensure(ws, "dimension", kWorksheetOrder), "ref", used ? AreaText(*used) : "A1");
 }
 
-// The column widths afresh, neighbouring columns of one width as one entry.
+// The columns afresh: those with a width of their own or hidden, neighbouring columns alike as
+// one entry. A hidden column without a width of its own states the sheet's default width, marked
+// as no width of its own.
 void WriteColumns(pugi::xml_node ws, const SheetLayout& layout) {
   ws.remove_child("cols");
-  if (layout.column_widths.empty()) return;
+  struct Look {
+    std::optional<double> width;
+    bool hidden = false;
+    bool operator==(const Look&) const = default;
+  };
+  std::map<int, Look> looks;
+  for (const auto& [c, width] : layout.column_widths) looks[c].width = width;
+  for (int c : layout.hidden_columns) looks[c].hidden = true;
+  if (looks.empty()) return;
   pugi::xml_node cols = Insert(ws, "cols", kWorksheetOrder);
-  for (auto it = layout.column_widths.begin(); it != layout.column_widths.end();) {
+  for (auto it = looks.begin(); it != looks.end();) {
     auto end = std::next(it);
     int last = it->first;
-    while (end != layout.column_widths.end() && end->first == last + 1 &&
-           end->second == it->second) {
+    while (end != looks.end() && end->first == last + 1 && end->second == it->second) {
       last = end->first;
       ++end;
     }
+    const Look& look = it->second;
     pugi::xml_node col = cols.append_child("col");
     col.append_attribute("min").set_value(it->first + 1);
     col.append_attribute("max").set_value(last + 1);
-    col.append_attribute("width").set_value(NumberText(it->second).c_str());
-    col.append_attribute("customWidth").set_value(1);
+    col.append_attribute("width").set_value(
+        NumberText(look.width.value_or(layout.default_column_width)).c_str());
+    if (look.hidden) col.append_attribute("hidden").set_value(1);
+    col.append_attribute("customWidth").set_value(look.width ? 1 : 0);
     it = end;
   }
 }

@@ -19,6 +19,16 @@ void ForEachCell(const Area& a, F&& f) {
     for (int c = a.col0; c <= a.col1; ++c) f(CellAddress{r, c});
 }
 
+// Cells given a new value or formula lose the runs their text was formatted in.
+void DropRichText(WorkbookData& workbook, SheetId sheet, const Area& area) {
+  auto layout = workbook.content.layouts.find(sheet);
+  if (layout == workbook.content.layouts.end()) return;
+  std::erase_if(layout->second.rich_text, [&](const auto& entry) {
+    const CellAddress at = CellOfKey(entry.first);
+    return area.Contains(at.row, at.col);
+  });
+}
+
 }  // namespace
 
 Book& Range::BookOf() const {
@@ -38,6 +48,7 @@ void Range::Value(const excel::Value& value) {
     Formula(value.text());
     return;
   }
+  DropRichText(*wb_, sheet_, area_);
   ForEachCell(area_, [&](CellAddress at) { book.SetValue(sheet_, at, value); });
 }
 
@@ -55,6 +66,7 @@ std::string Range::Formula() const {
 void Range::Formula(const std::string& text) {
   Book& book = BookOf();
   book.Enter(sheet_, First(area_), text);
+  DropRichText(*wb_, sheet_, area_);
   if (area_.CellCount() == 1) return;
   // The other cells take the first one's formula with its relative references shifted.
   if (auto r1c1 = book.GetFormula(sheet_, First(area_), Notation::kR1C1)) {
@@ -77,11 +89,13 @@ std::string Range::FormulaR1C1() const {
 void Range::FormulaR1C1(const std::string& text) {
   Book& book = BookOf();
   if (text.empty() || text[0] != '=') {
+    DropRichText(*wb_, sheet_, area_);
     ForEachCell(area_, [&](CellAddress at) { book.Enter(sheet_, at, text); });
     return;
   }
   // Parsed once first, so that a text that does not parse leaves every cell as it was.
   book.SetFormula(sheet_, First(area_), text, Notation::kR1C1);
+  DropRichText(*wb_, sheet_, area_);
   ForEachCell(area_, [&](CellAddress at) {
     if (!(at == First(area_))) book.SetFormula(sheet_, at, text, Notation::kR1C1);
   });
@@ -149,7 +163,7 @@ double Range::ColumnWidth() const {
   BookOf();
   const SheetLayout& layout = wb_->content.Layout(sheet_);
   auto it = layout.column_widths.find(area_.col0);
-  return it == layout.column_widths.end() ? kStandardColumnWidth : it->second;
+  return it == layout.column_widths.end() ? layout.default_column_width : it->second;
 }
 
 void Range::ColumnWidth(double width) {
@@ -158,6 +172,34 @@ void Range::ColumnWidth(double width) {
     ThrowExcelFailure("Unable to set the ColumnWidth property of the Range class");
   SheetLayout& layout = wb_->content.Layout(sheet_);
   for (int c = area_.col0; c <= area_.col1; ++c) layout.column_widths[c] = width;
+}
+
+Range Range::EntireColumn() const {
+  BookOf();
+  return Range(wb_, sheet_, Area{sheet_, 0, area_.col0, kMaxRows - 1, area_.col1});
+}
+
+bool Range::Hidden() const {
+  BookOf();
+  if (area_.row0 != 0 || area_.row1 != kMaxRows - 1)
+    ThrowExcelFailure("Unable to get the Hidden property of the Range class");
+  const std::set<int>& hidden = wb_->content.Layout(sheet_).hidden_columns;
+  for (int c = area_.col0; c <= area_.col1; ++c)
+    if (!hidden.count(c)) return false;
+  return true;
+}
+
+void Range::Hidden(bool hidden) {
+  BookOf();
+  if (area_.row0 != 0 || area_.row1 != kMaxRows - 1)
+    ThrowExcelFailure("Unable to set the Hidden property of the Range class");
+  std::set<int>& columns = wb_->content.Layout(sheet_).hidden_columns;
+  for (int c = area_.col0; c <= area_.col1; ++c) {
+    if (hidden)
+      columns.insert(c);
+    else
+      columns.erase(c);
+  }
 }
 
 excel::Worksheet Range::Worksheet() const {

@@ -60,10 +60,18 @@ class Range {
   // sheet of the active workbook.
   void Select();
   excel::Font Font() const;
-  // The width of the first column in characters of the standard font (8.43 when never set);
-  // setting sets every column of the range. Throws office::Error 1004 outside 0..255.
+  // The width of the first column in characters of the standard font (the sheet's default width
+  // when never set); setting sets every column of the range. Throws office::Error 1004 outside
+  // 0..255.
   double ColumnWidth() const;
   void ColumnWidth(double width);
+  // The whole columns the range spans.
+  Range EntireColumn() const;
+  // Whether the columns are hidden: true when every column of the range is; setting hides or
+  // shows them all. Only whole columns (EntireColumn, Worksheet::Columns) have it: for another
+  // range both throw office::Error 1004.
+  bool Hidden() const;
+  void Hidden(bool hidden);
   int Row() const { return area_.row0 + 1; }
   int Column() const { return area_.col0 + 1; }
 
@@ -77,8 +85,5 @@ class Range {
   SheetId sheet_;
   Area area_;
 };
-
-// The standard column width, in characters of the standard font.
-inline constexpr double kStandardColumnWidth = 8.43;
 
 }  // namespace office::excel

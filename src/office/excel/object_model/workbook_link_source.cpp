@@ -25,13 +25,15 @@ office::LinkAnswer Text(WorkbookContent& content, const office::LinkRequest& req
                    (request.item.empty() ? "(none given)" : "'" + request.item + "'") + ".";
     return answer;
   }
-  // A whole-column item shows the cells in use, not a million empty lines.
-  const int last_row =
-      std::min(area->row1, std::max(area->row0, book.FindSheet(area->sheet)->LastRow()));
+  // An item reaching past the cells in use (a whole column, a whole sheet) shows the rows and
+  // columns in use, not a million empty lines of sixteen thousand empty cells.
+  const Sheet& sheet = *book.FindSheet(area->sheet);
+  const int last_row = std::min(area->row1, std::max(area->row0, sheet.LastRow()));
+  const int last_col = std::min(area->col1, std::max(area->col0, sheet.LastColumn()));
   std::string text;
   for (int r = area->row0; r <= last_row; ++r) {
     if (r > area->row0) text += '\r';
-    for (int c = area->col0; c <= area->col1; ++c) {
+    for (int c = area->col0; c <= last_col; ++c) {
       if (c > area->col0) text += '\t';
       text += book.GetText(area->sheet, CellAddress{r, c});
     }

@@ -98,6 +98,29 @@ excel::Range Worksheet::Cells(int row, int column) const {
   return excel::Range(wb_, sheet_, Area{sheet_, row - 1, column - 1, row - 1, column - 1});
 }
 
+excel::Range Worksheet::Columns(int column) const {
+  Data();
+  if (column < 1 || column > kMaxColumns)
+    ThrowExcelFailure("Application-defined or object-defined error");
+  return excel::Range(wb_, sheet_, Area{sheet_, 0, column - 1, kMaxRows - 1, column - 1});
+}
+
+excel::Range Worksheet::Columns(const std::string& letters) const {
+  Data();
+  auto column = [&](std::string_view text) {
+    if (!text.empty() && text.front() == '$') text.remove_prefix(1);
+    auto col = ColumnFromLetters(text);
+    if (!col) ThrowExcelFailure("Method 'Columns' of object '_Worksheet' failed (" + letters + ")");
+    return *col;
+  };
+  const std::size_t colon = letters.find(':');
+  const std::string_view text = letters;
+  const int first = column(text.substr(0, colon));
+  const int last = colon == std::string_view::npos ? first : column(text.substr(colon + 1));
+  return excel::Range(wb_, sheet_,
+                      Area{sheet_, 0, std::min(first, last), kMaxRows - 1, std::max(first, last)});
+}
+
 excel::Names Worksheet::Names() const {
   Data();
   return excel::Names(wb_, sheet_);

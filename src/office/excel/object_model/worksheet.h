@@ -36,6 +36,10 @@ class Worksheet {
   excel::Range Range(const std::string& address) const;
   // The cell at a 1-based row and column. Throws office::Error 1004 outside the sheet.
   excel::Range Cells(int row, int column) const;
+  // Whole columns: by 1-based number, or by letters ("B", "A:C", any case, "$" allowed). Throws
+  // office::Error 1004 for a column outside the sheet or letters that name none.
+  excel::Range Columns(int column) const;
+  excel::Range Columns(const std::string& letters) const;
   // The sheet-level names of this sheet.
   excel::Names Names() const;
   // 1-based position among the workbook's sheets.
