@@ -14,11 +14,13 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "platform/error.h"
+#include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
 namespace {
 
+using corvane::testing::Repeated;
 using corvane::testing::TempDir;
 
 std::string Fixture(const std::string& name) {
@@ -47,26 +49,31 @@ long ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
   return 0;
 }
 
-// A package of a workbook with one sheet whose sheetData is given.
-std::string Package(const std::string& sheet_data, const std::string& workbook_extra = "") {
+// A package of a workbook with one sheet whose sheetData is given. The workbook relates to a
+// styles part and a shared strings part, which are there when `extra_parts` brings them.
+std::string Package(const std::string& sheet_data, const std::string& workbook_extra = "",
+                    const office::ZipParts& extra_parts = {}) {
   const std::string ns =
       R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
       R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
-  return office::WriteZip(
-      {{"[Content_Types].xml",
-        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
-       {"_rels/.rels",
-        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-       {"xl/workbook.xml", "<workbook" + ns +
-                               R"(><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets>)" +
-                               workbook_extra + "</workbook>"},
-       {"xl/_rels/workbook.xml.rels",
-        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-       {"xl/worksheets/sheet1.xml",
-        "<worksheet" + ns + "><sheetData>" + sheet_data + "</sheetData></worksheet>"}},
-      1004);
+  office::ZipParts parts = {
+      {"[Content_Types].xml",
+       R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+      {"_rels/.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+      {"xl/workbook.xml", "<workbook" + ns +
+                              R"(><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets>)" +
+                              workbook_extra + "</workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+       R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+       R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet" + ns + "><sheetData>" + sheet_data + "</sheetData></worksheet>"}};
+  parts.insert(parts.end(), extra_parts.begin(), extra_parts.end());
+  return office::WriteZip(parts, 1004);
 }
 
 TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
@@ -242,6 +249,44 @@ TEST(XlsxTest, DamagedPackagesAreRefusedWithError1004) {
           R"(<row><c r="A1"><v>1e999</v></c><c r="B1" t="s"><v>7</v></c><c r="C1"><v>3</v></c></row>)"),
       engine);
   EXPECT_EQ(ok.book->GetValue(ok.book->SheetAt(0).Id(), {0, 2}), Value::Number(3));
+}
+
+TEST(XlsxTest, PackagesThatWouldCrashCostTooMuchOrLoseDataAreRefused) {
+  const std::string text_cell = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)";
+  const std::string deep = Repeated("<x>", 300'000) + Repeated("</x>", 300'000);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a cell holding unknown elements nested 300,000 deep",
+       Package(R"(<row r="1"><c r="A1">)" + deep + "<v>1</v></c></row>"), "levels deep"},
+      {"a shared strings part that is no well-formed XML",
+       Package(text_cell, "", {{"xl/sharedStrings.xml", "<sst><si><t>lost</t></si>"}}),
+       "shared strings part xl/sharedStrings.xml"},
+      {"a shared strings part that is no table",
+       Package(text_cell, "", {{"xl/sharedStrings.xml", "<html/>"}}), "shared strings part"},
+      {"a styles part that is no well-formed XML",
+       Package(text_cell, "", {{"xl/styles.xml", "<styleSheet><cellXfs><xf/></cellXfs>"}}),
+       "styles part"},
+      {"a million shared strings of four tags each",
+       Package(text_cell, "",
+               {{"xl/sharedStrings.xml",
+                 "<sst>" + Repeated("<si><t>x</t></si>", 1'000'001) + "</sst>"}}),
+       "too large"},
+      {"the sheet part twice",
+       corvane::testing::RenameZipEntry(
+           Package(text_cell, "", {{"xl/worksheets/sheetX.xml", "<worksheet/>"}}),
+           "xl/worksheets/sheetX.xml", "xl/worksheets/sheet1.xml"),
+       "xl/worksheets/sheet1.xml twice"},
+  };
+  CalcEngine engine;
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { ReadXlsx(c.bytes, engine); }, &text), 1004) << c.name;
+    EXPECT_NE(text.find(c.why), std::string::npos) << c.name << ": " << text;
+  }
 }
 
 TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {

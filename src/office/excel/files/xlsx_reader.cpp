@@ -179,11 +179,9 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
   }
 }
 
-}  // namespace
-
-WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
+WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
   WorkbookContent content(engine);
-  content.package = office::ReadZip(bytes, office::err::kExcelFailure, kMaxUnpacked);
+  content.package = office::ReadZip(bytes, office::err::kExcelFailure, {.unpacked = kMaxUnpacked});
   const office::ZipParts& parts = content.package;
 
   std::string workbook_part = "xl/workbook.xml";
@@ -201,11 +199,13 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   }
   std::vector<std::string> shared;
   if (auto* r = rels.FindByType("/sharedStrings")) {
+    // The cells' texts: read blank, they would be saved blank.
     pugi::xml_document sst;
-    if (ooxml::ParsePart(sst, parts, r->target)) {
-      for (pugi::xml_node si : sst.child("sst").children("si"))
-        shared.push_back(StringItemText(si));
-    }
+    if (ooxml::FindPart(parts, r->target) &&
+        (!ooxml::ParsePart(sst, parts, r->target) || !sst.child("sst")))
+      ThrowDamagedWorkbook("its shared strings part " + r->target +
+                           " is no readable shared strings table");
+    for (pugi::xml_node si : sst.child("sst").children("si")) shared.push_back(StringItemText(si));
   }
 
   Book& book = *content.book;
@@ -259,6 +259,20 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
     book.EndLoad();
   }
   return content;
+}
+
+}  // namespace
+
+WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
+  try {
+    return ReadPackage(bytes, engine);
+  } catch (const office::Error& e) {
+    // The package layer numbers a part nested too deep as a damaged document, and running out of
+    // memory as such; a workbook file that cannot be read is 1004 whatever the cause.
+    if (e.Number() == office::err::kExcelFailure) throw;
+    if (e.Number() == office::err::kFileCorrupt) ThrowDamagedWorkbook(e.Description());
+    ThrowExcelFailure("The workbook cannot be read: " + e.Description() + ".");
+  }
 }
 
 }  // namespace office::excel
