@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "office/common/ooxml_xml.h"
 #include "office/common/zip_package.h"
 #include "office/excel/files/workbook_file.h"
 #include "office/excel/files/xlsx_reader.h"
@@ -14,6 +15,7 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 #include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
@@ -140,6 +142,40 @@ TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
   EXPECT_TRUE(wb.PrecisionAsDisplayed());
   // Nothing was recalculated on opening: the stored results are what the engine computed.
   EXPECT_EQ(wb.Data()->book().DirtyFormulaCount(), 0u);
+}
+
+TEST(XlsxTest, TextThatIsNoUtf8IsSavedAsValidXmlWithReplacementCharacters) {
+  struct Case {
+    const char* cell;
+    std::string text;
+    std::string read_back;
+  };
+  const Case cases[] = {
+      {"A1", "caf\xE9 (Windows-1252)", "caf\xEF\xBF\xBD (Windows-1252)"},
+      {"A2", "cut short \xE2\x82", "cut short \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"A3", "\xEF\xBF\xBF and \xEF\xBF\xBE are no XML characters",
+       "\xEF\xBF\xBF and \xEF\xBF\xBE are no XML characters"},
+  };
+  Application xl;
+  Workbook wb = xl.Workbooks().Add();
+  for (const Case& c : cases) xl.Range(c.cell).Value(Value::Text(c.text));
+  xl.Range("B1").Formula("=A1&\"\"");  // a formula's text result is stored in its cell
+  const std::string bytes = WriteXlsx(wb.Data()->content);
+  for (const auto& [name, part] : office::ReadZip(bytes, 1)) {
+    EXPECT_TRUE(platform::IsValidUtf8(part)) << name;
+    EXPECT_EQ(part.find("\xEF\xBF\xBF"), std::string::npos) << name;
+    pugi::xml_document doc;
+    EXPECT_TRUE(office::ooxml::ParseXml(doc, part)) << name;
+  }
+  CalcEngine engine;
+  engine.SetCalculation(CalculationMode::kManual);
+  const WorkbookContent back = ReadXlsx(bytes, engine);
+  const SheetId sheet = back.book->SheetAt(0).Id();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(back.book->GetValue(sheet, {static_cast<int>(i), 0}), Value::Text(cases[i].read_back))
+        << cases[i].cell;
+  }
+  EXPECT_EQ(back.book->GetValue(sheet, {0, 1}), Value::Text(cases[0].read_back));
 }
 
 TEST(XlsxTest, LibreOfficeWorkbookRecalculatesToLibreOfficeValues) {
