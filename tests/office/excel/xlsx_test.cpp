@@ -350,6 +350,50 @@ TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {
   EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Add().SaveAs(dir.File("no/such/folder/x.xlsx")); }), 1004);
 }
 
+TEST(XlsxTest, AFailureOfAnotherKindIsError1004NamingTheFile) {
+  // A converter that is there, and no temporary folder to convert in: the file system's own
+  // exception is what the conversion meets.
+  TempDir dir;
+  const std::string legacy = dir.WriteFile(
+      "old.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", dir.File("no such folder").c_str(), 1);
+  Application xl;
+  xl.Conversion().soffice = "/bin/true";
+  std::string text;
+  const long number = ErrorOf([&] { xl.Workbooks().Open(legacy); }, &text);
+  if (before)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_EQ(number, 1004);
+  EXPECT_NE(text.find(legacy), std::string::npos) << text;
+  EXPECT_EQ(xl.Workbooks().Count(), 0);
+}
+
+TEST(XlsxTest, SaveAsOntoAnotherOpenWorkbookIsRefused) {
+  TempDir dir;
+  Application xl;
+  Workbook roster = xl.Workbooks().Add();
+  roster.SaveAs(dir.File("roster.xls"));
+  const std::string saved = TempDir::ReadFile(dir.File("roster.xls"));
+  std::filesystem::create_symlink(dir.File("roster.xls"), dir.File("link.xls"));
+  Workbook other = xl.Workbooks().Add();
+  xl.Range("A1").Value(Value::Text("other"));
+  for (const std::string& path :
+       {dir.File("roster.xls"), dir.Path() + "/./roster.xls", dir.File("link.xls")}) {
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { other.SaveAs(path); }, &text), 1004) << path;
+    EXPECT_NE(text.find("another open workbook"), std::string::npos) << text;
+  }
+  EXPECT_EQ(TempDir::ReadFile(dir.File("roster.xls")), saved);
+  EXPECT_EQ(other.Name(), "Book2");
+  roster.SaveAs(dir.File("roster.xls"));  // its own path
+  other.SaveAs(dir.File("other.xls"));
+  EXPECT_EQ(other.FullName(), dir.File("other.xls"));
+}
+
 TEST(XlsxTest, LegacyWorkbookIsConvertedThroughLibreOffice) {
   if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   TempDir dir;
