@@ -24,6 +24,7 @@ namespace {
 
 using corvane::testing::Repeated;
 using corvane::testing::TempDir;
+using corvane::testing::WithParts;
 
 std::string Fixture(const std::string& name) {
   return std::string(CORVANE_EXCEL_FIXTURES) + "/" + name;
@@ -311,6 +312,12 @@ TEST(XlsxTest, PackagesThatWouldCrashCostTooMuchOrLoseDataAreRefused) {
                {{"xl/sharedStrings.xml",
                  "<sst>" + Repeated("<si><t>x</t></si>", 1'000'001) + "</sst>"}}),
        "too large"},
+      {"a content types part that is no well-formed XML",
+       WithParts(Package(text_cell), {{"[Content_Types].xml", "<Types><Override"}}),
+       "[Content_Types].xml is no readable XML"},
+      {"the workbook's relationships part with no relationships element",
+       WithParts(Package(text_cell), {{"xl/_rels/workbook.xml.rels", "<html/>"}}),
+       "xl/_rels/workbook.xml.rels is no readable XML"},
       {"the sheet part twice",
        corvane::testing::RenameZipEntry(
            Package(text_cell, "", {{"xl/worksheets/sheetX.xml", "<worksheet/>"}}),

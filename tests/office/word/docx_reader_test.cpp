@@ -14,6 +14,7 @@ namespace {
 using corvane::testing::MakeDocx;
 using corvane::testing::Repeated;
 using corvane::testing::Spelled;
+using corvane::testing::WithParts;
 
 TEST(DocxReaderTest, RunsAndTheirProperties) {
   const auto m = ReadDocx(MakeDocx(
@@ -248,13 +249,6 @@ TEST(DocxReaderTest, DamagedPackagesFailClearly) {
             err::kFileCorrupt);
 }
 
-// A package that MakeDocx made, with more parts.
-std::string WithParts(const std::string& docx, const ZipParts& more) {
-  ZipParts parts = ReadZip(docx, err::kFileCorrupt);
-  parts.insert(parts.end(), more.begin(), more.end());
-  return WriteZip(parts, err::kFileCorrupt);
-}
-
 TEST(DocxReaderTest, PackagesThatWouldCrashCostTooMuchOrLoseDataAreRefused) {
   const std::string settings_rel =
       "<Relationship Id=\"rIdT\" "
@@ -279,6 +273,12 @@ TEST(DocxReaderTest, PackagesThatWouldCrashCostTooMuchOrLoseDataAreRefused) {
        WithParts(MakeDocx("<w:p/>", "", settings_rel),
                  {{"word/settings.xml", "<w:settings><w:mirrorMargins/>"}}),
        "settings part"},
+      {"a content types part that is no well-formed XML",
+       WithParts(MakeDocx("<w:p/>"), {{"[Content_Types].xml", "<Types><Default"}}),
+       "its part [Content_Types].xml is no readable XML"},
+      {"a relationships part of the document that is no well-formed XML",
+       WithParts(MakeDocx("<w:p/>"), {{"word/_rels/document.xml.rels", "<Relationships>"}}),
+       "its part word/_rels/document.xml.rels is no readable XML"},
       {"the document part twice",
        corvane::testing::RenameZipEntry(
            WithParts(MakeDocx("<w:p/>"), {{"word/documenX.xml", "<w:document/>"}}),

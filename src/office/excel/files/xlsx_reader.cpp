@@ -187,6 +187,9 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
   std::string workbook_part = "xl/workbook.xml";
   const auto root_rels = ooxml::Relationships::Read(parts, "");
   if (auto* r = root_rels.FindByType("/officeDocument")) workbook_part = r->target;
+  if (const std::string part = ooxml::UnreadableStructurePart(parts, {"", workbook_part});
+      !part.empty())
+    ThrowDamagedWorkbook("its part " + part + " is no readable XML");
   pugi::xml_document workbook;
   if (!ooxml::ParsePart(workbook, parts, workbook_part) || !workbook.child("workbook"))
     ThrowDamagedWorkbook("it holds no readable workbook part");

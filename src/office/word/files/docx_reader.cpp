@@ -395,6 +395,8 @@ DocumentModel ReadDocx(std::string_view bytes) {
   const std::string* main_bytes = model.package.Find(main);
   if (!main_bytes) Corrupt("the package holds no Word document part");
   model.package.main_part = main;
+  if (const std::string part = ooxml::UnreadableStructurePart(parts, {"", main}); !part.empty())
+    Corrupt("its part " + part + " is no readable XML");
 
   const auto rels = ooxml::Relationships::Read(parts, main);
   ThemeFonts theme;
