@@ -377,6 +377,8 @@ TEST(XlsxTest, AFailureOfAnotherKindIsError1004NamingTheFile) {
   EXPECT_EQ(number, 1004);
   EXPECT_NE(text.find(legacy), std::string::npos) << text;
   EXPECT_EQ(xl.Workbooks().Count(), 0);
+  // No file name at all is no path the file system takes.
+  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Add().SaveAs(""); }), 1004);
 }
 
 TEST(XlsxTest, SaveAsOntoAnotherOpenWorkbookIsRefused) {

@@ -272,6 +272,8 @@ TEST_F(DocumentTest, AFailureOfAnotherKindIsAnOfficeErrorNamingTheFile) {
   EXPECT_EQ(number, err::kFileCorrupt);
   EXPECT_NE(text.find(legacy), std::string::npos) << text;
   EXPECT_EQ(app.Documents().Count(), 0);
+  // No file name at all is no path the file system takes.
+  EXPECT_EQ(Failure([&] { app.Documents().Add().SaveAs(""); }).Number(), err::kFolderNotWritable);
 }
 
 TEST_F(DocumentTest, LegacyWordFileOpensThroughLibreOffice) {
