@@ -83,4 +83,27 @@ class ResumeNext {
   std::string last_error_description_;
 };
 
+// How an engine numbers a failure of a file call that is not an office::Error of its own.
+struct ForeignFailureNumbers {
+  long out_of_memory;  // std::bad_alloc
+  long other;          // anything else: a file-system error, a library's exception
+};
+
+// Throws the exception being handled as an office::Error: an office::Error as it is, any other
+// as the number `numbers` gives it, with a description that names what failed (`what`: "save the
+// file /x/grades.xls"). Call it only inside a catch block.
+[[noreturn]] void RethrowAsOfficeError(const std::string& what, ForeignFailureNumbers numbers);
+
+// Runs an engine call on a file (an open, a save, a close) so that nothing but office::Error
+// leaves it: running out of memory, a file-system error or any library's exception becomes an
+// office::Error naming the file. `what` says what the call does ("open the file /x/exam.doc").
+template <class Call>
+decltype(auto) CallOnFile(const std::string& what, ForeignFailureNumbers numbers, Call&& call) {
+  try {
+    return std::forward<Call>(call)();
+  } catch (...) {
+    RethrowAsOfficeError(what, numbers);
+  }
+}
+
 }  // namespace office

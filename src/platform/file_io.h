@@ -10,11 +10,14 @@ namespace platform {
 // The bytes of a file. Throws office::Error(kPermissionDenied) when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// A save in progress: a new file beside the target, created exclusively under a fresh name, that
-// replaces the target only when committed. Every save of the program goes through it.
+// A save in progress: a new file beside the target, created exclusively under a short fresh name,
+// that replaces the target only when committed. Every save of the program goes through it. A path
+// that is a symbolic link saves into the file the link leads to, and the link stays; a file that is
+// replaced keeps its permissions (and its owners, as far as the system lets us give them).
 class AtomicFile {
  public:
-  // Creates the new file. Throws office::Error(kFolderNotWritable, 5156) when it cannot.
+  // Creates the new file. Throws office::Error(kFolderNotWritable, 5156) when it cannot, and when
+  // the target is a read-only file (no write permission for anybody, or not for us).
   explicit AtomicFile(std::string path);
   // Removes the new file unless it was committed; the target is then as it was.
   ~AtomicFile();
@@ -30,7 +33,8 @@ class AtomicFile {
  private:
   [[noreturn]] void Fail(int error_number);
 
-  std::string path_;    // the target
+  std::string path_;    // the target as given, named in messages
+  std::string target_;  // the file the path leads to, through symbolic links
   std::string folder_;  // the target's folder, named in messages
   std::string temp_;    // the new file
   int fd_ = -1;

@@ -64,6 +64,11 @@ std::string AbsolutePath(const std::string& path) {
   return (ec ? fs::path(path) : p).lexically_normal().string();
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return AbsolutePath(a) == AbsolutePath(b) || (std::filesystem::equivalent(a, b, ec) && !ec);
+}
+
 std::string DocumentsFolder() {
   std::string home = EnvOrEmpty("HOME");
   if (home.empty())

@@ -23,6 +23,10 @@ std::string NormalizeWindowsPath(std::string_view path);
 // given made lexically normal. Never throws for a path that does not exist.
 std::string AbsolutePath(const std::string& path);
 
+// Whether two paths name one file: the same path once made absolute, or one existing file reached
+// by two names (a symbolic link, a hard link). Never throws.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The user's documents folder: XDG_DOCUMENTS_DIR from the user-dirs file of the XDG config folder,
 // else $HOME/Documents. Never created here. Throws office::Error 76 when HOME is not set.
 std::string DocumentsFolder();

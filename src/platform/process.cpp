@@ -17,8 +17,12 @@ namespace {
 // Where a started program's standard input, output and error go.
 enum class Streams { kInherited, kDiscarded };
 
+// Whether the started program leads a process group of its own, so that it can be ended with
+// everything it started.
+enum class Group { kOurs, kOwn };
+
 // Starts the program without a shell. Returns its process id, or nullopt when it could not start.
-std::optional<pid_t> Spawn(const std::vector<std::string>& args, Streams streams) {
+std::optional<pid_t> Spawn(const std::vector<std::string>& args, Streams streams, Group group) {
   assert(!args.empty() && "a program to run needs at least its own name");
   std::vector<std::string> copy = args;
   std::vector<char*> argv;
@@ -31,8 +35,15 @@ std::optional<pid_t> Spawn(const std::vector<std::string>& args, Streams streams
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (group == Group::kOwn) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);  // a group led by the program itself
+  }
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return std::nullopt;
   return pid;
@@ -46,7 +57,7 @@ bool StartProgram(const std::vector<std::string>& args) {
 
 StartOutcome StartProgramWatched(const std::vector<std::string>& args,
                                  std::chrono::milliseconds grace) {
-  const std::optional<pid_t> pid = Spawn(args, Streams::kInherited);
+  const std::optional<pid_t> pid = Spawn(args, Streams::kInherited, Group::kOurs);
   if (!pid) return StartOutcome::kNotStarted;
   const auto deadline = std::chrono::steady_clock::now() + grace;
   while (true) {
@@ -68,7 +79,7 @@ StartOutcome StartProgramWatched(const std::vector<std::string>& args,
 }
 
 std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono::seconds timeout) {
-  const std::optional<pid_t> pid = Spawn(args, Streams::kDiscarded);
+  const std::optional<pid_t> pid = Spawn(args, Streams::kDiscarded, Group::kOwn);
   if (!pid) return std::nullopt;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;
@@ -77,7 +88,7 @@ std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono:
     if (done == *pid) break;
     if (done < 0 && errno != EINTR) return std::nullopt;
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(*pid, SIGKILL);
+      kill(-*pid, SIGKILL);  // the program and whatever it started (a converter's workers)
       waitpid(*pid, &status, 0);
       return std::nullopt;
     }

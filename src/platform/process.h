@@ -24,7 +24,8 @@ StartOutcome StartProgramWatched(const std::vector<std::string>& args,
                                  std::chrono::milliseconds grace);
 
 // Runs the program (args[0] as for StartProgram) with its standard input, output and error on
-// /dev/null and waits for it, at most `timeout`; one still running then is killed. Returns its
+// /dev/null, in a process group of its own, and waits for it, at most `timeout`; one still running
+// then is killed with every process of its group (what it started and left in it). Returns its
 // exit status; nullopt when it could not start, ran past the timeout or was ended by a signal.
 std::optional<int> RunProgram(const std::vector<std::string>& args, std::chrono::seconds timeout);
 

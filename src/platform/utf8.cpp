@@ -66,6 +66,10 @@ std::u32string DecodeUtf8(std::string_view text, MalformedUtf8 malformed) {
   return out;
 }
 
+std::string ValidUtf8(std::string_view text) {
+  return IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text));
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
   if (c < 0x80) {

@@ -24,6 +24,10 @@ bool IsValidUtf8(std::string_view bytes);
 std::u32string DecodeUtf8(std::string_view text,
                           MalformedUtf8 malformed = MalformedUtf8::kReplacementCharacter);
 
+// The text as UTF-8 throughout: each malformed byte becomes U+FFFD, as DecodeUtf8 reads it by
+// default; valid text comes back as it is.
+std::string ValidUtf8(std::string_view text);
+
 // Appends one character as UTF-8; a value that is no character (a surrogate, beyond U+10FFFF)
 // becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t c);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace office {
 namespace {
@@ -29,6 +33,41 @@ TEST(ResumeNext, SwallowsOfficeErrorsRunsEveryStatementAndRemembersTheLast) {
 TEST(ResumeNext, OtherExceptionsAreFaultsAndPropagate) {
   ResumeNext resume;
   EXPECT_THROW(resume([] { throw std::logic_error("bug"); }), std::logic_error);
+}
+
+TEST(CallOnFile, OnlyOfficeErrorsLeaveItNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    long number;
+    std::string description;
+  };
+  constexpr ForeignFailureNumbers kNumbers{err::kOutOfMemory, err::kFolderNotWritable};
+  const Case cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, err::kOutOfMemory,
+       "There is not enough memory to save the file /x/grades.xls."},
+      {"a file-system error",
+       [] {
+         throw std::filesystem::filesystem_error("cannot rename",
+                                                 std::make_error_code(std::errc::io_error));
+       },
+       err::kFolderNotWritable, "Cannot save the file /x/grades.xls: filesystem error"},
+      {"any other exception", [] { throw 42; }, err::kFolderNotWritable,
+       "Cannot save the file /x/grades.xls: an unexpected failure."},
+      {"an office error, as it is",
+       [] { throw Error(err::kPermissionDenied, "Permission denied"); }, err::kPermissionDenied,
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    try {
+      CallOnFile("save the file /x/grades.xls", kNumbers, c.call);
+      ADD_FAILURE() << c.name << ": nothing thrown";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Number(), c.number) << c.name;
+      EXPECT_TRUE(e.Description().starts_with(c.description)) << c.name << ": " << e.Description();
+    }
+  }
+  EXPECT_EQ(CallOnFile("open", kNumbers, [] { return 7; }), 7);
 }
 
 }  // namespace

@@ -95,6 +95,103 @@ TEST(WriteFileAtomically, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadWholeFile(target), bytes);
 }
 
+// The permission bits of a file.
+fs::perms Mode(const std::string& path) {
+  return fs::status(path).permissions();
+}
+
+TEST(WriteFileAtomically, RespectsTheFileAlreadyThere) {
+  struct Case {
+    const char* name;
+    // Lays out the folder and returns the path to save to.
+    std::function<std::string(const TempDir&)> prepare;
+    // Checks the folder after a save that succeeded, or, with `refused`, one that was refused.
+    std::function<void(const TempDir&)> check;
+    bool refused = false;
+  };
+  const std::string bytes = "new grades";
+  const Case cases[] = {
+      {"a private file stays private",
+       [](const TempDir& dir) {
+         const std::string path = dir.WriteFile("grades.xls", "old");
+         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+         return path;
+       },
+       [&](const TempDir& dir) {
+         EXPECT_EQ(Mode(dir.File("grades.xls")), fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      {"a file the group may read stays so",
+       [](const TempDir& dir) {
+         const std::string path = dir.WriteFile("grades.xls", "old");
+         fs::permissions(path,
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         return path;
+       },
+       [&](const TempDir& dir) {
+         EXPECT_EQ(Mode(dir.File("grades.xls")),
+                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+       }},
+      {"a read-only file is not replaced",
+       [](const TempDir& dir) {
+         const std::string path = dir.WriteFile("grades.xls", "old");
+         fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+         return path;
+       },
+       [](const TempDir& dir) { EXPECT_EQ(TempDir::ReadFile(dir.File("grades.xls")), "old"); },
+       true},
+      {"a symbolic link saves into the file it leads to, through a second link",
+       [](const TempDir& dir) {
+         dir.WriteFile("real/grades.xls", "old");
+         fs::create_symlink("real/grades.xls", dir.File("middle.xls"));
+         fs::create_symlink(dir.File("middle.xls"), dir.File("link.xls"));
+         return dir.File("link.xls");
+       },
+       [&](const TempDir& dir) {
+         EXPECT_TRUE(fs::is_symlink(dir.File("link.xls")));
+         EXPECT_TRUE(fs::is_symlink(dir.File("middle.xls")));
+         EXPECT_EQ(TempDir::ReadFile(dir.File("real/grades.xls")), bytes);
+       }},
+      {"a link to no file yet makes that file",
+       [](const TempDir& dir) {
+         fs::create_directory(dir.File("real"));
+         fs::create_symlink("real/new.xls", dir.File("link.xls"));
+         return dir.File("link.xls");
+       },
+       [&](const TempDir& dir) {
+         EXPECT_TRUE(fs::is_symlink(dir.File("link.xls")));
+         EXPECT_EQ(TempDir::ReadFile(dir.File("real/new.xls")), bytes);
+       }},
+      {"a loop of links is refused",
+       [](const TempDir& dir) {
+         fs::create_symlink("b.xls", dir.File("a.xls"));
+         fs::create_symlink("a.xls", dir.File("b.xls"));
+         return dir.File("a.xls");
+       },
+       [](const TempDir& dir) { EXPECT_TRUE(fs::is_symlink(dir.File("a.xls"))); }, true},
+      {"a name of 240 bytes leaves room for the temporary file",
+       [](const TempDir& dir) { return dir.WriteFile(std::string(236, 'g') + ".xls", "old"); },
+       [&](const TempDir& dir) {
+         EXPECT_EQ(TempDir::ReadFile(dir.File(std::string(236, 'g') + ".xls")), bytes);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string target = c.prepare(dir);
+    long number = 0;
+    try {
+      WriteFileAtomically(target, bytes);
+    } catch (const office::Error& e) {
+      number = e.Number();
+      EXPECT_NE(e.Description().find(target), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(number, c.refused ? office::err::kFolderNotWritable : 0);
+    c.check(dir);
+    for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".~")) << "temporary file left";
+  }
+}
+
 TEST(AtomicFile, TheTargetChangesOnlyWhenCommitted) {
   TempDir dir;
   const std::string path = dir.WriteFile("list.txt", "old");

@@ -38,6 +38,7 @@ TEST(DecodeUtf8, MalformedBytesAreOneCharacterEachAsThePolicySays) {
     EXPECT_EQ(DecodeUtf8(c.bytes), c.replaced) << c.name;
     EXPECT_EQ(DecodeUtf8(c.bytes, MalformedUtf8::kLatin1), c.latin1) << c.name;
     EXPECT_EQ(CharCount(c.bytes), c.latin1.size()) << c.name;
+    EXPECT_EQ(ValidUtf8(c.bytes), EncodeUtf8(c.replaced)) << c.name;
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "office/common/ooxml_content_types.h"
+#include "office/common/ooxml_relationships.h"
+
 namespace office::ooxml {
 
 const std::string* FindPart(const ZipParts& parts, std::string_view name) {
@@ -18,6 +21,17 @@ void SetPart(ZipParts& parts, std::string_view name, std::string bytes) {
     }
   }
   parts.emplace_back(std::string(name), std::move(bytes));
+}
+
+std::string UnreadableStructurePart(const ZipParts& parts,
+                                    std::initializer_list<std::string_view> sources) {
+  if (FindPart(parts, kContentTypesPart) && !ContentTypes::Read(parts).Loaded())
+    return std::string(kContentTypesPart);
+  for (std::string_view source : sources) {
+    const std::string rels = RelsPartName(source);
+    if (FindPart(parts, rels) && !Relationships::Read(parts, source).Loaded()) return rels;
+  }
+  return "";
 }
 
 std::string FolderOf(std::string_view part) {

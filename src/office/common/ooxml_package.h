@@ -3,6 +3,7 @@
 // Part names are written without the leading "/" ("word/document.xml"), as the ZIP entries are.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ inline constexpr std::string_view kContentTypesPart = "[Content_Types].xml";
 const std::string* FindPart(const ZipParts& parts, std::string_view name);
 // Replaces the bytes of the first part of that name, or appends the part when there is none.
 void SetPart(ZipParts& parts, std::string_view name, std::string bytes);
+
+// The first of the parts that say what a package holds (its content types part, and the
+// relationships parts of the parts `sources` names, "" for the package's own) that is there but
+// cannot be read, or "" when all can. A save writes those parts anew from what was read, so one
+// that could not be read would lose every declaration it held.
+std::string UnreadableStructurePart(const ZipParts& parts,
+                                    std::initializer_list<std::string_view> sources);
 
 // The folder of a part with its trailing slash ("word/" for "word/document.xml"); "" at the root.
 std::string FolderOf(std::string_view part);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "office/common/ooxml_package.h"
+#include "platform/error.h"
 
 namespace office::ooxml {
 namespace {
@@ -17,16 +18,40 @@ struct StringWriter : pugi::xml_writer {
   }
 };
 
+// Finds an element nested deeper than kMaxXmlDepth (pugixml walks the tree without recursing).
+struct DepthCheck : pugi::xml_tree_walker {
+  bool too_deep = false;
+  bool for_each(pugi::xml_node& node) override {
+    // depth() counts from 0 for the document element.
+    too_deep = node.type() == pugi::node_element && depth() >= kMaxXmlDepth;
+    return !too_deep;
+  }
+};
+
 }  // namespace
 
-bool ParseXml(pugi::xml_document& doc, std::string_view bytes) {
-  return static_cast<bool>(
-      doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto));
+bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view part) {
+  const pugi::xml_parse_result result =
+      doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  if (result.status == pugi::status_out_of_memory) {
+    doc.reset();
+    throw Error(err::kOutOfMemory, "there is not enough memory to read " + std::string(part));
+  }
+  if (!result) return false;
+  DepthCheck check;
+  doc.traverse(check);
+  if (check.too_deep) {
+    doc.reset();
+    throw Error(err::kFileCorrupt, std::string(part) + " nests elements more than " +
+                                       std::to_string(kMaxXmlDepth) +
+                                       " levels deep: it is too deep to open");
+  }
+  return true;
 }
 
 bool ParsePart(pugi::xml_document& doc, const ZipParts& parts, std::string_view name) {
   const std::string* bytes = FindPart(parts, name);
-  return bytes && ParseXml(doc, *bytes);
+  return bytes && ParseXml(doc, *bytes, "the part " + std::string(name));
 }
 
 bool AppendFragment(pugi::xml_node parent, std::string_view xml) {

@@ -12,10 +12,17 @@
 
 namespace office::ooxml {
 
+// How deep elements may nest in a part. Nothing real comes near it (a table in a table in a table
+// is a dozen levels); it keeps what works on a parsed tree, pugixml's node removal among it, from
+// recursing without bound.
+inline constexpr int kMaxXmlDepth = 1000;
+
 // Parses XML as the readers need it: whitespace-only text is kept where it is an element's only
 // content; entity references other than the predefined and numeric ones are left unexpanded, and a
 // document type declaration is no error but is not read. False for text that is no well-formed XML.
-bool ParseXml(pugi::xml_document& doc, std::string_view bytes);
+// Throws office::Error: kFileCorrupt for elements nested deeper than kMaxXmlDepth, kOutOfMemory
+// when memory runs out; the description names `part` (the part's name in messages).
+bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view part = "a part");
 // Parses a part of the package as ParseXml does; false when there is no such part or it does not
 // parse.
 bool ParsePart(pugi::xml_document& doc, const ZipParts& parts, std::string_view name);

@@ -2,7 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/error.h"
 
@@ -14,7 +16,7 @@ namespace {
 constexpr zip_uint32_t kDeflateLevel = 6;
 }  // namespace
 
-ZipParts ReadZip(std::string_view bytes, long error_number, std::size_t limit) {
+ZipParts ReadZip(std::string_view bytes, long error_number, const ZipLimits& limits) {
   auto Corrupt = [error_number](const std::string& what) { throw Error(error_number, what); };
   zip_error_t error;
   zip_error_init(&error);
@@ -32,34 +34,72 @@ ZipParts ReadZip(std::string_view bytes, long error_number, std::size_t limit) {
   }
   zip_error_fini(&error);
   std::unique_ptr<zip_t, void (*)(zip_t*)> guard(archive, [](zip_t* z) { zip_discard(z); });
-  ZipParts parts;
-  std::size_t total = 0;
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
-  std::vector<char> buffer(1 << 16);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+  const auto count =
+      static_cast<zip_uint64_t>(std::max<zip_int64_t>(0, zip_get_num_entries(archive, 0)));
+  if (count > limits.entries) {
+    Corrupt("the package holds " + std::to_string(count) + " entries, more than the " +
+            std::to_string(limits.entries) + " a package may hold: it is too large to open");
+  }
+
+  // What the archive declares, checked before anything is unpacked.
+  struct Entry {
+    zip_uint64_t index;
+    std::string name;
+    std::size_t size;
+  };
+  std::vector<Entry> entries;
+  std::unordered_set<std::string> names;
+  std::size_t declared = 0;
+  for (zip_uint64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
     if (!name) Corrupt("an entry of the ZIP package has no name");
     std::string entry_name = name;
     if (entry_name.empty() || entry_name.back() == '/') continue;  // a folder entry
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-    if (!file) Corrupt("the entry " + entry_name + " cannot be unpacked");
+    // The readers would use the first entry of a name and the writers keep only one, so an edit
+    // could land in the copy that is dropped.
+    if (!names.insert(entry_name).second)
+      Corrupt("the package names the entry " + entry_name + " twice");
+    zip_stat_t st;
+    if (zip_stat_index(archive, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+      Corrupt("the entry " + entry_name + " cannot be unpacked");
+    const bool packed_known = (st.valid & ZIP_STAT_COMP_SIZE) != 0;
+    if (st.size >= limits.ratio_from_bytes && packed_known &&
+        st.size / limits.ratio > st.comp_size) {
+      Corrupt("the entry " + entry_name + " unpacks to more than " + std::to_string(limits.ratio) +
+              " times its packed size: it is too large to open");
+    }
+    declared += std::min<zip_uint64_t>(st.size, limits.unpacked + 1);
+    if (declared > limits.unpacked)
+      Corrupt("the package unpacks to more than " + std::to_string(limits.unpacked) +
+              " bytes: it is too large to open");
+    entries.push_back({i, std::move(entry_name), static_cast<std::size_t>(st.size)});
+  }
+
+  ZipParts parts;
+  std::vector<char> buffer(1 << 16);
+  for (Entry& entry : entries) {
+    zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
+    if (!file) Corrupt("the entry " + entry.name + " cannot be unpacked");
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file_guard(file, zip_fclose);
     std::string data;
+    data.reserve(entry.size);
+    std::size_t tags = 0;
     while (true) {
       const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
-      if (got < 0) {
-        zip_fclose(file);
-        Corrupt("the entry " + entry_name + " is damaged");
-      }
+      if (got < 0) Corrupt("the entry " + entry.name + " is damaged");
       if (got == 0) break;
-      total += static_cast<std::size_t>(got);
-      if (total > limit) {
-        zip_fclose(file);
-        Corrupt("the package unpacks to more than " + std::to_string(limit) + " bytes");
+      const auto n = static_cast<std::size_t>(got);
+      // Checked as the bytes come: the declared sizes were within the limit, so the bytes are too.
+      if (data.size() + n > entry.size)
+        Corrupt("the entry " + entry.name + " is damaged: it unpacks to more than it declares");
+      tags += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + n, '<'));
+      if (tags > limits.tags_per_entry) {
+        Corrupt("the entry " + entry.name + " holds more than " +
+                std::to_string(limits.tags_per_entry) + " XML tags: it is too large to open");
       }
-      data.append(buffer.data(), static_cast<std::size_t>(got));
+      data.append(buffer.data(), n);
     }
-    zip_fclose(file);
-    parts.emplace_back(std::move(entry_name), std::move(data));
+    parts.emplace_back(std::move(entry.name), std::move(data));
   }
   return parts;
 }

@@ -10,6 +10,7 @@
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
+#include "platform/error.h"
 
 namespace office::ooxml {
 namespace {
@@ -178,6 +179,28 @@ TEST(OoxmlXmlTest, PartsParseAsTheReadersNeedThem) {
   EXPECT_TRUE(ParsePart(doc, parts, "a.xml"));
   EXPECT_FALSE(ParsePart(doc, parts, "bad.xml"));
   EXPECT_FALSE(ParsePart(doc, parts, "missing.xml"));
+}
+
+TEST(OoxmlXmlTest, PartsNestedDeeperThanTheLimitAreRefusedNamingThePart) {
+  auto nested = [](int levels) {
+    std::string xml;
+    for (int i = 0; i < levels; ++i) xml += "<e>";
+    xml += "text";
+    for (int i = 0; i < levels; ++i) xml += "</e>";
+    return xml;
+  };
+  pugi::xml_document doc;
+  EXPECT_TRUE(ParseXml(doc, nested(kMaxXmlDepth)));
+  const ZipParts parts = {{"deep.xml", nested(kMaxXmlDepth + 1)}};
+  try {
+    ParsePart(doc, parts, "deep.xml");
+    ADD_FAILURE() << "parsed a part nested deeper than the limit";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Number(), err::kFileCorrupt);
+    EXPECT_NE(e.Description().find("the part deep.xml nests elements more than 1000 levels"),
+              std::string::npos)
+        << e.Description();
+  }
 }
 
 TEST(OoxmlXmlTest, PartsAndElementsAreWrittenWithoutIndentation) {

@@ -1,5 +1,5 @@
-// ZIP packages: what ReadZip gives back of small archives made here with libzip, the limit on how
-// much a package may unpack to, and damaged archives.
+// ZIP packages: what ReadZip gives back of small archives made here with libzip, the limits on what
+// a package may cost to unpack, and damaged archives.
 #include "office/common/zip_package.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "support/package_bytes.h"
 
 namespace office {
 namespace {
@@ -62,38 +63,87 @@ std::string DamagedZip() {
   return bytes;
 }
 
+// Only the unpacked bytes limited, to the number given.
+ZipLimits Bytes(std::size_t unpacked) {
+  return {.unpacked = unpacked};
+}
+
+// An archive that names one entry twice.
+std::string ZipNamingAnEntryTwice() {
+  return corvane::testing::RenameZipEntry(
+      MakeZip({{"word/document.xml", "first"}, {"word/documenX.xml", "second"}}),
+      "word/documenX.xml", "word/document.xml");
+}
+
 TEST(ReadZip, PartsLimitsAndDamage) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::size_t limit;
+    ZipLimits limits;
     std::optional<ZipParts> parts;  // nullopt: ReadZip must throw, naming `why`
     std::string why;
   };
   const std::string half(50, 'a');
+  const std::string zeros(std::size_t{1} << 20, '\0');
   const Case cases[] = {
       {"entries in archive order, folder entries left out",
        MakeZip({{"[Content_Types].xml", "types"},
                 {"word/", ""},
                 {"word/document.xml", "doc"},
                 {"empty.xml", ""}}),
-       1000,
+       Bytes(1000),
        ZipParts{{"[Content_Types].xml", "types"}, {"word/document.xml", "doc"}, {"empty.xml", ""}},
        ""},
-      {"unpacking to exactly the limit", MakeZip({{"a", half}, {"b", half}}), 100,
+      {"unpacking to exactly the limit", MakeZip({{"a", half}, {"b", half}}), Bytes(100),
        ZipParts{{"a", half}, {"b", half}}, ""},
       {"unpacking to one byte over the limit, over two entries",
-       MakeZip({{"a", half}, {"b", half}}), 99, std::nullopt, "more than 99 bytes"},
+       MakeZip({{"a", half}, {"b", half}}), Bytes(99), std::nullopt, "more than 99 bytes"},
       {"a small archive that unpacks to a megabyte",
-       MakeZip({{"bomb", std::string(1 << 20, '\0')}}), std::size_t{1} << 16, std::nullopt,
+       MakeZip({{"bomb", std::string(1 << 20, '\0')}}), Bytes(std::size_t{1} << 16), std::nullopt,
        "more than 65536 bytes"},
-      {"bytes that are no archive", "PK but not a ZIP at all", 1000, std::nullopt, "no valid ZIP"},
-      {"an entry whose checksum does not match", DamagedZip(), 1000, std::nullopt,
+      {"bytes that are no archive", "PK but not a ZIP at all", Bytes(1000), std::nullopt,
+       "no valid ZIP"},
+      {"an entry whose checksum does not match", DamagedZip(), Bytes(1000), std::nullopt,
        "word/document.xml"},
+      {"an entry named twice",
+       ZipNamingAnEntryTwice(),
+       {},
+       std::nullopt,
+       "the entry word/document.xml twice"},
+      {"as many entries as the limit",
+       MakeZip({{"a", "1"}, {"b/", ""}, {"c", "2"}}),
+       {.entries = 3},
+       ZipParts{{"a", "1"}, {"c", "2"}},
+       ""},
+      {"more entries than the limit",
+       MakeZip({{"a", "1"}, {"b", "2"}, {"c", "3"}}),
+       {.entries = 2},
+       std::nullopt,
+       "3 entries, more than the 2 a package may hold"},
+      {"as many tags in an entry as the limit",
+       MakeZip({{"a.xml", "<a><b/>x</a>"}}),
+       {.tags_per_entry = 3},
+       ZipParts{{"a.xml", "<a><b/>x</a>"}},
+       ""},
+      {"more tags in one entry than the limit",
+       MakeZip({{"a.xml", "<a><b/><c/></a>"}}),
+       {.tags_per_entry = 3},
+       std::nullopt,
+       "a.xml holds more than 3 XML tags: it is too large"},
+      {"an entry packed tighter than the ratio allows",
+       MakeZip({{"blank.bin", zeros}}),
+       {.ratio = 100, .ratio_from_bytes = zeros.size()},
+       std::nullopt,
+       "blank.bin unpacks to more than 100 times its packed size: it is too large"},
+      {"the same entry below the size the ratio applies from",
+       MakeZip({{"blank.bin", zeros}}),
+       {.ratio = 100, .ratio_from_bytes = zeros.size() + 1},
+       ZipParts{{"blank.bin", zeros}},
+       ""},
   };
   for (const Case& c : cases) {
     try {
-      const ZipParts parts = ReadZip(c.bytes, kErrorNumber, c.limit);
+      const ZipParts parts = ReadZip(c.bytes, kErrorNumber, c.limits);
       ASSERT_TRUE(c.parts) << c.name << ": read without an error";
       EXPECT_EQ(parts, *c.parts) << c.name;
     } catch (const Error& e) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "office/common/ooxml_xml.h"
 #include "office/common/zip_package.h"
 #include "office/excel/files/workbook_file.h"
 #include "office/excel/files/xlsx_reader.h"
@@ -16,12 +17,16 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
+#include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
 namespace {
 
+using corvane::testing::Repeated;
 using corvane::testing::TempDir;
+using corvane::testing::WithParts;
 
 std::string Fixture(const std::string& name) {
   return std::string(CORVANE_EXCEL_FIXTURES) + "/" + name;
@@ -50,9 +55,11 @@ long ErrorOf(const std::function<void()>& f, std::string* text = nullptr) {
 }
 
 // A package of a workbook with one sheet whose sheetData is given, with what comes before the
-// sheetData in the sheet (`sheet_head`) and the shared strings' items when there are any.
+// sheetData in the sheet (`sheet_head`) and the shared strings' items when there are any. The
+// workbook relates to a styles part and a shared strings part, which `extra_parts` may bring.
 std::string Package(const std::string& sheet_data, const std::string& workbook_extra = "",
-                    const std::string& sheet_head = "", const std::string& shared_items = "") {
+                    const std::string& sheet_head = "", const std::string& shared_items = "",
+                    const office::ZipParts& extra_parts = {}) {
   const std::string ns =
       R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
       R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
@@ -67,16 +74,14 @@ std::string Package(const std::string& sheet_data, const std::string& workbook_e
                               workbook_extra + "</workbook>"},
       {"xl/_rels/workbook.xml.rels",
        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)" +
-           std::string(
-               shared_items.empty()
-                   ? ""
-                   : R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)") +
-           "</Relationships>"},
+       R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+       R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+       R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
       {"xl/worksheets/sheet1.xml", "<worksheet" + ns + ">" + sheet_head + "<sheetData>" +
                                        sheet_data + "</sheetData></worksheet>"}};
   if (!shared_items.empty())
     parts.emplace_back("xl/sharedStrings.xml", "<sst" + ns + ">" + shared_items + "</sst>");
+  parts.insert(parts.end(), extra_parts.begin(), extra_parts.end());
   return office::WriteZip(parts, 1004);
 }
 
@@ -144,6 +149,40 @@ TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
   EXPECT_TRUE(wb.PrecisionAsDisplayed());
   // Nothing was recalculated on opening: the stored results are what the engine computed.
   EXPECT_EQ(wb.Data()->book().DirtyFormulaCount(), 0u);
+}
+
+TEST(XlsxTest, TextThatIsNoUtf8IsSavedAsValidXmlWithReplacementCharacters) {
+  struct Case {
+    const char* cell;
+    std::string text;
+    std::string read_back;
+  };
+  const Case cases[] = {
+      {"A1", "caf\xE9 (Windows-1252)", "caf\xEF\xBF\xBD (Windows-1252)"},
+      {"A2", "cut short \xE2\x82", "cut short \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"A3", "\xEF\xBF\xBF and \xEF\xBF\xBE are no XML characters",
+       "\xEF\xBF\xBF and \xEF\xBF\xBE are no XML characters"},
+  };
+  Application xl;
+  Workbook wb = xl.Workbooks().Add();
+  for (const Case& c : cases) xl.Range(c.cell).Value(Value::Text(c.text));
+  xl.Range("B1").Formula("=A1&\"\"");  // a formula's text result is stored in its cell
+  const std::string bytes = WriteXlsx(wb.Data()->content);
+  for (const auto& [name, part] : office::ReadZip(bytes, 1)) {
+    EXPECT_TRUE(platform::IsValidUtf8(part)) << name;
+    EXPECT_EQ(part.find("\xEF\xBF\xBF"), std::string::npos) << name;
+    pugi::xml_document doc;
+    EXPECT_TRUE(office::ooxml::ParseXml(doc, part)) << name;
+  }
+  CalcEngine engine;
+  engine.SetCalculation(CalculationMode::kManual);
+  const WorkbookContent back = ReadXlsx(bytes, engine);
+  const SheetId sheet = back.book->SheetAt(0).Id();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(back.book->GetValue(sheet, {static_cast<int>(i), 0}), Value::Text(cases[i].read_back))
+        << cases[i].cell;
+  }
+  EXPECT_EQ(back.book->GetValue(sheet, {0, 1}), Value::Text(cases[0].read_back));
 }
 
 TEST(XlsxTest, LibreOfficeWorkbookRecalculatesToLibreOfficeValues) {
@@ -508,6 +547,51 @@ TEST(XlsxTest, ANameThatReachesItselfThroughIndirectOpensWithAnError) {
   EXPECT_EQ(ErrorOf([&] { xl.Range("Ind"); }), 1004);
 }
 
+TEST(XlsxTest, PackagesThatWouldCrashCostTooMuchOrLoseDataAreRefused) {
+  const std::string text_cell = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)";
+  const std::string deep = Repeated("<x>", 300'000) + Repeated("</x>", 300'000);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a cell holding unknown elements nested 300,000 deep",
+       Package(R"(<row r="1"><c r="A1">)" + deep + "<v>1</v></c></row>"), "levels deep"},
+      {"a shared strings part that is no well-formed XML",
+       Package(text_cell, "", "", "", {{"xl/sharedStrings.xml", "<sst><si><t>lost</t></si>"}}),
+       "shared strings part xl/sharedStrings.xml"},
+      {"a shared strings part that is no table",
+       Package(text_cell, "", "", "", {{"xl/sharedStrings.xml", "<html/>"}}),
+       "shared strings part"},
+      {"a styles part that is no well-formed XML",
+       Package(text_cell, "", "", "", {{"xl/styles.xml", "<styleSheet><cellXfs><xf/></cellXfs>"}}),
+       "styles part"},
+      {"four million shared strings of four tags each",
+       Package(text_cell, "", "", "",
+               {{"xl/sharedStrings.xml",
+                 "<sst>" + Repeated("<si><t>x</t></si>", 4'000'001) + "</sst>"}}),
+       "too large"},
+      {"a content types part that is no well-formed XML",
+       WithParts(Package(text_cell), {{"[Content_Types].xml", "<Types><Override"}}),
+       "[Content_Types].xml is no readable XML"},
+      {"the workbook's relationships part with no relationships element",
+       WithParts(Package(text_cell), {{"xl/_rels/workbook.xml.rels", "<html/>"}}),
+       "xl/_rels/workbook.xml.rels is no readable XML"},
+      {"the sheet part twice",
+       corvane::testing::RenameZipEntry(
+           Package(text_cell, "", "", "", {{"xl/worksheets/sheetX.xml", "<worksheet/>"}}),
+           "xl/worksheets/sheetX.xml", "xl/worksheets/sheet1.xml"),
+       "xl/worksheets/sheet1.xml twice"},
+  };
+  CalcEngine engine;
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { ReadXlsx(c.bytes, engine); }, &text), 1004) << c.name;
+    EXPECT_NE(text.find(c.why), std::string::npos) << c.name << ": " << text;
+  }
+}
+
 TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {
   TempDir dir;
   Application xl;
@@ -531,6 +615,52 @@ TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {
   EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Open(csv); }, &text), 1004);
   EXPECT_NE(text.find(csv), std::string::npos);
   EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Add().SaveAs(dir.File("no/such/folder/x.xlsx")); }), 1004);
+}
+
+TEST(XlsxTest, AFailureOfAnotherKindIsError1004NamingTheFile) {
+  // A converter that is there, and no temporary folder to convert in: the file system's own
+  // exception is what the conversion meets.
+  TempDir dir;
+  const std::string legacy = dir.WriteFile(
+      "old.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", dir.File("no such folder").c_str(), 1);
+  Application xl;
+  xl.Conversion().soffice = "/bin/true";
+  std::string text;
+  const long number = ErrorOf([&] { xl.Workbooks().Open(legacy); }, &text);
+  if (before)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_EQ(number, 1004);
+  EXPECT_NE(text.find(legacy), std::string::npos) << text;
+  EXPECT_EQ(xl.Workbooks().Count(), 0);
+  // No file name at all is no path the file system takes.
+  EXPECT_EQ(ErrorOf([&] { xl.Workbooks().Add().SaveAs(""); }), 1004);
+}
+
+TEST(XlsxTest, SaveAsOntoAnotherOpenWorkbookIsRefused) {
+  TempDir dir;
+  Application xl;
+  Workbook roster = xl.Workbooks().Add();
+  roster.SaveAs(dir.File("roster.xls"));
+  const std::string saved = TempDir::ReadFile(dir.File("roster.xls"));
+  std::filesystem::create_symlink(dir.File("roster.xls"), dir.File("link.xls"));
+  Workbook other = xl.Workbooks().Add();
+  xl.Range("A1").Value(Value::Text("other"));
+  for (const std::string& path :
+       {dir.File("roster.xls"), dir.Path() + "/./roster.xls", dir.File("link.xls")}) {
+    std::string text;
+    EXPECT_EQ(ErrorOf([&] { other.SaveAs(path); }, &text), 1004) << path;
+    EXPECT_NE(text.find("another open workbook"), std::string::npos) << text;
+  }
+  EXPECT_EQ(TempDir::ReadFile(dir.File("roster.xls")), saved);
+  EXPECT_EQ(other.Name(), "Book2");
+  roster.SaveAs(dir.File("roster.xls"));  // its own path
+  other.SaveAs(dir.File("other.xls"));
+  EXPECT_EQ(other.FullName(), dir.File("other.xls"));
 }
 
 TEST(XlsxTest, LegacyWorkbookIsConvertedThroughLibreOffice) {

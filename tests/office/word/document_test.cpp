@@ -139,6 +139,28 @@ TEST_F(DocumentTest, SavingUnderARelativeNameWhenTheCurrentFolderIsGoneIs5156) {
   EXPECT_EQ(e.Number(), office::err::kFolderNotWritable);
 }
 
+TEST_F(DocumentTest, SaveAsOntoAnotherOpenDocumentIsRefused) {
+  Document exam = app.Documents().Add();
+  exam.SaveAs(dir.File("exam.doc"));
+  const std::string saved = TempDir::ReadFile(dir.File("exam.doc"));
+  std::filesystem::create_symlink(dir.File("exam.doc"), dir.File("link.doc"));
+  Document other = app.Documents().Add();
+  other.Content().InsertAfter("other");
+  for (const std::string& path :
+       {dir.File("exam.doc"), dir.Path() + "/./exam.doc", dir.File("link.doc")}) {
+    const Error e = Failure([&] { other.SaveAs(path); });
+    EXPECT_EQ(e.Number(), err::kCommandFailed) << path;
+    EXPECT_NE(e.Description().find("same name as an open document"), std::string::npos)
+        << e.Description();
+  }
+  EXPECT_EQ(TempDir::ReadFile(dir.File("exam.doc")), saved);
+  EXPECT_EQ(other.Name(), "Document2");
+  EXPECT_FALSE(other.Saved());
+  exam.SaveAs(dir.File("exam.doc"));  // its own path
+  other.SaveAs(dir.File("other.doc"));
+  EXPECT_EQ(other.FullName(), dir.File("other.doc"));
+}
+
 TEST_F(DocumentTest, ClosingAChangedDocumentAsks) {
   Document doc = app.Documents().Add();
   doc.SaveAs(dir.File("a.doc"));
@@ -225,6 +247,33 @@ TEST_F(DocumentTest, LegacyWordFileIsRefusedWithTheCommandWhenLibreOfficeIsMissi
   EXPECT_EQ(e.Number(), err::kFileCorrupt);
   EXPECT_NE(e.Description().find(legacy), std::string::npos);
   EXPECT_NE(e.Description().find("soffice --headless --convert-to docx"), std::string::npos);
+}
+
+TEST_F(DocumentTest, AFailureOfAnotherKindIsAnOfficeErrorNamingTheFile) {
+  // A converter that is there, and no temporary folder to convert in: the file system's own
+  // exception is what the conversion meets.
+  app.Conversion().soffice = "/bin/true";
+  const std::string legacy = dir.WriteFile("FIN.doc", LegacyWordBytes());
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", dir.File("no such folder").c_str(), 1);
+  long number = 0;
+  std::string text;
+  try {
+    app.Documents().Open(legacy);
+  } catch (const Error& e) {
+    number = e.Number();
+    text = e.Description();
+  }
+  if (before)
+    setenv("TMPDIR", saved.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_EQ(number, err::kFileCorrupt);
+  EXPECT_NE(text.find(legacy), std::string::npos) << text;
+  EXPECT_EQ(app.Documents().Count(), 0);
+  // No file name at all is no path the file system takes.
+  EXPECT_EQ(Failure([&] { app.Documents().Add().SaveAs(""); }).Number(), err::kFolderNotWritable);
 }
 
 TEST_F(DocumentTest, LegacyWordFileOpensThroughLibreOffice) {

@@ -6,12 +6,15 @@
 #include "office/common/zip_package.h"
 #include "office/word/docx_builder.h"
 #include "platform/error.h"
+#include "support/package_bytes.h"
 
 namespace office::word {
 namespace {
 
 using corvane::testing::MakeDocx;
+using corvane::testing::Repeated;
 using corvane::testing::Spelled;
+using corvane::testing::WithParts;
 
 TEST(DocxReaderTest, RunsAndTheirProperties) {
   const auto m = ReadDocx(MakeDocx(
@@ -244,6 +247,54 @@ TEST(DocxReaderTest, DamagedPackagesFailClearly) {
       err::kFileCorrupt);
   EXPECT_EQ(FailureNumber(WriteZip({{"word/document.xml", "<html/>"}}, err::kFileCorrupt)),
             err::kFileCorrupt);
+}
+
+TEST(DocxReaderTest, PackagesThatWouldCrashCostTooMuchOrLoseDataAreRefused) {
+  const std::string settings_rel =
+      "<Relationship Id=\"rIdT\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+      "Target=\"settings.xml\"/>";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"100,000 nested content controls",
+       MakeDocx(Repeated("<w:sdt><w:sdtContent>", 100'000) + "<w:p/>" +
+                Repeated("</w:sdtContent></w:sdt>", 100'000)),
+       "its document part nests elements more than 1000 levels deep"},
+      {"a paragraph holding unknown elements nested 300,000 deep",
+       MakeDocx("<w:p>" + Repeated("<x>", 300'000) + Repeated("</x>", 300'000) + "</w:p>"),
+       "levels deep"},
+      {"four million empty elements", MakeDocx(Repeated("<x/>", 4'000'000)),
+       "word/document.xml holds more than 4000000 XML tags: it is too large"},
+      {"a settings part that is no well-formed XML",
+       WithParts(MakeDocx("<w:p/>", "", settings_rel),
+                 {{"word/settings.xml", "<w:settings><w:mirrorMargins/>"}}),
+       "settings part"},
+      {"a content types part that is no well-formed XML",
+       WithParts(MakeDocx("<w:p/>"), {{"[Content_Types].xml", "<Types><Default"}}),
+       "its part [Content_Types].xml is no readable XML"},
+      {"a relationships part of the document that is no well-formed XML",
+       WithParts(MakeDocx("<w:p/>"), {{"word/_rels/document.xml.rels", "<Relationships>"}}),
+       "its part word/_rels/document.xml.rels is no readable XML"},
+      {"the document part twice",
+       corvane::testing::RenameZipEntry(
+           WithParts(MakeDocx("<w:p/>"), {{"word/documenX.xml", "<w:document/>"}}),
+           "word/documenX.xml", "word/document.xml"),
+       "word/document.xml twice"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadDocx(c.bytes);
+      ADD_FAILURE() << c.name << ": read without an error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Number(), err::kFileCorrupt) << c.name;
+      EXPECT_NE(e.Description().find(c.why), std::string::npos)
+          << c.name << ": " << e.Description();
+    }
+  }
 }
 
 }  // namespace

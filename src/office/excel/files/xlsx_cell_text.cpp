@@ -30,7 +30,10 @@ bool EscapeAt(std::string_view text, std::size_t i, unsigned* code) {
 
 }  // namespace
 
-std::string EscapeCellText(std::string_view text) {
+std::string EscapeCellText(std::string_view raw) {
+  // Bytes that are no UTF-8 would make the part no XML at all: they become U+FFFD, as the
+  // document engine reads them.
+  const std::string text = platform::ValidUtf8(raw);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -40,6 +43,10 @@ std::string EscapeCellText(std::string_view text) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "_x%04X_", ch);
       out += buf;
+    } else if (text.compare(i, 2, "\xEF\xBF") == 0 && i + 2 < text.size() &&
+               (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
+      out += text[i + 2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";  // U+FFFE and U+FFFF: no XML characters
+      i += 2;
     } else {
       out += static_cast<char>(ch);
     }

@@ -20,6 +20,9 @@ namespace office::excel {
 namespace {
 
 constexpr std::size_t kMaxUnpacked = std::size_t{1} << 29;
+// A sheet of a million formula cells with their results holds about 6.5 million tags; a gradebook
+// holds a few hundred thousand. Documents keep the package layer's lower default.
+constexpr std::size_t kMaxTagsPerPart = 16'000'000;
 
 // The text of a shared string or inline string: its <t>, or the <t> of each run (phonetic
 // readings left out).
@@ -248,16 +251,18 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
   }
 }
 
-}  // namespace
-
-WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
+WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
   WorkbookContent content(engine);
-  content.package = office::ReadZip(bytes, office::err::kExcelFailure, kMaxUnpacked);
+  content.package = office::ReadZip(bytes, office::err::kExcelFailure,
+                                    {.unpacked = kMaxUnpacked, .tags_per_entry = kMaxTagsPerPart});
   const office::ZipParts& parts = content.package;
 
   std::string workbook_part = "xl/workbook.xml";
   const auto root_rels = ooxml::Relationships::Read(parts, "");
   if (auto* r = root_rels.FindByType("/officeDocument")) workbook_part = r->target;
+  if (const std::string part = ooxml::UnreadableStructurePart(parts, {"", workbook_part});
+      !part.empty())
+    ThrowDamagedWorkbook("its part " + part + " is no readable XML");
   pugi::xml_document workbook;
   if (!ooxml::ParsePart(workbook, parts, workbook_part) || !workbook.child("workbook"))
     ThrowDamagedWorkbook("it holds no readable workbook part");
@@ -271,12 +276,15 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   std::vector<std::string> shared;
   std::vector<std::shared_ptr<const RichText>> shared_runs;  // beside shared: null for plain ones
   if (auto* r = rels.FindByType("/sharedStrings")) {
+    // The cells' texts: read blank, they would be saved blank.
     pugi::xml_document sst;
-    if (ooxml::ParsePart(sst, parts, r->target)) {
-      for (pugi::xml_node si : sst.child("sst").children("si")) {
-        shared.push_back(StringItemText(si));
-        shared_runs.push_back(StringItemRuns(si, shared.back()));
-      }
+    if (ooxml::FindPart(parts, r->target) &&
+        (!ooxml::ParsePart(sst, parts, r->target) || !sst.child("sst")))
+      ThrowDamagedWorkbook("its shared strings part " + r->target +
+                           " is no readable shared strings table");
+    for (pugi::xml_node si : sst.child("sst").children("si")) {
+      shared.push_back(StringItemText(si));
+      shared_runs.push_back(StringItemRuns(si, shared.back()));
     }
   }
 
@@ -332,6 +340,20 @@ WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
   }
   if (wb.child("calcPr").attribute("fullCalcOnLoad").as_bool(false)) book.CalculateAllNext();
   return content;
+}
+
+}  // namespace
+
+WorkbookContent ReadXlsx(std::string_view bytes, CalcEngine& engine) {
+  try {
+    return ReadPackage(bytes, engine);
+  } catch (const office::Error& e) {
+    // The package layer numbers a part nested too deep as a damaged document, and running out of
+    // memory as such; a workbook file that cannot be read is 1004 whatever the cause.
+    if (e.Number() == office::err::kExcelFailure) throw;
+    if (e.Number() == office::err::kFileCorrupt) ThrowDamagedWorkbook(e.Description());
+    ThrowExcelFailure("The workbook cannot be read: " + e.Description() + ".");
+  }
 }
 
 }  // namespace office::excel

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "office/common/ooxml_xml.h"
+#include "office/excel/calc/failures.h"
 
 namespace office::excel {
 namespace {
@@ -115,8 +116,9 @@ XlsxStyles::XlsxStyles() : doc_(std::make_unique<pugi::xml_document>()) {
 XlsxStyles XlsxStyles::Parse(std::string_view xml) {
   XlsxStyles styles;
   auto doc = std::make_unique<pugi::xml_document>();
-  if (doc->load_buffer(xml.data(), xml.size()) &&
-      doc->child("styleSheet").child("cellXfs").child("xf")) {
+  if (!ooxml::ParseXml(*doc, xml, "the styles part") || !doc->child("styleSheet"))
+    ThrowDamagedWorkbook("its styles part is no readable style sheet");
+  if (doc->child("styleSheet").child("cellXfs").child("xf")) {
     styles.doc_ = std::move(doc);
     styles.Index();
   }

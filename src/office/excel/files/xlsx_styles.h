@@ -19,8 +19,9 @@ class XlsxStyles {
   // A minimal style sheet: one font, the two fills and the border the format requires, and the
   // default cell format.
   XlsxStyles();
-  // The styles part read from XML; XML that does not parse or lacks the cell formats gives the
-  // minimal style sheet.
+  // The styles part read from XML; a style sheet that lacks the cell formats gives the minimal
+  // one. Throws office::Error 1004 (a damaged workbook) for XML that does not parse or is no style
+  // sheet: its cells' formats would be lost, and with them the part at the next save.
   static XlsxStyles Parse(std::string_view xml);
 
   // The number format code of a cell format ("General" for an unknown index or format id).

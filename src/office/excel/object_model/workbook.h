@@ -31,12 +31,12 @@ class Workbook {
   // Makes it the application's active workbook.
   void Activate();
   // Saves in place, through a new file renamed into place. Throws office::Error 1004 for a
-  // workbook never saved, one opened read-only, or a folder that cannot be written (the old
-  // file then stays as it was).
+  // workbook never saved, one opened read-only, a read-only file, or a folder that cannot be
+  // written (the old file then stays as it was).
   void Save();
   // Saves under a path (OOXML whatever the name ends in) and goes by that name from then on.
-  // Throws office::Error 1004 for a format number it does not write or when the file cannot be
-  // written.
+  // Throws office::Error 1004 for a format number it does not write, a path another workbook open
+  // in the application has, or when the file cannot be written.
   void SaveAs(const std::string& path, std::optional<int> format = std::nullopt);
   // Closes the workbook, saving it first when SaveChanges is true (a failing save throws and
   // leaves it open). Without SaveChanges nothing is saved.

@@ -14,33 +14,39 @@ namespace fs = std::filesystem;
 
 Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
   app_->CheckRunning();
-  const std::string full = platform::AbsolutePath(path);
-  for (const WorkbookPtr& wb : app_->workbooks) {
-    if (wb->full_name == full) {
-      app_->active = wb;
-      return Workbook(wb);
-    }
-  }
-  const std::string name = fs::path(full).filename().string();
-  for (const WorkbookPtr& wb : app_->workbooks) {
-    if (platform::EqualsNoCase(wb->name, name)) {
-      throw office::Error(office::err::kExcelFailure,
-                          "A document with the name '" + name +
-                              "' is already open. You cannot open two documents with the same "
-                              "name, even if the documents are in different folders.");
-    }
-  }
-  auto data = std::make_shared<WorkbookData>(app_, app_->engine);
-  data->content = LoadWorkbookFile(full, app_->engine, app_->conversion);
-  data->name = name;
-  data->full_name = full;
-  data->path = fs::path(full).parent_path().string();
-  data->read_only = options.ReadOnly;
-  app_->workbooks.push_back(data);
-  app_->active = data;
-  // An open recalculates what automatic calculation would; the stored results stand otherwise.
-  if (app_->engine.Calculation() != CalculationMode::kManual) data->book().Calculate();
-  return Workbook(data);
+  return office::CallOnFile(
+      "open the file '" + path + "'", {office::err::kExcelFailure, office::err::kExcelFailure},
+      [&] {
+        const std::string full = platform::AbsolutePath(path);
+        for (const WorkbookPtr& wb : app_->workbooks) {
+          if (wb->full_name == full) {
+            app_->active = wb;
+            return Workbook(wb);
+          }
+        }
+        const std::string name = fs::path(full).filename().string();
+        for (const WorkbookPtr& wb : app_->workbooks) {
+          if (platform::EqualsNoCase(wb->name, name)) {
+            throw office::Error(
+                office::err::kExcelFailure,
+                "A document with the name '" + name +
+                    "' is already open. You cannot open two documents with the same "
+                    "name, even if the documents are in different folders.");
+          }
+        }
+        auto data = std::make_shared<WorkbookData>(app_, app_->engine);
+        data->content = LoadWorkbookFile(full, app_->engine, app_->conversion);
+        data->name = name;
+        data->full_name = full;
+        data->path = fs::path(full).parent_path().string();
+        data->read_only = options.ReadOnly;
+        app_->workbooks.push_back(data);
+        app_->active = data;
+        // An open recalculates what automatic calculation would; the stored results stand
+        // otherwise.
+        if (app_->engine.Calculation() != CalculationMode::kManual) data->book().Calculate();
+        return Workbook(data);
+      });
 }
 
 Workbook Workbooks::Add() {

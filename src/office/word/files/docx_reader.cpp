@@ -342,7 +342,7 @@ class BodyReader {
 ThemeFonts ReadTheme(const std::string* bytes) {
   ThemeFonts fonts;
   pugi::xml_document doc;
-  if (!bytes || !ooxml::ParseXml(doc, *bytes)) return fonts;
+  if (!bytes || !ooxml::ParseXml(doc, *bytes, "its theme part")) return fonts;
   pugi::xml_node scheme = doc.document_element().child("a:themeElements").child("a:fontScheme");
   const std::string major =
       scheme.child("a:majorFont").child("a:latin").attribute("typeface").value();
@@ -356,7 +356,8 @@ ThemeFonts ReadTheme(const std::string* bytes) {
 StyleSheet ReadStyles(const std::string& bytes, const ThemeFonts& theme) {
   StyleSheet sheet;
   pugi::xml_document doc;
-  if (!ooxml::ParseXml(doc, bytes)) Corrupt("its styles part is no well-formed XML");
+  if (!ooxml::ParseXml(doc, bytes, "its styles part"))
+    Corrupt("its styles part is no well-formed XML");
   pugi::xml_node root = doc.document_element();
   pugi::xml_node defaults = root.child("w:docDefaults");
   sheet.DefaultRun() =
@@ -394,6 +395,8 @@ DocumentModel ReadDocx(std::string_view bytes) {
   const std::string* main_bytes = model.package.Find(main);
   if (!main_bytes) Corrupt("the package holds no Word document part");
   model.package.main_part = main;
+  if (const std::string part = ooxml::UnreadableStructurePart(parts, {"", main}); !part.empty())
+    Corrupt("its part " + part + " is no readable XML");
 
   const auto rels = ooxml::Relationships::Read(parts, main);
   ThemeFonts theme;
@@ -408,19 +411,20 @@ DocumentModel ReadDocx(std::string_view bytes) {
   if (const auto* rel = rels.FindByType("/settings")) {
     if (const std::string* settings = model.package.Find(rel->target)) {
       model.package.settings_part = rel->target;
+      // The settings the model reads are written back into this part when they change.
       pugi::xml_document doc;
-      if (ooxml::ParseXml(doc, *settings)) {
-        pugi::xml_node root = doc.document_element();
-        if (auto n = root.child("w:evenAndOddHeaders"))
-          model.page_setup.odd_and_even_pages = docx::Toggle(n);
-        if (auto n = root.child("w:mirrorMargins"))
-          model.page_setup.mirror_margins = docx::Toggle(n);
-      }
+      if (!ooxml::ParseXml(doc, *settings, "its settings part"))
+        Corrupt("its settings part is no well-formed XML");
+      pugi::xml_node root = doc.document_element();
+      if (auto n = root.child("w:evenAndOddHeaders"))
+        model.page_setup.odd_and_even_pages = docx::Toggle(n);
+      if (auto n = root.child("w:mirrorMargins")) model.page_setup.mirror_margins = docx::Toggle(n);
     }
   }
 
   pugi::xml_document doc;
-  if (!ooxml::ParseXml(doc, *main_bytes)) Corrupt("its document part is no well-formed XML");
+  if (!ooxml::ParseXml(doc, *main_bytes, "its document part"))
+    Corrupt("its document part is no well-formed XML");
   pugi::xml_node root = doc.document_element();
   if (!Is(root, "w:document")) Corrupt("its document part is no WordprocessingML document");
   const bool odd_even = model.page_setup.odd_and_even_pages;

@@ -100,8 +100,9 @@ DocumentModel LoadDocumentFile(const std::string& path, const ConversionSettings
     try {
       return ReadDocx(bytes);
     } catch (const Error& e) {
-      throw Error(e.Number(), "The file " + path +
-                                  " is damaged and cannot be opened: " + e.Description() + ".");
+      const char* how = e.Number() == err::kFileCorrupt ? " is damaged and cannot be opened: "
+                                                        : " cannot be opened: ";
+      throw Error(e.Number(), "The file " + path + how + e.Description() + ".");
     }
   }
   throw Error(err::kFileCorrupt, "The file " + path +

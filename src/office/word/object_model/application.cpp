@@ -67,24 +67,26 @@ Document Documents::Add() {
 }
 
 Document Documents::Open(const std::string& path) {
-  const std::string full = platform::AbsolutePath(path);
-  for (const DocumentPtr& d : app_->documents) {
-    if (d->full_name == full) {
-      app_->Activate(d);
-      return Document(d);
+  return CallOnFile("open the file " + path, {err::kOutOfMemory, err::kFileCorrupt}, [&] {
+    const std::string full = platform::AbsolutePath(path);
+    for (const DocumentPtr& d : app_->documents) {
+      if (d->full_name == full) {
+        app_->Activate(d);
+        return Document(d);
+      }
     }
-  }
-  DocumentPtr doc = NewDocument(app_);
-  doc->model = LoadDocumentFile(path, app_->conversion);
-  doc->selection = doc->model.story.Track(0, 0);
-  doc->full_name = full;
-  doc->name = fs::path(full).filename().string();
-  doc->path = fs::path(full).parent_path().string();
-  if (app_->options.UpdateLinksAtOpen()) UpdateAutomaticLinks(*doc);
-  doc->MarkSaved();
-  app_->documents.push_back(doc);
-  app_->Activate(doc);
-  return Document(doc);
+    DocumentPtr doc = NewDocument(app_);
+    doc->model = LoadDocumentFile(path, app_->conversion);
+    doc->selection = doc->model.story.Track(0, 0);
+    doc->full_name = full;
+    doc->name = fs::path(full).filename().string();
+    doc->path = fs::path(full).parent_path().string();
+    if (app_->options.UpdateLinksAtOpen()) UpdateAutomaticLinks(*doc);
+    doc->MarkSaved();
+    app_->documents.push_back(doc);
+    app_->Activate(doc);
+    return Document(doc);
+  });
 }
 
 long Documents::Count() const {

@@ -132,8 +132,9 @@ class Documents {
   explicit Documents(ApplicationState* app) : app_(app) {}
   // A new empty document ("Document1", ...), which becomes the active document.
   office::word::Document Add();
-  // Opens a file (see LoadDocumentFile for the formats and failures) and makes it the active
-  // document; a document already open under that path is activated and returned instead.
+  // Opens a file (see LoadDocumentFile for the formats and failures; 5287 when memory runs out)
+  // and makes it the active document; a document already open under that path is activated and
+  // returned instead.
   office::word::Document Open(const std::string& path);
   long Count() const;
   // By 1-based index in the order of opening, or by name or full name (without regard to case).

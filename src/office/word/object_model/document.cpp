@@ -43,6 +43,9 @@ Writer FindWriter(int format) {
   return nullptr;
 }
 
+// How a save numbers a failure that is not an office::Error of its own.
+constexpr ForeignFailureNumbers kSaveFailures{err::kOutOfMemory, err::kFolderNotWritable};
+
 }  // namespace
 
 void DocumentData::CheckOpen() const {
@@ -78,8 +81,10 @@ void Document::Save() {
     SaveAs(*path);
     return;
   }
-  const Writer writer = FindWriter(d_->save_format);
-  WriteFileAtomically(d_->full_name, (writer ? writer : &WriteDocx)(d_->model));
+  CallOnFile("save the file " + d_->full_name, kSaveFailures, [&] {
+    const Writer writer = FindWriter(d_->save_format);
+    WriteFileAtomically(d_->full_name, (writer ? writer : &WriteDocx)(d_->model));
+  });
   d_->MarkSaved();
 }
 
@@ -90,30 +95,44 @@ void Document::SaveAs(const std::string& path, std::optional<int> format) {
     throw Error(office::err::kInvalidCall,
                 "The file format " + std::to_string(*format) + " is not one this program writes.");
   }
-  const std::string full = platform::AbsolutePath(path);
-  WriteFileAtomically(full, writer(d_->model));
-  d_->full_name = full;
-  d_->name = fs::path(full).filename().string();
-  d_->path = fs::path(full).parent_path().string();
+  CallOnFile("save the file " + path, kSaveFailures, [&] {
+    const std::string full = platform::AbsolutePath(path);
+    if (d_->app) {
+      for (const DocumentPtr& other : d_->app->documents) {
+        if (other != d_ && !other->path.empty() && platform::SameFile(other->full_name, full)) {
+          throw Error(err::kCommandFailed,
+                      "Word cannot give a document the same name as an open document. Type a "
+                      "different name for the document you want to save. (" +
+                          full + ")");
+        }
+      }
+    }
+    WriteFileAtomically(full, writer(d_->model));
+    d_->full_name = full;
+    d_->name = fs::path(full).filename().string();
+    d_->path = fs::path(full).parent_path().string();
+  });
   d_->save_format = format.value_or(save_format::kDocument);
   d_->MarkSaved();
 }
 
 void Document::Close(std::optional<SaveOptions> save_changes) {
   d_->CheckOpen();
-  const SaveOptions rule = save_changes.value_or(SaveOptions::kPromptToSaveChanges);
-  if (!d_->Saved()) {
-    bool save = rule == SaveOptions::kSaveChanges;
-    if (rule == SaveOptions::kPromptToSaveChanges) {
-      if (!d_->app || !d_->app->prompts) throw Error(err::kCommandFailed, "Command failed");
-      const SaveAnswer answer = d_->app->prompts->AskSaveChanges(d_->name);
-      if (answer == SaveAnswer::kCancel) throw Error(err::kCommandFailed, "Command failed");
-      save = answer == SaveAnswer::kYes;
+  CallOnFile("close the document " + d_->full_name, kSaveFailures, [&] {
+    const SaveOptions rule = save_changes.value_or(SaveOptions::kPromptToSaveChanges);
+    if (!d_->Saved()) {
+      bool save = rule == SaveOptions::kSaveChanges;
+      if (rule == SaveOptions::kPromptToSaveChanges) {
+        if (!d_->app || !d_->app->prompts) throw Error(err::kCommandFailed, "Command failed");
+        const SaveAnswer answer = d_->app->prompts->AskSaveChanges(d_->name);
+        if (answer == SaveAnswer::kCancel) throw Error(err::kCommandFailed, "Command failed");
+        save = answer == SaveAnswer::kYes;
+      }
+      if (save) Save();
     }
-    if (save) Save();
-  }
-  d_->closed = true;
-  if (d_->app) d_->app->Forget(d_);
+    d_->closed = true;
+    if (d_->app) d_->app->Forget(d_);
+  });
 }
 
 bool Document::Saved() const {

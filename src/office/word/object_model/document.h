@@ -44,11 +44,12 @@ class Document {
   void Activate();
   // Saves in place, in the format of the last SaveAs; a document never saved asks the prompts for a
   // path (err::kCommandFailed when none is given). Throws office::Error 5156 when the folder cannot
-  // be written.
+  // be written or the file is read-only, 5287 when memory runs out.
   void Save();
   // Saves under a new path; without a format, in Word's default format (OOXML) whatever the name
   // ends in. The document then goes by the new name. Throws office::Error 5156 when the folder
-  // cannot be written, 5 for a format the engine does not write.
+  // cannot be written or the file there is read-only, err::kCommandFailed when another document
+  // open in the application has that path, 5 for a format the engine does not write.
   void SaveAs(const std::string& path, std::optional<int> format = std::nullopt);
   void SaveAs2(const std::string& path, std::optional<int> format = std::nullopt) {
     SaveAs(path, format);
