@@ -32,6 +32,8 @@ class Evaluator {
 
   // ---- Used by FunctionCall ----
   Operand Eval(std::uint32_t node);
+  // A node evaluated element by element (an argument that takes an array).
+  Operand EvalAsArray(std::uint32_t node);
   Value ToScalar(const Operand& op);
   Value CellValue(SheetId sheet, int row, int col);
   RandomSource& Random() { return book_.Engine().Random(); }
@@ -50,10 +52,16 @@ class Evaluator {
  private:
   Operand EvalName(const Node& n);
   Operand EvalFunction(const Node& n);
+  // A function applied to each element of the arrays its value arguments hold (they are in the
+  // call's slots); the array of the results.
+  Operand Lifted(FunctionCall& call);
+  // An argument that takes a value as lifting sees it: a reference of several cells becomes the
+  // array of its values while arrays are evaluated; anything else stays as it is.
+  Operand ForLifting(Operand op);
   Operand EvalUnary(const Node& n);
   Operand EvalBinary(const Node& n, bool is_root);
   Operand EvalRefOperator(BinaryOp op, const Operand& a, const Operand& b);
-  // A reference as an array of its values when the context evaluates arrays.
+  // A reference as an array of its values (#VALUE! for several areas, #NUM! for too many cells).
   Operand Arrayed(Operand op);
   const Value& ReadCell(const Cell& cell);
 
