@@ -122,6 +122,23 @@ Operand Evaluator::EvaluateOperand(const Formula& formula) {
   return Eval(formula.root);
 }
 
+ArrayValue Evaluator::EvaluateArrayFormula(const Formula& formula, int rows, int columns) {
+  formula_ = &formula;
+  Operand result = Arrayed(EvalAsArray(formula.root));
+  const Value* single = std::get_if<Value>(&result);
+  const ArrayValue* array = std::get_if<ArrayValue>(&result);
+  const Value na = ErrorValue(ErrorCode::kNA);
+  ArrayValue out{rows, columns, {}};
+  out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const Value& v = array ? ElementAt(*array, r, c, na) : *single;
+      out.values.push_back(v.IsEmpty() ? Value::Number(0) : v);
+    }
+  }
+  return out;
+}
+
 const Value& Evaluator::ReadCell(const Cell& cell) {
   if (cell.formula >= 0) {
     const FormulaCell& fc = book_.FormulaAt(cell.formula);

@@ -25,6 +25,11 @@ class Evaluator {
   Value EvaluateFormula(const Formula& formula);
   // The formula's result before it is reduced to one value (a name's reference, say).
   Operand EvaluateOperand(const Formula& formula);
+  // An array formula's values for its rows x columns cells, row by row: the formula is evaluated
+  // element by element, and each cell takes the result's element at its position (a single value
+  // fills every cell, a single row or column repeats, positions beyond the result give #N/A, an
+  // empty element gives 0).
+  ArrayValue EvaluateArrayFormula(const Formula& formula, int rows, int columns);
   // Formulas still to be calculated that this evaluation read.
   const std::vector<std::int32_t>& Missing() const { return missing_; }
   // Whether the evaluation read a formula that waits for this one.

@@ -21,6 +21,7 @@ std::int32_t FormulaTable::Add(Formula formula, SheetId sheet, CellAddress at) {
   fc.in_use = true;
   fc.dirty = false;
   fc.waiting = false;
+  fc.array_rows = fc.array_columns = 0;
   return id;
 }
 

@@ -20,12 +20,21 @@ struct FormulaCell {
   bool listed = false;           // in the recalculation's list of formulas to calculate
   bool waiting = false;          // during a calculation: evaluated, waiting for cells it reads
   std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
+  // An array formula fills array_rows x array_columns cells from `at`; 0 x 0 for one cell's own.
+  int array_rows = 0, array_columns = 0;
+
+  bool IsArray() const { return array_rows > 0; }
+  // The cells an array formula fills, on its sheet; needs IsArray().
+  Area ArrayCells() const {
+    assert(IsArray() && "not an array formula");
+    return Area{sheet, at.row, at.col, at.row + array_rows - 1, at.col + array_columns - 1};
+  }
 };
 
 class FormulaTable {
  public:
   // Puts a formula into a free slot (or a new one) and returns the slot; the slot is in use,
-  // clean and not waiting; its list flag and generation stay as they were.
+  // clean, not waiting and no array formula; its list flag and generation stay as they were.
   std::int32_t Add(Formula formula, SheetId sheet, CellAddress at);
   // Frees a slot for reuse: it is no longer in use or dirty and holds no formula.
   void Remove(std::int32_t id);

@@ -61,7 +61,8 @@ class FunctionCall {
   // An operand as a rectangle of values (a reference must be a single area, else nullopt).
   std::optional<ArrayValue> AsArray(const Operand& op);
 
-  // Whether the call is evaluated element by element (inside an argument that takes an array).
+  // Whether the call is evaluated element by element (inside an argument that takes an array, or
+  // in an array formula).
   bool EvaluatingArrays() const;
 
   RandomSource& Random();

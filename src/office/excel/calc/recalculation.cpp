@@ -10,6 +10,17 @@
 
 namespace office::excel {
 
+namespace {
+
+// Queues the cells a formula fills (every cell of an array formula) for dirty marking.
+void QueueCells(const FormulaCell& fc, std::vector<std::pair<SheetId, CellAddress>>& work) {
+  for (int r = 0; r < std::max(fc.array_rows, 1); ++r)
+    for (int c = 0; c < std::max(fc.array_columns, 1); ++c)
+      work.push_back({fc.sheet, CellAddress{fc.at.row + r, fc.at.col + c}});
+}
+
+}  // namespace
+
 void Recalculation::Changed(SheetId sheet, CellAddress at) {
   if (all_changed_) return;
   changes_.push_back({sheet, at});
@@ -44,7 +55,7 @@ void Recalculation::MarkVolatile(std::optional<SheetId> sheet,
     const FormulaCell& fc = formulas_.At(id);
     if (sheet && fc.sheet != *sheet) continue;
     MarkDirty(id);
-    work.push_back({fc.sheet, fc.at});
+    QueueCells(fc, work);
   }
 }
 
@@ -64,7 +75,7 @@ void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
     FormulaCell& fc = formulas_.At(id);
     if (fc.dirty) return;
     MarkDirty(id);
-    work.push_back({fc.sheet, fc.at});
+    QueueCells(fc, work);
   };
   while (!work.empty()) {
     auto [sheet, at] = work.back();
@@ -77,12 +88,9 @@ void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
   }
 }
 
-Value Recalculation::StoredResult(const FormulaCell& fc, Value v) const {
-  if (book_.PrecisionAsDisplayed() && v.IsNumber()) {
-    const Sheet* sheet = std::as_const(book_).FindSheet(fc.sheet);
-    const Cell* cell = sheet ? sheet->Find(fc.at.row, fc.at.col) : nullptr;
-    if (cell) return Value::Number(book_.FormatAt(cell->format).RoundAsDisplayed(v.number()));
-  }
+Value Recalculation::StoredResult(const Cell& cell, Value v) const {
+  if (book_.PrecisionAsDisplayed() && v.IsNumber())
+    return Value::Number(book_.FormatAt(cell.format).RoundAsDisplayed(v.number()));
   return v;
 }
 
@@ -107,16 +115,31 @@ void Recalculation::Run(std::optional<SheetId> only_sheet) {
     }
     fc.waiting = true;
     Evaluator ev(book_, fc.sheet, fc.at, only_sheet);
-    Value v = ev.EvaluateFormula(fc.formula);
+    // An array formula gives each of its cells a value (row by row).
+    Value v;
+    ArrayValue spread;
+    if (fc.IsArray())
+      spread = ev.EvaluateArrayFormula(fc.formula, fc.array_rows, fc.array_columns);
+    else
+      v = ev.EvaluateFormula(fc.formula);
     if (!ev.Circular() && !ev.Missing().empty()) {
       for (std::int32_t m : ev.Missing()) stack.push_back(m);
       continue;
     }
-    if (ev.Circular()) v = Value::Error(ErrorCode::kValue);
-    // The evaluation may have grown the sheet's storage: find the cell afresh.
+    if (ev.Circular()) {
+      v = Value::Error(ErrorCode::kValue);
+      std::fill(spread.values.begin(), spread.values.end(), v);
+    }
+    // The evaluation may have grown the sheet's storage: find the cells afresh.
     FormulaCell& done = formulas_.At(id);
     if (Sheet* sheet = book_.FindSheet(done.sheet)) {
-      if (Cell* cell = sheet->Find(done.at.row, done.at.col)) cell->value = StoredResult(done, v);
+      for (int r = 0; r < std::max(done.array_rows, 1); ++r) {
+        for (int c = 0; c < std::max(done.array_columns, 1); ++c) {
+          Cell* cell = sheet->Find(done.at.row + r, done.at.col + c);
+          if (cell && cell->formula == id)
+            cell->value = StoredResult(*cell, done.IsArray() ? spread.At(r, c) : v);
+        }
+      }
     }
     done.dirty = false;
     done.waiting = false;

@@ -11,6 +11,7 @@
 #include "office/excel/calc/cell_address.h"
 #include "office/excel/calc/dependency_index.h"
 #include "office/excel/calc/formula_table.h"
+#include "office/excel/calc/sheet.h"
 #include "office/excel/calc/value.h"
 
 namespace office::excel {
@@ -67,8 +68,8 @@ class Recalculation {
   void MarkAllDirty();
   // Evaluates the dirty formulas (of one sheet, when given) until none is left.
   void Run(std::optional<SheetId> only_sheet);
-  // A formula's result as its cell stores it (rounded when the precision is as displayed).
-  Value StoredResult(const FormulaCell& fc, Value v) const;
+  // A formula's result as a cell stores it (rounded when the precision is as displayed).
+  Value StoredResult(const Cell& cell, Value v) const;
 
   Book& book_;
   FormulaTable& formulas_;
