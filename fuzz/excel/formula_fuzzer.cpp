@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the formula parser in both notations; what parses is written back,
-// parsed again (it must give the same text) and calculated in a small workbook.
+// parsed again (it must give the same text) and calculated in a small workbook, in one cell and
+// as an array formula over a few cells.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -75,5 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         a1);
   book.Calculate();
   (void)book.GetText(sheet, host);
+
+  // The same formula over three rows and two columns, calculated as an array.
+  const office::excel::Area cells{sheet, 0, 5, 2, 6};
+  book.SetArrayFormula(sheet, cells, a1);
+  book.Calculate();
+  Check(book.GetFormula(sheet, {2, 6}) == book.GetFormula(sheet, {0, 5}),
+        "the cells of an array formula show different formulas", a1);
+  Check(book.ArrayFormulaCells(sheet, {1, 5}) == cells, "an array formula lost its cells", a1);
+  for (int r = 0; r < 3; ++r) (void)book.GetText(sheet, {r, 6});
   return 0;
 }

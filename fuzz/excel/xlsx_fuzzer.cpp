@@ -48,7 +48,10 @@ office::ZipParts Template() {
            R"(<cols><col min="1" max="3" width="12"/></cols><sheetData><row r="1" ht="20" customHeight="1">)"
            R"(<c r="A1" s="1"><v>1.5</v></c><c r="B1" t="s"><v>0</v></c><c r="C1"><f>A1*Rate+SUM(L)</f><v>3</v></c></row>)"
            R"(<row r="2"><c r="A2"><f t="shared" ref="A2:A4" si="0">A1*2</f><v>3</v></c><c r="B2" t="e"><v>#N/A</v></c></row>)"
-           R"(<row r="3"><c r="A3"><f t="shared" si="0"/></c><c r="B3" t="b"><v>1</v></c><c r="C3"><f>INDIRECT("Ind")+Rnd</f></c></row></sheetData>)"
+           R"(<row r="3"><c r="A3"><f t="shared" si="0"/></c><c r="B3" t="b"><v>1</v></c>)"
+           R"(<c r="C3"><f>INDIRECT("Ind")+Rnd</f></c>)"
+           R"(<c r="D3"><f t="array" ref="D3:E4">A1:A2*SUM(IF(A1:A3&gt;1,A1:A3))</f><v>3</v></c>)"
+           R"(</row></sheetData>)"
            R"(<mergeCells><mergeCell ref="D1:E2"/></mergeCells></worksheet>)"},
       {"xl/worksheets/sheet2.xml",
        std::string("<worksheet") + kNs +

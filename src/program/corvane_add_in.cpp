@@ -32,7 +32,7 @@ Operand RoundSignificant(FunctionCall& call) {
 office::excel::AddInDefinition CorvaneAddIn() {
   return {std::string(kCorvaneAddInTitle),
           std::string(kCorvaneAddInFile),
-          {{"ROUNDSIG", 2, 2, false, false, &RoundSignificant}}};
+          {{"ROUNDSIG", 2, 2, false, {}, &RoundSignificant}}};
 }
 
 }  // namespace program

@@ -31,7 +31,7 @@ class FailingStore : public MemoryAddInStore {
 // An add-in "Twice" (twice.xla) bringing TWICE(x) = 2x, and an action that installs it.
 ApplicationSetup TwiceSetup(std::shared_ptr<AddInStore> store) {
   AddInDefinition twice{"Twice", "twice.xla", {}};
-  twice.functions.push_back({"TWICE", 1, 1, false, false, [](FunctionCall& call) -> Operand {
+  twice.functions.push_back({"TWICE", 1, 1, false, {}, [](FunctionCall& call) -> Operand {
                                const Value x = call.Number(0);
                                if (x.IsError()) return x;
                                return NumberResult(2 * x.number());

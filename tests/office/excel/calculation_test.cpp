@@ -5,9 +5,12 @@
 #include <map>
 
 #include "excel_test_support.h"
+#include "support/error_number.h"
 
 namespace office::excel::testing {
 namespace {
+
+using corvane::testing::ErrorNumberOf;
 
 class Calculation : public ::testing::Test {
  protected:
@@ -100,6 +103,83 @@ TEST_F(Calculation, CircularReferencesEndWithAnError) {
   book.SetValue(sheet, {9999, 3}, N(0));
   book.Calculate();
   EXPECT_EQ(At(0, 3), N(9999));
+}
+
+TEST_F(Calculation, ArrayFormulasAreCalculatedAsArraysAndFillTheirCells) {
+  for (int r = 0; r < 5; ++r) book.SetValue(sheet, {r, 0}, N(r + 1));  // A1:A5 1 2 3 4 5
+  book.SetFormula(sheet, {0, 3}, "=B4+1");  // D1 reads a cell of the array entered below
+  book.SetArrayFormula(sheet, Area{kHostSheet, 0, 1, 4, 1}, "=A1:A5*10");
+  book.SetArrayFormula(sheet, Area{kHostSheet, 0, 2, 0, 2}, "=MAX(IF(A1:A5<4,A1:A5))");
+  book.SetArrayFormula(sheet, Area{kHostSheet, 1, 2, 1, 2}, "=SUM(IF(A1:A5>2,A1:A5))");
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(At(r, 1), N(10.0 * (r + 1))) << "row " << r;
+  EXPECT_EQ(At(0, 2), N(3));
+  EXPECT_EQ(At(1, 2), N(12));
+  EXPECT_EQ(At(0, 3), N(41));
+  // Every cell of the array shows the one formula.
+  EXPECT_EQ(book.GetFormula(sheet, {3, 1}), "=A1:A5*10");
+  EXPECT_EQ(book.GetFormula(sheet, {3, 1}, Notation::kR1C1), "=RC[-1]:R[4]C[-1]*10");
+  EXPECT_EQ(book.ArrayFormulaCells(sheet, {3, 1}), (Area{sheet, 0, 1, 4, 1}));
+  EXPECT_FALSE(book.ArrayFormulaCells(sheet, {0, 3}).has_value());
+  EXPECT_TRUE(book.HoldsPartOfArray(sheet, Area{kHostSheet, 3, 0, 9, 1}));
+  EXPECT_FALSE(book.HoldsPartOfArray(sheet, Area{kHostSheet, 0, 1, 4, 2}));
+
+  // A change reaches the array, and what reads any of its cells.
+  engine.SetCalculation(CalculationMode::kManual);
+  book.SetValue(sheet, {3, 0}, N(7));
+  book.Calculate();
+  EXPECT_EQ(At(3, 1), N(70));
+  EXPECT_EQ(At(0, 3), N(71));
+  EXPECT_EQ(At(1, 2), N(15));
+  engine.SetCalculation(CalculationMode::kAutomatic);
+
+  // Part of an array is not covered by another one; the cells stay as they were.
+  EXPECT_EQ(ErrorNumberOf([&] {
+              book.SetArrayFormula(sheet, Area{kHostSheet, 3, 1, 5, 1}, "=1");
+            }),
+            1004);
+  EXPECT_EQ(ErrorNumberOf([&] {
+              book.SetArrayFormula(sheet, Area{kHostSheet, 0, 5, 1, 5}, "=SUM(");
+            }),
+            1004);
+  EXPECT_EQ(book.ArrayFormulaCells(sheet, {4, 1}), (Area{sheet, 0, 1, 4, 1}));
+  EXPECT_FALSE(book.HasFormula(sheet, {0, 5}));
+
+  // Changing one cell takes the whole array out: its other cells are emptied.
+  book.SetValue(sheet, {2, 1}, N(0));
+  EXPECT_FALSE(book.ArrayFormulaCells(sheet, {0, 1}).has_value());
+  EXPECT_FALSE(book.HasFormula(sheet, {3, 1}));
+  EXPECT_EQ(At(3, 1), Value());
+  EXPECT_EQ(At(2, 1), N(0));
+  EXPECT_EQ(At(0, 3), N(1));
+}
+
+TEST_F(Calculation, ArrayResultsSpreadOverTheArraysCells) {
+  struct Spread {
+    const char* formula;
+    int rows, columns;
+    std::vector<Value> expected;  // row by row
+  };
+  const Value na = E(ErrorCode::kNA);
+  const Spread cases[] = {
+      {"=7", 1, 2, {N(7), N(7)}},                              // one value fills every cell
+      {"={1,2}", 3, 2, {N(1), N(2), N(1), N(2), N(1), N(2)}},  // a row repeats down
+      {"={1;2}", 3, 2, {N(1), N(1), N(2), N(2), na, na}},      // a column repeats across
+      {"={1,2;3,4}", 3, 3, {N(1), N(2), na, N(3), N(4), na, na, na, na}},
+      {"=K1:K2", 2, 1, {N(0), N(0)}},  // empty cells give 0
+      {"=ROW(G1:G3)*10", 3, 1, {N(10), N(20), N(30)}},
+  };
+  for (const Spread& c : cases) {
+    book.SetArrayFormula(sheet, Area{kHostSheet, 0, 0, c.rows - 1, c.columns - 1}, c.formula);
+    std::vector<Value> got;
+    for (int r = 0; r < c.rows; ++r)
+      for (int col = 0; col < c.columns; ++col) got.push_back(At(r, col));
+    EXPECT_EQ(got, c.expected) << c.formula;
+    book.SetValue(sheet, {0, 0}, Value());
+  }
+  // An array that reads its own cells is circular.
+  book.SetArrayFormula(sheet, Area{kHostSheet, 0, 4, 1, 4}, "=E1:E2+1");
+  EXPECT_EQ(At(0, 4), E(ErrorCode::kValue));
+  EXPECT_EQ(At(1, 4), E(ErrorCode::kValue));
 }
 
 TEST_F(Calculation, OnlyWhatChangedIsRecalculated) {

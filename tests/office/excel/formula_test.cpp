@@ -65,6 +65,48 @@ TEST_F(Formulas, OperatorsPrecedenceAndCoercions) {
   });
 }
 
+// A function given an array where it takes a value is applied element by element; inside
+// SUMPRODUCT, LOOKUP's vectors and INDEX's array, ranges in expressions are arrays too. Elsewhere
+// a range where a value belongs meets the formula's row (Z2: row 2), while functions that take
+// ranges receive them whole.
+TEST_F(Formulas, FunctionsAreAppliedElementByElementToArrays) {
+  RunTable({
+      {"=SUMPRODUCT(ROUND(A1:A5/3,0))", N(50)},  // 3+7+10+13+17
+      {"=SUMPRODUCT(ABS(A1:A5-35))", N(65)},
+      {"=SUMPRODUCT(INT(A1:A5/15))", N(8)},
+      {"=SUMPRODUCT(LEN(B1:B5))", N(26)},
+      {"=SUMPRODUCT(MOD(A1:A5,7))", N(17)},
+      {"=SUMPRODUCT(--ISNUMBER(SEARCH(\"e\",B1:B5)))", N(4)},
+      {"=SUMPRODUCT((LEFT(B1:B5,2)=\"ch\")*A1:A5)", N(30)},
+      {"=SUMPRODUCT(--EXACT(B1:B5,PROPER(B1:B5)))", N(2)},
+      {"=SUMPRODUCT(1/COUNTIF(E1:E6,E1:E6))", N(5)},  // distinct values of 3 1 4 1 5 9
+      {"=SUMPRODUCT((MOD(ROW(A1:A5),2)=1)*A1:A5)", N(90)},
+      {"=SUMPRODUCT(MATCH({\"b\",\"d\"},K1:K4,0))", N(6)},
+      {"=SUM(ROUND({1.26,2.5},0))", N(4)},
+      {"=SUM(SUMIF(B1:B5,{\"apple\",\"date\"},A1:A5))", N(50)},
+      {"=SUM(CHOOSE({1,2},1,10))", N(11)},
+      {"=SUM(IF({TRUE,FALSE,TRUE},{1,2,3},{10,20,30}))", N(24)},
+      {"=SUM(IFERROR(1/{1,0,2},5))", N(6.5)},
+      {"=SUM(--NOT({TRUE,FALSE,FALSE}))", N(2)},
+      {"=INDEX(CONCATENATE({\"a\",\"b\"},\"c\"),2)", T("bc")},
+      // A single column and a single row repeat across each other; sizes that do not fit give
+      // #N/A where one array has no element.
+      {"=SUMPRODUCT(ROUND({1.234;2.345},{0,1,2}))", N(10.08)},
+      {"=SUMPRODUCT(ROUND({1,2,3},{0,0}))", E(K::kNA)},
+      {"=SUMPRODUCT(A1:A60000*C10:CX10)", E(K::kNum)},  // more than 4,194,304 elements
+      // The last match: 1/(condition) is 1 or #DIV/0!, and LOOKUP passes over the errors.
+      {"=LOOKUP(2,1/(A1:A5<35),B1:B5)", T("cherry")},
+      {"=INDEX(A1:A5*2,3)", N(60)},
+      // Outside arrays: a range meets the formula's row; functions that take ranges keep them.
+      {"=ROUND(A1:A5/3,0)", N(7)},
+      {"=LEN(B1:B5)", N(6)},
+      {"=LEN(B3:B5)", E(K::kValue)},
+      {"=SUM(A1:A5*2)", N(40)},
+      {"=COUNTIF(A1:A5,\">15\")", N(4)},
+      {"=SUM(CHOOSE(1,A1:A5,J1:J4))", N(150)},
+  });
+}
+
 TEST_F(Formulas, NamesReferToCellsAndConstants) {
   book.DefineName("rate", "=Sheet1!$A$1");
   book.DefineName("nums", "=Sheet1!$A$1:$A$5");

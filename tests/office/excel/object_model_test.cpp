@@ -116,6 +116,43 @@ TEST(ObjectModelTest, WholeColumnsAreHiddenAndShown) {
   for (const auto& f : refused) EXPECT_EQ(ErrorNumberOf(f), 1004);
 }
 
+TEST(ObjectModelTest, FormulaArrayEntersOneFormulaOverTheRange) {
+  Application xl;
+  xl.Workbooks().Add();
+  for (int r = 1; r <= 5; ++r) xl.Range("A" + std::to_string(r)).Value(Value::Number(r));
+  xl.Range("C1").FormulaArray("=MAX(IF(A1:A5<4,A1:A5))");
+  EXPECT_EQ(xl.Range("C1").Value(), Value::Number(3));
+  EXPECT_TRUE(xl.Range("C1").HasArray());
+  xl.Range("B1:B3").FormulaArray("=A1:A3*A3:A5");
+  EXPECT_EQ(xl.Range("B1").Value(), Value::Number(3));
+  EXPECT_EQ(xl.Range("B2").Value(), Value::Number(8));
+  EXPECT_EQ(xl.Range("B3").Value(), Value::Number(15));
+  // Each cell shows the formula without braces, as Formula and as FormulaArray.
+  EXPECT_EQ(xl.Range("B3").Formula(), "=A1:A3*A3:A5");
+  EXPECT_EQ(xl.Range("B2").FormulaArray(), "=A1:A3*A3:A5");
+  EXPECT_TRUE(xl.Range("B3").HasArray());
+  EXPECT_FALSE(xl.Range("B4").HasArray());
+  EXPECT_FALSE(xl.Range("A1").HasArray());
+  EXPECT_EQ(xl.Range("A1").FormulaArray(), "1");
+
+  // Part of an array cannot be changed; the cells stay as they were.
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Range("B2").Value(Value::Number(0)); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Range("B3:B4").Formula("=1"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Range("A3:B3").FormulaArray("=1"); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { xl.Range("D1:D2").FormulaArray("=SUM("); }), 1004);
+  EXPECT_EQ(xl.Range("B2").Value(), Value::Number(8));
+  EXPECT_EQ(xl.Range("A3").Value(), Value::Number(3));
+  EXPECT_TRUE(xl.Range("B2").HasArray());
+  EXPECT_FALSE(xl.Range("D1").HasArray());
+  // The whole array can: a larger array formula replaces it, a value makes ordinary cells.
+  xl.Range("B1:B4").FormulaArray("=A2:A5");
+  EXPECT_EQ(xl.Range("B4").Value(), Value::Number(5));
+  EXPECT_EQ(xl.Range("B1").Formula(), "=A2:A5");
+  xl.Range("B1:B4").Value(Value::Number(4));
+  EXPECT_FALSE(xl.Range("B2").HasArray());
+  EXPECT_EQ(xl.Range("B2").Value(), Value::Number(4));
+}
+
 TEST(ObjectModelTest, ManualCalculationWaitsForCalculate) {
   Application xl;
   xl.Calculation(-4135);

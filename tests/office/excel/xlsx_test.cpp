@@ -17,6 +17,7 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "platform/error.h"
+#include "platform/file_io.h"
 #include "platform/utf8.h"
 #include "support/package_bytes.h"
 #include "support/temp_dir.h"
@@ -428,6 +429,70 @@ TEST(XlsxTest, IndexOfOneAreaOfAReferenceUnionIsReadAsAFormula) {
   EXPECT_EQ(book.GetFormula(s, {4, 4}), "=INDEX((A1:B2,C3:D4),1,2,2)");
   book.CalculateFull();
   EXPECT_EQ(book.GetValue(s, {4, 4}), Value::Number(4));
+}
+
+// The text of a part of a package.
+std::string PartText(const std::string& package, const std::string& name) {
+  for (const auto& [part, bytes] : office::ReadZip(package, 1))
+    if (part == name) return bytes;
+  return "";
+}
+
+TEST(XlsxTest, ArrayFormulasKeepTheirMarkingThroughASave) {
+  TempDir dir;
+  const std::string path = dir.File("arrays.xlsx");
+  {
+    Application xl;
+    Workbook wb = xl.Workbooks().Add();
+    for (int r = 1; r <= 3; ++r) xl.Range("A" + std::to_string(r)).Value(Value::Number(r));
+    xl.Range("B1:B3").FormulaArray("=A1:A3*10");
+    xl.Range("C1").FormulaArray("=SUM(IF(A1:A3>1,A1:A3))");
+    wb.SaveAs(path);
+  }
+  const std::string sheet = PartText(platform::ReadWholeFile(path), "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find(R"(<f t="array" ref="B1:B3">A1:A3*10</f>)"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(R"(<f t="array" ref="C1">SUM(IF(A1:A3&gt;1,A1:A3))</f>)"), std::string::npos)
+      << sheet;
+  EXPECT_EQ(sheet.find("<f>"), std::string::npos) << sheet;  // the other cells hold values only
+
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(path);
+  EXPECT_TRUE(xl.Range("B2").HasArray());
+  EXPECT_EQ(xl.Range("B2").FormulaArray(), "=A1:A3*10");
+  EXPECT_EQ(xl.Range("B3").Value(), Value::Number(30));
+  EXPECT_TRUE(xl.Range("C1").HasArray());
+  EXPECT_EQ(xl.Range("C1").Value(), Value::Number(5));
+  xl.Range("A3").Value(Value::Number(4));
+  EXPECT_EQ(xl.Range("B3").Value(), Value::Number(40));
+  EXPECT_EQ(xl.Range("C1").Value(), Value::Number(6));
+}
+
+TEST(XlsxTest, ArrayFormulasAreReadAsArrays) {
+  CalcEngine engine;
+  WorkbookContent content = ReadXlsx(
+      Package(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="array" ref="B1:B2">A1:A2*2</f>)"
+              R"(<v>2</v></c><c r="C1"><f t="array" ref="C1">MAX(IF(A1:A2&lt;5,A1:A2))</f>)"
+              R"(<v>0</v></c><c r="D1"><f t="array" ref="D1:D2">Table1[x]</f><v>7</v></c></row>)"
+              R"(<row r="2"><c r="A2"><v>3</v></c><c r="B2"><v>6</v></c><c r="D2"><v>8</v></c>)"
+              R"(</row>)"),
+      engine);
+  Book& book = *content.book;
+  const SheetId s = book.SheetAt(0).Id();
+  // The stored results stay until a calculation; then the formulas work as arrays.
+  EXPECT_EQ(book.GetValue(s, {1, 1}), Value::Number(6));
+  EXPECT_EQ(book.GetValue(s, {0, 2}), Value::Number(0));
+  EXPECT_EQ(book.ArrayFormulaCells(s, {1, 1}), (Area{s, 0, 1, 1, 1}));
+  EXPECT_EQ(book.GetFormula(s, {1, 1}), "=A1:A2*2");
+  book.CalculateFull();
+  EXPECT_EQ(book.GetValue(s, {0, 2}), Value::Number(3));
+  book.SetValue(s, {1, 0}, Value::Number(4));
+  EXPECT_EQ(book.GetValue(s, {1, 1}), Value::Number(8));
+  EXPECT_EQ(book.GetValue(s, {0, 2}), Value::Number(4));
+  // A formula the engine cannot read keeps its results and is written back as an array.
+  EXPECT_EQ(book.GetValue(s, {1, 3}), Value::Number(8));
+  const std::string sheet = PartText(WriteXlsx(content), "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find(R"(<f t="array" ref="D1:D2">Table1[x]</f>)"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(R"(<f t="array" ref="B1:B2">A1:A2*2</f>)"), std::string::npos) << sheet;
 }
 
 TEST(XlsxTest, DamagedPackagesAreRefusedWithError1004) {

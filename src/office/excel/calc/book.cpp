@@ -3,6 +3,7 @@
 #include "office/excel/calc/book.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "office/excel/calc/date_serial.h"
 #include "office/excel/calc/evaluator.h"
@@ -82,6 +83,7 @@ Sheet& Book::SheetOrThrow(SheetId id) {
 
 void Book::SetValue(SheetId sheet_id, CellAddress at, Value value) {
   Sheet& sheet = SheetOrThrow(sheet_id);
+  ReleaseArray(sheet_id, at);
   Cell* existing = sheet.Find(at.row, at.col);
   if (value.IsEmpty() && (!existing || existing->format == 0)) {
     if (existing) {
@@ -132,19 +134,130 @@ void Book::CalculateAllNext() {
   recalculation_.ChangedAll();
 }
 
-std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
-                                  Notation notation) {
-  Sheet& sheet = SheetOrThrow(sheet_id);
+Formula Book::ParseOrThrow(std::string_view text, Notation notation, CellAddress at) const {
   std::string error;
   auto formula = ParseFormula(text, ParsingContext(notation, at), &error);
   if (!formula) ThrowExcelFailure("Application-defined or object-defined error (" + error + ")");
-  Cell& cell = sheet.Ensure(at.row, at.col);
-  DropFormula(cell);
-  const std::int32_t id = formulas_.Add(std::move(*formula), sheet_id, at);
-  cell.formula = id;
+  return std::move(*formula);
+}
+
+std::int32_t Book::AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at) {
+  const std::int32_t id = formulas_.Add(std::move(formula), sheet, at);
   if (!loading_) dependencies_.Add(id);
   if (formulas_.At(id).is_volatile) recalculation_.AddVolatile(id);
   return id;
+}
+
+std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
+                                  Notation notation) {
+  Sheet& sheet = SheetOrThrow(sheet_id);
+  Formula formula = ParseOrThrow(text, notation, at);
+  ReleaseArray(sheet_id, at);
+  Cell& cell = sheet.Ensure(at.row, at.col);
+  DropFormula(cell);
+  const std::int32_t id = AddFormulaSlot(std::move(formula), sheet_id, at);
+  cell.formula = id;
+  return id;
+}
+
+// ---- Array formulas ----
+
+void Book::SetArrayFormula(SheetId sheet_id, const Area& cells, std::string_view text,
+                           Notation notation) {
+  if (text.empty() || text[0] != '=')
+    ThrowExcelFailure("An array formula must begin with \"=\": " + std::string(text));
+  const std::int32_t id = InstallArrayFormula(sheet_id, cells, text.substr(1), notation);
+  recalculation_.MarkDirty(id);
+  for (int r = cells.row0; r <= cells.row1; ++r)
+    for (int c = cells.col0; c <= cells.col1; ++c) Changed(sheet_id, CellAddress{r, c});
+  AfterEdit();
+}
+
+void Book::LoadArrayFormula(SheetId sheet, const Area& cells, std::string_view text,
+                            Notation notation) {
+  InstallArrayFormula(sheet, cells, text, notation);
+}
+
+std::int32_t Book::InstallArrayFormula(SheetId sheet_id, const Area& cells, std::string_view text,
+                                       Notation notation) {
+  Sheet& sheet = SheetOrThrow(sheet_id);
+  if (cells.row0 < 0 || cells.col0 < 0 || cells.row0 > cells.row1 || cells.col0 > cells.col1 ||
+      cells.row1 >= kMaxRows || cells.col1 >= kMaxColumns)
+    ThrowExcelFailure("Application-defined or object-defined error");
+  if (cells.CellCount() > kMaxArrayCells)
+    ThrowExcelFailure("An array formula can fill at most 4,194,304 cells.");
+  if (HoldsPartOfArray(sheet_id, cells)) ThrowExcelFailure("You cannot change part of an array.");
+  const CellAddress first{cells.row0, cells.col0};
+  Formula formula = ParseOrThrow(text, notation, first);
+  // The array formulas inside the rectangle go first, with their cells.
+  std::vector<CellAddress> inside;
+  sheet.ForEachIn(cells.row0, cells.col0, cells.row1, cells.col1,
+                  [&](int r, int c, const Cell& cell) {
+                    if (cell.formula < 0) return;
+                    const FormulaCell& fc = formulas_.At(cell.formula);
+                    if (fc.IsArray() && fc.at == CellAddress{r, c}) inside.push_back(fc.at);
+                  });
+  for (CellAddress at : inside) ReleaseArray(sheet_id, at);
+  const std::int32_t id = AddFormulaSlot(std::move(formula), sheet_id, first);
+  FormulaCell& fc = formulas_.At(id);
+  fc.array_rows = cells.Rows();
+  fc.array_columns = cells.Columns();
+  for (int r = cells.row0; r <= cells.row1; ++r) {
+    for (int c = cells.col0; c <= cells.col1; ++c) {
+      Cell& cell = sheet.Ensure(r, c);
+      DropFormula(cell);
+      cell.formula = id;
+    }
+  }
+  return id;
+}
+
+void Book::ReleaseArray(SheetId sheet_id, CellAddress at) {
+  Sheet* sheet = FindSheet(sheet_id);
+  const Cell* held = sheet ? sheet->Find(at.row, at.col) : nullptr;
+  if (!held || held->formula < 0 || !formulas_.At(held->formula).IsArray()) return;
+  const std::int32_t id = held->formula;
+  const Area cells = formulas_.At(id).ArrayCells();
+  std::vector<CellAddress> emptied;
+  for (int r = cells.row0; r <= cells.row1; ++r) {
+    for (int c = cells.col0; c <= cells.col1; ++c) {
+      Cell* cell = sheet->Find(r, c);
+      if (!cell || cell->formula != id) continue;
+      cell->formula = -1;
+      if (r == at.row && c == at.col) continue;
+      cell->value = Value();
+      emptied.push_back(CellAddress{r, c});
+    }
+  }
+  // Emptied cells without a format of their own are no longer stored; taken from the bottom up,
+  // each erase moves only the cells below the array.
+  for (auto e = emptied.rbegin(); e != emptied.rend(); ++e) {
+    if (sheet->Find(e->row, e->col)->format == 0) sheet->Erase(e->row, e->col);
+    Changed(sheet_id, *e);
+  }
+  dependencies_.Remove(id);
+  formulas_.Remove(id);
+}
+
+std::optional<Area> Book::ArrayFormulaCells(SheetId sheet_id, CellAddress at) const {
+  const Sheet* sheet = FindSheet(sheet_id);
+  const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
+  if (!cell || !cell->HasFormula() || !formulas_.At(cell->formula).IsArray()) return std::nullopt;
+  return formulas_.At(cell->formula).ArrayCells();
+}
+
+bool Book::HoldsPartOfArray(SheetId sheet_id, const Area& cells) const {
+  const Sheet* sheet = FindSheet(sheet_id);
+  if (!sheet) return false;
+  bool part = false;
+  sheet->ForEachIn(cells.row0, cells.col0, cells.row1, cells.col1, [&](int, int, const Cell& cell) {
+    if (part || !cell.HasFormula()) return;
+    const FormulaCell& fc = formulas_.At(cell.formula);
+    if (!fc.IsArray()) return;
+    const Area a = fc.ArrayCells();
+    part = a.row0 < cells.row0 || a.col0 < cells.col0 || a.row1 > cells.row1 || a.col1 > cells.col1;
+  });
+  return part;
 }
 
 void Book::Enter(SheetId sheet_id, CellAddress at, std::string_view text) {
@@ -194,7 +307,8 @@ std::optional<std::string> Book::GetFormula(SheetId sheet_id, CellAddress at,
   const Sheet* sheet = FindSheet(sheet_id);
   const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
   if (!cell || !cell->HasFormula()) return std::nullopt;
-  return "=" + FormulaText(formulas_.At(cell->formula).formula, notation, at);
+  const FormulaCell& fc = formulas_.At(cell->formula);
+  return "=" + FormulaText(fc.formula, notation, fc.at);
 }
 
 std::string Book::GetText(SheetId sheet_id, CellAddress at) const {
@@ -319,6 +433,7 @@ void Book::NamesChanged() {
 
 void Book::DropFormula(Cell& cell) {
   if (cell.formula < 0) return;
+  assert(!formulas_.At(cell.formula).IsArray() && "an array formula is released as a whole");
   dependencies_.Remove(cell.formula);
   formulas_.Remove(cell.formula);
   cell.formula = -1;

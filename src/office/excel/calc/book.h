@@ -60,7 +60,8 @@ class Book {
 
   // ---- Cells ----
   // The members that change a cell throw office::Error 9 when the sheet id names no sheet; the
-  // getters then return an empty result.
+  // getters then return an empty result. Changing a cell of an array formula takes the whole
+  // array formula out first: its other cells are emptied.
   // Puts a constant into a cell (an empty value clears it), keeping its number format.
   void SetValue(SheetId sheet, CellAddress at, Value value);
   // Puts a formula ("=..." in A1 or R1C1 notation, relative references counted from `at`); a
@@ -77,12 +78,31 @@ class Book {
 
   // The cell's value (a formula's last calculated result); empty for an empty cell.
   Value GetValue(SheetId sheet, CellAddress at) const;
-  // The cell's formula with its "=", or nullopt for a constant or empty cell.
+  // The cell's formula with its "=", or nullopt for a constant or empty cell (every cell of an
+  // array formula shows its formula, R1C1 relative to the array's first cell).
   std::optional<std::string> GetFormula(SheetId sheet, CellAddress at,
                                         Notation notation = Notation::kA1) const;
   bool HasFormula(SheetId sheet, CellAddress at) const;
   // The text the cell shows: its value through its number format.
   std::string GetText(SheetId sheet, CellAddress at) const;
+  // ---- Array formulas ----
+  // Puts one formula ("=...", relative references counted from the first cell) over the
+  // rectangle `cells` of a sheet (its own sheet field is not read), calculated as an array:
+  // operators and functions work element by element and each cell shows the element of the
+  // result at its position (a single value fills every cell, a single row or column repeats,
+  // cells beyond the result's size show #N/A). Array formulas wholly inside the rectangle are
+  // replaced. Throws office::Error 1004 when the text is no formula or does not parse, when the
+  // rectangle holds part of another array formula, leaves the sheet or has more than 4,194,304
+  // cells; the cells are then unchanged.
+  void SetArrayFormula(SheetId sheet, const Area& cells, std::string_view text,
+                       Notation notation = Notation::kA1);
+  // The cells of the array formula a cell belongs to (with their sheet), or nullopt when it
+  // belongs to none.
+  std::optional<Area> ArrayFormulaCells(SheetId sheet, CellAddress at) const;
+  // Whether the rectangle `cells` of a sheet holds some but not all cells of an array formula
+  // (which cannot be changed on their own).
+  bool HoldsPartOfArray(SheetId sheet, const Area& cells) const;
+
   // Sets a cell's number format. Throws office::Error 1004 when the code is malformed.
   void SetNumberFormat(SheetId sheet, CellAddress at, std::string_view code);
   // A cell's number format code ("General" when none was set).
@@ -104,6 +124,11 @@ class Book {
   // Has the next calculation calculate every formula (a file that asks to be calculated in full
   // when it opens); until then the stored results stand.
   void CalculateAllNext();
+  // Puts an array formula (its text without "=") over cells that keep the results already loaded
+  // into them, without calculating it (only between BeginLoad and EndLoad). Throws office::Error
+  // 1004 as SetArrayFormula does; the cells are then unchanged.
+  void LoadArrayFormula(SheetId sheet, const Area& cells, std::string_view text,
+                        Notation notation = Notation::kA1);
 
   // ---- Names ----
   // Defines (or redefines) a name. `refers_to` is a formula with its "=" ("=Sheet1!$E$8:$E$9",
@@ -156,10 +181,22 @@ class Book {
   Sheet& SheetOrThrow(SheetId id);
   void CheckSheetName(std::string_view name, const Sheet* except) const;
   std::uint16_t FormatSlot(std::string_view code);
+  // Parses a formula (without "=") for a formula in cell `at`; throws 1004 when it does not.
+  Formula ParseOrThrow(std::string_view text, Notation notation, CellAddress at) const;
+  // Puts a parsed formula into a new slot whose formula is written in cell `at`, notes it as
+  // volatile when it is and indexes what it reads (except while loading). Returns the slot.
+  std::int32_t AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at);
   // Parses a formula (without "=") into a cell's formula slot (the cell keeps its value); throws
   // 1004 when the text does not parse. Returns the slot.
   std::int32_t InstallFormula(SheetId sheet, CellAddress at, std::string_view text,
                               Notation notation);
+  // The same for an array formula over the rectangle `cells` (the cells keep their values);
+  // throws 1004 as SetArrayFormula says.
+  std::int32_t InstallArrayFormula(SheetId sheet, const Area& cells, std::string_view text,
+                                   Notation notation);
+  // Takes out the array formula the cell at `at` belongs to, if any: its slot is freed, the cell
+  // keeps its value and the array's other cells are emptied.
+  void ReleaseArray(SheetId sheet, CellAddress at);
   // Removes a cell's formula (dependencies included); the cell keeps its value.
   void DropFormula(Cell& cell);
   // Records that a cell's value changed (its dependents need calculating); nothing while loading.

@@ -23,11 +23,17 @@ void RegisterBuiltinFunctions(FunctionRegistry& registry) {
 
 void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
                  FunctionImpl impl, bool is_volatile) {
+  AddFunction(registry, name, min_args, max_args, {}, std::move(impl), is_volatile);
+}
+
+void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
+                 std::initializer_list<ArgKind> arguments, FunctionImpl impl, bool is_volatile) {
   FunctionEntry entry;
   entry.name = name;
   entry.min_args = min_args;
   entry.max_args = max_args;
   entry.is_volatile = is_volatile;
+  entry.arguments = arguments;
   entry.impl = std::move(impl);
   registry.Add(std::move(entry));
 }

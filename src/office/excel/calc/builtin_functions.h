@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,13 @@ inline Value ErrorResult(ErrorCode e) {
   return Value::Error(e);
 }
 
-// Adds one row to the table.
+// Adds one row to the table; every argument takes a value unless the kinds of the arguments are
+// given (the last kind standing for all that follow).
 void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
                  FunctionImpl impl, bool is_volatile = false);
+void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
+                 std::initializer_list<ArgKind> arguments, FunctionImpl impl,
+                 bool is_volatile = false);
 
 // The numbers of arguments first.. as SUM, AVERAGE and MAX read them: numbers in references and
 // arrays (their texts, logicals and empty cells passed over); an argument given directly is

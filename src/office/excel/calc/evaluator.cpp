@@ -17,9 +17,6 @@ Value ErrorValue(ErrorCode e) {
   return Value::Error(e);
 }
 
-// The largest area taken as an array of values (SUMPRODUCT, CORREL, array arithmetic).
-constexpr long long kMaxArrayCells = 4194304;
-
 Value Arithmetic(BinaryOp op, const Value& a, const Value& b) {
   if (a.IsError()) return a;
   if (b.IsError()) return b;
@@ -124,6 +121,23 @@ Value Evaluator::EvaluateFormula(const Formula& formula) {
 Operand Evaluator::EvaluateOperand(const Formula& formula) {
   formula_ = &formula;
   return Eval(formula.root);
+}
+
+ArrayValue Evaluator::EvaluateArrayFormula(const Formula& formula, int rows, int columns) {
+  formula_ = &formula;
+  Operand result = Arrayed(EvalAsArray(formula.root));
+  const Value* single = std::get_if<Value>(&result);
+  const ArrayValue* array = std::get_if<ArrayValue>(&result);
+  const Value na = ErrorValue(ErrorCode::kNA);
+  ArrayValue out{rows, columns, {}};
+  out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const Value& v = array ? ElementAt(*array, r, c, na) : *single;
+      out.values.push_back(v.IsEmpty() ? Value::Number(0) : v);
+    }
+  }
+  return out;
 }
 
 const Value& Evaluator::ReadCell(const Cell& cell) {
@@ -234,10 +248,64 @@ Operand Evaluator::EvalFunction(const Node& n) {
   if (!entry) return ErrorValue(ErrorCode::kName);
   int count = static_cast<int>(n.children.size());
   if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);
-  if (entry->array_arguments) ++array_depth_;
-  FunctionCall call(*this, n);
-  Operand r = entry->impl(call);
-  if (entry->array_arguments) --array_depth_;
+  FunctionCall call(*this, n, *entry);
+  // The arguments that take a value are evaluated first: an array among them means the function
+  // is applied to each element.
+  bool lift = false;
+  for (int i = 0; i < count; ++i) {
+    if (entry->KindOf(i) != ArgKind::kValue || call.IsMissing(i)) continue;
+    call.Arg(i);
+    std::optional<Operand>& slot = call.args_[static_cast<std::size_t>(i)];
+    slot = ForLifting(std::move(*slot));
+    lift = lift || std::holds_alternative<ArrayValue>(*slot);
+  }
+  return lift ? Lifted(call) : entry->impl(call);
+}
+
+Operand Evaluator::ForLifting(Operand op) {
+  const Reference* ref = std::get_if<Reference>(&op);
+  if (!ref || !ArrayContext()) return op;
+  if (ref->areas.size() == 1 && ref->areas[0].CellCount() == 1) return op;
+  return Arrayed(std::move(op));
+}
+
+Operand Evaluator::Lifted(FunctionCall& call) {
+  const FunctionEntry& entry = call.function_;
+  // Every argument that takes a value joins in, the branches too; the arrays are moved out of
+  // their slots, which take one element for each call.
+  std::vector<std::pair<std::size_t, ArrayValue>> arrays;
+  int rows = 1, columns = 1;
+  for (int i = 0; i < call.Count(); ++i) {
+    const ArgKind kind = entry.KindOf(i);
+    if ((kind != ArgKind::kValue && kind != ArgKind::kBranch) || call.IsMissing(i)) continue;
+    const auto k = static_cast<std::size_t>(i);
+    if (kind == ArgKind::kBranch) call.args_[k] = ForLifting(call.Arg(i));
+    Operand& op = *call.args_[k];
+    if (ArrayValue* a = std::get_if<ArrayValue>(&op)) {
+      rows = std::max(rows, a->rows);
+      columns = std::max(columns, a->columns);
+      arrays.emplace_back(k, std::move(*a));
+    } else if (std::holds_alternative<Reference>(op)) {
+      op = ToScalar(op);
+    }
+  }
+  if (static_cast<long long>(rows) * columns > kMaxArrayCells) return ErrorValue(ErrorCode::kNum);
+  const Value na = ErrorValue(ErrorCode::kNA);
+  ArrayValue out{rows, columns, {}};
+  out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      for (const auto& [k, a] : arrays) call.args_[k] = ElementAt(a, r, c, na);
+      out.values.push_back(ToScalar(entry.impl(call)));
+    }
+  }
+  return out;
+}
+
+Operand Evaluator::EvalAsArray(std::uint32_t node) {
+  ++array_depth_;
+  Operand r = Eval(node);
+  --array_depth_;
   return r;
 }
 
@@ -280,6 +348,8 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
     ArrayValue out;
     out.rows = std::max(aa ? aa->rows : 1, ba ? ba->rows : 1);
     out.columns = std::max(aa ? aa->columns : 1, ba ? ba->columns : 1);
+    if (static_cast<long long>(out.rows) * out.columns > kMaxArrayCells)
+      return ErrorValue(ErrorCode::kNum);
     Value na = ErrorValue(ErrorCode::kNA);
     out.values.reserve(static_cast<std::size_t>(out.rows) * static_cast<std::size_t>(out.columns));
     for (int r = 0; r < out.rows; ++r)
@@ -364,7 +434,11 @@ bool FunctionCall::IsMissing(int i) const {
 
 const Operand& FunctionCall::Arg(int i) {
   auto& slot = args_[static_cast<std::size_t>(i)];
-  if (!slot) slot = evaluator_.Eval(node_.children[static_cast<std::size_t>(i)]);
+  if (!slot) {
+    const std::uint32_t node = node_.children[static_cast<std::size_t>(i)];
+    slot = function_.KindOf(i) == ArgKind::kArray ? evaluator_.EvalAsArray(node)
+                                                  : evaluator_.Eval(node);
+  }
   return *slot;
 }
 
@@ -468,6 +542,10 @@ std::optional<ArrayValue> FunctionCall::AsArray(const Operand& op) {
   const Reference& ref = std::get<Reference>(op);
   if (ref.areas.size() != 1) return std::nullopt;
   return AreaValues(ref.areas[0]);
+}
+
+bool FunctionCall::EvaluatingArrays() const {
+  return evaluator_.ArrayContext();
 }
 
 RandomSource& FunctionCall::Random() {

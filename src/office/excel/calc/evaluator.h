@@ -25,6 +25,11 @@ class Evaluator {
   Value EvaluateFormula(const Formula& formula);
   // The formula's result before it is reduced to one value (a name's reference, say).
   Operand EvaluateOperand(const Formula& formula);
+  // An array formula's values for its rows x columns cells, row by row: the formula is evaluated
+  // element by element, and each cell takes the result's element at its position (a single value
+  // fills every cell, a single row or column repeats, positions beyond the result give #N/A, an
+  // empty element gives 0).
+  ArrayValue EvaluateArrayFormula(const Formula& formula, int rows, int columns);
   // Formulas still to be calculated that this evaluation read.
   const std::vector<std::int32_t>& Missing() const { return missing_; }
   // Whether the evaluation read a formula that waits for this one.
@@ -32,6 +37,8 @@ class Evaluator {
 
   // ---- Used by FunctionCall ----
   Operand Eval(std::uint32_t node);
+  // A node evaluated element by element (an argument that takes an array).
+  Operand EvalAsArray(std::uint32_t node);
   Value ToScalar(const Operand& op);
   Value CellValue(SheetId sheet, int row, int col);
   RandomSource& Random() { return book_.Engine().Random(); }
@@ -50,10 +57,16 @@ class Evaluator {
  private:
   Operand EvalName(const Node& n);
   Operand EvalFunction(const Node& n);
+  // A function applied to each element of the arrays its value arguments hold (they are in the
+  // call's slots); the array of the results.
+  Operand Lifted(FunctionCall& call);
+  // An argument that takes a value as lifting sees it: a reference of several cells becomes the
+  // array of its values while arrays are evaluated; anything else stays as it is.
+  Operand ForLifting(Operand op);
   Operand EvalUnary(const Node& n);
   Operand EvalBinary(const Node& n, bool is_root);
   Operand EvalRefOperator(BinaryOp op, const Operand& a, const Operand& b);
-  // A reference as an array of its values when the context evaluates arrays.
+  // A reference as an array of its values (#VALUE! for several areas, #NUM! for too many cells).
   Operand Arrayed(Operand op);
   const Value& ReadCell(const Cell& cell);
 

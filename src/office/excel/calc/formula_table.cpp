@@ -22,6 +22,7 @@ std::int32_t FormulaTable::Add(Formula formula, SheetId sheet, CellAddress at) {
   fc.dirty = false;
   fc.waiting = false;
   fc.is_volatile = fc.formula.is_volatile;
+  fc.array_rows = fc.array_columns = 0;
   return id;
 }
 

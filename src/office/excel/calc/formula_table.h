@@ -21,13 +21,22 @@ struct FormulaCell {
   bool waiting = false;          // during a calculation: evaluated, waiting for cells it reads
   bool is_volatile = false;      // calls a volatile function or reads a name that does
   std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
+  // An array formula fills array_rows x array_columns cells from `at`; 0 x 0 for one cell's own.
+  int array_rows = 0, array_columns = 0;
+
+  bool IsArray() const { return array_rows > 0; }
+  // The cells an array formula fills, on its sheet; needs IsArray().
+  Area ArrayCells() const {
+    assert(IsArray() && "not an array formula");
+    return Area{sheet, at.row, at.col, at.row + array_rows - 1, at.col + array_columns - 1};
+  }
 };
 
 class FormulaTable {
  public:
   // Puts a formula into a free slot (or a new one) and returns the slot; the slot is in use,
-  // clean, not waiting and volatile when the formula calls a volatile function; its list flag
-  // and generation stay as they were.
+  // clean, not waiting, no array formula, and volatile when the formula calls a volatile function;
+  // its list flag and generation stay as they were.
   std::int32_t Add(Formula formula, SheetId sheet, CellAddress at);
   // Frees a slot for reuse: it is no longer in use or dirty and holds no formula.
   void Remove(std::int32_t id);

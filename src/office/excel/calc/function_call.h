@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "office/excel/calc/formula.h"
+#include "office/excel/calc/function_registry.h"
 #include "office/excel/calc/operand.h"
 #include "office/excel/calc/random_source.h"
 
@@ -18,14 +19,18 @@ class Evaluator;
 
 class FunctionCall {
  public:
-  FunctionCall(Evaluator& evaluator, const Node& node) : evaluator_(evaluator), node_(node) {
+  // A call of `function` written as `node`.
+  FunctionCall(Evaluator& evaluator, const Node& node, const FunctionEntry& function)
+      : evaluator_(evaluator), node_(node), function_(function) {
     args_.resize(node.children.size());
   }
 
   int Count() const { return static_cast<int>(node_.children.size()); }
   // Whether argument i was left out: f(1,,2) or beyond the last argument.
   bool IsMissing(int i) const;
-  // Argument i as evaluated (evaluated once, on first use). Needs 0 <= i < Count().
+  // Argument i as evaluated (evaluated once, on first use; element by element where the function
+  // takes an array). Needs 0 <= i < Count(). While the function is applied element by element,
+  // an argument that takes a value is the element of this call.
   const Operand& Arg(int i);
   // Argument i as one value: a reference by implicit intersection with the formula's row or
   // column (#VALUE! when none), an array by its first element; empty when missing.
@@ -56,6 +61,10 @@ class FunctionCall {
   // An operand as a rectangle of values (a reference must be a single area, else nullopt).
   std::optional<ArrayValue> AsArray(const Operand& op);
 
+  // Whether the call is evaluated element by element (inside an argument that takes an array, or
+  // in an array formula).
+  bool EvaluatingArrays() const;
+
   RandomSource& Random();
   double NowSerial() const;
   CellAddress Host() const;
@@ -65,8 +74,11 @@ class FunctionCall {
   std::optional<Reference> ReferenceFromText(std::string_view text, bool a1);
 
  private:
+  friend class Evaluator;  // fills the arguments of each element's call when lifting
+
   Evaluator& evaluator_;
   const Node& node_;
+  const FunctionEntry& function_;
   std::vector<std::optional<Operand>> args_;
 };
 

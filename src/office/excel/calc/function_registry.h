@@ -1,8 +1,10 @@
 // FunctionRegistry: the table of worksheet functions, one row per function with its name, how many
-// arguments it takes, whether it is volatile and its implementation. The built-in functions fill it
-// when an engine starts; an add-in adds its own rows at run time.
+// arguments it takes and of which kind, whether it is volatile and its implementation. The
+// built-in functions fill it when an engine starts; an add-in adds its own rows at run time.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -19,15 +21,41 @@ class FunctionCall;
 
 using FunctionImpl = std::function<Operand(FunctionCall&)>;
 
+// How a function takes one of its arguments.
+enum class ArgKind : std::uint8_t {
+  // A single value. An array there is lifted over: the function is called for each element and
+  // gives the array of the results (a 1-wide or 1-tall array repeats along the other arguments'
+  // elements, positions beyond an array's size give #N/A). A reference is intersected with the
+  // formula's row or column, or taken as the array of its values while arrays are evaluated.
+  kValue,
+  // A value the function evaluates only when it needs it (IF's branches): lifted over with the
+  // other arguments when they hold arrays, otherwise handed over as it is (a reference stays one).
+  kBranch,
+  // A reference or an array, handed over whole (SUM's numbers, COUNTIF's range, a lookup's
+  // table); an expression there is evaluated as its surroundings evaluate it.
+  kRange,
+  // A reference or an array, handed over whole; an expression there is evaluated element by
+  // element (SUMPRODUCT's arrays, LOOKUP's vectors, INDEX's array).
+  kArray,
+};
+
 struct FunctionEntry {
   std::string name;  // upper case
   int min_args = 0;
   int max_args = 0;
   // Recalculated at every calculation, whatever changed (RAND, NOW, OFFSET, INDIRECT).
   bool is_volatile = false;
-  // Its arguments are evaluated as arrays: operators on ranges work cell by cell (SUMPRODUCT).
-  bool array_arguments = false;
+  // The kinds of the arguments in order, the last one standing for all that follow; empty when
+  // every argument is a value.
+  std::vector<ArgKind> arguments;
   FunctionImpl impl;
+
+  // The kind of argument i (0-based).
+  ArgKind KindOf(int i) const {
+    if (arguments.empty()) return ArgKind::kValue;
+    const std::size_t last = arguments.size() - 1;
+    return arguments[std::min(static_cast<std::size_t>(i), last)];
+  }
 };
 
 inline constexpr int kManyArgs = 255;

@@ -200,8 +200,8 @@ void RegisterFinancialFunctions(FunctionRegistry& r) {
   AddFunction(r, "PPMT", 4, 6, [](FunctionCall& c) { return IpmtFn(c, true); });
   AddFunction(r, "NPER", 3, 5, NperFn);
   AddFunction(r, "RATE", 3, 6, RateFn);
-  AddFunction(r, "NPV", 2, kManyArgs, NpvFn);
-  AddFunction(r, "IRR", 1, 2, IrrFn);
+  AddFunction(r, "NPV", 2, kManyArgs, {ArgKind::kValue, ArgKind::kRange}, NpvFn);
+  AddFunction(r, "IRR", 1, 2, {ArgKind::kRange, ArgKind::kValue}, IrrFn);
   AddFunction(r, "EFFECT", 2, 2, EffectFn);
   AddFunction(r, "NOMINAL", 2, 2, NominalFn);
 }

@@ -57,15 +57,16 @@ FunctionImpl Is(F test) {
 }  // namespace
 
 void RegisterLogicalFunctions(FunctionRegistry& r) {
-  AddFunction(r, "IF", 1, 3, If);
-  AddFunction(r, "AND", 1, kManyArgs, [](FunctionCall& c) { return Logical(c, true); });
-  AddFunction(r, "OR", 1, kManyArgs, [](FunctionCall& c) { return Logical(c, false); });
+  using enum ArgKind;
+  AddFunction(r, "IF", 1, 3, {kValue, kBranch}, If);
+  AddFunction(r, "AND", 1, kManyArgs, {kRange}, [](FunctionCall& c) { return Logical(c, true); });
+  AddFunction(r, "OR", 1, kManyArgs, {kRange}, [](FunctionCall& c) { return Logical(c, false); });
   AddFunction(r, "NOT", 1, 1, [](FunctionCall& call) -> Operand {
     Value b = call.Boolean(0);
     if (b.IsError()) return b;
     return Value::Boolean(!b.boolean());
   });
-  AddFunction(r, "IFERROR", 2, 2, [](FunctionCall& call) -> Operand {
+  AddFunction(r, "IFERROR", 2, 2, {kValue, kBranch}, [](FunctionCall& call) -> Operand {
     Value v = call.Scalar(0);
     if (!v.IsError()) return v;
     if (call.IsMissing(1)) return Value::Number(0);

@@ -166,6 +166,14 @@ Operand RowOrColumn(FunctionCall& call, bool row, bool count) {
     if (ref->areas.size() != 1) return ErrorResult(ErrorCode::kRef);
     const Area& a = ref->areas[0];
     if (count) return Value::Number(row ? a.Rows() : a.Columns());
+    // While arrays are evaluated, the numbers of all the rows or columns.
+    const int n = row ? a.Rows() : a.Columns();
+    if (call.EvaluatingArrays() && n > 1) {
+      ArrayValue numbers{row ? n : 1, row ? 1 : n, {}};
+      for (int i = 0; i < n; ++i)
+        numbers.values.push_back(Value::Number((row ? a.row0 : a.col0) + i + 1.0));
+      return numbers;
+    }
     return Value::Number((row ? a.row0 : a.col0) + 1.0);
   }
   if (const Value* v = std::get_if<Value>(&op); v && v->IsError()) return *v;
@@ -208,17 +216,24 @@ Operand Indirect(FunctionCall& call) {
 }  // namespace
 
 void RegisterLookupFunctions(FunctionRegistry& r) {
-  AddFunction(r, "VLOOKUP", 3, 4, [](FunctionCall& c) { return Lookup2D(c, true); });
-  AddFunction(r, "HLOOKUP", 3, 4, [](FunctionCall& c) { return Lookup2D(c, false); });
-  AddFunction(r, "MATCH", 2, 3, Match);
-  AddFunction(r, "LOOKUP", 2, 3, Lookup);
-  AddFunction(r, "INDEX", 2, 4, Index);
-  AddFunction(r, "CHOOSE", 2, kManyArgs, Choose);
-  AddFunction(r, "ROW", 0, 1, [](FunctionCall& c) { return RowOrColumn(c, true, false); });
-  AddFunction(r, "COLUMN", 0, 1, [](FunctionCall& c) { return RowOrColumn(c, false, false); });
-  AddFunction(r, "ROWS", 1, 1, [](FunctionCall& c) { return RowOrColumn(c, true, true); });
-  AddFunction(r, "COLUMNS", 1, 1, [](FunctionCall& c) { return RowOrColumn(c, false, true); });
-  AddFunction(r, "OFFSET", 3, 5, Offset, true);
+  using enum ArgKind;
+  AddFunction(r, "VLOOKUP", 3, 4, {kValue, kRange, kValue},
+              [](FunctionCall& c) { return Lookup2D(c, true); });
+  AddFunction(r, "HLOOKUP", 3, 4, {kValue, kRange, kValue},
+              [](FunctionCall& c) { return Lookup2D(c, false); });
+  AddFunction(r, "MATCH", 2, 3, {kValue, kRange, kValue}, Match);
+  AddFunction(r, "LOOKUP", 2, 3, {kValue, kArray}, Lookup);
+  AddFunction(r, "INDEX", 2, 4, {kArray, kValue}, Index);
+  AddFunction(r, "CHOOSE", 2, kManyArgs, {kValue, kBranch}, Choose);
+  AddFunction(r, "ROW", 0, 1, {kRange},
+              [](FunctionCall& c) { return RowOrColumn(c, true, false); });
+  AddFunction(r, "COLUMN", 0, 1, {kRange},
+              [](FunctionCall& c) { return RowOrColumn(c, false, false); });
+  AddFunction(r, "ROWS", 1, 1, {kRange},
+              [](FunctionCall& c) { return RowOrColumn(c, true, true); });
+  AddFunction(r, "COLUMNS", 1, 1, {kRange},
+              [](FunctionCall& c) { return RowOrColumn(c, false, true); });
+  AddFunction(r, "OFFSET", 3, 5, {kRange, kValue}, Offset, true);
   AddFunction(r, "INDIRECT", 1, 2, Indirect, true);
 }
 

@@ -175,18 +175,11 @@ Operand RandBetween(FunctionCall& call) {
 }  // namespace
 
 void RegisterMathFunctions(FunctionRegistry& r) {
-  AddFunction(r, "SUM", 1, kManyArgs, Sum);
-  AddFunction(r, "PRODUCT", 1, kManyArgs, Product);
-  AddFunction(r, "SUMIF", 2, 3, SumIf);
-  {
-    FunctionEntry entry;
-    entry.name = "SUMPRODUCT";
-    entry.min_args = 1;
-    entry.max_args = kManyArgs;
-    entry.array_arguments = true;
-    entry.impl = SumProduct;
-    r.Add(std::move(entry));
-  }
+  using enum ArgKind;
+  AddFunction(r, "SUM", 1, kManyArgs, {kRange}, Sum);
+  AddFunction(r, "PRODUCT", 1, kManyArgs, {kRange}, Product);
+  AddFunction(r, "SUMIF", 2, 3, {kRange, kValue, kRange}, SumIf);
+  AddFunction(r, "SUMPRODUCT", 1, kManyArgs, {kArray}, SumProduct);
   AddFunction(r, "ABS", 1, 1, Unary([](double x) { return NumberResult(std::fabs(x)); }));
   AddFunction(r, "INT", 1, 1, Unary([](double x) { return NumberResult(std::floor(x)); }));
   AddFunction(r, "TRUNC", 1, 2, [](FunctionCall& c) { return RoundWith(c, -1); });

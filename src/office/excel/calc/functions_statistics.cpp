@@ -231,43 +231,44 @@ Operand NormDist(FunctionCall& call) {
 }  // namespace
 
 void RegisterStatisticalFunctions(FunctionRegistry& r) {
-  AddFunction(r, "AVERAGE", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+  using enum ArgKind;
+  AddFunction(r, "AVERAGE", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
                 return xs.empty() ? ErrorResult(ErrorCode::kDiv0) : NumberResult(Mean(xs));
               }));
-  AddFunction(r, "COUNT", 1, kManyArgs, Count);
-  AddFunction(r, "COUNTA", 1, kManyArgs, CountA);
-  AddFunction(r, "COUNTBLANK", 1, 1, CountBlank);
-  AddFunction(r, "COUNTIF", 2, 2, CountIf);
-  AddFunction(r, "MAX", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+  AddFunction(r, "COUNT", 1, kManyArgs, {kRange}, Count);
+  AddFunction(r, "COUNTA", 1, kManyArgs, {kRange}, CountA);
+  AddFunction(r, "COUNTBLANK", 1, 1, {kRange}, CountBlank);
+  AddFunction(r, "COUNTIF", 2, 2, {kRange, kValue}, CountIf);
+  AddFunction(r, "MAX", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
                 return xs.empty() ? Value::Number(0)
                                   : Value::Number(*std::max_element(xs.begin(), xs.end()));
               }));
-  AddFunction(r, "MIN", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+  AddFunction(r, "MIN", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
                 return xs.empty() ? Value::Number(0)
                                   : Value::Number(*std::min_element(xs.begin(), xs.end()));
               }));
-  AddFunction(r, "MEDIAN", 1, kManyArgs,
+  AddFunction(r, "MEDIAN", 1, kManyArgs, {kRange},
               OverNumbers([](const std::vector<double>& xs) { return Percentile(xs, 0.5); }));
-  AddFunction(r, "VAR", 1, kManyArgs,
+  AddFunction(r, "VAR", 1, kManyArgs, {kRange},
               OverNumbers([](const std::vector<double>& xs) { return Variance(xs, true); }));
-  AddFunction(r, "VARP", 1, kManyArgs,
+  AddFunction(r, "VARP", 1, kManyArgs, {kRange},
               OverNumbers([](const std::vector<double>& xs) { return Variance(xs, false); }));
-  AddFunction(r, "STDEV", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+  AddFunction(r, "STDEV", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
                 Value v = Variance(xs, true);
                 return v.IsError() ? v : NumberResult(std::sqrt(v.number()));
               }));
-  AddFunction(r, "STDEVP", 1, kManyArgs, OverNumbers([](const std::vector<double>& xs) {
+  AddFunction(r, "STDEVP", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
                 Value v = Variance(xs, false);
                 return v.IsError() ? v : NumberResult(std::sqrt(v.number()));
               }));
-  AddFunction(r, "PERCENTILE", 2, 2, [](FunctionCall& call) -> Operand {
+  AddFunction(r, "PERCENTILE", 2, 2, {kRange, kValue}, [](FunctionCall& call) -> Operand {
     std::vector<double> xs;
     if (auto e = ArrayNumbers(call, 0, xs)) return *e;
     Value k = call.Number(1);
     if (k.IsError()) return k;
     return Percentile(std::move(xs), k.number());
   });
-  AddFunction(r, "QUARTILE", 2, 2, [](FunctionCall& call) -> Operand {
+  AddFunction(r, "QUARTILE", 2, 2, {kRange, kValue}, [](FunctionCall& call) -> Operand {
     std::vector<double> xs;
     if (auto e = ArrayNumbers(call, 0, xs)) return *e;
     Value q = call.Number(1);
@@ -276,10 +277,10 @@ void RegisterStatisticalFunctions(FunctionRegistry& r) {
     if (quart < 0 || quart > 4) return ErrorResult(ErrorCode::kNum);
     return Percentile(std::move(xs), quart / 4);
   });
-  AddFunction(r, "RANK", 2, 3, Rank);
-  AddFunction(r, "LARGE", 2, 2, [](FunctionCall& c) { return Nth(c, true); });
-  AddFunction(r, "SMALL", 2, 2, [](FunctionCall& c) { return Nth(c, false); });
-  AddFunction(r, "CORREL", 2, 2, Correl);
+  AddFunction(r, "RANK", 2, 3, {kValue, kRange, kValue}, Rank);
+  AddFunction(r, "LARGE", 2, 2, {kRange, kValue}, [](FunctionCall& c) { return Nth(c, true); });
+  AddFunction(r, "SMALL", 2, 2, {kRange, kValue}, [](FunctionCall& c) { return Nth(c, false); });
+  AddFunction(r, "CORREL", 2, 2, {kRange}, Correl);
   AddFunction(r, "NORMSDIST", 1, 1, [](FunctionCall& call) -> Operand {
     Value z = call.Number(0);
     if (z.IsError()) return z;

@@ -28,4 +28,8 @@ struct ArrayValue {
 
 using Operand = std::variant<Value, Reference, ArrayValue>;
 
+// The most elements an array holds (an area taken as an array, the result of array arithmetic, an
+// array formula's cells).
+inline constexpr long long kMaxArrayCells = 4194304;
+
 }  // namespace office::excel

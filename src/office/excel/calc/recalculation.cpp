@@ -10,6 +10,17 @@
 
 namespace office::excel {
 
+namespace {
+
+// Queues the cells a formula fills (every cell of an array formula) for dirty marking.
+void QueueCells(const FormulaCell& fc, std::vector<std::pair<SheetId, CellAddress>>& work) {
+  for (int r = 0; r < std::max(fc.array_rows, 1); ++r)
+    for (int c = 0; c < std::max(fc.array_columns, 1); ++c)
+      work.push_back({fc.sheet, CellAddress{fc.at.row + r, fc.at.col + c}});
+}
+
+}  // namespace
+
 void Recalculation::Changed(SheetId sheet, CellAddress at) {
   if (all_changed_) return;
   changes_.push_back({sheet, at});
@@ -60,7 +71,7 @@ void Recalculation::MarkVolatile(std::optional<SheetId> sheet,
     const FormulaCell& fc = formulas_.At(id);
     if (sheet && fc.sheet != *sheet) continue;
     MarkDirty(id);
-    work.push_back({fc.sheet, fc.at});
+    QueueCells(fc, work);
   }
 }
 
@@ -80,7 +91,7 @@ void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
     FormulaCell& fc = formulas_.At(id);
     if (fc.dirty) return;
     MarkDirty(id);
-    work.push_back({fc.sheet, fc.at});
+    QueueCells(fc, work);
   };
   while (!work.empty()) {
     auto [sheet, at] = work.back();
@@ -93,13 +104,37 @@ void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
   }
 }
 
-void Recalculation::Store(const FormulaCell& fc, Value v) {
-  Sheet* sheet = book_.FindSheet(fc.sheet);
-  Cell* cell = sheet ? sheet->Find(fc.at.row, fc.at.col) : nullptr;
-  if (!cell) return;
+Value Recalculation::StoredResult(const Cell& cell, Value v) const {
   if (book_.PrecisionAsDisplayed() && v.IsNumber())
-    v = Value::Number(book_.FormatAt(cell->format).RoundAsDisplayed(v.number()));
-  cell->value = std::move(v);
+    return Value::Number(book_.FormatAt(cell.format).RoundAsDisplayed(v.number()));
+  return v;
+}
+
+Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell& fc) {
+  Outcome out;
+  if (fc.IsArray())
+    out.spread = ev.EvaluateArrayFormula(fc.formula, fc.array_rows, fc.array_columns);
+  else
+    out.value = ev.EvaluateFormula(fc.formula);
+  if (ev.Circular()) {
+    out.value = Value::Error(ErrorCode::kValue);
+    std::fill(out.spread.values.begin(), out.spread.values.end(), out.value);
+  }
+  return out;
+}
+
+void Recalculation::Store(std::int32_t id, const Outcome& outcome) {
+  // The evaluation may have grown the sheet's storage: the cells are found afresh.
+  const FormulaCell& fc = formulas_.At(id);
+  Sheet* sheet = book_.FindSheet(fc.sheet);
+  if (!sheet) return;
+  for (int r = 0; r < std::max(fc.array_rows, 1); ++r) {
+    for (int c = 0; c < std::max(fc.array_columns, 1); ++c) {
+      Cell* cell = sheet->Find(fc.at.row + r, fc.at.col + c);
+      if (cell && cell->formula == id)
+        cell->value = StoredResult(*cell, fc.IsArray() ? outcome.spread.At(r, c) : outcome.value);
+    }
+  }
 }
 
 void Recalculation::Run(std::optional<SheetId> only_sheet) {
@@ -123,15 +158,13 @@ void Recalculation::Run(std::optional<SheetId> only_sheet) {
     }
     fc.waiting = true;
     Evaluator ev(book_, fc.sheet, fc.at, only_sheet);
-    Value v = ev.EvaluateFormula(fc.formula);
+    const Outcome outcome = Evaluate(ev, fc);
     if (!ev.Circular() && !ev.Missing().empty()) {
       for (std::int32_t m : ev.Missing()) stack.push_back(m);
       continue;
     }
-    if (ev.Circular()) v = Value::Error(ErrorCode::kValue);
-    // The evaluation may have grown the sheet's storage: the cell is found afresh.
+    Store(id, outcome);
     FormulaCell& done = formulas_.At(id);
-    Store(done, std::move(v));
     done.dirty = false;
     done.waiting = false;
     stack.pop_back();
@@ -164,11 +197,10 @@ void Recalculation::CalculateEntered(std::int32_t id) {
   FormulaCell& fc = formulas_.At(id);
   fc.waiting = true;  // reading its own cell is circular
   Evaluator ev(book_, fc.sheet, fc.at, std::nullopt);
-  Value v = ev.EvaluateFormula(fc.formula);
-  if (ev.Circular()) v = Value::Error(ErrorCode::kValue);
+  const Outcome outcome = Evaluate(ev, fc);
   FormulaCell& done = formulas_.At(id);
   done.waiting = false;
-  Store(done, std::move(v));
+  Store(id, outcome);
   if (ev.Circular() || ev.Missing().empty()) done.dirty = false;
 }
 

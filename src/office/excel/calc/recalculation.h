@@ -11,11 +11,14 @@
 #include "office/excel/calc/cell_address.h"
 #include "office/excel/calc/dependency_index.h"
 #include "office/excel/calc/formula_table.h"
+#include "office/excel/calc/operand.h"
+#include "office/excel/calc/sheet.h"
 #include "office/excel/calc/value.h"
 
 namespace office::excel {
 
 class Book;
+class Evaluator;
 
 class Recalculation {
  public:
@@ -76,8 +79,16 @@ class Recalculation {
   void MarkAllDirty();
   // Evaluates the dirty formulas (of one sheet, when given) until none is left.
   void Run(std::optional<SheetId> only_sheet);
-  // Puts a formula's result into its cell (rounded when the precision is as displayed).
-  void Store(const FormulaCell& fc, Value v);
+  // A formula's result, or for an array formula the result of each of its cells (row by row).
+  struct Outcome {
+    Value value;
+    ArrayValue spread;
+  };
+  Outcome Evaluate(Evaluator& ev, const FormulaCell& fc);
+  // Puts a formula's results into its cells (rounded when the precision is as displayed).
+  void Store(std::int32_t id, const Outcome& outcome);
+  // A formula's result as a cell stores it (rounded when the precision is as displayed).
+  Value StoredResult(const Cell& cell, Value v) const;
 
   Book& book_;
   FormulaTable& formulas_;

@@ -64,6 +64,8 @@ struct SheetLayout {
   std::unordered_map<std::uint64_t, std::shared_ptr<const RichText>> rich_text;
   // Formulas the engine cannot read (the cell keeps the stored result), written back as read.
   std::unordered_map<std::uint64_t, std::string> kept_formulas;
+  // The cells of those kept formulas that are array formulas, written back with them.
+  std::unordered_map<std::uint64_t, Area> kept_array_cells;
   std::string part;  // the package part it was read from ("xl/worksheets/sheet1.xml"), or ""
 };
 

@@ -141,6 +141,21 @@ struct SharedFormula {
   bool valid = false;
 };
 
+// An array formula as its first cell stores it.
+struct StoredArrayFormula {
+  Area cells;
+  std::string text;
+};
+
+// The cells of the array formula stored in cell `at`: its ref when that starts at the cell, else
+// the cell alone.
+Area ArrayCellsOf(const pugi::xml_node& f, CellAddress at) {
+  if (auto cells = AreaRef(f.attribute("ref").as_string());
+      cells && cells->row0 == at.row && cells->col0 == at.col)
+    return *cells;
+  return Area{kHostSheet, at.row, at.col, at.row, at.col};
+}
+
 void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& content,
                const std::vector<std::string>& shared,
                const std::vector<std::shared_ptr<const RichText>>& shared_runs,
@@ -177,6 +192,7 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
     }
   }
   std::map<int, SharedFormula> shared_formulas;
+  std::vector<StoredArrayFormula> arrays;
   int row = -1;
   for (pugi::xml_node r : ws.child("sheetData").children("row")) {
     const int r_attr = r.attribute("r").as_int(0);
@@ -236,7 +252,11 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
           } catch (const office::Error&) {
           }
         }
-      } else if (f && (ftype == "normal" || ftype == "array") && !formula.empty()) {
+      } else if (f && ftype == "array" && !formula.empty()) {
+        // The array's cells take their stored results first; the formula goes over them once the
+        // sheet is read.
+        arrays.push_back({ArrayCellsOf(f, at), formula});
+      } else if (f && ftype == "normal" && !formula.empty()) {
         try {
           book.LoadFormula(sheet, at, formula, value);
           continue;
@@ -247,6 +267,15 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
       if (auto runs = CellRuns(c, value, shared_runs))
         layout.rich_text[CellKey(at.row, at.col)] = std::move(runs);
       if (!value.IsEmpty()) book.SetValue(sheet, at, std::move(value));
+    }
+  }
+  for (const StoredArrayFormula& a : arrays) {
+    try {
+      book.LoadArrayFormula(sheet, a.cells, a.text);
+    } catch (const office::Error&) {
+      const std::uint64_t key = CellKey(a.cells.row0, a.cells.col0);
+      layout.kept_formulas[key] = a.text;
+      layout.kept_array_cells[key] = a.cells;
     }
   }
 }

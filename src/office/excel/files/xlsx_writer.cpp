@@ -206,11 +206,24 @@ void WriteCell(pugi::xml_node row, const SheetSource& source, std::uint64_t key)
   if (xf != 0) c.append_attribute("s").set_value(xf);
 
   const Value value = book.GetValue(source.sheet.Id(), at);
+  // An array formula is written in its first cell; its other cells hold their results only.
+  std::optional<Area> array = book.ArrayFormulaCells(source.sheet.Id(), at);
+  const bool array_part = array && !(array->row0 == at.row && array->col0 == at.col);
   std::optional<std::string> formula;
-  if (auto f = book.GetFormula(source.sheet.Id(), at)) formula = f->substr(1);
-  if (auto kept = layout.kept_formulas.find(key); kept != layout.kept_formulas.end())
+  if (auto f = book.GetFormula(source.sheet.Id(), at); f && !array_part) formula = f->substr(1);
+  if (auto kept = layout.kept_formulas.find(key); kept != layout.kept_formulas.end() && !array) {
     formula = kept->second;
-  if (formula) c.append_child("f").text().set(formula->c_str());
+    if (auto cells = layout.kept_array_cells.find(key); cells != layout.kept_array_cells.end())
+      array = cells->second;
+  }
+  if (formula) {
+    pugi::xml_node f = c.append_child("f");
+    if (array) {
+      f.append_attribute("t").set_value("array");
+      f.append_attribute("ref").set_value(AreaText(*array).c_str());
+    }
+    f.text().set(formula->c_str());
+  }
   switch (value.type()) {
     case Value::Type::kEmpty:
       break;
@@ -218,7 +231,7 @@ void WriteCell(pugi::xml_node row, const SheetSource& source, std::uint64_t key)
       c.append_child("v").text().set(NumberText(value.number()).c_str());
       break;
     case Value::Type::kText:
-      if (formula) {
+      if (formula || array_part) {
         c.append_attribute("t").set_value("str");
         c.append_child("v").text().set(EscapeCellText(value.text()).c_str());
       } else {

@@ -37,12 +37,19 @@ Book& Range::BookOf() const {
   return wb_->book();
 }
 
+Book& Range::BookToChange() const {
+  Book& book = BookOf();
+  if (book.HoldsPartOfArray(sheet_, area_))
+    ThrowExcelFailure("You cannot change part of an array.");
+  return book;
+}
+
 excel::Value Range::Value() const {
   return BookOf().GetValue(sheet_, First(area_));
 }
 
 void Range::Value(const excel::Value& value) {
-  Book& book = BookOf();
+  Book& book = BookToChange();
   // Text is taken as typed, as assigning a string to a cell does ("=A1" enters a formula).
   if (value.IsText()) {
     Formula(value.text());
@@ -64,7 +71,7 @@ std::string Range::Formula() const {
 }
 
 void Range::Formula(const std::string& text) {
-  Book& book = BookOf();
+  Book& book = BookToChange();
   book.Enter(sheet_, First(area_), text);
   DropRichText(*wb_, sheet_, area_);
   if (area_.CellCount() == 1) return;
@@ -87,7 +94,7 @@ std::string Range::FormulaR1C1() const {
 }
 
 void Range::FormulaR1C1(const std::string& text) {
-  Book& book = BookOf();
+  Book& book = BookToChange();
   if (text.empty() || text[0] != '=') {
     DropRichText(*wb_, sheet_, area_);
     ForEachCell(area_, [&](CellAddress at) { book.Enter(sheet_, at, text); });
@@ -99,6 +106,19 @@ void Range::FormulaR1C1(const std::string& text) {
   ForEachCell(area_, [&](CellAddress at) {
     if (!(at == First(area_))) book.SetFormula(sheet_, at, text, Notation::kR1C1);
   });
+}
+
+std::string Range::FormulaArray() const {
+  return Formula();
+}
+
+void Range::FormulaArray(const std::string& text) {
+  if (text.empty() || text[0] != '=') return Formula(text);
+  BookOf().SetArrayFormula(sheet_, area_, text);
+}
+
+bool Range::HasArray() const {
+  return BookOf().ArrayFormulaCells(sheet_, First(area_)).has_value();
 }
 
 std::string Range::Text() const {

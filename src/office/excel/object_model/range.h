@@ -30,8 +30,9 @@ class Range {
   Range(WorkbookPtr workbook, SheetId sheet, Area area)
       : wb_(std::move(workbook)), sheet_(sheet), area_(area) {}
 
-  // The getters read the first cell; the setters write every cell of the range. Members of a
-  // range whose workbook was closed throw office::Error 1004.
+  // The getters read the first cell; the setters write every cell of the range and throw
+  // office::Error 1004 when the range holds part of an array formula (the cells are then
+  // unchanged). Members of a range whose workbook was closed throw office::Error 1004.
   excel::Value Value() const;
   void Value(const excel::Value& value);
   // The formula with its "=", or the constant as text ("" for an empty cell).
@@ -41,6 +42,15 @@ class Range {
   void Formula(const std::string& text);
   std::string FormulaR1C1() const;
   void FormulaR1C1(const std::string& text);
+  // The array formula of the first cell with its "=" and without braces (for a cell outside an
+  // array formula, what Formula gives).
+  std::string FormulaArray() const;
+  // Enters one formula over the whole range, calculated as an array; each cell shows the element
+  // of the result at its position. A text without "=" is entered as Formula enters it. Throws
+  // office::Error 1004 when the formula does not parse; the cells are then unchanged.
+  void FormulaArray(const std::string& text);
+  // Whether the first cell belongs to an array formula.
+  bool HasArray() const;
   // What the first cell shows: its value through its number format.
   std::string Text() const;
   std::string NumberFormat() const;
@@ -81,6 +91,9 @@ class Range {
 
  private:
   Book& BookOf() const;
+  // The book, for a change to every cell of the range: throws 1004 when the range holds part of
+  // an array formula.
+  Book& BookToChange() const;
   WorkbookPtr wb_;
   SheetId sheet_;
   Area area_;
