@@ -1,6 +1,7 @@
 // corvane: starts the Qt host with the desktop's printers and clipboard and shows the main menu,
 // whose Load event starts the program.
 #include <QApplication>
+#include <clocale>
 
 #include "office/render/desktop_print_service.h"
 #include "shell/frm_main.h"
@@ -10,6 +11,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt hands the desktop's locale to the C library; the files the engines read and write spell
+  // numbers with a point whatever the desktop's decimal separator is.
+  std::setlocale(LC_NUMERIC, "C");
   ui::qt::QtHost host;
   office::render::DesktopPrintService printers;
   ui::qt::QtDesktopClipboard desktop_clipboard;
