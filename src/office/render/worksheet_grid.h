@@ -7,7 +7,8 @@
 
 namespace office::render {
 
-// The grid from A1 to the last row and column holding a cell; an empty sheet gives an empty grid.
+// The grid from A1 to the last row and column holding a cell, hidden columns left out; an empty
+// sheet gives an empty grid.
 SheetGrid GridOf(const office::excel::Worksheet& sheet);
 
 }  // namespace office::render

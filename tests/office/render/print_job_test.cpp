@@ -153,6 +153,14 @@ TEST_F(PrintJobTest, AWorksheetPrintsItsDisplayedTextsWidthsAndBold) {
   EXPECT_TRUE(grid.rows[2][1].align_right);
   EXPECT_TRUE(GridOf(xl.Workbooks().Add().Worksheets()(1)).rows.empty());
 
+  // A hidden column (private scores) is left out of the printout.
+  sheet.Range("C3").Value(office::excel::Value::Text("Private"));
+  sheet.Columns("B").Hidden(true);
+  const SheetGrid without_b = GridOf(sheet);
+  ASSERT_EQ(without_b.column_widths.size(), 2u);
+  EXPECT_EQ(without_b.rows[2][1].text, "Private");
+  sheet.Columns("B").Hidden(false);
+
   const std::string pdf = dir_.File("roster.pdf");
   Print(*SheetDocument(grid), {kPdfPrinterName, pdf, "roster", 1, true, PageGeometry{}});
   const std::string text = PdfText(pdf);
