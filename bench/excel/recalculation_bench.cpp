@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_book.h"
 #include "office/common/zip_package.h"
 #include "office/excel/calc/book.h"
 #include "office/excel/files/xlsx_reader.h"
@@ -20,17 +21,11 @@ constexpr int kRows = 20000;
 using bench_files::kFormulaColumns;
 using bench_files::RowFormula;
 
-struct Workbook {
-  office::excel::CalcEngine engine;
-  office::excel::Book book{engine};
-  office::excel::SheetId sheet = 0;
-};
+using bench_files::EmptyBook;
 
-std::unique_ptr<Workbook> Build() {
-  auto wb = std::make_unique<Workbook>();
+std::unique_ptr<bench_files::BenchBook> Build() {
+  auto wb = EmptyBook();
   wb->engine.Random().Seed(1);
-  wb->engine.SetCalculation(office::excel::CalculationMode::kManual);
-  wb->sheet = wb->book.AddSheet("Sheet1");
   auto& book = wb->book;
   office::excel::SheetId s = wb->sheet;
   for (int k = 0; k < 10; ++k) {
@@ -82,14 +77,6 @@ void BM_CalculateAfterOneChange(benchmark::State& state) {
 BENCHMARK(BM_CalculateAfterOneChange)->Unit(benchmark::kMicrosecond);
 
 constexpr int kColumnCells = 200000;
-
-// A manual-calculation book with one empty sheet.
-std::unique_ptr<Workbook> EmptyBook() {
-  auto wb = std::make_unique<Workbook>();
-  wb->engine.SetCalculation(office::excel::CalculationMode::kManual);
-  wb->sheet = wb->book.AddSheet("Sheet1");
-  return wb;
-}
 
 // Clearing A1:A200000 cell by cell from the top, as a range's ClearContents walks it.
 void BM_ClearColumnTopDown(benchmark::State& state) {

@@ -5,25 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "office/excel/calc/book.h"
+#include "bench_book.h"
 
 namespace {
 
-struct Workbook {
-  office::excel::CalcEngine engine;
-  office::excel::Book book{engine};
-  office::excel::SheetId sheet = 0;
-};
-
-std::unique_ptr<Workbook> MakeBook() {
-  auto wb = std::make_unique<Workbook>();
-  wb->engine.SetCalculation(office::excel::CalculationMode::kManual);
-  wb->sheet = wb->book.AddSheet("Sheet1");
-  return wb;
-}
+using bench_files::EmptyBook;
 
 void BM_SearchStarsOverLongText(benchmark::State& state) {
-  auto wb = MakeBook();
+  auto wb = EmptyBook();
   wb->book.SetFormula(wb->sheet, {0, 1}, "=SEARCH(\"*aA*aAb\",REPT(\"a\",30101))");
   for (auto _ : state) {
     wb->book.CalculateFull();
@@ -35,7 +24,7 @@ BENCHMARK(BM_SearchStarsOverLongText)->Unit(benchmark::kMillisecond);
 constexpr int kRows = 100000;
 
 void BM_CountIfWildcardOverLongColumn(benchmark::State& state) {
-  auto wb = MakeBook();
+  auto wb = EmptyBook();
   for (int r = 0; r < kRows; ++r) {
     wb->book.SetValue(wb->sheet, {r, 0},
                       office::excel::Value::Text("item " + std::to_string(r * 7919 % kRows) +
