@@ -94,14 +94,16 @@ struct ForeignFailureNumbers {
 // file /x/grades.xls"). Call it only inside a catch block.
 [[noreturn]] void RethrowAsOfficeError(const std::string& what, ForeignFailureNumbers numbers);
 
-// Runs an engine call on a file (an open, a save, a close) so that nothing but office::Error
-// leaves it: running out of memory, a file-system error or any library's exception becomes an
-// office::Error naming the file. `what` says what the call does ("open the file /x/exam.doc").
+// Runs an engine call on a file (an open, a save, a close) so that no standard exception but
+// office::Error leaves it: running out of memory, a file-system error or any library's exception
+// becomes an office::Error naming the file. `what` says what the call does ("open the file
+// /x/exam.doc"). What is no std::exception can only come from the program's own callbacks (a save
+// prompt ending the program at once) and passes as it is.
 template <class Call>
 decltype(auto) CallOnFile(const std::string& what, ForeignFailureNumbers numbers, Call&& call) {
   try {
     return std::forward<Call>(call)();
-  } catch (...) {
+  } catch (const std::exception&) {
     RethrowAsOfficeError(what, numbers);
   }
 }

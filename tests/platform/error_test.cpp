@@ -52,8 +52,8 @@ TEST(CallOnFile, OnlyOfficeErrorsLeaveItNamingTheFile) {
                                                  std::make_error_code(std::errc::io_error));
        },
        err::kFolderNotWritable, "Cannot save the file /x/grades.xls: filesystem error"},
-      {"any other exception", [] { throw 42; }, err::kFolderNotWritable,
-       "Cannot save the file /x/grades.xls: an unexpected failure."},
+      {"any other standard exception", [] { throw std::runtime_error("zip"); },
+       err::kFolderNotWritable, "Cannot save the file /x/grades.xls: zip."},
       {"an office error, as it is",
        [] { throw Error(err::kPermissionDenied, "Permission denied"); }, err::kPermissionDenied,
        "Permission denied"},
@@ -68,6 +68,9 @@ TEST(CallOnFile, OnlyOfficeErrorsLeaveItNamingTheFile) {
     }
   }
   EXPECT_EQ(CallOnFile("open", kNumbers, [] { return 7; }), 7);
+  // The program's own signals (ending the program at once from a prompt) pass as they are.
+  struct Signal {};
+  EXPECT_THROW(CallOnFile("open", kNumbers, [] { throw Signal{}; }), Signal);
 }
 
 }  // namespace
