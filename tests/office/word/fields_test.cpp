@@ -219,7 +219,7 @@ TEST_F(FieldsTest, IncludeTextInsertsTheBookmarkOfAFile) {
 // ends come before starts.
 std::string Marked(const Document& doc, const office::word::Range& live) {
   const Story& s = doc.Content().Data()->model.story;
-  const std::u32string text = s.Text();
+  const std::u32string text(s.Text());
   const Selection sel = doc.ActiveWindow().Selection();
   std::string out;
   for (long p = 0; p <= s.Length(); ++p) {
