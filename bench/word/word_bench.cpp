@@ -202,6 +202,16 @@ struct LinkedApplications {
   Application word;
 };
 
+// The sizes each of the benchmarks below runs at, and how its time grows with them.
+void Pages(benchmark::internal::Benchmark* b) {
+  b->Arg(60)->Arg(240)->Arg(960)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+// Closes an edited document without saving and lets it go, which a benchmark leaves untimed.
+void Close(Document doc) {
+  doc.Close(SaveOptions::kDoNotSaveChanges);
+}
+
 void BM_OpenPages(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
   const std::string& path = LinkedDocumentPath(pages);
@@ -213,7 +223,7 @@ void BM_OpenPages(benchmark::State& state) {
   }
   state.SetComplexityN(pages);
 }
-BENCHMARK(BM_OpenPages)->Arg(60)->Arg(240)->Arg(960)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OpenPages)->Apply(Pages);
 
 void BM_UpdateLinksPages(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
@@ -226,62 +236,41 @@ void BM_UpdateLinksPages(benchmark::State& state) {
   state.counters["fields"] = static_cast<double>(fields);
   state.SetComplexityN(pages);
 }
-BENCHMARK(BM_UpdateLinksPages)
-    ->Arg(60)
-    ->Arg(240)
-    ->Arg(960)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_UpdateLinksPages)->Apply(Pages);
+
+// Opens the document of the benchmark's size afresh for each run (untimed) and unlinks its fields.
+void UnlinkPages(benchmark::State& state, void (*unlink)(Document&)) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string& path = LinkedDocumentPath(pages);
+  LinkedApplications apps;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Document doc = apps.word.Documents().Open(path);
+    state.ResumeTiming();
+    unlink(doc);
+    state.PauseTiming();
+    if (doc.Fields().Count() != 0) state.SkipWithError("a field stayed");
+    Close(std::move(doc));
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(pages);
+}
 
 // Fields.Unlink on the whole document.
 void BM_UnlinkAllPages(benchmark::State& state) {
-  const int pages = static_cast<int>(state.range(0));
-  const std::string& path = LinkedDocumentPath(pages);
-  LinkedApplications apps;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Document doc = apps.word.Documents().Open(path);
-    state.ResumeTiming();
-    doc.Fields().Unlink();
-    state.PauseTiming();
-    if (doc.Fields().Count() != 0) state.SkipWithError("a field stayed");
-    doc.Close(SaveOptions::kDoNotSaveChanges);
-    state.ResumeTiming();
-  }
-  state.SetComplexityN(pages);
+  UnlinkPages(state, [](Document& doc) { doc.Fields().Unlink(); });
 }
-BENCHMARK(BM_UnlinkAllPages)
-    ->Arg(60)
-    ->Arg(240)
-    ->Arg(960)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_UnlinkAllPages)->Apply(Pages);
 
 // Field.Unlink on each field in turn while enumerating them, as a program keeping some kinds does.
 void BM_UnlinkEachFieldPages(benchmark::State& state) {
-  const int pages = static_cast<int>(state.range(0));
-  const std::string& path = LinkedDocumentPath(pages);
-  LinkedApplications apps;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Document doc = apps.word.Documents().Open(path);
-    state.ResumeTiming();
+  UnlinkPages(state, [](Document& doc) {
     for (office::word::Field f : doc.Fields()) {
       if (f.Type() == field_type::kLink) f.Unlink();
     }
-    state.PauseTiming();
-    if (doc.Fields().Count() != 0) state.SkipWithError("a field stayed");
-    doc.Close(SaveOptions::kDoNotSaveChanges);
-    state.ResumeTiming();
-  }
-  state.SetComplexityN(pages);
+  });
 }
-BENCHMARK(BM_UnlinkEachFieldPages)
-    ->Arg(60)
-    ->Arg(240)
-    ->Arg(960)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_UnlinkEachFieldPages)->Apply(Pages);
 
 void BM_SavePages(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
@@ -293,7 +282,7 @@ void BM_SavePages(benchmark::State& state) {
   fs::remove(out);
   state.SetComplexityN(pages);
 }
-BENCHMARK(BM_SavePages)->Arg(60)->Arg(240)->Arg(960)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SavePages)->Apply(Pages);
 
 }  // namespace
 
