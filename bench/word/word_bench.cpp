@@ -1,11 +1,16 @@
 // The Word engine on a testbank-sized document: 60 pages holding 100 bookmarked questions with 500
 // LINK fields. Opens, edits (updates every link, repairs one question, unlinks the fields) and
-// saves.
+// saves. Then the same kind of document at 60, 240 and 960 pages (about 8 LINK fields a page)
+// whose links read a workbook the benchmark makes, to show how open, update, unlink and save grow
+// with the document.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/workbook_link_source.h"
 #include "office/word/files/docx_writer.h"
 #include "office/word/files/file_format.h"
 #include "office/word/object_model/word.h"
@@ -31,9 +36,11 @@ void Append(Story& s, std::u32string_view text, std::uint32_t format = 0) {
   for (char32_t c : text) s.Append(c, format, 0);
 }
 
-// 100 questions of about 2,300 characters each (a heading, a stem with five linked numbers,
-// five choices and the answer marker): about 60 pages of 12-point text.
-std::string MakeTestbank() {
+// Questions of about 2,300 characters each (a heading, a stem with five linked numbers, five
+// choices and the answer marker), 100 of them to about 60 pages of 12-point text. The links of
+// question q read the cells R<q>C1 to R<q>C5 of the sheet FIN of the file.
+std::string MakeTestbank(int questions = 100,
+                         const std::string& link_file = "/home/t/tb\\\\FIN\\\\FIN.xls") {
   DocumentModel m;
   Story& s = m.story;
   s.Reset();
@@ -43,7 +50,7 @@ std::string MakeTestbank() {
   const std::u32string filler =
       U"A sample of a chemical compound is heated in a closed container while its pressure and "
       U"temperature are recorded by the student at regular intervals during the experiment. ";
-  for (int q = 1; q <= 100; ++q) {
+  for (int q = 1; q <= questions; ++q) {
     const std::string code = "FN" + std::to_string(100 + q);
     const long start = s.Length();
     Append(s, std::u32string(code.begin(), code.end()) + U" Question about gases");
@@ -52,7 +59,7 @@ std::string MakeTestbank() {
     for (int f = 1; f <= 5; ++f) {
       Append(s, U" value ");
       s.Append(ch::kFieldBegin, 0, 0, s.AddObject(FieldData{}));
-      const std::string code_text = " LINK Excel.Sheet.8 \"/home/t/tb\\\\FIN\\\\FIN.xls\" \"FIN!R" +
+      const std::string code_text = " LINK Excel.Sheet.8 \"" + link_file + "\" \"FIN!R" +
                                     std::to_string(q) + "C" + std::to_string(f) + "\" \\a \\t ";
       Append(s, std::u32string(code_text.begin(), code_text.end()));
       s.Append(ch::kFieldSeparator, 0);
@@ -139,6 +146,143 @@ void BM_Save(benchmark::State& state) {
   fs::remove(out);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// ---- Documents of 60, 240 and 960 pages whose LINK fields read a generated workbook. ----
+
+constexpr int kLargestPages = 960;
+
+// 100 questions to 60 pages, five links each: about 8 LINK fields a page.
+int QuestionsOf(int pages) {
+  return pages * 100 / 60;
+}
+
+// A sheet FIN of amounts shown with thousands separators ("42,500"): a cell for every link of the
+// largest document.
+const std::string& LinkedWorkbookPath() {
+  static const std::string path = [] {
+    const std::string p = (fs::temp_directory_path() / "corvane-word-bench-links.xlsx").string();
+    office::excel::Application xl;
+    office::excel::Workbook wb = xl.Workbooks().Add();
+    office::excel::Worksheet sheet = wb.Worksheets()(1);
+    sheet.Name("FIN");
+    const int rows = QuestionsOf(kLargestPages);
+    sheet.Range("A1:E" + std::to_string(rows)).NumberFormat("#,##0");
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= 5; ++c)
+        sheet.Cells(r, c).Value(office::excel::Value::Number(r * 1000.0 + c * 500.0));
+    }
+    wb.SaveAs(p);
+    return p;
+  }();
+  return path;
+}
+
+// The document of that many pages, written once.
+const std::string& LinkedDocumentPath(int pages) {
+  static std::map<int, std::string> paths;
+  std::string& path = paths[pages];
+  if (path.empty()) {
+    path = (fs::temp_directory_path() / ("corvane-word-bench-" + std::to_string(pages) + ".docx"))
+               .string();
+    WriteFileAtomically(path, MakeTestbank(QuestionsOf(pages), LinkedWorkbookPath()));
+  }
+  return path;
+}
+
+// A word application whose links read the workbook open in a spreadsheet application.
+struct LinkedApplications {
+  LinkedApplications() {
+    xl.Workbooks().Open(LinkedWorkbookPath());
+    source.Watch(xl);
+    word.SetLinkSource(&source);
+    word.Options().UpdateLinksAtOpen(false);
+  }
+  office::excel::Application xl;
+  office::excel::WorkbookLinkSource source;
+  Application word;
+};
+
+// The sizes each of the benchmarks below runs at, and how its time grows with them.
+void Pages(benchmark::internal::Benchmark* b) {
+  b->Arg(60)->Arg(240)->Arg(960)->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+// Closes an edited document without saving and lets it go, which a benchmark leaves untimed.
+void Close(Document doc) {
+  doc.Close(SaveOptions::kDoNotSaveChanges);
+}
+
+void BM_OpenPages(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string& path = LinkedDocumentPath(pages);
+  LinkedApplications apps;
+  for (auto _ : state) {
+    Document doc = apps.word.Documents().Open(path);
+    benchmark::DoNotOptimize(doc.Fields().Count());
+    doc.Close();
+  }
+  state.SetComplexityN(pages);
+}
+BENCHMARK(BM_OpenPages)->Apply(Pages);
+
+void BM_UpdateLinksPages(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  LinkedApplications apps;
+  Document doc = apps.word.Documents().Open(LinkedDocumentPath(pages));
+  const long fields = doc.Fields().Count();
+  for (auto _ : state) {
+    if (doc.Fields().Update() != 0) state.SkipWithError("a link failed");
+  }
+  state.counters["fields"] = static_cast<double>(fields);
+  state.SetComplexityN(pages);
+}
+BENCHMARK(BM_UpdateLinksPages)->Apply(Pages);
+
+// Opens the document of the benchmark's size afresh for each run (untimed) and unlinks its fields.
+void UnlinkPages(benchmark::State& state, void (*unlink)(Document&)) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string& path = LinkedDocumentPath(pages);
+  LinkedApplications apps;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Document doc = apps.word.Documents().Open(path);
+    state.ResumeTiming();
+    unlink(doc);
+    state.PauseTiming();
+    if (doc.Fields().Count() != 0) state.SkipWithError("a field stayed");
+    Close(std::move(doc));
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(pages);
+}
+
+// Fields.Unlink on the whole document.
+void BM_UnlinkAllPages(benchmark::State& state) {
+  UnlinkPages(state, [](Document& doc) { doc.Fields().Unlink(); });
+}
+BENCHMARK(BM_UnlinkAllPages)->Apply(Pages);
+
+// Field.Unlink on each field in turn while enumerating them, as a program keeping some kinds does.
+void BM_UnlinkEachFieldPages(benchmark::State& state) {
+  UnlinkPages(state, [](Document& doc) {
+    for (office::word::Field f : doc.Fields()) {
+      if (f.Type() == field_type::kLink) f.Unlink();
+    }
+  });
+}
+BENCHMARK(BM_UnlinkEachFieldPages)->Apply(Pages);
+
+void BM_SavePages(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  LinkedApplications apps;
+  Document doc = apps.word.Documents().Open(LinkedDocumentPath(pages));
+  const std::string out =
+      (fs::temp_directory_path() / "corvane-word-bench-pages-save.doc").string();
+  for (auto _ : state) doc.SaveAs(out);
+  fs::remove(out);
+  state.SetComplexityN(pages);
+}
+BENCHMARK(BM_SavePages)->Apply(Pages);
 
 }  // namespace
 

@@ -31,9 +31,9 @@ std::string Package(std::string_view document, std::string_view styles) {
 }
 
 // The story keeps its paragraph and field indexes current across edits; they must equal a fresh
-// scan of its text.
+// scan of its text, whether looked up one field at a time or listed whole.
 void CheckIndexes(const office::word::Story& s) {
-  const std::u32string& text = s.Text();
+  const std::u32string text(s.Text());
   long paragraphs = 0;
   std::vector<office::word::FieldSpan> fields;
   std::vector<std::size_t> open;
@@ -41,8 +41,8 @@ void CheckIndexes(const office::word::Story& s) {
     const char32_t c = text[static_cast<std::size_t>(i)];
     if (office::word::IsParagraphEnd(c)) ++paragraphs;
     if (c == office::word::ch::kFieldBegin) {
-      open.push_back(fields.size());
-      fields.push_back({i, -1, -1, 0});
+      fields.push_back({i, -1, -1, s.ObjectIdAt(i), static_cast<int>(open.size())});
+      open.push_back(fields.size() - 1);
     } else if (c == office::word::ch::kFieldSeparator && !open.empty()) {
       fields[open.back()].separator = i;
     } else if (c == office::word::ch::kFieldEnd && !open.empty()) {
@@ -51,6 +51,13 @@ void CheckIndexes(const office::word::Story& s) {
     }
   }
   if (paragraphs != s.ParagraphCount() || !open.empty()) __builtin_trap();
+  if (s.FieldCount() != static_cast<long>(fields.size())) __builtin_trap();
+  if (!fields.empty() && s.FieldAt(0).begin != fields[0].begin) __builtin_trap();
+  for (const auto& f : fields) {
+    const auto kept = s.FieldByObject(f.object);
+    if (!kept || kept->begin != f.begin || kept->end != f.end || kept->depth != f.depth)
+      __builtin_trap();
+  }
   const auto& cached = s.Fields();
   if (cached.size() != fields.size()) __builtin_trap();
   for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -85,6 +92,17 @@ void Exercise(const std::string& bytes) {
       s.SetFieldResult(field.object, U"12.5", 0);
       break;
     }
+    CheckIndexes(s);
+    std::vector<office::word::TextReplacement> results;
+    for (const auto& field : s.Fields()) {
+      if (s.ResultIsPlainText(field, U"7"))
+        results.push_back({field.ResultStart(), field.ResultEnd(), U"7", 0});
+    }
+    s.ReplaceTexts(results);
+    CheckIndexes(s);
+    if (s.FieldCount() > 0) s.UnlinkField(s.FieldAt(0));
+    CheckIndexes(s);
+    s.UnlinkFields(s.FieldsTouching(n / 3, n / 2));
     CheckIndexes(s);
     s.InsertText(s.Length() / 2, U"x\r\ty", 0);
     CheckIndexes(s);

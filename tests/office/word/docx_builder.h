@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,7 +69,7 @@ inline std::string MakeDocx(const std::string& body, const std::string& styles =
 
 // The story's text with marks spelled out: paragraph "¶", cell/row "¤", field begin "{",
 // separator "|", end "}", object "#", tab "→", page break "▼".
-inline std::string Spelled(const std::u32string& text) {
+inline std::string Spelled(std::u32string_view text) {
   std::string out;
   for (char32_t c : text) {
     switch (c) {

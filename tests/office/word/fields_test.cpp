@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <map>
 
 #include "office/word/docx_builder.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/bookmarks.h"
 #include "office/word/object_model/range.h"
+#include "office/word/object_model/selection.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
@@ -18,6 +22,7 @@ namespace office::word {
 namespace {
 
 using corvane::testing::MakeDocx;
+using corvane::testing::Spelled;
 using corvane::testing::TempDir;
 
 class FakeLinkSource : public office::LinkSource {
@@ -208,6 +213,150 @@ TEST_F(FieldsTest, IncludeTextInsertsTheBookmarkOfAFile) {
   EXPECT_EQ(fields.LastUpdateFailures()[1].index, 2);
   EXPECT_NE(fields.LastUpdateFailures()[1].reason.find("NOPE"), std::string::npos);
 }
+
+// The story spelled out (see Spelled) with each bookmark shown where it starts ("<X") and ends
+// ("X>"; an empty one "<X>"), the live range "[" "]" and the selection "«" "»". At one position
+// ends come before starts.
+std::string Marked(const Document& doc, const office::word::Range& live) {
+  const Story& s = doc.Content().Data()->model.story;
+  const std::u32string text(s.Text());
+  const Selection sel = doc.ActiveWindow().Selection();
+  std::string out;
+  for (long p = 0; p <= s.Length(); ++p) {
+    std::vector<std::string> ends, starts;
+    for (const BookmarkMark& b : s.Bookmarks()) {
+      if (b.start == b.end) {
+        if (b.start == p) starts.push_back("<" + b.name + ">");
+        continue;
+      }
+      if (b.end == p) ends.push_back(b.name + ">");
+      if (b.start == p) starts.push_back("<" + b.name);
+    }
+    std::sort(ends.begin(), ends.end());
+    std::sort(starts.begin(), starts.end());
+    for (const std::string& e : ends) out += e;
+    if (live.End() == p) out += "]";
+    if (sel.End() == p) out += "»";
+    if (sel.Start() == p) out += "«";
+    if (live.Start() == p) out += "[";
+    for (const std::string& b : starts) out += b;
+    if (p < s.Length()) out += Spelled(text.substr(static_cast<std::size_t>(p), 1));
+  }
+  return out;
+}
+
+// A paragraph "a" LINK "b" LINK "c" IF "d": the LINK results are bold; the IF field holds a REF
+// field in its code and a LINK field as its result.
+std::string FieldsWithNeighbours() {
+  return "<w:p><w:r><w:t>a</w:t></w:r>" + Field(" LINK E x i1 ", "12") + "<w:r><w:t>b</w:t></w:r>" +
+         Field(" LINK E x i2 ", "345") +
+         "<w:r><w:t>c</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+         "<w:r><w:instrText xml:space=\"preserve\"> IF </w:instrText></w:r>" +
+         Field(" REF r ", "r") + "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+         Field(" LINK E x i3 ", "in") +
+         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>d</w:t></w:r></w:p>";
+}
+
+struct MarksCase {
+  const char* what;
+  std::function<void(Document&)> edit;
+  const char* marked;  // the story and its marks afterwards
+  const char* text;    // Range.Text of the whole story afterwards
+  const char* bold;    // the characters in bold, in story order
+};
+
+class FieldMarksTest : public FieldsTest, public ::testing::WithParamInterface<MarksCase> {};
+
+// Updating and unlinking, whether field by field or all at once, move the bookmarks, live ranges
+// and the selection around and inside the fields, and keep the results' formats.
+TEST_P(FieldMarksTest, MarksMoveWithTheFields) {
+  source.cells["x|i1"] = "9876";
+  source.cells["x|i2"] = "0";
+  source.cells["x|i3"] = "new";
+  Document doc = Open(FieldsWithNeighbours());
+  const auto fields = doc.Content().Data()->model.story.Fields();
+  ASSERT_EQ(fields.size(), 5u);
+  const FieldSpan f1 = fields[0], f2 = fields[1], outer = fields[2], ref = fields[3],
+                  inner = fields[4];
+  const struct {
+    const char* name;
+    long start, end;
+  } marks[] = {
+      {"A", f1.begin, f1.begin},          // before a field
+      {"B", f1.begin + 2, f1.begin + 2},  // in its code
+      {"C", f1.separator, f1.separator},  // at its separator
+      {"D", f1.ResultStart(), f1.ResultStart()},
+      {"E", f1.ResultStart() + 1, f1.ResultStart() + 1},  // inside its result
+      {"F", f1.end, f1.end},                              // at its end mark
+      {"G", f1.end + 1, f1.end + 1},                      // after it
+      {"H", f1.ResultStart(), f1.ResultEnd()},            // its result
+      {"I", f1.begin, f1.end + 1},                        // the whole field
+      {"J", f1.ResultStart() + 1, f2.ResultStart() + 2},  // from one result into the next
+      {"K", f1.separator, f1.separator + 1},              // its separator only
+      {"L", f1.begin + 2, f1.ResultStart() + 1},          // from its code into its result
+      {"M", f2.ResultEnd(), f2.end + 2},                  // its end mark and the text after it
+      {"N", ref.ResultStart(), ref.ResultEnd()},          // a result inside a code
+      {"O", outer.separator + 1, inner.ResultEnd()},  // a field in a result, to its result's end
+      {"P", inner.ResultStart(), inner.ResultStart() + 1},
+      {"Q", outer.ResultEnd(), outer.ResultEnd()},
+  };
+  for (const auto& m : marks) doc.Bookmarks().Add(m.name, doc.Range(m.start, m.end));
+  const office::word::Range live = doc.Range(f1.ResultStart() + 1, inner.ResultStart() + 1);
+  doc.Range(f2.ResultStart() + 1, f2.ResultEnd()).Select();
+
+  GetParam().edit(doc);
+
+  EXPECT_EQ(Marked(doc, live), GetParam().marked);
+  EXPECT_EQ(doc.Content().Text(), GetParam().text);
+  // Every character keeps its format: the results bold, the text and codes around them not.
+  std::string bold;
+  for (long p = 0; p + 1 < doc.Content().End(); ++p) {
+    const office::word::Range c = doc.Range(p, p + 1);
+    if (c.Font().Bold() == true) bold += c.Text();
+  }
+  EXPECT_EQ(bold, GetParam().bold);
+}
+
+// What the updates show: a mark at a result's start stays there, one inside stays at its offset
+// (or at the new result's end when that is shorter), one at the result's end follows the new end.
+constexpr char kUpdated[] =
+    "a<A><I{ <B><LLINK E x i1 <C><K|K><D><H9L>[<E><J876H><F>}I><G>b{ LINK E x i2 |0J>»«<M}cM>"
+    "{ IF { REF r |<NrN>}|<O{ LINK E x i3 |<PnP>]ewO>}<Q>}d¶";
+// What the unlinks show: marks inside a removed code or on a separator go; the others close up
+// on the result that stays.
+constexpr char kUnlinked[] = "a<A><D><H<I<L1L>[<E><J2H>I><F><G>b3«4J>5»<McM><O<PiP>]nO><Q>d¶";
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, FieldMarksTest,
+    ::testing::Values(MarksCase{"Fields.Update",
+                                [](Document& d) { EXPECT_EQ(d.Fields().Update(), 0); }, kUpdated,
+                                "a9876b0cnewd\r", "98760rnew"},
+                      MarksCase{"Field.Update one by one",
+                                [](Document& d) {
+                                  for (office::word::Field f : d.Fields()) f.Update();
+                                },
+                                kUpdated, "a9876b0cnewd\r", "98760rnew"},
+                      MarksCase{"Range.Fields.Update",
+                                [](Document& d) { EXPECT_EQ(d.Content().Fields().Update(), 0); },
+                                kUpdated, "a9876b0cnewd\r", "98760rnew"},
+                      MarksCase{"Fields.Unlink", [](Document& d) { d.Fields().Unlink(); },
+                                kUnlinked, "a12b345cind\r", "12345in"},
+                      MarksCase{"Field.Unlink while iterating",
+                                [](Document& d) {
+                                  for (office::word::Field f : d.Fields()) f.Unlink();
+                                },
+                                kUnlinked, "a12b345cind\r", "12345in"},
+                      MarksCase{"Fields.Item(1).Unlink until none is left",
+                                [](Document& d) {
+                                  while (d.Fields().Count() > 0) d.Fields().Item(1).Unlink();
+                                },
+                                kUnlinked, "a12b345cind\r", "12345in"},
+                      MarksCase{"Range.Fields.Unlink, then the rest",
+                                [](Document& d) {
+                                  d.Bookmarks().Item("M").Range().Fields().Unlink();
+                                  d.Content().Fields().Unlink();
+                                },
+                                kUnlinked, "a12b345cind\r", "12345in"}));
 
 TEST_F(FieldsTest, HyperlinkAndEmbedStayAsTheyAre) {
   Document doc = Open("<w:p>" + Field(" HYPERLINK \"http://x\" ", "site") +

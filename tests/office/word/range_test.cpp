@@ -9,6 +9,7 @@
 
 #include "office/word/docx_builder.h"
 #include "office/word/object_model/application.h"
+#include "office/word/object_model/bookmarks.h"
 #include "office/word/object_model/font.h"
 #include "office/word/object_model/paragraph_format.h"
 #include "office/word/object_model/paragraphs.h"
@@ -251,6 +252,51 @@ TEST_F(RangeTest, RangesFollowEditsElsewhere) {
   doc.Range(3, 3).InsertAfter("x");  // inside: the range grows
   EXPECT_EQ(r.Text(), "4x5");
 }
+
+// A LINK field showing "42,500" with a bookmark X around its result, its start and end placed by
+// the pieces given (each empty or a bookmark element) before and after the separator and the end.
+std::string LinkWithBookmark(const std::string& in_code, const std::string& before_separator,
+                             const std::string& after_separator, const std::string& before_end,
+                             const std::string& after_end) {
+  return "<w:p><w:r><w:t>x=</w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>"
+         "<w:instrText xml:space=\"preserve\"> LINK Excel.Sheet.8 \"/b.xls\" \"S!R1C1\" "
+         "</w:instrText>"
+         "</w:r>" +
+         in_code + "<w:r><w:instrText xml:space=\"preserve\">\\a </w:instrText></w:r>" +
+         before_separator + "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + after_separator +
+         "<w:r><w:t>42,500</w:t></w:r>" + before_end +
+         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + after_end +
+         "<w:r><w:t>;</w:t></w:r></w:p>";
+}
+
+struct InsideFieldCase {
+  std::string in_code, before_separator, after_separator, before_end, after_end;
+  std::string text;
+};
+
+class RangeInsideFieldTest : public RangeTest,
+                             public ::testing::WithParamInterface<InsideFieldCase> {};
+
+// A range that starts inside a field shows neither the field's separator nor its end mark.
+TEST_P(RangeInsideFieldTest, TextShowsNoSeparatorOrEndMark) {
+  const InsideFieldCase& c = GetParam();
+  Document doc = Open(LinkWithBookmark(c.in_code, c.before_separator, c.after_separator,
+                                       c.before_end, c.after_end));
+  EXPECT_EQ(doc.Bookmarks().Item("X").Range().Text(), c.text);
+  EXPECT_EQ(doc.Content().Text(), "x=42,500;\r");
+}
+
+const std::string kStart = "<w:bookmarkStart w:id=\"7\" w:name=\"X\"/>";
+const std::string kEnd = "<w:bookmarkEnd w:id=\"7\"/>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bookmarks, RangeInsideFieldTest,
+    ::testing::Values(
+        InsideFieldCase{"", "", kStart, "", kEnd, "42,500"},        // the result and the end mark
+        InsideFieldCase{"", "", kStart, kEnd, "", "42,500"},        // the result
+        InsideFieldCase{"", kStart, "", kEnd, "", "42,500"},        // the separator and the result
+        InsideFieldCase{"", kStart, "", "", kEnd, "42,500"},        // ... and the end mark
+        InsideFieldCase{kStart, "", "", "", kEnd, "\\a 42,500"}));  // from inside the code
 
 }  // namespace
 }  // namespace office::word

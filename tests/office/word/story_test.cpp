@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <random>
+#include <tuple>
+#include <vector>
+
 #include "office/word/docx_builder.h"
 
 namespace office::word {
@@ -243,6 +250,217 @@ TEST(StoryTest, FieldIndexFollowsEdits) {
   ASSERT_TRUE(f);
   EXPECT_EQ(f->begin, 4);
   EXPECT_EQ(f->end, 16);
+}
+
+// ---- Many edits at once, against the same edits one at a time. ----
+
+// A story's text and marks edited the plain way, one erasure or replacement after the other, each
+// moving the marks as a single edit does: what the story's batches and indexes must match.
+struct PlainStory {
+  std::u32string text;
+  std::vector<std::uint32_t> objects;  // per character: the field object of a begin mark, else 0
+  std::vector<BookmarkMark> bookmarks;
+  std::vector<Span> spans;
+
+  explicit PlainStory(const Story& s) : text(s.Text()), bookmarks(s.Bookmarks()) {
+    for (long i = 0; i < s.Length(); ++i)
+      objects.push_back(s.At(i) == ch::kFieldBegin ? s.ObjectIdAt(i) : 0);
+  }
+  // Erasing [start, end): a bookmark whose whole text goes goes with it (an empty one when it lies
+  // strictly inside); the other marks close up.
+  void Erase(long start, long end) {
+    text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    objects.erase(objects.begin() + start, objects.begin() + end);
+    auto map = [&](long x) { return x <= start ? x : x >= end ? x - (end - start) : start; };
+    std::erase_if(bookmarks, [&](BookmarkMark& b) {
+      if (b.start < b.end ? start <= b.start && b.end <= end : start < b.start && b.start < end)
+        return true;
+      b.start = map(b.start);
+      b.end = map(b.end);
+      return false;
+    });
+    for (Span& sp : spans) sp = {map(sp.start), map(sp.end)};
+  }
+  // Replacing [start, end) by text: marks inside keep their offset, up to the new end; marks at
+  // the end follow the new end.
+  void Replace(long start, long end, std::u32string_view with) {
+    const long n = static_cast<long>(with.size());
+    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), with);
+    objects.erase(objects.begin() + start, objects.begin() + end);
+    objects.insert(objects.begin() + start, with.size(), 0);
+    auto map = [&](long x) {
+      if (x < start) return x;
+      if (x >= end) return x + n - (end - start);
+      return std::min(x, start + n);
+    };
+    for (BookmarkMark& b : bookmarks) b = {b.name, map(b.start), map(b.end)};
+    for (Span& sp : spans) sp = {map(sp.start), map(sp.end)};
+  }
+  std::optional<FieldSpan> Field(std::uint32_t object) const {
+    const auto begin = std::find(objects.begin(), objects.end(), object);
+    if (begin == objects.end()) return std::nullopt;
+    FieldSpan f{begin - objects.begin(), -1, -1, object};
+    int depth = 0;
+    for (long i = f.begin; f.end < 0; ++i) {
+      const char32_t c = text[static_cast<std::size_t>(i)];
+      depth += c == ch::kFieldBegin ? 1 : c == ch::kFieldEnd ? -1 : 0;
+      if (c == ch::kFieldSeparator && depth == 1) f.separator = i;
+      if (c == ch::kFieldEnd && depth == 0) f.end = i;
+    }
+    return f;
+  }
+  void Unlink(const FieldSpan& f) {
+    Erase(f.end, f.end + 1);
+    Erase(f.begin, f.separator >= 0 ? f.separator + 1 : f.end);
+  }
+};
+
+// Random stories: text with paragraph marks, fields nested in codes and in results, some without
+// a separator, bookmarks (empty ones too) and live spans anywhere.
+class RandomStory {
+ public:
+  explicit RandomStory(unsigned seed) : random_(seed) {
+    story.Reset();
+    Content(0);
+    story.Finish();
+    const long n = story.Length();
+    for (int k = 0; k < 8; ++k) {
+      const long a = Pick(n + 1), b = Pick(3) == 0 ? a : Pick(n + 1);
+      story.SetBookmark("B" + std::to_string(k), std::min(a, b), std::max(a, b));
+    }
+    for (int k = 0; k < 3; ++k) {
+      const long a = Pick(n + 1), b = Pick(n + 1);
+      spans.push_back(story.Track(std::min(a, b), std::max(a, b)));
+    }
+  }
+  long Pick(long n) { return std::uniform_int_distribution<long>(0, n - 1)(random_); }
+  std::u32string Letters() {
+    return std::u32string(static_cast<std::size_t>(Pick(4)), U'a' + Pick(3));
+  }
+  PlainStory Plain() const {
+    PlainStory p(story);
+    for (const auto& sp : spans) p.spans.push_back(*sp);
+    return p;
+  }
+
+  Story story;
+  std::vector<std::shared_ptr<Span>> spans;
+
+ private:
+  void Content(int depth) {
+    for (long items = depth == 0 ? 6 + Pick(6) : Pick(4); items >= 0; --items) {
+      const long what = Pick(6);
+      if (what == 0) {
+        story.Append(ch::kParagraph, 0);
+      } else if (what <= 2 && depth < 3) {
+        story.Append(ch::kFieldBegin, 0, 0, story.AddObject(FieldData{}));
+        Content(depth + 1);
+        if (Pick(4) != 0) {
+          story.Append(ch::kFieldSeparator, 0);
+          if (Pick(2) == 0) Content(depth + 1);
+        }
+        story.Append(ch::kFieldEnd, 0);
+      } else {
+        for (char32_t c : Letters()) story.Append(c, 0);
+      }
+    }
+  }
+  std::mt19937 random_;
+};
+
+void ExpectSame(const Story& s, const std::vector<std::shared_ptr<Span>>& spans,
+                const PlainStory& plain, unsigned seed) {
+  ASSERT_EQ(Spelled(s.Text()), Spelled(plain.text)) << "seed " << seed;
+  ASSERT_EQ(s.Bookmarks().size(), plain.bookmarks.size()) << "seed " << seed;
+  for (std::size_t k = 0; k < plain.bookmarks.size(); ++k) {
+    const BookmarkMark &a = s.Bookmarks()[k], &b = plain.bookmarks[k];
+    EXPECT_EQ(std::tie(a.name, a.start, a.end), std::tie(b.name, b.start, b.end))
+        << "seed " << seed;
+  }
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    EXPECT_EQ(std::make_pair(spans[k]->start, spans[k]->end),
+              std::make_pair(plain.spans[k].start, plain.spans[k].end))
+        << "seed " << seed;
+  }
+  // The indexes the story kept through the edits are what a fresh look finds.
+  std::vector<FieldSpan> fields;
+  for (std::uint32_t object : plain.objects) {
+    if (object != 0) fields.push_back(*plain.Field(object));
+  }
+  ASSERT_EQ(s.FieldCount(), static_cast<long>(fields.size())) << "seed " << seed;
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const FieldSpan kept = s.FieldAt(static_cast<long>(k));
+    EXPECT_EQ(std::tie(kept.begin, kept.separator, kept.end, kept.object),
+              std::tie(fields[k].begin, fields[k].separator, fields[k].end, fields[k].object))
+        << "seed " << seed;
+    int depth = 0;
+    for (const FieldSpan& f : fields) depth += f.begin < kept.begin && kept.end < f.end ? 1 : 0;
+    EXPECT_EQ(kept.depth, depth) << "seed " << seed;
+  }
+  EXPECT_EQ(s.ParagraphCount(), std::count_if(plain.text.begin(), plain.text.end(), IsParagraphEnd))
+      << "seed " << seed;
+  for (long start = 0; start <= s.Length(); start += 3) {
+    std::vector<std::uint32_t> touching, expected;
+    for (const FieldSpan& f : s.FieldsTouching(start, start + 2)) touching.push_back(f.object);
+    for (const FieldSpan& f : fields) {
+      if (f.begin < start + 2 && f.end >= start) expected.push_back(f.object);
+    }
+    EXPECT_EQ(touching, expected) << "seed " << seed << " at " << start;
+  }
+}
+
+TEST(StoryBatchTest, UnlinkingAllAtOnceIsUnlinkingOneAfterTheOther) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    RandomStory r(seed);
+    PlainStory plain = r.Plain();
+    // Later fields first, each as it stands when its turn comes.
+    const std::vector<FieldSpan> fields = r.story.Fields();
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+      plain.Unlink(*plain.Field(it->object));
+    r.story.UnlinkFields(fields);
+    ExpectSame(r.story, r.spans, plain, seed);
+  }
+}
+
+TEST(StoryBatchTest, UnlinkingOneByOneKeepsTheIndexesAsAFreshLookFindsThem) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    RandomStory r(seed);
+    PlainStory plain = r.Plain();
+    std::vector<std::uint32_t> objects;
+    for (const FieldSpan& f : r.story.Fields()) objects.push_back(f.object);
+    // Now the first field again and again, now one in the middle, now every field in turn.
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+      const long count = r.story.FieldCount();
+      if (count == 0) break;
+      const FieldSpan f = seed % 3 == 0 ? r.story.FieldAt(0)
+                          : seed % 3 == 1
+                              ? r.story.FieldAt(r.Pick(count))
+                              : r.story.FieldByObject(objects[k]).value_or(FieldSpan{-1});
+      if (f.begin < 0) continue;
+      plain.Unlink(*plain.Field(f.object));
+      r.story.UnlinkField(f);
+      ExpectSame(r.story, r.spans, plain, seed);
+      r.story.InsertText(r.Pick(r.story.Length()), U"xy", 0);  // an edit the indexes carry
+      plain = r.Plain();
+    }
+  }
+}
+
+TEST(StoryBatchTest, ReplacingResultsAtOnceIsReplacingThemOneAfterTheOther) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    RandomStory r(seed);
+    PlainStory plain = r.Plain();
+    std::vector<TextReplacement> replacements;
+    for (const FieldSpan& f : r.story.Fields()) {
+      const std::u32string text = r.Letters();
+      if (!r.story.ResultIsPlainText(f, text) || r.Pick(4) == 0) continue;
+      const FieldSpan now = *plain.Field(f.object);
+      plain.Replace(now.ResultStart(), now.ResultEnd(), text);
+      replacements.push_back({f.ResultStart(), f.ResultEnd(), text, 0});
+    }
+    r.story.ReplaceTexts(replacements);
+    ExpectSame(r.story, r.spans, plain, seed);
+  }
 }
 
 }  // namespace

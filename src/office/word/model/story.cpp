@@ -1,7 +1,8 @@
 #include "office/word/model/story.h"
 
 #include <algorithm>
-#include <functional>
+#include <cassert>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/case_folding.h"
@@ -112,6 +113,113 @@ bool IsParagraphEnd(char32_t c) {
   return c == ch::kParagraph || c == ch::kCellMark;
 }
 
+namespace {
+
+bool IsPlainText(char32_t c) {
+  return !IsParagraphEnd(c) && c != ch::kFieldBegin && c != ch::kFieldSeparator &&
+         c != ch::kFieldEnd && c != ch::kObject;
+}
+
+long Position(long pos) {
+  return pos;
+}
+
+long Begin(const FieldSpan& f) {
+  return f.begin;
+}
+
+// Sets each field's depth from the fields around it (fields in story order, nested properly).
+void AssignDepths(std::vector<FieldSpan>& fields) {
+  std::vector<long> open_ends;
+  for (FieldSpan& f : fields) {
+    while (!open_ends.empty() && open_ends.back() < f.begin) open_ends.pop_back();
+    f.depth = static_cast<int>(open_ends.size());
+    open_ends.push_back(f.end);
+  }
+}
+
+}  // namespace
+
+// Where positions go through the edits of one batch (in story order, apart): before an edit a
+// position stays; inside one it keeps its offset, up to the end of the new text; at an edit's end
+// and after it, it moves by what that edit added.
+class Story::EditMap {
+ public:
+  explicit EditMap(const std::vector<Edit>& edits) {
+    spans_.reserve(edits.size());
+    long shift = 0;
+    for (const Edit& e : edits) {
+      spans_.push_back({e.start, e.end, static_cast<long>(e.text.size()), shift});
+      shift += static_cast<long>(e.text.size()) - (e.end - e.start);
+    }
+    total_shift_ = shift;
+    if (!spans_.empty()) {
+      first_ = spans_.front().start;
+      last_ = spans_.back().end;
+    }
+  }
+  long TotalShift() const { return total_shift_; }
+  long Map(long x) const {
+    if (x < first_) return x;
+    if (x >= last_) return x + total_shift_;
+    return MapAmong(x);
+  }
+  // Moves a field's marks; most fields lie before the edits or after them, and move at once.
+  void Move(FieldSpan& f) const {
+    if (f.end < First()) return;
+    if (f.begin >= Last()) {
+      ShiftField(f, TotalShift());
+      return;
+    }
+    f.begin = Map(f.begin);
+    if (f.separator >= 0) f.separator = Map(f.separator);
+    f.end = Map(f.end);
+  }
+  // The first position an edit can move, and the end of the last edit (after which all move alike).
+  long First() const { return first_; }
+  long Last() const { return last_; }
+  // Whether the character at x is one of those replaced.
+  bool Removes(long x) const {
+    if (x < First() || x >= Last()) return false;
+    const auto it = FirstEndingAfter(x);
+    return it != spans_.end() && it->start <= x;
+  }
+  // Whether x lies strictly inside a replaced span.
+  bool StrictlyInside(long x) const {
+    if (x <= First() || x >= Last()) return false;
+    const auto it = FirstEndingAfter(x);
+    return it != spans_.end() && it->start < x;
+  }
+
+ private:
+  struct Span {
+    long start, end, length, shift_before;
+  };
+  long MapAmong(long x) const {
+    const auto it = std::lower_bound(spans_.begin(), spans_.end(), x,
+                                     [](const Span& s, long v) { return s.end < v; });
+    if (x < it->start) return x + it->shift_before;
+    if (x == it->end) return x + it->shift_before + it->length - (it->end - it->start);
+    return it->start + it->shift_before + std::min(x - it->start, it->length);
+  }
+  std::vector<Span>::const_iterator FirstEndingAfter(long x) const {
+    return std::upper_bound(spans_.begin(), spans_.end(), x,
+                            [](long v, const Span& s) { return v < s.end; });
+  }
+  std::vector<Span> spans_;
+  long first_ = 0, last_ = 0;
+  long total_shift_ = 0;
+};
+
+std::u32string Story::Text(long start, long end) const {
+  start = std::clamp(start, 0L, Length());
+  end = std::clamp(end, start, Length());
+  std::u32string out;
+  out.reserve(static_cast<std::size_t>(end - start));
+  for (long i = start; i < end; ++i) out.push_back(At(i));
+  return out;
+}
+
 Story::Story() {
   Reset();
   Append(ch::kParagraph, 0);
@@ -165,11 +273,14 @@ void Story::Finish() {
   ++version_;
 }
 
-void Story::MoveMarks(const std::function<void(long&)>& move) {
-  for (BookmarkMark& b : bookmarks_) {
+template <class Move, class Goes>
+void Story::MoveMarks(const Move& move, const Goes& goes) {
+  std::erase_if(bookmarks_, [&](BookmarkMark& b) {
+    if (goes(b)) return true;
     move(b.start);
     move(b.end);
-  }
+    return false;
+  });
   // Live spans whose holder let go are dropped on the way.
   std::erase_if(spans_, [&](const std::weak_ptr<Span>& w) {
     auto s = w.lock();
@@ -181,7 +292,7 @@ void Story::MoveMarks(const std::function<void(long&)>& move) {
 }
 
 void Story::BalanceFields() {
-  const std::vector<long> bad = UnbalancedFieldMarks(text_);
+  const std::vector<long> bad = UnbalancedFieldMarks(Text());
   for (auto it = bad.rbegin(); it != bad.rend(); ++it) RawErase(*it, *it + 1);
 }
 
@@ -219,18 +330,34 @@ void Story::CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
                          bool paragraph_marks_touched, bool field_marks_touched, long from,
                          long delta) {
   if (paragraphs_were_current && !paragraph_marks_touched) {
-    for (long& end : paragraph_ends_) {
-      if (end >= from) end += delta;
-    }
+    if (delta != 0) paragraph_ends_.ShiftFrom(paragraph_ends_.LowerBound(from, Position), delta);
     paragraph_index_version_ = version_;
   }
   if (fields_were_current && !field_marks_touched) {
-    for (FieldSpan& f : fields_) {
-      if (f.begin >= from) f.begin += delta;
-      if (f.separator >= from) f.separator += delta;
-      if (f.end >= from) f.end += delta;
+    if (delta != 0) {
+      const std::size_t first_after = fields_.LowerBound(from, Begin);
+      ForFieldsAround(from, first_after, [&](FieldSpan& f) {
+        if (f.separator >= from) f.separator += delta;
+        f.end += delta;
+      });
+      fields_.ShiftFrom(first_after, delta);
     }
     field_index_version_ = version_;
+  }
+}
+
+template <class Visit>
+void Story::ForFieldsAround(long pos, std::size_t first_after, const Visit& visit) const {
+  // Walking back, a field that ends before pos may still lie inside one that holds pos, up to the
+  // first field that no other field holds.
+  for (std::size_t i = first_after; i-- > 0;) {
+    FieldSpan f = fields_[i];
+    if (f.depth < 0) continue;
+    if (f.end >= pos) {
+      visit(f);
+      fields_.Set(i, f);
+    }
+    if (f.depth == 0) break;
   }
 }
 
@@ -246,12 +373,12 @@ void Story::RawInsert(long pos, std::u32string_view text, const std::vector<Attr
   if (n == 0) return;
   const bool paragraphs = paragraph_index_version_ == version_,
              fields = field_index_version_ == version_;
-  text_.insert(static_cast<std::size_t>(pos), text);
-  attrs_.insert(attrs_.begin() + pos, attrs.begin(), attrs.end());
+  text_.Replace(static_cast<std::size_t>(pos), 0, std::span(text.data(), text.size()));
+  attrs_.Replace(static_cast<std::size_t>(pos), 0, std::span(attrs));
   auto shift = [&](long& x) {
     if (x > pos) x += n;
   };
-  MoveMarks(shift);
+  MoveMarks(shift, [](const BookmarkMark&) { return false; });
   ++version_;
   CarryIndexes(paragraphs, fields, std::any_of(text.begin(), text.end(), IsParagraphEnd),
                std::any_of(text.begin(), text.end(), IsFieldMark), pos, n);
@@ -259,30 +386,60 @@ void Story::RawInsert(long pos, std::u32string_view text, const std::vector<Attr
 
 void Story::RawErase(long start, long end) {
   if (end <= start) return;
+  const std::function<bool(long)> empty_goes = [](long) { return true; };
+  ApplyEdits({{start, end, {}, 0}}, &empty_goes);
+}
+
+Story::EditMap Story::ApplyEdits(const std::vector<Edit>& edits,
+                                 const std::function<bool(long)>* empty_goes) {
+  EditMap map(edits);
+  if (edits.empty()) return map;
   const bool paragraphs = paragraph_index_version_ == version_,
              fields = field_index_version_ == version_;
-  const auto first = text_.begin() + start, last = text_.begin() + end;
-  const bool paragraph_marks = std::any_of(first, last, IsParagraphEnd);
-  const bool field_marks = std::any_of(first, last, IsFieldMark);
-  text_.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-  attrs_.erase(attrs_.begin() + start, attrs_.begin() + end);
-  std::erase_if(bookmarks_, [&](BookmarkMark& b) {
-    const bool whole =
-        b.start < b.end ? (start <= b.start && b.end <= end) : (start < b.start && b.start < end);
-    if (whole) return true;
-    b.start = AfterErase(b.start, start, end);
-    b.end = AfterErase(b.end, start, end);
-    return false;
-  });
-  std::erase_if(spans_, [&](const std::weak_ptr<Span>& w) {
-    auto s = w.lock();
-    if (!s) return true;
-    s->start = AfterErase(s->start, start, end);
-    s->end = AfterErase(s->end, start, end);
-    return false;
-  });
+  bool paragraph_marks = false, field_marks = false;
+  auto note = [&](char32_t c) {
+    paragraph_marks = paragraph_marks || IsParagraphEnd(c);
+    field_marks = field_marks || IsFieldMark(c);
+  };
+  // First to last, each edit where the ones before it moved it: the gap walks through once.
+  long shift = 0;
+  for (const Edit& e : edits) {
+    for (long i = e.start; i < e.end; ++i) note(At(i + shift));
+    std::for_each(e.text.begin(), e.text.end(), note);
+    const auto at = static_cast<std::size_t>(e.start + shift);
+    const auto count = static_cast<std::size_t>(e.end - e.start);
+    text_.Replace(at, count, std::span(e.text.data(), e.text.size()));
+    attrs_.Replace(at, count, e.text.size(), Attr{e.format, 0, 0});
+    shift += static_cast<long>(e.text.size()) - (e.end - e.start);
+  }
+  MoveMarks([&](long& x) { x = map.Map(x); },
+            [&](const BookmarkMark& b) {
+              if (!empty_goes || b.end < map.First() || b.start > map.Last()) return false;
+              if (b.start < b.end) return map.Map(b.start) == map.Map(b.end);
+              return map.StrictlyInside(b.start) && (*empty_goes)(b.start);
+            });
   ++version_;
-  CarryIndexes(paragraphs, fields, paragraph_marks, field_marks, end, start - end);
+  // The indexes: what lies among the edits moves one by one, what follows them all at once.
+  if (paragraphs && !paragraph_marks) {
+    const std::size_t last = paragraph_ends_.LowerBound(map.Last(), Position);
+    for (std::size_t i = paragraph_ends_.LowerBound(map.First(), Position); i < last; ++i)
+      paragraph_ends_.Set(i, map.Map(paragraph_ends_[i]));
+    paragraph_ends_.ShiftFrom(last, map.TotalShift());
+    paragraph_index_version_ = version_;
+  }
+  if (fields && !field_marks) {
+    const std::size_t first = fields_.LowerBound(map.First(), Begin),
+                      last = fields_.LowerBound(map.Last(), Begin);
+    ForFieldsAround(map.First(), first, [&](FieldSpan& f) { map.Move(f); });
+    for (std::size_t i = first; i < last; ++i) {
+      FieldSpan f = fields_[i];
+      map.Move(f);
+      fields_.Set(i, f);
+    }
+    fields_.ShiftFrom(last, map.TotalShift());
+    field_index_version_ = version_;
+  }
+  return map;
 }
 
 void Story::InsertText(long pos, std::u32string_view text, std::uint32_t format) {
@@ -421,36 +578,21 @@ void Story::Delete(long start, long end) {
 void Story::ReplaceText(long start, long end, std::u32string_view text, std::uint32_t format) {
   start = std::clamp(start, 0L, Length() - 1);
   end = std::clamp(end, start, Length() - 1);
-  const long old_len = end - start;
-  const long new_len = static_cast<long>(text.size());
-  const bool paragraphs = paragraph_index_version_ == version_,
-             fields = field_index_version_ == version_;
-  const bool paragraph_marks =
-      std::any_of(text_.begin() + start, text_.begin() + end, IsParagraphEnd) ||
-      std::any_of(text.begin(), text.end(), IsParagraphEnd);
-  const bool field_marks = std::any_of(text_.begin() + start, text_.begin() + end, IsFieldMark) ||
-                           std::any_of(text.begin(), text.end(), IsFieldMark);
-  text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(old_len), text);
-  if (new_len >= old_len) {
-    attrs_.insert(attrs_.begin() + end, static_cast<std::size_t>(new_len - old_len), Attr{});
-  } else {
-    attrs_.erase(attrs_.begin() + start + new_len, attrs_.begin() + end);
+  ApplyEdits({{start, end, text, format}});
+}
+
+void Story::ReplaceTexts(std::vector<TextReplacement> replacements) {
+  std::sort(replacements.begin(), replacements.end(),
+            [](const TextReplacement& a, const TextReplacement& b) { return a.start < b.start; });
+  std::vector<Edit> edits;
+  edits.reserve(replacements.size());
+  for (const TextReplacement& r : replacements) {
+    const long start = std::clamp(r.start, 0L, Length() - 1);
+    const long end = std::clamp(r.end, start, Length() - 1);
+    assert((edits.empty() || edits.back().end < start) && "replacements overlap or touch");
+    edits.push_back({start, end, r.text, r.format});
   }
-  for (long i = start; i < start + new_len; ++i)
-    attrs_[static_cast<std::size_t>(i)] = {format, 0, 0};
-  auto map = [&](long& x) {
-    if (x < start) return;
-    if (x > end) {
-      x += new_len - old_len;
-    } else if (x == end) {
-      x = start + new_len;
-    } else {
-      x = std::min(x, start + new_len);
-    }
-  };
-  MoveMarks(map);
-  ++version_;
-  CarryIndexes(paragraphs, fields, paragraph_marks, field_marks, end, new_len - old_len);
+  ApplyEdits(edits);
 }
 
 void Story::ApplyCharFormat(long start, long end, const CharFormat& patch) {
@@ -494,7 +636,7 @@ Fragment Story::Copy(long start, long end) const {
   start = std::clamp(start, 0L, Length());
   end = std::clamp(end, start, Length());
   Fragment f;
-  f.text = text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  f.text = Text(start, end);
   const auto n = f.text.size();
   f.char_formats.reserve(n);
   f.para_formats.resize(n);
@@ -545,44 +687,111 @@ Fragment Story::Copy(long start, long end) const {
 }
 
 void Story::UnlinkField(const FieldSpan& field) {
-  // The field index stays current: the unlinked field and those in its code leave it, and the
-  // others move back by the characters removed before them.
-  std::optional<std::vector<FieldSpan>> kept;
-  if (field_index_version_ == version_) {
-    const long cut = field.separator >= 0 ? field.separator + 1 : field.end + 1;
-    auto moved = [&](long p) {
-      if (p < 0 || p < field.begin) return p;
-      long removed = cut - field.begin;
-      if (field.separator >= 0 && p > field.end) ++removed;
-      return p - removed;
-    };
-    kept.emplace();
-    for (const FieldSpan& f : fields_) {
-      if (f.object == field.object || (f.begin > field.begin && f.begin < cut)) continue;
-      kept->push_back(
-          {moved(f.begin), f.separator < 0 ? -1 : moved(f.separator), moved(f.end), f.object});
-    }
-  }
-  RawErase(field.end, field.end + 1);
-  if (field.separator >= 0) {
-    RawErase(field.begin, field.separator + 1);
-  } else {
-    RawErase(field.begin, field.end);
-  }
-  if (kept) {
-    fields_ = std::move(*kept);
-    field_by_object_.clear();
-    for (std::size_t k = 0; k < fields_.size(); ++k) field_by_object_[fields_[k].object] = k;
-    field_index_version_ = version_;
-  }
+  UnlinkFields({field});
 }
 
-namespace {
-bool IsPlainText(char32_t c) {
-  return !IsParagraphEnd(c) && c != ch::kFieldBegin && c != ch::kFieldSeparator &&
-         c != ch::kFieldEnd && c != ch::kObject;
+void Story::UnlinkFields(const std::vector<FieldSpan>& fields) {
+  // What goes, field by field, later fields first: the end mark, then the begin mark, code and
+  // separator (the code alone when there is no separator). A field inside another's code goes
+  // before that code does, so the spans merge into the outer field's.
+  struct Erase {
+    long start, end;
+    int turn;  // its place in the order above
+  };
+  std::vector<FieldSpan> order = fields;
+  std::sort(order.begin(), order.end(),
+            [](const FieldSpan& a, const FieldSpan& b) { return a.begin < b.begin; });
+  std::vector<Erase> erases;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const FieldSpan& f = order[k];
+    const int turn = 2 * static_cast<int>(order.size() - 1 - k);
+    erases.push_back({f.end, f.end + 1, turn});
+    erases.push_back({f.begin, f.separator >= 0 ? f.separator + 1 : f.end, turn + 1});
+  }
+  std::sort(erases.begin(), erases.end(),
+            [](const Erase& a, const Erase& b) { return a.start < b.start; });
+  std::vector<Edit> merged;
+  std::vector<std::size_t> first_erase;  // of each merged span, into erases
+  for (std::size_t k = 0; k < erases.size(); ++k) {
+    const Erase& e = erases[k];
+    if (!merged.empty() && e.start < merged.back().end) {
+      merged.back().end = std::max(merged.back().end, e.end);
+    } else {
+      merged.push_back({e.start, e.end, {}, 0});
+      first_erase.push_back(k);
+    }
+  }
+  first_erase.push_back(erases.size());
+  // An empty bookmark inside what goes goes when, at some turn, the characters on both sides of
+  // it go together; a bookmark between a nested field and the code around it may outlive both.
+  auto turn_of = [&](long c) {  // the turn at which the character at c goes, or INT_MAX
+    const auto it = std::upper_bound(merged.begin(), merged.end(), c,
+                                     [](long v, const Edit& m) { return v < m.end; });
+    int turn = std::numeric_limits<int>::max();
+    if (it == merged.end() || it->start > c) return turn;
+    const auto g = static_cast<std::size_t>(it - merged.begin());
+    for (std::size_t k = first_erase[g]; k < first_erase[g + 1]; ++k) {
+      if (erases[k].start <= c && c < erases[k].end) turn = std::min(turn, erases[k].turn);
+    }
+    return turn;
+  };
+  const std::function<bool(long)> empty_goes = [&](long x) {
+    for (long before = x - 1, after = x;;) {
+      const int b = turn_of(before), a = turn_of(after);
+      if (a == b) return a != std::numeric_limits<int>::max();
+      if (b < a) {
+        while (turn_of(--before) <= b) {
+        }
+      } else {
+        while (turn_of(++after) <= a) {
+        }
+      }
+    }
+  };
+  // The field index stays current: the fields whose begin mark goes are unlinked from it, the
+  // others move, and those that were inside an unlinked field's result lie one field less deep.
+  const bool index_was_current = field_index_version_ == version_;
+  const EditMap map = ApplyEdits(merged, &empty_goes);
+  if (!index_was_current) return;
+  const std::size_t first = fields_.LowerBound(map.First(), Begin),
+                    last = fields_.LowerBound(map.Last(), Begin);
+  std::vector<long> open_ends;  // of the fields around the one at hand, innermost last
+  ForFieldsAround(map.First(), first, [&](FieldSpan& f) {
+    map.Move(f);
+    open_ends.push_back(f.end);
+  });
+  std::reverse(open_ends.begin(), open_ends.end());
+  for (std::size_t i = first; i < last; ++i) {
+    FieldSpan f = fields_[i];
+    if (f.depth >= 0 && map.Removes(f.begin)) {
+      field_by_object_[f.object] = -1;
+      f.depth = -1;
+      --field_count_;
+    }
+    if (f.depth < 0) {
+      f.begin = f.end = map.Map(f.begin);
+      f.separator = -1;
+    } else {
+      map.Move(f);
+      while (!open_ends.empty() && open_ends.back() < f.begin) open_ends.pop_back();
+      f.depth = static_cast<int>(open_ends.size());
+      open_ends.push_back(f.end);
+    }
+    fields_.Set(i, f);
+  }
+  fields_.ShiftFrom(last, map.TotalShift());
+  field_index_version_ = version_;
+  // Unlinked fields are dropped once they are as many as the others.
+  if (static_cast<long>(fields_.size()) > 2 * field_count_ + 16) CompactFieldIndex();
 }
-}  // namespace
+
+bool Story::ResultIsPlainText(const FieldSpan& field, std::u32string_view text) const {
+  if (field.separator < 0) return false;
+  for (long i = field.ResultStart(); i < field.ResultEnd(); ++i) {
+    if (!IsPlainText(At(i))) return false;
+  }
+  return std::all_of(text.begin(), text.end(), IsPlainText);
+}
 
 void Story::SetFieldResult(std::uint32_t field_object, std::u32string_view text,
                            std::uint32_t format) {
@@ -594,9 +803,7 @@ void Story::SetFieldResult(std::uint32_t field_object, std::u32string_view text,
     field = FieldByObject(field_object);
   }
   const long start = field->ResultStart(), end = field->ResultEnd();
-  const bool plain_old = std::all_of(text_.begin() + start, text_.begin() + end, IsPlainText);
-  const bool plain_new = std::all_of(text.begin(), text.end(), IsPlainText);
-  if (plain_old && plain_new) {
+  if (ResultIsPlainText(*field, text)) {
     ReplaceText(start, end, text, format);
     return;
   }
@@ -622,10 +829,11 @@ void Story::SetFieldResult(std::uint32_t field_object, const Fragment& fragment)
 
 void Story::BuildParagraphIndex() const {
   if (paragraph_index_version_ == version_) return;
-  paragraph_ends_.clear();
+  std::vector<long> ends;
   for (long i = 0; i < Length(); ++i) {
-    if (IsParagraphEnd(At(i))) paragraph_ends_.push_back(i);
+    if (IsParagraphEnd(At(i))) ends.push_back(i);
   }
+  paragraph_ends_.Assign(std::move(ends));
   paragraph_index_version_ = version_;
 }
 
@@ -642,51 +850,95 @@ std::pair<long, long> Story::ParagraphSpan(long index) const {
 
 long Story::ParagraphIndexAt(long pos) const {
   BuildParagraphIndex();
-  auto it = std::lower_bound(paragraph_ends_.begin(), paragraph_ends_.end(), pos);
-  if (it == paragraph_ends_.end()) return static_cast<long>(paragraph_ends_.size()) - 1;
-  return static_cast<long>(it - paragraph_ends_.begin());
+  const std::size_t i = paragraph_ends_.LowerBound(pos, Position);
+  if (i == paragraph_ends_.size()) return static_cast<long>(paragraph_ends_.size()) - 1;
+  return static_cast<long>(i);
 }
 
 long Story::ParagraphEndAt(long pos) const {
   pos = std::clamp(pos, 0L, Length() - 1);
-  const auto at = text_.find_first_of(U"\r\x07", static_cast<std::size_t>(pos));
-  return at == std::u32string::npos ? Length() - 1 : static_cast<long>(at);
+  while (pos < Length() - 1 && !IsParagraphEnd(At(pos))) ++pos;
+  return pos;
 }
 
 void Story::BuildFieldIndex() const {
   if (field_index_version_ == version_) return;
-  fields_.clear();
-  field_by_object_.clear();
+  std::vector<FieldSpan> fields;
   std::vector<std::size_t> open;
-  const char32_t* data = text_.data();
   for (long i = 0; i < Length(); ++i) {
-    const char32_t c = data[i];
+    const char32_t c = At(i);
     if (c > ch::kFieldEnd || c < ch::kFieldBegin) continue;
     if (c == ch::kFieldBegin) {
-      open.push_back(fields_.size());
-      fields_.push_back({i, -1, -1, ObjectIdAt(i)});
+      open.push_back(fields.size());
+      fields.push_back({i, -1, -1, ObjectIdAt(i)});
     } else if (c == ch::kFieldSeparator) {
-      if (!open.empty()) fields_[open.back()].separator = i;
+      if (!open.empty()) fields[open.back()].separator = i;
     } else if (!open.empty()) {
-      fields_[open.back()].end = i;
+      fields[open.back()].end = i;
       open.pop_back();
     }
   }
-  std::erase_if(fields_, [](const FieldSpan& f) { return f.end < 0; });
-  for (std::size_t k = 0; k < fields_.size(); ++k) field_by_object_[fields_[k].object] = k;
+  std::erase_if(fields, [](const FieldSpan& f) { return f.end < 0; });
+  AssignDepths(fields);
+  field_by_object_.assign(objects_.size(), -1);
+  for (std::size_t k = 0; k < fields.size(); ++k)
+    field_by_object_[fields[k].object] = static_cast<std::int32_t>(k);
+  field_count_ = static_cast<long>(fields.size());
+  first_field_hint_ = 0;
+  fields_.Assign(std::move(fields));
   field_index_version_ = version_;
+}
+
+void Story::CompactFieldIndex() const {
+  if (static_cast<long>(fields_.size()) == field_count_) return;
+  fields_.EraseIf([](const FieldSpan& f) { return f.depth < 0; });
+  const std::vector<FieldSpan>& all = fields_.All();
+  for (std::size_t k = 0; k < all.size(); ++k)
+    field_by_object_[all[k].object] = static_cast<std::int32_t>(k);
+  first_field_hint_ = 0;
 }
 
 const std::vector<FieldSpan>& Story::Fields() const {
   BuildFieldIndex();
-  return fields_;
+  CompactFieldIndex();
+  return fields_.All();
+}
+
+long Story::FieldCount() const {
+  BuildFieldIndex();
+  return field_count_;
+}
+
+FieldSpan Story::FieldAt(long index) const {
+  BuildFieldIndex();
+  assert(index >= 0 && index < field_count_ && "field index out of range");
+  if (index == 0) {
+    // The first field is found past those unlinked before it without compacting the index, so
+    // that unlinking the first field again and again stays cheap.
+    while (fields_[first_field_hint_].depth < 0) ++first_field_hint_;
+    return fields_[first_field_hint_];
+  }
+  return Fields()[static_cast<std::size_t>(index)];
 }
 
 std::optional<FieldSpan> Story::FieldByObject(std::uint32_t object) const {
   BuildFieldIndex();
-  auto it = field_by_object_.find(object);
-  if (it == field_by_object_.end()) return std::nullopt;
-  return fields_[it->second];
+  if (object >= field_by_object_.size() || field_by_object_[object] < 0) return std::nullopt;
+  return fields_[static_cast<std::size_t>(field_by_object_[object])];
+}
+
+std::vector<FieldSpan> Story::FieldsTouching(long start, long end) const {
+  BuildFieldIndex();
+  const std::size_t first_inside = fields_.LowerBound(start, Begin);
+  std::vector<FieldSpan> touching;
+  ForFieldsAround(start, first_inside, [&](const FieldSpan& f) { touching.push_back(f); });
+  std::reverse(touching.begin(), touching.end());
+  for (std::size_t i = first_inside; i < fields_.size(); ++i) {
+    const FieldSpan f = fields_[i];
+    if (f.begin >= end) break;
+    if (f.depth >= 0) touching.push_back(f);
+  }
+  return touching;
 }
 
 int Story::FindBookmark(std::string_view name) const {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "office/word/model/formats.h"
+#include "office/word/model/gap_buffer.h"
+#include "office/word/model/shifted_entries.h"
 
 namespace office::word {
 
@@ -92,6 +95,7 @@ struct FieldSpan {
   long separator = -1;
   long end = 0;
   std::uint32_t object = 0;
+  int depth = 0;  // how many fields hold this one
   // The first and last+1 positions of the code and of the result.
   long CodeStart() const { return begin + 1; }
   long CodeEnd() const { return separator >= 0 ? separator : end; }
@@ -132,6 +136,14 @@ struct Fragment {
   std::vector<BookmarkMark> bookmarks;  // those whose whole range was copied, relative positions
 };
 
+// One replacement of a batch: [start, end) by text in one format.
+struct TextReplacement {
+  long start = 0;
+  long end = 0;
+  std::u32string text;
+  std::uint32_t format = 0;
+};
+
 bool IsParagraphEnd(char32_t c);
 
 class Story {
@@ -140,7 +152,14 @@ class Story {
   Story();
 
   long Length() const { return static_cast<long>(text_.size()); }
-  const std::u32string& Text() const { return text_; }
+  // The whole text as one string, valid until the next edit. It costs a pass over the text after
+  // the last edit: loops read At or Text(start, end).
+  std::u32string_view Text() const {
+    const std::span<const char32_t> all = text_.Contiguous();
+    return {all.data(), all.size()};
+  }
+  // The characters of [start, end), clamped to the story.
+  std::u32string Text(long start, long end) const;
   char32_t At(long pos) const { return text_[static_cast<std::size_t>(pos)]; }
   std::uint32_t FormatIdAt(long pos) const { return attrs_[static_cast<std::size_t>(pos)].format; }
   std::uint32_t ParaIdAt(long pos) const { return attrs_[static_cast<std::size_t>(pos)].para; }
@@ -182,6 +201,9 @@ class Story {
   // Replaces [start, end) (plain text without marks) by text in one format, keeping every mark:
   // positions inside the replaced span stay inside the new text.
   void ReplaceText(long start, long end, std::u32string_view text, std::uint32_t format);
+  // Makes many replacements in one pass over the story, as ReplaceText one after the other would.
+  // Their spans, in the story's positions before any of them, must neither overlap nor touch.
+  void ReplaceTexts(std::vector<TextReplacement> replacements);
   // Sets the members that the patch sets on each character of [start, end).
   void ApplyCharFormat(long start, long end, const CharFormat& patch);
   // Sets the members that the patch sets on each paragraph that [start, end) touches.
@@ -190,6 +212,12 @@ class Story {
   Fragment Copy(long start, long end) const;
   // Replaces a field by its result: the marks and the code go, the result stays with its format.
   void UnlinkField(const FieldSpan& field);
+  // Unlinks many fields in one pass over the story, as UnlinkField one after the other would: the
+  // fields in the code of one of them go with that code.
+  void UnlinkFields(const std::vector<FieldSpan>& fields);
+  // Whether SetFieldResult would replace the field's result as ReplaceText does: the field has a
+  // separator, and neither its result nor the text holds a paragraph, field or object mark.
+  bool ResultIsPlainText(const FieldSpan& field, std::u32string_view text) const;
   // Replaces the result of the field whose begin mark carries the object (adding a separator when
   // it has none) by text in one format, or by a fragment (without its bookmarks).
   void SetFieldResult(std::uint32_t field_object, std::u32string_view text, std::uint32_t format);
@@ -208,8 +236,14 @@ class Story {
 
   // ---- Fields, in the order of their begin marks. ----
   const std::vector<FieldSpan>& Fields() const;
+  long FieldCount() const;
+  // The field at a 0-based index of Fields(). Requires index < FieldCount().
+  FieldSpan FieldAt(long index) const;
   // The field whose begin mark carries the object id, if it is still in the story.
   std::optional<FieldSpan> FieldByObject(std::uint32_t object) const;
+  // The fields that begin before end and end at or after start, in order: those around start and
+  // those that begin inside [start, end).
+  std::vector<FieldSpan> FieldsTouching(long start, long end) const;
 
   // ---- Bookmarks (names compare without regard to case). ----
   const std::vector<BookmarkMark>& Bookmarks() const { return bookmarks_; }
@@ -233,15 +267,32 @@ class Story {
     std::uint32_t object = 0;
   };
 
+  // One edit of a batch: [start, end) replaced by text in one format.
+  struct Edit {
+    long start;
+    long end;
+    std::u32string_view text;
+    std::uint32_t format;
+  };
+  class EditMap;
+
   void RawInsert(long pos, std::u32string_view text, const std::vector<Attr>& attrs);
+  // Makes the edits (in story order, apart) in one pass and moves every mark as a ReplaceText of
+  // each one after the other would. Erasing (empty_goes set), a bookmark whose whole text goes
+  // goes with it, and an empty one strictly inside an erased span when empty_goes(its position)
+  // says so. Returns where positions went.
+  EditMap ApplyEdits(const std::vector<Edit>& edits,
+                     const std::function<bool(long)>* empty_goes = nullptr);
   // Called by an edit right after it bumped the version: the paragraph and field indexes that were
   // current before it stay current when the edit touched no mark of theirs, with every position at
   // or after `from` moved by `delta`.
   void CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
                     bool paragraph_marks_touched, bool field_marks_touched, long from, long delta);
   void RawErase(long start, long end);
-  // Moves every bookmark's and live span's start and end through `move`.
-  void MoveMarks(const std::function<void(long&)>& move);
+  // Moves every bookmark's and live span's start and end through `move`, dropping the bookmarks
+  // for which `goes` holds.
+  template <class Move, class Goes>
+  void MoveMarks(const Move& move, const Goes& goes);
   long ClampInsertPos(long pos) const;
   bool InTableAt(long pos) const;
   void BalanceFields();
@@ -249,10 +300,17 @@ class Story {
   long RowStart(long row_mark) const;
   void BuildParagraphIndex() const;
   void BuildFieldIndex() const;
+  // Drops the fields unlinked since the field index was built from it (see fields_).
+  void CompactFieldIndex() const;
+  // Calls visit on each field around pos (that begins before it and ends at or after it), outer
+  // ones last, and keeps what visit changed; first_after is the index in fields_ of the first
+  // field that begins at or after pos.
+  template <class Visit>
+  void ForFieldsAround(long pos, std::size_t first_after, const Visit& visit) const;
   std::vector<std::pair<long, long>> DeletableSegments(long start, long end);
 
-  std::u32string text_;
-  std::vector<Attr> attrs_;
+  GapBuffer<char32_t> text_;
+  GapBuffer<Attr> attrs_;
   std::vector<StoryObject> objects_;
   FormatTable<CharFormat> char_formats_;
   FormatTable<ParaFormat> para_formats_;
@@ -260,11 +318,24 @@ class Story {
   std::vector<std::weak_ptr<Span>> spans_;
   std::uint64_t version_ = 1;
 
+  static void ShiftPosition(long& pos, long delta) { pos += delta; }
+  static void ShiftField(FieldSpan& field, long delta) {
+    field.begin += delta;
+    if (field.separator >= 0) field.separator += delta;
+    field.end += delta;
+  }
+
+  // The paragraph and field indexes, current while their version is the story's. Edits move them
+  // lazily (see ShiftedEntries), so that edits walking through the story keep them current in one
+  // pass. An unlinked field stays in fields_ with depth -1 and its begin where its begin mark
+  // went (so that the begins stay in order) until the index is compacted.
   mutable std::uint64_t paragraph_index_version_ = 0;
-  mutable std::vector<long> paragraph_ends_;
+  mutable ShiftedEntries<long, ShiftPosition> paragraph_ends_;
   mutable std::uint64_t field_index_version_ = 0;
-  mutable std::vector<FieldSpan> fields_;
-  mutable std::unordered_map<std::uint32_t, std::size_t> field_by_object_;
+  mutable ShiftedEntries<FieldSpan, ShiftField> fields_;
+  mutable std::vector<std::int32_t> field_by_object_;  // index into fields_ by object id, or -1
+  mutable long field_count_ = 0;                       // fields in fields_ that are not unlinked
+  mutable std::size_t first_field_hint_ = 0;           // fields_ before it are all unlinked
 };
 
 }  // namespace office::word

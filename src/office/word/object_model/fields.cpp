@@ -18,9 +18,7 @@ constexpr char kNotValidFilename[] = "Error! Not a valid filename.";
 constexpr char kBookmarkNotDefined[] = "Error! Bookmark not defined.";
 
 std::string CodeText(const Story& s, const FieldSpan& f) {
-  return platform::EncodeUtf8(
-      std::u32string_view(s.Text()).substr(static_cast<std::size_t>(f.CodeStart()),
-                                           static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
+  return platform::EncodeUtf8(s.Text(f.CodeStart(), f.CodeEnd()));
 }
 
 // Documents read for INCLUDETEXT during one update, by path.
@@ -29,7 +27,39 @@ using IncludeCache = std::map<std::string, std::shared_ptr<DocumentModel>>;
 // Why a field could not be updated; nullopt when it was (or is a kind left as it is).
 using UpdateFailure = std::optional<std::string>;
 
-UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cache) {
+// Sets the results of the fields one update goes through. A plain result (see
+// Story::ResultIsPlainText) waits, and those waiting are made together in one pass over the story;
+// any other is made at once, after those waiting. Until then the story still holds the results
+// from before, and that is all the update reads of it: a waiting result holds no field, and the
+// fields after it in story order lie outside it.
+class ResultWriter {
+ public:
+  explicit ResultWriter(Story& story) : story_(story) {}
+  void Set(const FieldSpan& field, std::u32string text, std::uint32_t format) {
+    if (story_.ResultIsPlainText(field, text)) {
+      waiting_.push_back({field.ResultStart(), field.ResultEnd(), std::move(text), format});
+      return;
+    }
+    Flush();
+    story_.SetFieldResult(field.object, text, format);
+  }
+  void Set(const FieldSpan& field, const Fragment& fragment) {
+    Flush();
+    story_.SetFieldResult(field.object, fragment);
+  }
+  void Flush() {
+    if (waiting_.empty()) return;
+    story_.ReplaceTexts(std::move(waiting_));
+    waiting_.clear();
+  }
+
+ private:
+  Story& story_;
+  std::vector<TextReplacement> waiting_;
+};
+
+UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCache& cache,
+                            ResultWriter& results) {
   Story& s = doc.model.story;
   const std::uint32_t format = field.ResultEnd() > field.ResultStart()
                                    ? s.FormatIdAt(field.ResultStart())
@@ -37,7 +67,7 @@ UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCa
   const auto code = ParseIncludeTextCode(CodeText(s, field));
   // The result shows Word's error text; the reason says more where there is more to say.
   auto fail = [&](const char* text, const std::string& reason) -> UpdateFailure {
-    s.SetFieldResult(field.object, platform::DecodeUtf8(text), format);
+    results.Set(field, platform::DecodeUtf8(text), format);
     return reason;
   };
   if (!code) return fail(kNotValidFilename, "The INCLUDETEXT field names no file.");
@@ -64,12 +94,12 @@ UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCa
   }
   Fragment fragment = source->story.Copy(start, end);
   KeepSourceFormatting(fragment, source->styles, doc.model.styles);
-  s.SetFieldResult(field.object, fragment);
+  results.Set(field, fragment);
   return std::nullopt;
 }
 
 // A LINK that cannot be resolved keeps its last result.
-UpdateFailure UpdateLink(DocumentData& doc, const FieldSpan& field) {
+UpdateFailure UpdateLink(DocumentData& doc, const FieldSpan& field, ResultWriter& results) {
   Story& s = doc.model.story;
   const auto request = ParseLinkCode(CodeText(s, field));
   if (!request) return "The LINK field names no file.";
@@ -87,12 +117,13 @@ UpdateFailure UpdateLink(DocumentData& doc, const FieldSpan& field) {
   const std::uint32_t format = field.ResultEnd() > field.ResultStart()
                                    ? s.FormatIdAt(field.ResultStart())
                                    : s.FormatIdAt(field.begin);
-  s.SetFieldResult(field.object, text, format);
+  results.Set(field, std::move(text), format);
   return std::nullopt;
 }
 
 // Updates one field: a LINK or INCLUDETEXT; a locked field, one gone and other kinds stay.
-UpdateFailure UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& cache) {
+UpdateFailure UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& cache,
+                        ResultWriter& results) {
   const auto field = doc.model.story.FieldByObject(object);
   if (!field) return std::nullopt;
   if (const auto* data = std::get_if<FieldData>(&doc.model.story.Object(object));
@@ -100,9 +131,9 @@ UpdateFailure UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& c
     return std::nullopt;
   switch (FieldTypeOfCode(CodeText(doc.model.story, *field))) {
     case field_type::kLink:
-      return UpdateLink(doc, *field);
+      return UpdateLink(doc, *field, results);
     case field_type::kIncludeText:
-      return UpdateInclude(doc, *field, cache);
+      return UpdateInclude(doc, *field, cache, results);
     default:
       return std::nullopt;
   }
@@ -121,7 +152,9 @@ void UpdateAutomaticLinks(DocumentData& doc) {
     }
   }
   IncludeCache cache;
-  for (std::uint32_t id : ids) UpdateOne(doc, id, cache);
+  ResultWriter results(doc.model.story);
+  for (std::uint32_t id : ids) UpdateOne(doc, id, cache, results);
+  results.Flush();
 }
 
 FieldSpan Field::Span() const {
@@ -170,7 +203,10 @@ void Field::Unlink() {
 bool Field::Update() {
   Span();
   IncludeCache cache;
-  return !UpdateOne(*doc_, object_, cache);
+  ResultWriter results(doc_->model.story);
+  const UpdateFailure failure = UpdateOne(*doc_, object_, cache, results);
+  results.Flush();
+  return !failure;
 }
 
 void Field::Select() const {
@@ -180,22 +216,14 @@ void Field::Select() const {
 
 std::vector<FieldSpan> Fields::Listed() const {
   doc_->CheckOpen();
-  const auto& all = doc_->model.story.Fields();
-  if (!span_) return all;
-  std::vector<FieldSpan> list;
-  const long start = span_->start, end = span_->end;
-  for (const FieldSpan& f : all) {
-    const bool touches =
-        start < end ? (f.begin < end && f.end >= start) : (f.begin < start && start <= f.end);
-    if (touches) list.push_back(f);
-  }
-  return list;
+  if (!span_) return doc_->model.story.Fields();
+  return doc_->model.story.FieldsTouching(span_->start, span_->end);
 }
 
 long Fields::Count() const {
   if (!span_) {
     doc_->CheckOpen();
-    return static_cast<long>(doc_->model.story.Fields().size());
+    return doc_->model.story.FieldCount();
   }
   return static_cast<long>(Listed().size());
 }
@@ -203,12 +231,12 @@ long Fields::Count() const {
 Field Fields::Item(long index) const {
   doc_->CheckOpen();
   if (!span_) {
-    const auto& all = doc_->model.story.Fields();
-    if (index < 1 || index > static_cast<long>(all.size())) {
+    const Story& s = doc_->model.story;
+    if (index < 1 || index > s.FieldCount()) {
       throw Error(office::err::kBookmarkMissing,
                   "The requested member of the collection does not exist.");
     }
-    return Field(doc_, all[static_cast<std::size_t>(index - 1)].object);
+    return Field(doc_, s.FieldAt(index - 1).object);
   }
   const auto list = Listed();
   if (index < 1 || index > static_cast<long>(list.size())) {
@@ -222,30 +250,20 @@ long Fields::Update() {
   std::vector<std::uint32_t> ids;
   for (const FieldSpan& f : Listed()) ids.push_back(f.object);
   IncludeCache cache;
+  ResultWriter results(doc_->model.story);
   std::vector<FieldUpdateFailure> failures;
   for (std::size_t k = 0; k < ids.size(); ++k) {
-    if (UpdateFailure why = UpdateOne(*doc_, ids[k], cache))
+    if (UpdateFailure why = UpdateOne(*doc_, ids[k], cache, results))
       failures.push_back({static_cast<long>(k) + 1, std::move(*why)});
   }
+  results.Flush();
   doc_->field_update_failures = std::move(failures);
   const auto& kept = doc_->field_update_failures;
   return kept.empty() ? 0 : kept.front().index;
 }
 
 void Fields::Unlink() {
-  Story& s = doc_->model.story;
-  // Later fields first: unlinking one moves nothing before it, so the spans read at the start stay
-  // true for every field that holds no field already unlinked.
-  std::vector<FieldSpan> list = Listed();
-  long lowest_done = s.Length() + 1;
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    if (it->end < lowest_done) {
-      s.UnlinkField(*it);
-    } else if (auto now = s.FieldByObject(it->object)) {
-      s.UnlinkField(*now);
-    }
-    lowest_done = it->begin;
-  }
+  doc_->model.story.UnlinkFields(Listed());
 }
 
 Field Fields::Add(const Range& range, int type, const std::string& text, bool preserve_formatting) {

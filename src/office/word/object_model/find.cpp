@@ -107,7 +107,8 @@ void ReplaceMatch(Story& s, const Match& m, const std::u32string& with) {
     return !IsParagraphEnd(c) && c != ch::kFieldBegin && c != ch::kFieldSeparator &&
            c != ch::kFieldEnd && c != ch::kObject;
   };
-  const bool plain_old = std::all_of(s.Text().begin() + m.start, s.Text().begin() + m.end, plain);
+  const std::u32string old = s.Text(m.start, m.end);
+  const bool plain_old = std::all_of(old.begin(), old.end(), plain);
   const bool plain_new = std::all_of(with.begin(), with.end(), plain);
   if (plain_old && plain_new) {
     s.ReplaceText(m.start, m.end, with, format);

@@ -141,11 +141,11 @@ std::string VisibleText(const DocumentData& doc, long start, long end) {
     ++hide[static_cast<std::size_t>(from - start)];
     --hide[static_cast<std::size_t>(to - start)];
   };
-  for (const FieldSpan& f : s.Fields()) {
-    if (f.begin >= end) break;
-    if (f.end < start) continue;
+  for (const FieldSpan& f : s.FieldsTouching(start, end)) {
     if (f.begin < start) {
-      // A range that starts inside a field (its code, say) shows what it starts in.
+      // A range that starts inside a field (its code, say) shows what it starts in, but never
+      // the separator, nor the end mark unless the view shows field codes.
+      if (f.separator >= 0) hide_span(f.separator, f.separator + 1);
       if (!doc.show_field_codes) hide_span(f.end, f.end + 1);
       continue;
     }

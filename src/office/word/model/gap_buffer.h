@@ -1,0 +1,97 @@
+// GapBuffer: a sequence stored with a gap where it was last edited, so that an edit costs the
+// distance from the edit before it rather than the length of everything after it. Edits that walk
+// through a story in order (every field updated or unlinked in turn) thus cost one pass in all.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace office::word {
+
+template <class T>
+class GapBuffer {
+ public:
+  std::size_t size() const { return data_.size() - gap_size_; }
+  bool empty() const { return size() == 0; }
+
+  // The element at i. Requires i < size().
+  const T& operator[](std::size_t i) const {
+    assert(i < size() && "GapBuffer index out of range");
+    return data_[i < gap_start_ ? i : i + gap_size_];
+  }
+  T& operator[](std::size_t i) {
+    assert(i < size() && "GapBuffer index out of range");
+    return data_[i < gap_start_ ? i : i + gap_size_];
+  }
+  const T& back() const { return (*this)[size() - 1]; }
+
+  void clear() {
+    data_.clear();
+    gap_start_ = gap_size_ = 0;
+  }
+  void push_back(const T& value) {
+    if (gap_start_ != size()) MoveGap(size());
+    if (gap_size_ > 0) {
+      data_[gap_start_] = value;
+      --gap_size_;
+    } else {
+      data_.push_back(value);
+    }
+    ++gap_start_;
+  }
+
+  // Replaces the count elements at pos by those of values.
+  void Replace(std::size_t pos, std::size_t count, std::span<const T> values) {
+    Open(pos, count, values.size());
+    std::copy(values.begin(), values.end(), data_.begin() + static_cast<std::ptrdiff_t>(pos));
+  }
+  // Replaces the count elements at pos by n copies of value.
+  void Replace(std::size_t pos, std::size_t count, std::size_t n, const T& value) {
+    Open(pos, count, n);
+    std::fill_n(data_.begin() + static_cast<std::ptrdiff_t>(pos), n, value);
+  }
+
+  // The elements as one array: the gap moves to the end, which costs the length after it.
+  std::span<const T> Contiguous() const {
+    MoveGap(size());
+    return {data_.data(), size()};
+  }
+
+ private:
+  // Removes the count elements at pos and leaves room for n new ones there, the gap after them.
+  void Open(std::size_t pos, std::size_t count, std::size_t n) {
+    assert(pos + count <= size() && "GapBuffer edit out of range");
+    MoveGap(pos);
+    gap_size_ += count;
+    if (gap_size_ < n) Grow(n - gap_size_);
+    gap_start_ += n;
+    gap_size_ -= n;
+  }
+  // Widens the gap by at least more, and by a share of the length, so that growing is amortised.
+  void Grow(std::size_t more) {
+    const std::size_t add = std::max(more, size() / 16 + 64);
+    data_.insert(data_.begin() + static_cast<std::ptrdiff_t>(gap_start_ + gap_size_), add, T{});
+    gap_size_ += add;
+  }
+  void MoveGap(std::size_t pos) const {
+    if (pos < gap_start_) {
+      std::move_backward(data_.begin() + static_cast<std::ptrdiff_t>(pos),
+                         data_.begin() + static_cast<std::ptrdiff_t>(gap_start_),
+                         data_.begin() + static_cast<std::ptrdiff_t>(gap_start_ + gap_size_));
+    } else if (pos > gap_start_) {
+      std::move(data_.begin() + static_cast<std::ptrdiff_t>(gap_start_ + gap_size_),
+                data_.begin() + static_cast<std::ptrdiff_t>(pos + gap_size_),
+                data_.begin() + static_cast<std::ptrdiff_t>(gap_start_));
+    }
+    gap_start_ = pos;
+  }
+  // Moving the gap leaves the sequence as it was, so reads may do it.
+  mutable std::vector<T> data_;
+  mutable std::size_t gap_start_ = 0;
+  std::size_t gap_size_ = 0;
+};
+
+}  // namespace office::word
