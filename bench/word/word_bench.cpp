@@ -156,8 +156,8 @@ int QuestionsOf(int pages) {
   return pages * 100 / 60;
 }
 
-// A sheet FIN of amounts shown with thousands separators ("42,500"): a cell for every link of the
-// largest document.
+// A sheet FIN of random amounts shown with thousands separators ("42,500"), from one digit to
+// seven, drawn anew at every calculation: a cell for every link of the largest document.
 const std::string& LinkedWorkbookPath() {
   static const std::string path = [] {
     const std::string p = (fs::temp_directory_path() / "corvane-word-bench-links.xlsx").string();
@@ -166,11 +166,9 @@ const std::string& LinkedWorkbookPath() {
     office::excel::Worksheet sheet = wb.Worksheets()(1);
     sheet.Name("FIN");
     const int rows = QuestionsOf(kLargestPages);
-    sheet.Range("A1:E" + std::to_string(rows)).NumberFormat("#,##0");
-    for (int r = 1; r <= rows; ++r) {
-      for (int c = 1; c <= 5; ++c)
-        sheet.Cells(r, c).Value(office::excel::Value::Number(r * 1000.0 + c * 500.0));
-    }
+    office::excel::Range cells = sheet.Range("A1:E" + std::to_string(rows));
+    cells.NumberFormat("#,##0");
+    cells.Formula("=INT(RAND()^4*1000000)");
     wb.SaveAs(p);
     return p;
   }();
@@ -225,12 +223,16 @@ void BM_OpenPages(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPages)->Apply(Pages);
 
+// Fields.Update on the whole document after each recalculation of the workbook.
 void BM_UpdateLinksPages(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
   LinkedApplications apps;
   Document doc = apps.word.Documents().Open(LinkedDocumentPath(pages));
   const long fields = doc.Fields().Count();
   for (auto _ : state) {
+    state.PauseTiming();
+    apps.xl.Calculate();  // new numbers, of other lengths
+    state.ResumeTiming();
     if (doc.Fields().Update() != 0) state.SkipWithError("a link failed");
   }
   state.counters["fields"] = static_cast<double>(fields);

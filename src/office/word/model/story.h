@@ -236,6 +236,7 @@ class Story {
 
   // ---- Fields, in the order of their begin marks. ----
   const std::vector<FieldSpan>& Fields() const;
+  // Fields().size(), without making the list.
   long FieldCount() const;
   // The field at a 0-based index of Fields(). Requires index < FieldCount().
   FieldSpan FieldAt(long index) const;
