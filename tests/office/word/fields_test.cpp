@@ -85,7 +85,7 @@ TEST_F(FieldsTest, UnlinkOneByOneWhileIteratingSkipsNone) {
   EXPECT_EQ(doc.Range(1, 2).Font().Bold(), true);
 }
 
-TEST_F(FieldsTest, UnlinkByIndexAsThePartsCountThem) {
+TEST_F(FieldsTest, UnlinkingItemOneAsOftenAsThereAreFieldsRemovesThemAll) {
   Document doc =
       Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + Link("/x.xls", "S!R1C2", "2") + "</w:p>");
   const long count = doc.Fields().Count();
