@@ -10,7 +10,6 @@
 #include <string>
 
 #include "bench_book.h"
-#include "office/common/zip_package.h"
 #include "office/excel/calc/book.h"
 #include "office/excel/files/xlsx_reader.h"
 #include "scaled_workbook.h"
@@ -113,22 +112,7 @@ void BM_OpenRowsStoredBottomUp(benchmark::State& state) {
     data += "<row r=\"" + row + "\"><c r=\"A" + row + "\"><v>" + row + "</v></c><c r=\"B" + row +
             "\"><v>1.5</v></c></row>";
   }
-  const std::string ns =
-      R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
-      R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
-  const std::string package = office::WriteZip(
-      {{"_rels/.rels",
-        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-       {"xl/workbook.xml",
-        "<workbook" + ns +
-            R"(><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-       {"xl/_rels/workbook.xml.rels",
-        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-       {"xl/worksheets/sheet1.xml",
-        "<worksheet" + ns + "><sheetData>" + data + "</sheetData></worksheet>"}},
-      1004);
+  const std::string package = bench_files::OneSheetWorkbook(data);
   office::excel::CalcEngine engine;
   for (auto _ : state) {
     office::excel::WorkbookContent content = office::excel::ReadXlsx(package, engine);

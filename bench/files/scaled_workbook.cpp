@@ -21,7 +21,7 @@ std::string RowFormula(int row, int column) {
   }
 }
 
-std::string UncalculatedWorkbook(int rows) {
+std::string OneSheetWorkbook(const std::string& sheet_data) {
   const std::string ns =
       R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
       R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
@@ -29,22 +29,6 @@ std::string UncalculatedWorkbook(int rows) {
       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
   const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   const std::string content_type = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
-  const char* columns[] = {"A", "B", "C", "D", "E"};
-  std::string data;
-  data.reserve(static_cast<std::size_t>(rows) * 240);
-  for (int r = 0; r < rows; ++r) {
-    const std::string row = std::to_string(r + 1);
-    data += "<row r=\"" + row + "\">";
-    for (int col = 0; col < kFormulaColumns; ++col)
-      data +=
-          std::string("<c r=\"") + columns[col] + row + "\"><f>" + RowFormula(r, col) + "</f></c>";
-    if (r < 10) {
-      data += "<c r=\"J" + row + "\"><v>" + std::to_string(r / 10.0) + "</v></c>";
-      data += "<c r=\"K" + row + "\" t=\"inlineStr\"><is><t>band " + std::to_string(r) +
-              "</t></is></c>";
-    }
-    data += "</row>";
-  }
   return office::WriteZip(
       {{"[Content_Types].xml",
         R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
@@ -63,8 +47,28 @@ std::string UncalculatedWorkbook(int rows) {
         rels + R"(<Relationship Id="rId1" Type=")" + type +
             R"(worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
        {"xl/worksheets/sheet1.xml",
-        "<worksheet" + ns + "><sheetData>" + data + "</sheetData></worksheet>"}},
+        "<worksheet" + ns + "><sheetData>" + sheet_data + "</sheetData></worksheet>"}},
       office::err::kExcelFailure);
+}
+
+std::string UncalculatedWorkbook(int rows) {
+  const char* columns[] = {"A", "B", "C", "D", "E"};
+  std::string data;
+  data.reserve(static_cast<std::size_t>(rows) * 240);
+  for (int r = 0; r < rows; ++r) {
+    const std::string row = std::to_string(r + 1);
+    data += "<row r=\"" + row + "\">";
+    for (int col = 0; col < kFormulaColumns; ++col)
+      data +=
+          std::string("<c r=\"") + columns[col] + row + "\"><f>" + RowFormula(r, col) + "</f></c>";
+    if (r < 10) {
+      data += "<c r=\"J" + row + "\"><v>" + std::to_string(r / 10.0) + "</v></c>";
+      data += "<c r=\"K" + row + "\" t=\"inlineStr\"><is><t>band " + std::to_string(r) +
+              "</t></is></c>";
+    }
+    data += "</row>";
+  }
+  return OneSheetWorkbook(data);
 }
 
 }  // namespace bench_files

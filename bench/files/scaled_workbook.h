@@ -13,6 +13,9 @@ inline constexpr int kFormulaColumns = 5;
 // The formula of a row (0-based) and column (0 to 4), without "=".
 std::string RowFormula(int row, int column);
 
+// The .xlsx bytes of a workbook of one sheet, "Sheet1", whose sheetData holds `sheet_data`.
+std::string OneSheetWorkbook(const std::string& sheet_data);
+
 // The .xlsx bytes of one sheet of `rows` × kFormulaColumns formulas and the lookup table, with no
 // stored results.
 std::string UncalculatedWorkbook(int rows);
