@@ -14,8 +14,6 @@ void RethrowAsOfficeError(const std::string& what, ForeignFailureNumbers numbers
     throw Error(numbers.out_of_memory, "There is not enough memory to " + what + ".");
   } catch (const std::exception& e) {
     throw Error(numbers.other, "Cannot " + what + ": " + e.what() + ".");
-  } catch (...) {
-    throw Error(numbers.other, "Cannot " + what + ": an unexpected failure.");
   }
 }
 

@@ -89,9 +89,9 @@ struct ForeignFailureNumbers {
   long other;          // anything else: a file-system error, a library's exception
 };
 
-// Throws the exception being handled as an office::Error: an office::Error as it is, any other
-// as the number `numbers` gives it, with a description that names what failed (`what`: "save the
-// file /x/grades.xls"). Call it only inside a catch block.
+// Throws the standard exception being handled as an office::Error: an office::Error as it is, any
+// other as the number `numbers` gives it, with a description that names what failed (`what`:
+// "save the file /x/grades.xls"). Call it only inside a catch block of std::exception.
 [[noreturn]] void RethrowAsOfficeError(const std::string& what, ForeignFailureNumbers numbers);
 
 // Runs an engine call on a file (an open, a save, a close) so that no standard exception but
