@@ -104,6 +104,18 @@ TEST(frmPrint, CheckAllAsksAboutPaperAndPrintsTheCatalogFirst) {
   EXPECT_EQ(w.printer.hidden_text, (std::vector<bool>{true, true}));
 }
 
+TEST(frmPrint, CheckAllThenUncheckingPrintsTheCatalogAndWhatIsStillChecked) {
+  PrintWindow w;
+  w.window().cmdCheckAll.Click();
+  w.window().lstTestBankFiles.SetSelected(1, false);
+  w.host.ExpectMsgBox(ui::vbOK, "Click OK if you really want to print it all");
+  w.window().cmdPrint.Click();
+  EXPECT_EQ(w.printer.printed, (Texts{w.Path("FINlist.doc"), w.Path("FIN_TQ.doc")}));
+  // The last step shown is document 1, at 1 * 100 / (N + 1), as the catalog before it.
+  EXPECT_EQ(w.program.frmPercentage->Caption(), "Printing FIN_TQ.doc");
+  EXPECT_DOUBLE_EQ(w.program.frmPercentage->PBarMakeDoc.Value(), 100.0 / 3);
+}
+
 TEST(frmPrint, AMissingDocumentIsPassedOverWithoutAMessage) {
   PrintWindow w({"FIN_TQ.doc"});
   w.window().cmdCheckAll.Click();
