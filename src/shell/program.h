@@ -22,6 +22,8 @@ namespace shell {
 class frmMain;
 class frmMaintenance;
 class frmSetupIni;
+class frmUpdateCatalog;
+class frmPrint;
 
 // Opens a file with the program the desktop associates with it; false when that could not be
 // done.
@@ -99,6 +101,8 @@ class Program {
   ui::FormSlot<ui::frmPercentage> frmPercentage;
   ui::FormSlot<shell::frmMaintenance> frmMaintenance;
   ui::FormSlot<shell::frmSetupIni> frmSetupIni;
+  ui::FormSlot<shell::frmUpdateCatalog> frmUpdateCatalog;
+  ui::FormSlot<shell::frmPrint> frmPrint;
 };
 
 }  // namespace shell
