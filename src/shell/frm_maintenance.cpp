@@ -2,6 +2,7 @@
 
 #include "shell/frm_main.h"
 #include "shell/frm_setup_ini.h"
+#include "shell/link_job.h"
 #include "shell/program.h"
 #include "ui/title_banner.h"
 
@@ -19,6 +20,7 @@ frmMaintenance::frmMaintenance(ui::Host& host, Program& program)
   cmdCancel.SetCaption("OK");
 
   cmdSetupIni.OnClick([this] { cmdSetupIni_Click(); });
+  cmdVerifyLinks.OnClick([this] { cmdVerifyLinks_Click(); });
   cmdCancel.OnClick([this] { cmdCancel_Click(); });
 
   AddRow({&cmdSetupIni});
@@ -32,6 +34,10 @@ void frmMaintenance::cmdSetupIni_Click() {
   Hide();
   program_.frmMaintenance.Unload();
   program_.frmSetupIni->Show();
+}
+
+void frmMaintenance::cmdVerifyLinks_Click() {
+  RunLinkJob(program_);
 }
 
 void frmMaintenance::cmdCancel_Click() {

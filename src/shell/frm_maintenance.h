@@ -20,6 +20,7 @@ class frmMaintenance : public ui::Form {
   ui::CommandButton cmdCancel{"cmdCancel"};
 
   void cmdSetupIni_Click();
+  void cmdVerifyLinks_Click();
   void cmdCancel_Click();
 
  private:
