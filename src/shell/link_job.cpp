@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "shell/frm_main.h"
 #include "shell/frm_maintenance.h"
+#include "shell/link_substitution.h"
 #include "shell/link_verification.h"
 #include "shell/program.h"
 #include "shell/teacher_copies.h"
@@ -84,6 +85,8 @@ void RunLinkJob(Program& program) {
     LinkRunEnd end;
     if (choice == 1.0) {
       end = VerifyLinks(program);
+    } else if (choice == 2.0) {
+      end = SubstituteLinkSubstring(program);
     } else {
       ui::MsgBox(program.host, "Invalid choice, try again...", ui::vbOKOnly,
                  "Something was wrong...");
