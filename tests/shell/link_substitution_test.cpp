@@ -8,10 +8,8 @@
 #include <map>
 
 #include "link_title.h"
-#include "office/excel/object_model/application.h"
 #include "office/word/object_model/fields.h"
 #include "office/word/object_model/range.h"
-#include "platform/paths.h"
 #include "shell/frm_maintenance.h"
 
 namespace shell {
@@ -20,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DataFolder;
 using testing::DemoCopy;
+using testing::ExpectDemoLinksDrawFromTheWorkbook;
 using testing::FieldXml;
 using testing::LinkTitle;
 using testing::LinkXml;
@@ -200,20 +199,7 @@ TEST(LinkSubstitution, ADemoTitleFromAnotherFolderIsRepointedAndDrawsNewNumbers)
   host.ExpectInputBox(data.Path());
   host.ExpectMsgBox(ui::vbOK, "whereas the desired link is");
   title.ClickVerifyLinks();
-  auto excel = program.StartExcel();
-  excel->Workbooks().Open(demo.workbook);
-  for (std::size_t k = 0; k < demo.documents.size(); ++k) {
-    if (demo.link_counts[k] == 0) continue;
-    office::word::Document doc =
-        program.WordApp().Documents().Open(platform::JoinPath(demo.folder, demo.documents[k]));
-    excel->Calculate();
-    ASSERT_EQ(doc.Fields().Update(), 0) << demo.documents[k];
-    const std::string drawn = doc.Content().Text();
-    excel->Calculate();
-    ASSERT_EQ(doc.Fields().Update(), 0);
-    EXPECT_NE(doc.Content().Text(), drawn) << demo.documents[k];
-    doc.Close(office::word::SaveOptions::kDoNotSaveChanges);
-  }
+  ExpectDemoLinksDrawFromTheWorkbook(program, demo);
 }
 
 }  // namespace

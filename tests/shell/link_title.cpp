@@ -1,5 +1,7 @@
 #include "link_title.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -160,6 +162,31 @@ DemoCopy::DemoCopy(const DataFolder& data, const std::string& links_folder) {
       for (word::Field field : doc.Fields()) links += field.Type() == word::field_type::kLink;
       return links;
     }));
+  }
+}
+
+void ExpectDemoLinksDrawFromTheWorkbook(Program& program, const DemoCopy& demo) {
+  auto excel = program.StartExcel();
+  excel->Workbooks().Open(demo.workbook);
+  for (std::size_t k = 0; k < demo.documents.size(); ++k) {
+    if (demo.link_counts[k] == 0) continue;
+    const std::string& name = demo.documents[k];
+    word::Document doc = program.WordApp().Documents().Open(platform::JoinPath(demo.folder, name));
+    long links = 0;
+    for (word::Field field : doc.Fields()) {
+      if (field.Type() != word::field_type::kLink) continue;
+      ++links;
+      EXPECT_NE(field.Code().Text().find("\"" + demo.workbook + "\""), std::string::npos)
+          << field.Code().Text();
+    }
+    EXPECT_EQ(links, demo.link_counts[k]) << name;
+    excel->Calculate();
+    ASSERT_EQ(doc.Fields().Update(), 0) << name;
+    const std::string drawn = doc.Content().Text();
+    excel->Calculate();
+    ASSERT_EQ(doc.Fields().Update(), 0) << name;
+    EXPECT_NE(doc.Content().Text(), drawn) << name;
+    doc.Close(word::SaveOptions::kDoNotSaveChanges);
   }
 }
 

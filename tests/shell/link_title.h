@@ -90,4 +90,9 @@ struct DemoCopy {
   std::vector<long> link_counts;       // the LINK fields of each
 };
 
+// Checks, in the program's Word instance, that every LINK field of the demo copy's documents names
+// its laid workbook and draws new numbers at each calculation of the workbook, open in a
+// spreadsheet application the program starts.
+void ExpectDemoLinksDrawFromTheWorkbook(Program& program, const DemoCopy& demo);
+
 }  // namespace shell::testing

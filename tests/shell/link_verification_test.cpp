@@ -5,15 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 
 #include "link_title.h"
-#include "office/excel/object_model/application.h"
 #include "office/word/object_model/fields.h"
 #include "office/word/object_model/range.h"
-#include "platform/case_folding.h"
-#include "platform/error.h"
 #include "platform/paths.h"
 #include "shell/frm_maintenance.h"
 
@@ -22,6 +18,7 @@ namespace {
 
 using testing::DataFolder;
 using testing::DemoCopy;
+using testing::ExpectDemoLinksDrawFromTheWorkbook;
 using testing::LinkTitle;
 using testing::LinkXml;
 using testing::ProgressHost;
@@ -125,28 +122,7 @@ TEST(LinkVerification, ADemoTitleCopiedFromAnotherFolderIsRepointedForAllFiles) 
   EXPECT_EQ(host.Boxes()[2].title, "Do you want to process all files?");
   EXPECT_TRUE(BackAtMainMenu(host, program));
 
-  auto excel = program.StartExcel();
-  excel->Workbooks().Open(demo.workbook);
-  for (std::size_t k = 0; k < demo.documents.size(); ++k) {
-    if (demo.link_counts[k] == 0) continue;
-    const std::string path = platform::JoinPath(demo.folder, demo.documents[k]);
-    office::word::Document doc = program.WordApp().Documents().Open(path);
-    long links = 0;
-    for (office::word::Field field : doc.Fields()) {
-      if (field.Type() != office::word::field_type::kLink) continue;
-      ++links;
-      EXPECT_NE(field.Code().Text().find("\"" + demo.workbook + "\""), std::string::npos)
-          << field.Code().Text();
-    }
-    EXPECT_EQ(links, demo.link_counts[k]);
-    excel->Calculate();
-    ASSERT_EQ(doc.Fields().Update(), 0) << demo.documents[k];
-    const std::string drawn = doc.Content().Text();
-    excel->Calculate();
-    ASSERT_EQ(doc.Fields().Update(), 0);
-    EXPECT_NE(doc.Content().Text(), drawn) << demo.documents[k];
-    doc.Close(office::word::SaveOptions::kDoNotSaveChanges);
-  }
+  ExpectDemoLinksDrawFromTheWorkbook(program, demo);
 }
 
 // Documents without LINK fields close without a box in either mode; with every file processed,
