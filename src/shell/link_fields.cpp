@@ -1,5 +1,7 @@
 #include "shell/link_fields.h"
 
+#include <vector>
+
 #include "office/word/model/field_code.h"
 #include "office/word/object_model/find.h"
 #include "office/word/object_model/range.h"
@@ -11,19 +13,23 @@ namespace word = office::word;
 
 namespace {
 
-// The text between the first pair of quotes of a code, as it stands there; inside quotes a code
-// writes a backslash as "\\" and a quote as "\"".
-std::optional<std::string_view> FirstQuoted(std::string_view code) {
-  const std::size_t open = code.find('"');
-  if (open == std::string_view::npos) return std::nullopt;
-  for (std::size_t i = open + 1; i < code.size(); ++i) {
-    if (code[i] == '\\' && i + 1 < code.size() && (code[i + 1] == '\\' || code[i + 1] == '"')) {
-      ++i;
-    } else if (code[i] == '"') {
-      return code.substr(open + 1, i - open - 1);
+// The quoted stretches of a code in order, each as it stands between its quotes; inside quotes a
+// code writes a backslash as "\\" and a quote as "\"".
+std::vector<std::string_view> QuotedStretches(std::string_view code) {
+  std::vector<std::string_view> out;
+  std::size_t open = code.find('"');
+  while (open != std::string_view::npos) {
+    std::size_t i = open + 1;
+    while (i < code.size() && code[i] != '"') {
+      i += code[i] == '\\' && i + 1 < code.size() && (code[i + 1] == '\\' || code[i + 1] == '"')
+               ? 2
+               : 1;
     }
+    if (i >= code.size()) break;
+    out.push_back(code.substr(open + 1, i - open - 1));
+    open = code.find('"', i + 1);
   }
-  return std::nullopt;
+  return out;
 }
 
 // A path in field-code form and the same path typed plainly come to one local path: every
@@ -41,12 +47,12 @@ bool IsLink(const word::Field& field) {
 std::optional<std::string> LinkPathInCode(std::string_view code) {
   const auto request = word::ParseLinkCode(code);
   if (!request) return std::nullopt;
-  const auto quoted = FirstQuoted(code);
-  if (!quoted) return std::nullopt;
-  // The quoted argument must be the one the link reads as its file, not its item.
-  const auto words = word::TokenizeFieldCode("\"" + std::string(*quoted) + "\"");
-  if (words.size() != 1 || words.front().text != request->raw_file) return std::nullopt;
-  return std::string(*quoted);
+  // The quoted argument that the link reads as its file, not its program or its item.
+  for (std::string_view quoted : QuotedStretches(code)) {
+    const auto words = word::TokenizeFieldCode("\"" + std::string(quoted) + "\"");
+    if (words.size() == 1 && words.front().text == request->raw_file) return std::string(quoted);
+  }
+  return std::nullopt;
 }
 
 std::string FieldCodeForm(std::string_view path) {

@@ -13,8 +13,8 @@
 namespace shell {
 
 // The workbook path of a LINK field code as it stands in the code (backslashes doubled, as codes
-// write them): the code's first quoted argument, when that is the file the link names. Nullopt for
-// a field of another kind and for a LINK code without a quoted file argument.
+// write them): the quoted argument that names the link's file. Nullopt for a field of another
+// kind and for a LINK code whose file argument is not quoted.
 std::optional<std::string> LinkPathInCode(std::string_view code);
 
 // A path as a field code writes it: every backslash doubled, a double quote escaped.

@@ -127,7 +127,7 @@ TEST(LinkVerification, ADemoTitleCopiedFromAnotherFolderIsRepointedForAllFiles) 
 
 // Documents without LINK fields close without a box in either mode; with every file processed,
 // a document is changed and saved only where its own first path differs from the entered one;
-// the entered path must name a workbook that is there.
+// the entered path must name a workbook that is there, and no path entered leaves the document.
 TEST(LinkVerification, ProcessingAllFilesChangesOnlyDocumentsWhoseFirstPathDiffers) {
   ProgressHost host;
   DataFolder data;
@@ -135,31 +135,35 @@ TEST(LinkVerification, ProcessingAllFilesChangesOnlyDocumentsWhoseFirstPathDiffe
   const std::string page = testing::FieldXml(" PAGE ", "1");
   title.AddDocument("A.doc", {TextXml("no fields")});
   title.AddDocument("B.doc", {page});
+  title.AddDocument("BB.doc", {LinkXml("/old/bank.xls", "Sheet1!R1C2", "7")});
   title.AddDocument("C.doc", {TextXml("x = "), LinkXml("/old/bank.xls", "Sheet1!R1C2", "7")});
   title.AddDocument("D.doc", {TextXml("none")});
   title.AddDocument("E.doc", {page, LinkXml("/older/bank.xls", "Sheet1!R1C2", "7")});
   title.AddDocument("F.doc", {LinkXml(title.Workbook(), "Sheet1!R1C2", "7")});
   title.AddDocument("G.doc", {page});
   std::map<std::string, std::string> before;
-  for (const char* name : {"A.doc", "B.doc", "D.doc", "F.doc", "G.doc"})
+  for (const char* name : {"A.doc", "B.doc", "BB.doc", "D.doc", "F.doc", "G.doc"})
     before[name] = title.Bytes(name);
   Program& program = title.Start(host);
   host.ExpectInputBox("1");
+  host.ExpectInputBox("", "In BB.doc there are 1 field links.");
+  host.ExpectMsgBox(ui::vbOK, "Click OK to process the next testbank document.\r\n\r\n");
   host.ExpectInputBox("/nowhere/bank.xls", "In C.doc there are 1 field links.");
   host.ExpectMsgBox(ui::vbOK, "/nowhere/bank.xls");
   host.ExpectInputBox(title.Workbook(), "In C.doc there are 1 field links.");
   host.ExpectMsgBox(ui::vbYes, "In the testbank there are 4 remaining files.");
   title.ClickVerifyLinks();
 
-  EXPECT_EQ(host.Boxes().size(), 5u);
+  EXPECT_EQ(host.Boxes().size(), 7u);
+  EXPECT_EQ(host.Boxes()[4].title, "Something was wrong...");
   for (const auto& [name, bytes] : before) EXPECT_EQ(title.Bytes(name), bytes) << name;
   const std::string repointed =
       " LINK Excel.Sheet.8 \"" + title.Workbook() + "\" \"Sheet1!R1C2\" \\a \\t ";
   EXPECT_EQ(title.Codes("C.doc"), std::vector<std::string>{repointed});
   EXPECT_EQ(title.Codes("E.doc"), (std::vector<std::string>{" PAGE ", repointed}));
   EXPECT_EQ(host.progress,
-            (std::vector<ProgressHost::Step>{{"Verifying file C.doc", 3.0 * 90 / 7},
-                                             {"Verifying file E.doc", 5.0 * 90 / 7}}));
+            (std::vector<ProgressHost::Step>{{"Verifying file C.doc", 4.0 * 90 / 8},
+                                             {"Verifying file E.doc", 6.0 * 90 / 8}}));
   EXPECT_TRUE(BackAtMainMenu(host, program));
 }
 
