@@ -167,6 +167,24 @@ TEST(LinkVerification, ProcessingAllFilesChangesOnlyDocumentsWhoseFirstPathDiffe
   EXPECT_TRUE(BackAtMainMenu(host, program));
 }
 
+// At the last document no files remain; No there still repoints and saves this document.
+TEST(LinkVerification, AtTheLastDocumentNoFilesRemain) {
+  ProgressHost host;
+  DataFolder data;
+  LinkTitle title(data);
+  title.AddDocument("A.doc", {LinkXml(title.Workbook(), "Sheet1!R1C2", "7")});
+  title.AddDocument("B.doc", {LinkXml("/old/BANK.xls", "Sheet1!R1C2", "7")});
+  Program& program = title.Start(host);
+  host.ExpectInputBox("1");
+  host.ExpectMsgBox(ui::vbNo, "properly equals");
+  host.ExpectInputBox(title.Workbook(), "In B.doc there are 1 field links.");
+  host.ExpectMsgBox(ui::vbNo, "In the testbank there are 0 remaining files.");
+  title.ClickVerifyLinks();
+  EXPECT_NE(title.Codes("B.doc")[0].find("\"" + title.Workbook() + "\""), std::string::npos);
+  EXPECT_TRUE(BackAtMainMenu(host, program));
+  EXPECT_FALSE(program.frmMaintenance.Loaded());
+}
+
 // A first link naming the workbook in other capitals is right, and reads the workbook.
 TEST(LinkVerification, AFirstLinkInCapitalsCountsAsRightAndDrawsFromTheWorkbook) {
   ProgressHost host;
