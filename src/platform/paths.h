@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,11 @@ std::string AbsolutePath(const std::string& path);
 // Whether two paths name one file: the same path once made absolute, or one existing file reached
 // by two names (a symbolic link, a hard link). Never throws.
 bool SameFile(const std::string& a, const std::string& b);
+
+// The existing files (not folders) whose absolute path is path's when letter case is ignored,
+// matched folder by folder from the root as a case-blind file system would, sorted; path's own
+// file is among them when it exists. Folders that cannot be read are passed over; never throws.
+std::vector<std::string> FilesNamedIgnoringCase(const std::string& path);
 
 // The user's documents folder: XDG_DOCUMENTS_DIR from the user-dirs file of the XDG config folder,
 // else $HOME/Documents. Never created here. Throws office::Error 76 when HOME is not set.

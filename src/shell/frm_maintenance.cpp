@@ -4,6 +4,7 @@
 #include "shell/frm_print.h"
 #include "shell/frm_setup_ini.h"
 #include "shell/frm_update_catalog.h"
+#include "shell/link_job.h"
 #include "shell/program.h"
 #include "ui/title_banner.h"
 
@@ -23,6 +24,7 @@ frmMaintenance::frmMaintenance(ui::Host& host, Program& program)
   cmdSetupIni.OnClick([this] { cmdSetupIni_Click(); });
   cmdCatalog.OnClick([this] { cmdCatalog_Click(); });
   cmdPrintAll.OnClick([this] { cmdPrintAll_Click(); });
+  cmdVerifyLinks.OnClick([this] { cmdVerifyLinks_Click(); });
   cmdCancel.OnClick([this] { cmdCancel_Click(); });
 
   AddRow({&cmdSetupIni});
@@ -48,6 +50,10 @@ void frmMaintenance::cmdPrintAll_Click() {
   Hide();
   program_.frmPrint->Show();
   program_.frmMaintenance.Unload();
+}
+
+void frmMaintenance::cmdVerifyLinks_Click() {
+  RunLinkJob(program_);
 }
 
 void frmMaintenance::cmdCancel_Click() {

@@ -22,6 +22,7 @@ class frmMaintenance : public ui::Form {
   void cmdSetupIni_Click();
   void cmdCatalog_Click();
   void cmdPrintAll_Click();
+  void cmdVerifyLinks_Click();
   void cmdCancel_Click();
 
  private:
