@@ -61,7 +61,9 @@ class Workbook {
   // the file cannot be written.
   void SaveCopyAs(const std::string& path);
   // Reads the workbook again from its file, in place of what it holds: handles on the workbook
-  // stay valid, and sheets are taken in the file's order. Throws office::Error 1004 for a
+  // stay valid. Its sheets are numbered afresh in the file's order, so a Worksheet or Range taken
+  // before leads to the sheet at its place only while no sheet was added or deleted since the
+  // workbook was opened or added; take those afresh otherwise. Throws office::Error 1004 for a
   // workbook never saved or saved as a web page, and what Workbooks.Open throws for the file; the
   // workbook is then as it was.
   void Reload();
