@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +115,17 @@ std::string DataFolder() {
 
 std::string TextBeforeNul(std::string_view buffer) {
   return std::string(buffer.substr(0, buffer.find('\0')));
+}
+
+std::string MakeTempFolder(std::string_view prefix) {
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  std::string pattern = (temp / (std::string(prefix) + "XXXXXX")).string();
+  if (ec || !mkdtemp(pattern.data())) {
+    throw office::Error(office::err::kPermissionDenied,
+                        "Cannot make a temporary folder in " + temp.string());
+  }
+  return pattern;
 }
 
 }  // namespace platform

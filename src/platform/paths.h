@@ -40,6 +40,11 @@ std::string DocumentsFolder();
 // The program's data folder: the subfolder "Corvane" of the documents folder.
 std::string DataFolder();
 
+// A new, empty folder under the system's temporary folder, named `prefix` and six characters that
+// make it unique; it stays until someone removes it. Throws office::Error 70 when it cannot be
+// made.
+std::string MakeTempFolder(std::string_view prefix);
+
 // The text of a fixed-size buffer up to its first NUL character (the whole text when it has none).
 std::string TextBeforeNul(std::string_view buffer);
 

@@ -157,6 +157,10 @@ void Application::Quit() {
   state_->running = false;
 }
 
+void Application::SetPrompts(AlertPrompts* prompts) {
+  state_->prompts = prompts;
+}
+
 office::ConversionSettings& Application::Conversion() {
   return state_->conversion;
 }

@@ -11,7 +11,9 @@
 #include "office/excel/object_model/add_in_definition.h"
 #include "office/excel/object_model/add_in_store.h"
 #include "office/excel/object_model/add_ins.h"
+#include "office/excel/object_model/alert_prompts.h"
 #include "office/excel/object_model/macro_action.h"
+#include "office/excel/object_model/publish_objects.h"
 #include "office/excel/object_model/range.h"
 #include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/workbook.h"
@@ -80,6 +82,10 @@ class Application {
   void Run(const std::string& macro);
   // Closes every workbook without saving; every member then throws office::Error 1004.
   void Quit();
+
+  // The prompts that ask while alerts are on (not owned; null: no one to ask, and what would be
+  // asked goes ahead).
+  void SetPrompts(AlertPrompts* prompts);
 
   // How legacy binary workbooks are converted on opening.
   office::ConversionSettings& Conversion();

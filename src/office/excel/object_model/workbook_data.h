@@ -12,6 +12,7 @@
 #include "office/common/legacy_conversion.h"
 #include "office/excel/calc/calc_engine.h"
 #include "office/excel/files/workbook_content.h"
+#include "office/excel/files/workbook_file.h"
 #include "office/excel/object_model/add_in_definition.h"
 #include "office/excel/object_model/add_in_store.h"
 #include "office/excel/object_model/macro_action.h"
@@ -19,6 +20,16 @@
 namespace office::excel {
 
 struct ApplicationState;
+class AlertPrompts;
+
+// A web-publishing item of a workbook, as PublishObjects.Add made it.
+struct PublishItem {
+  std::string filename;  // the page it writes
+  SheetId sheet = kHostSheet;
+  std::string div_id;
+  std::string title;
+  bool auto_republish = false;  // published again at every save of the workbook
+};
 
 struct WorkbookData {
   WorkbookData(ApplicationState* application, CalcEngine& engine)
@@ -30,6 +41,9 @@ struct WorkbookData {
   std::string full_name;  // the path once saved or opened, else the name
   std::string path;       // the folder once saved or opened, else ""
   bool read_only = false;
+  // How Save writes the file: the last SaveAs format, else the format it was opened from.
+  SaveFormat save_format = SaveFormat::kXlsx;
+  std::vector<PublishItem> publish_items;
 
   // Throws office::Error 1004 when the workbook was closed (its objects are gone).
   void CheckOpen() const;
@@ -48,6 +62,7 @@ struct ApplicationState {
   std::vector<AddInDefinition> add_in_definitions;
   std::vector<MacroAction> macro_actions;
   bool display_alerts = true;
+  AlertPrompts* prompts = nullptr;  // not owned; null: no one to ask
   bool visible = false;
   bool running = true;
   int next_book_number = 1;
