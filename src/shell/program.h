@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "course/settings/course_state.h"
 #include "office/common/clipboard.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook_link_source.h"
@@ -57,6 +58,8 @@ class Program {
   std::string sTestBankWorkbook;
   // Question-set mode, read by the answer key.
   bool bWebCTMode = false;
+  // The course globals and course flags.
+  course::CourseState course;
 
   // Services the engines use. The print service is the desktop's, handed in by the program's
   // main (not owned; null: nothing prints). The link source answers every LINK field from the
