@@ -62,6 +62,7 @@ std::unique_ptr<office::word::Application> Program::StartWord() {
 
 std::unique_ptr<office::excel::Application> Program::StartExcel() {
   auto excel = std::make_unique<office::excel::Application>(program::ExcelSetup(sAppDataDir));
+  if (excel_random_seed) excel->Engine().Random().Seed(*excel_random_seed);
   link_source.Watch(*excel);
   return excel;
 }

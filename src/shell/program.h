@@ -3,8 +3,10 @@
 // procedures reach and that a test creates afresh.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "course/settings/course_state.h"
@@ -73,6 +75,10 @@ class Program {
   // puts a fake here to see what would open.
   Launcher launcher;
 
+  // When set, every spreadsheet application StartExcel starts draws its random numbers from this
+  // seed, so that a test sees the same draws on every run.
+  std::optional<std::uint64_t> excel_random_seed;
+
   // The one Word instance, from start-up to Exit; null before and after.
   std::unique_ptr<office::word::Application> wdApp;
 
@@ -91,7 +97,7 @@ class Program {
   std::unique_ptr<office::word::Application> StartWord();
   // A new spreadsheet application for the data folder (its add-in list, the program's add-in and
   // actions), watched by the link source while it runs, so that LINK fields read its workbooks
-  // as they are calculated in memory.
+  // as they are calculated in memory; seeded with excel_random_seed when it is set.
   std::unique_ptr<office::excel::Application> StartExcel();
   // Word's global object, which is wdApp here. Throws office::Error 429 when there is none.
   office::word::Application& WordGlobal();

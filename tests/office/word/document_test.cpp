@@ -99,6 +99,28 @@ TEST_F(DocumentTest, SaveAsWritesOoxmlWhateverTheNameSays) {
   EXPECT_EQ(app.Documents().Count(), 1);
 }
 
+TEST_F(DocumentTest, OpeningAFileAgainShowsItAsItIsOnDiskNow) {
+  const std::string path = dir.File("master.doc");
+  Document doc = app.Documents().Add();
+  doc.Content().InsertAfter("first");
+  doc.SaveAs(path);
+  doc.Close();
+  // An unchanged file opened again: the edits of the last opening are not in it.
+  Document edited = app.Documents().Open(path);
+  edited.Content().InsertAfter(" edited");
+  edited.Close(SaveOptions::kDoNotSaveChanges);
+  Document again = app.Documents().Open(path);
+  EXPECT_EQ(again.Content().Text(), "first\r");
+  again.Close();
+  // A file another program changed in between is read anew.
+  Application other;
+  Document changed = other.Documents().Open(path);
+  changed.Content().InsertAfter(" and second");
+  changed.Save();
+  changed.Close();
+  EXPECT_EQ(app.Documents().Open(path).Content().Text(), "first and second\r");
+}
+
 TEST_F(DocumentTest, OpeningAMissingFileIs5174) {
   const Error e = Failure([&] { app.Documents().Open(dir.File("missing.doc")); });
   EXPECT_EQ(e.Number(), office::err::kDocumentNotFound);

@@ -15,6 +15,38 @@ void UpdateAutomaticLinks(DocumentData& doc);  // fields.cpp
 
 namespace {
 
+// How many files' models an application keeps for opening them again.
+constexpr std::size_t kOpenedFilesKept = 16;
+
+// The model of the file, copied from the one read before when the file has not changed since
+// (same size and time), else read now.
+DocumentModel OpenedModel(ApplicationState& app, const std::string& path, const std::string& full) {
+  std::error_code ec;
+  auto stat = [&](std::uintmax_t& size, fs::file_time_type& time) {
+    size = fs::file_size(full, ec);
+    if (!ec) time = fs::last_write_time(full, ec);
+    return !ec;
+  };
+  std::uintmax_t size = 0;
+  fs::file_time_type time;
+  const bool known = stat(size, time);
+  if (known) {
+    const auto it = app.opened_files.find(full);
+    if (it != app.opened_files.end() && it->second.size == size && it->second.time == time) {
+      return it->second.model;
+    }
+  }
+  DocumentModel model = LoadDocumentFile(path, app.conversion);
+  std::uintmax_t size_after = 0;
+  fs::file_time_type time_after;
+  // A file that changed while it was read is not kept.
+  if (known && stat(size_after, time_after) && size_after == size && time_after == time) {
+    if (app.opened_files.size() >= kOpenedFilesKept) app.opened_files.clear();
+    app.opened_files[full] = {size, time, model};
+  }
+  return model;
+}
+
 DocumentPtr NewDocument(ApplicationState* app) {
   auto doc = std::make_shared<DocumentData>();
   doc->app = app;
@@ -76,7 +108,7 @@ Document Documents::Open(const std::string& path) {
       }
     }
     DocumentPtr doc = NewDocument(app_);
-    doc->model = LoadDocumentFile(path, app_->conversion);
+    doc->model = OpenedModel(*app_, path, full);
     doc->selection = doc->model.story.Track(0, 0);
     doc->full_name = full;
     doc->name = fs::path(full).filename().string();

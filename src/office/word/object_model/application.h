@@ -3,6 +3,9 @@
 // holds; the engine keeps no list of instances.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,6 +217,14 @@ class ApplicationState {
   std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
   bool visible = false;
   int next_document_number = 1;
+  // The models of the files opened last, by full path, with the size and time the file had when
+  // it was read: opening an unchanged file again copies its model instead of reading it anew.
+  struct OpenedFile {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    DocumentModel model;
+  };
+  std::map<std::string, OpenedFile> opened_files;
 
   void Activate(const DocumentPtr& doc) { active = doc; }
   // Removes a closed document from the list; the last remaining one becomes active.
