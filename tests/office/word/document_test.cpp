@@ -118,7 +118,22 @@ TEST_F(DocumentTest, OpeningAFileAgainShowsItAsItIsOnDiskNow) {
   changed.Content().InsertAfter(" and second");
   changed.Save();
   changed.Close();
-  EXPECT_EQ(app.Documents().Open(path).Content().Text(), "first and second\r");
+  Document reread = app.Documents().Open(path);
+  EXPECT_EQ(reread.Content().Text(), "first and second\r");
+  reread.Close();
+  // Other bytes of the same size, with the time set back (a coarse file-system clock): read anew.
+  const auto body = [](char digit) {
+    return std::string("<w:p><w:r><w:t>version ") + digit + "</w:t></w:r></w:p>";
+  };
+  const std::string one = corvane::testing::MakeDocx(body('1'));
+  const std::string two = corvane::testing::MakeDocx(body('2'));
+  ASSERT_EQ(one.size(), two.size());
+  dir.WriteFile("master.doc", one);
+  const auto time = std::filesystem::last_write_time(path);
+  app.Documents().Open(path).Close();
+  dir.WriteFile("master.doc", two);
+  std::filesystem::last_write_time(path, time);
+  EXPECT_EQ(app.Documents().Open(path).Content().Text(), "version 2\r");
 }
 
 TEST_F(DocumentTest, OpeningAMissingFileIs5174) {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 #include "office/word/object_model/range.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace office::word {
@@ -18,31 +22,30 @@ namespace {
 // How many files' models an application keeps for opening them again.
 constexpr std::size_t kOpenedFilesKept = 16;
 
+// A digest of the file's bytes, or nullopt when it cannot be read.
+std::optional<std::size_t> ContentDigest(const std::string& full) {
+  try {
+    const std::string bytes = platform::ReadWholeFile(full);
+    return std::hash<std::string_view>{}(bytes);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 // The model of the file, copied from the one read before when the file has not changed since
-// (same size and time), else read now.
+// (same bytes: size and time alone miss a same-sized edit within a coarse file-system clock),
+// else read now.
 DocumentModel OpenedModel(ApplicationState& app, const std::string& path, const std::string& full) {
-  std::error_code ec;
-  auto stat = [&](std::uintmax_t& size, fs::file_time_type& time) {
-    size = fs::file_size(full, ec);
-    if (!ec) time = fs::last_write_time(full, ec);
-    return !ec;
-  };
-  std::uintmax_t size = 0;
-  fs::file_time_type time;
-  const bool known = stat(size, time);
-  if (known) {
+  const std::optional<std::size_t> digest = ContentDigest(full);
+  if (digest) {
     const auto it = app.opened_files.find(full);
-    if (it != app.opened_files.end() && it->second.size == size && it->second.time == time) {
-      return it->second.model;
-    }
+    if (it != app.opened_files.end() && it->second.digest == *digest) return it->second.model;
   }
   DocumentModel model = LoadDocumentFile(path, app.conversion);
-  std::uintmax_t size_after = 0;
-  fs::file_time_type time_after;
   // A file that changed while it was read is not kept.
-  if (known && stat(size_after, time_after) && size_after == size && time_after == time) {
+  if (digest && ContentDigest(full) == digest) {
     if (app.opened_files.size() >= kOpenedFilesKept) app.opened_files.clear();
-    app.opened_files[full] = {size, time, model};
+    app.opened_files[full] = {*digest, model};
   }
   return model;
 }

@@ -217,11 +217,10 @@ class ApplicationState {
   std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
   bool visible = false;
   int next_document_number = 1;
-  // The models of the files opened last, by full path, with the size and time the file had when
-  // it was read: opening an unchanged file again copies its model instead of reading it anew.
+  // The models of the files opened last, by full path, with a digest of the bytes the file had
+  // when it was read: opening an unchanged file again copies its model instead of reading it anew.
   struct OpenedFile {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time;
+    std::size_t digest = 0;
     DocumentModel model;
   };
   std::map<std::string, OpenedFile> opened_files;
