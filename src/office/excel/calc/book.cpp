@@ -115,6 +115,20 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
   AfterEdit();
 }
 
+void Book::PutFormula(SheetId sheet_id, CellAddress at, Formula formula) {
+  Sheet& sheet = SheetOrThrow(sheet_id);
+  ReleaseArray(sheet_id, at);
+  Cell& cell = sheet.Ensure(at.row, at.col);
+  DropFormula(cell);
+  const std::int32_t id = AddFormulaSlot(std::move(formula), sheet_id, at);
+  sheet.Find(at.row, at.col)->formula = id;
+  recalculation_.MarkDirty(id);
+  Changed(sheet_id, at);
+  if (!loading_ && engine_.Calculation() == CalculationMode::kManual)
+    recalculation_.CalculateEntered(id);
+  AfterEdit();
+}
+
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
   const std::int32_t id = InstallFormula(sheet_id, at, text, notation);
@@ -444,7 +458,7 @@ void Book::Changed(SheetId sheet, CellAddress at) {
 }
 
 void Book::AfterEdit() {
-  if (loading_) return;
+  if (loading_ || deferring_) return;
   // Semiautomatic differs from automatic only for data tables, which the engine does not have.
   if (engine_.Calculation() != CalculationMode::kManual) Calculate();
 }
