@@ -57,6 +57,7 @@ std::unique_ptr<office::word::Application> Program::StartWord() {
 
 std::unique_ptr<office::excel::Application> Program::StartExcel() {
   auto excel = std::make_unique<office::excel::Application>(program::ExcelSetup(sAppDataDir));
+  excel->SetClipboard(clipboard);
   link_source.Watch(*excel);
   return excel;
 }
