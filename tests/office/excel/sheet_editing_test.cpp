@@ -430,6 +430,11 @@ TEST(SheetEditingTest, GrowingATwoRowBlockKeepsEveryNameOnIt) {
   EXPECT_EQ(xl.Range("F37").Formula(), "=E37*2");
   EXPECT_EQ(xl.Range("F38").Formula(), "=SUM(F8:F37)");
   EXPECT_EQ(xl.Range("F38").Value(), N(2 * n));
+  // What reads the moved cells is found again by the next change.
+  xl.Range("E20").Value(N(5));
+  xl.Calculate();
+  EXPECT_EQ(xl.Range("F20").Value(), N(10));
+  EXPECT_EQ(xl.Range("F38").Value(), N(2 * n + 8));
 }
 
 TEST(SheetEditingTest, ARowInsertedAtTheLastRowFilledFromAboveAndCleared) {

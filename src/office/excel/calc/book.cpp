@@ -435,6 +435,7 @@ std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_s
 // ---- Formulas and calculation ----
 
 void Book::Reindex() {
+  reindex_ = false;
   dependencies_.Rebuild();
   recalculation_.ListVolatile();
 }
@@ -464,14 +465,17 @@ void Book::AfterEdit() {
 }
 
 void Book::Calculate() {
+  ReindexIfStale();
   recalculation_.Calculate();
 }
 
 void Book::CalculateSheet(SheetId sheet) {
+  ReindexIfStale();
   recalculation_.CalculateSheet(sheet);
 }
 
 void Book::CalculateFull() {
+  ReindexIfStale();
   recalculation_.CalculateFull();
 }
 

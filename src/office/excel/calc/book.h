@@ -234,9 +234,10 @@ class Book {
   // Takes out every formula of the cells inside `cells` (an array formula wholly inside it as a
   // whole) and erases the cells.
   void EraseCells(const Area& cells);
-  // Indexes every formula afresh after a change to the sheet's structure and calculates as edits
-  // do, everything being taken as changed.
-  void AfterStructureEdit();
+  // Changes the references of every formula and name through `visit` (given the formula's slot,
+  // -1 for a name, its sheet and a reference; false: #REF!); the dependencies are indexed afresh
+  // before the next calculation, which takes everything as changed; calculates as edits do.
+  void ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit);
   // Puts a parsed formula into a new slot whose formula is written in cell `at`, notes it as
   // volatile when it is and indexes what it reads (except while loading). Returns the slot.
   std::int32_t AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at);
@@ -259,6 +260,10 @@ class Book {
   void AfterEdit();
   // Indexes every formula's dependencies and volatility afresh.
   void Reindex();
+  // The same when references changed since the last indexing.
+  void ReindexIfStale() {
+    if (reindex_) Reindex();
+  }
   // The names changed: every formula is indexed afresh and calculated at the next calculation.
   void NamesChanged();
 
@@ -274,6 +279,7 @@ class Book {
   bool precision_as_displayed_ = false;
   bool loading_ = false;
   bool deferring_ = false;  // while putting a block: one calculation at its end
+  bool reindex_ = false;    // references changed: index the dependencies before calculating
 };
 
 }  // namespace office::excel

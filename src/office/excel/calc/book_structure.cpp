@@ -46,8 +46,28 @@ void Book::EraseCells(const Area& cells) {
   }
 }
 
-void Book::AfterStructureEdit() {
-  Reindex();
+void Book::ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit) {
+  std::int32_t id = -1;
+  SheetId host = 0;
+  const std::function<bool(RefSpec&)> visit_one = [&](RefSpec& ref) {
+    return visit(id, host, ref);
+  };
+  for (DefinedName& name : names_) {
+    ForEachReference(name.formula, [&](RefSpec& ref) {
+      // A name's references without a sheet are relative to wherever the name is used.
+      if (ref.sheet == kHostSheet) return true;
+      host = ref.sheet;
+      return visit_one(ref);
+    });
+  }
+  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+    id = static_cast<std::int32_t>(i);
+    if (!formulas_.At(id).in_use) continue;
+    host = formulas_.At(id).sheet;
+    formulas_.EditReferences(id, visit_one);
+  }
+  // Indexed again once, before the next calculation: a run of inserts costs one indexing.
+  reindex_ = true;
   recalculation_.ChangedAll();
   AfterEdit();
 }
@@ -102,20 +122,11 @@ void Book::EditStructure(const StructureEdit& edit) {
       sheet.ShiftColumns(gone_last + 1, -edit.count, edit.band0, edit.band1);
   }
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
-    const auto id = static_cast<std::int32_t>(i);
-    FormulaCell& fc = formulas_.At(id);
-    if (!fc.in_use) continue;
-    if (fc.sheet == edit.sheet) fc.at = *EditedCell(fc.at, edit);
-    const SheetId host = fc.sheet;
-    formulas_.EditReferences(id, [&](RefSpec& r) { return EditReference(r, host, edit); });
+    FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
+    if (fc.in_use && fc.sheet == edit.sheet) fc.at = *EditedCell(fc.at, edit);
   }
-  for (DefinedName& name : names_) {
-    // A name's references without a sheet are relative to wherever the name is used.
-    ForEachReference(name.formula, [&](RefSpec& r) {
-      return r.sheet == kHostSheet || EditReference(r, r.sheet, edit);
-    });
-  }
-  AfterStructureEdit();
+  ReReference(
+      [&](std::int32_t, SheetId host, RefSpec& ref) { return EditReference(ref, host, edit); });
 }
 
 void Book::MoveCells(const Area& from_cells, SheetId to_sheet, CellAddress to) {
@@ -144,25 +155,17 @@ void Book::MoveCells(const Area& from_cells, SheetId to_sheet, CellAddress to) {
     if (t.cell.HasFormula()) moved.insert(t.cell.formula);
     dest.Ensure(t.row + dr, t.col + dc) = std::move(t.cell);
   }
-  const BlockMove move{cells, to_sheet, dr, dc};
-  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
-    const auto id = static_cast<std::int32_t>(i);
+  for (std::int32_t id : moved) {
     FormulaCell& fc = formulas_.At(id);
-    if (!fc.in_use) continue;
-    const SheetId before = fc.sheet;
-    if (moved.count(id)) {
-      fc.sheet = to_sheet;
-      fc.at = CellAddress{fc.at.row + dr, fc.at.col + dc};
-    }
-    const SheetId after = fc.sheet;
-    formulas_.EditReferences(id, [&](RefSpec& r) { return MoveReference(r, before, after, move); });
+    fc.sheet = to_sheet;
+    fc.at = CellAddress{fc.at.row + dr, fc.at.col + dc};
   }
-  for (DefinedName& name : names_) {
-    ForEachReference(name.formula, [&](RefSpec& r) {
-      return r.sheet == kHostSheet || MoveReference(r, r.sheet, r.sheet, move);
-    });
-  }
-  AfterStructureEdit();
+  const BlockMove move{cells, to_sheet, dr, dc};
+  ReReference([&](std::int32_t id, SheetId host, RefSpec& ref) {
+    // A moved formula's references without a sheet meant the sheet it came from.
+    const SheetId before = id >= 0 && moved.count(id) ? cells.sheet : host;
+    return MoveReference(ref, before, host, move);
+  });
 }
 
 Book::CellBlock Book::TakeCells(const Area& cells) const {
