@@ -202,7 +202,7 @@ void Book::PutCells(const CellBlock& block, SheetId sheet_id, CellAddress to,
   if (rows <= 0 || columns <= 0 || !OnSheet(target))
     ThrowExcelFailure("Application-defined or object-defined error");
   if (HoldsPartOfArray(sheet_id, target)) ThrowExcelFailure("You cannot change part of an array.");
-  // Formats of the cells first, so that a value is entered into the format it goes with.
+  // The block's cells by where they land (row, column from `to`).
   std::map<std::pair<int, int>, const CellCopy*> at;
   for (const CellCopy& copy : block.cells) {
     const int r = options.transpose ? copy.column : copy.row;
@@ -214,35 +214,40 @@ void Book::PutCells(const CellBlock& block, SheetId sheet_id, CellAddress to,
     bool& flag;
     ~Resume() { flag = false; }
   } resume{deferring_};
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const CellAddress cell{to.row + r, to.col + c};
-      auto found = at.find({r, c});
-      if (found == at.end()) {
-        if (options.skip_blanks) continue;
-        ClearContents(sheet_id, cell);
-        if (options.formats) SetNumberFormat(sheet_id, cell, "General");
+  // Stored cells the block has nothing for are emptied, unless blanks are skipped.
+  if (!options.skip_blanks) {
+    std::vector<CellAddress> emptied;
+    FindSheet(sheet_id)->ForEachIn(target.row0, target.col0, target.row1, target.col1,
+                                   [&](int r, int c, const Cell&) {
+                                     if (!at.count({r - to.row, c - to.col}))
+                                       emptied.push_back(CellAddress{r, c});
+                                   });
+    for (const CellAddress& cell : emptied) {
+      ClearContents(sheet_id, cell);
+      if (options.formats) SetNumberFormat(sheet_id, cell, "General");
+    }
+  }
+  for (const auto& [offset, found] : at) {
+    const CellCopy& copy = *found;
+    const CellAddress cell{to.row + offset.first, to.col + offset.second};
+    // The format first, so that the value goes into the format it came with.
+    if (options.formats) SetNumberFormat(sheet_id, cell, copy.number_format);
+    if (options.formulas && copy.formula) {
+      if (block.source == this) {
+        Formula formula = *copy.formula;
+        const int dr = cell.row - copy.origin.row, dc = cell.col - copy.origin.col;
+        ForEachReference(formula, [&](RefSpec& ref) { return RebaseReference(ref, dr, dc); });
+        PutFormula(sheet_id, cell, std::move(formula));
         continue;
       }
-      const CellCopy& copy = *found->second;
-      if (options.formats) SetNumberFormat(sheet_id, cell, copy.number_format);
-      if (options.formulas && copy.formula) {
-        if (block.source == this) {
-          Formula formula = *copy.formula;
-          const int dr = cell.row - copy.origin.row, dc = cell.col - copy.origin.col;
-          ForEachReference(formula, [&](RefSpec& ref) { return RebaseReference(ref, dr, dc); });
-          PutFormula(sheet_id, cell, std::move(formula));
-          continue;
-        }
-        auto parsed = ParseFormula(copy.formula_r1c1, ParsingContext(Notation::kR1C1, cell));
-        if (parsed) {
-          PutFormula(sheet_id, cell, std::move(*parsed));
-          continue;
-        }
+      auto parsed = ParseFormula(copy.formula_r1c1, ParsingContext(Notation::kR1C1, cell));
+      if (parsed) {
+        PutFormula(sheet_id, cell, std::move(*parsed));
+        continue;
       }
-      if (options.skip_blanks && copy.value.IsEmpty()) continue;
-      SetValue(sheet_id, cell, copy.value);
     }
+    if (options.skip_blanks && copy.value.IsEmpty()) continue;
+    SetValue(sheet_id, cell, copy.value);
   }
   deferring_ = false;
   AfterEdit();

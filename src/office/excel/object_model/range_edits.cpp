@@ -197,11 +197,7 @@ void Range::FillFrom(const Area& from, const Area& to) const {
     (down ? source.row1 : source.col1) = (down ? source.row0 : source.col0) + depth - 1;
     CopyLook(layout, source, layout, at, false, false);
   }
-  auto rich = layout.rich_text.begin();
-  while (rich != layout.rich_text.end()) {
-    const CellAddress at = CellOfKey(rich->first);
-    rich = to.Contains(at.row, at.col) ? layout.rich_text.erase(rich) : std::next(rich);
-  }
+  EraseCellsIn(layout.rich_text, to);
 }
 
 void Range::FillDown() {
@@ -437,10 +433,7 @@ void Range::PasteCopied(bool values_only, bool skip_blanks, bool transpose, bool
   const int rows = transpose ? from.Columns() : from.Rows();
   const int columns = transpose ? from.Rows() : from.Columns();
   const Area pasted{sheet_, to.row, to.col, to.row + rows - 1, to.col + columns - 1};
-  std::erase_if(target.rich_text, [&](const auto& entry) {
-    const CellAddress at = CellOfKey(entry.first);
-    return pasted.Contains(at.row, at.col);
-  });
+  EraseCellsIn(target.rich_text, pasted);
   WorkbookContent& content = wb_->content;
   if (wb_->app->active == wb_ && content.book->SheetAt(content.active_sheet).Id() == sheet_) {
     target.selection = pasted;
@@ -457,13 +450,9 @@ void Range::ClearContents() {
                                     });
   for (const CellAddress& at : stored) book.ClearContents(sheet_, at);
   SheetLayout& layout = wb_->content.Layout(sheet_);
-  auto inside = [&](const auto& entry) {
-    const CellAddress at = CellOfKey(entry.first);
-    return area_.Contains(at.row, at.col);
-  };
-  std::erase_if(layout.rich_text, inside);
-  std::erase_if(layout.kept_formulas, inside);
-  std::erase_if(layout.kept_array_cells, inside);
+  EraseCellsIn(layout.rich_text, area_);
+  EraseCellsIn(layout.kept_formulas, area_);
+  EraseCellsIn(layout.kept_array_cells, area_);
 }
 
 Range Range::SpecialCells(int type) const {

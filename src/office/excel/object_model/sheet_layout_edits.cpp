@@ -157,22 +157,15 @@ void CopyLook(SheetLayout& source, const Area& from, SheetLayout& target, CellAd
       const CellAddress d = dest(at);
       kept.emplace_back(CellKey(d.row, d.col), text);
     }
-    auto inside = [&](const auto& entry) {
-      const CellAddress at = CellOfKey(entry.first);
-      return from.Contains(at.row, at.col);
-    };
-    std::erase_if(source.styles, inside);
-    std::erase_if(source.kept_formulas, inside);
-    std::erase_if(source.rich_text, inside);
+    EraseCellsIn(source.styles, from);
+    EraseCellsIn(source.kept_formulas, from);
+    EraseCellsIn(source.rich_text, from);
     std::erase_if(source.merged, [&](const Area& m) {
       return m.row0 >= from.row0 && m.row1 <= from.row1 && m.col0 >= from.col0 &&
              m.col1 <= from.col1;
     });
   }
-  std::erase_if(target.styles, [&](const auto& entry) {
-    const CellAddress at = CellOfKey(entry.first);
-    return target_cells.Contains(at.row, at.col);
-  });
+  EraseCellsIn(target.styles, target_cells);
   std::erase_if(target.merged, [&](const Area& m) {
     return m.row0 <= target_cells.row1 && m.row1 >= target_cells.row0 &&
            m.col0 <= target_cells.col1 && m.col1 >= target_cells.col0;

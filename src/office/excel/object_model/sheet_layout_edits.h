@@ -11,6 +11,15 @@
 
 namespace office::excel {
 
+// Drops the entries of a cell-keyed map (styles, text runs, kept formulas) that lie in `cells`.
+template <class Map>
+void EraseCellsIn(Map& map, const Area& cells) {
+  std::erase_if(map, [&](const auto& entry) {
+    const CellAddress at = CellOfKey(entry.first);
+    return cells.Contains(at.row, at.col);
+  });
+}
+
 // Moves a sheet's layout along with an insert or removal of cells: what sat on removed cells
 // goes. The selection follows its cells, except that one which is the edited range itself stays
 // where it is (the inserted cells, or those that took the removed ones' place).
