@@ -63,6 +63,7 @@ std::unique_ptr<office::word::Application> Program::StartWord() {
 std::unique_ptr<office::excel::Application> Program::StartExcel() {
   auto excel = std::make_unique<office::excel::Application>(program::ExcelSetup(sAppDataDir));
   if (excel_random_seed) excel->Engine().Random().Seed(*excel_random_seed);
+  excel->SetClipboard(clipboard);
   link_source.Watch(*excel);
   return excel;
 }

@@ -115,6 +115,20 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
   AfterEdit();
 }
 
+void Book::PutFormula(SheetId sheet_id, CellAddress at, Formula formula) {
+  Sheet& sheet = SheetOrThrow(sheet_id);
+  ReleaseArray(sheet_id, at);
+  Cell& cell = sheet.Ensure(at.row, at.col);
+  DropFormula(cell);
+  const std::int32_t id = AddFormulaSlot(std::move(formula), sheet_id, at);
+  sheet.Find(at.row, at.col)->formula = id;
+  recalculation_.MarkDirty(id);
+  Changed(sheet_id, at);
+  if (!loading_ && engine_.Calculation() == CalculationMode::kManual)
+    recalculation_.CalculateEntered(id);
+  AfterEdit();
+}
+
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
   const std::int32_t id = InstallFormula(sheet_id, at, text, notation);
@@ -421,6 +435,7 @@ std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_s
 // ---- Formulas and calculation ----
 
 void Book::Reindex() {
+  reindex_ = false;
   dependencies_.Rebuild();
   recalculation_.ListVolatile();
 }
@@ -444,20 +459,23 @@ void Book::Changed(SheetId sheet, CellAddress at) {
 }
 
 void Book::AfterEdit() {
-  if (loading_) return;
+  if (loading_ || deferring_) return;
   // Semiautomatic differs from automatic only for data tables, which the engine does not have.
   if (engine_.Calculation() != CalculationMode::kManual) Calculate();
 }
 
 void Book::Calculate() {
+  ReindexIfStale();
   recalculation_.Calculate();
 }
 
 void Book::CalculateSheet(SheetId sheet) {
+  ReindexIfStale();
   recalculation_.CalculateSheet(sheet);
 }
 
 void Book::CalculateFull() {
+  ReindexIfStale();
   recalculation_.CalculateFull();
 }
 

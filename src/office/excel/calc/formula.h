@@ -103,6 +103,11 @@ std::string WriteFormula(const Formula& formula, Notation notation, CellAddress 
 // Whether a sheet name must be quoted in a formula ('My Sheet'!A1).
 bool SheetNameNeedsQuotes(std::string_view name);
 
+// Calls `visit` for every cell, area, row or column reference of the formula, which may change
+// it; a reference for which `visit` returns false points at cells no longer there and becomes
+// #REF!. Changes to a book's formulas go through the book, which keeps its indexes in step.
+void ForEachReference(Formula& formula, const std::function<bool(RefSpec&)>& visit);
+
 // Parses the text of a reference as INDIRECT reads it ("B3", "Sheet2!A1:B4", "R2C3" in R1C1
 // notation, a defined name is not a reference here). nullopt when the text is no reference.
 std::optional<RefSpec> ParseReferenceText(std::string_view text, const ParseContext& context);

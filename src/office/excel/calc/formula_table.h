@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "office/excel/calc/cell_address.h"
@@ -49,6 +50,11 @@ class FormulaTable {
   const FormulaCell& At(std::int32_t id) const {
     assert(id >= 0 && static_cast<std::size_t>(id) < slots_.size() && "no such formula slot");
     return slots_[static_cast<std::size_t>(id)];
+  }
+  // Changes the references of the formula in a slot as ForEachReference does; the one way a
+  // formula's tree is changed in place.
+  void EditReferences(std::int32_t id, const std::function<bool(RefSpec&)>& visit) {
+    ForEachReference(At(id).formula, visit);
   }
   // Number of slots, in use or free.
   std::size_t SlotCount() const { return slots_.size(); }

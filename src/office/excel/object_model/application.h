@@ -16,6 +16,7 @@
 #include "office/excel/object_model/publish_objects.h"
 #include "office/excel/object_model/range.h"
 #include "office/excel/object_model/sheets.h"
+#include "office/excel/object_model/window.h"
 #include "office/excel/object_model/workbook.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/worksheet.h"
@@ -56,6 +57,30 @@ class Application {
   // The sheets of the active workbook. Throws office::Error 91 when no workbook is open.
   excel::Sheets Sheets();
   excel::Sheets Worksheets() { return Sheets(); }
+
+  // Whole rows, whole columns and cells of the active sheet (Worksheet::Rows, Columns, Cells).
+  // Throw office::Error 91 when no workbook is open.
+  excel::Range Rows(int row);
+  excel::Range Rows(const std::string& rows);
+  excel::Range Columns(int column);
+  excel::Range Columns(const std::string& columns);
+  excel::Range Cells();
+  excel::Range Cells(int row, int column);
+  // Selects a range given as a Range or as a name or address of the active workbook (R1C1 or
+  // A1), activating its workbook and sheet. Throws office::Error 1004 when the text names no
+  // cells or the sheet is hidden, 91 when no workbook is open.
+  void Goto(const excel::Range& reference);
+  void Goto(const std::string& reference);
+  // The window of an open workbook by its name (any case). Throws office::Error 9 for none.
+  excel::Window Windows(const std::string& name);
+  excel::WorksheetFunction WorksheetFunction() const { return {}; }
+  // 1 while cells are copied, 2 while cut, 0 otherwise; setting false (0) forgets them.
+  int CutCopyMode() const;
+  void CutCopyMode(bool on);
+  // The clipboard that Copy fills; each application starts with one of its own.
+  office::Clipboard& Clipboard();
+  // Replaces it by the one the program's engines share (null keeps the current one).
+  void SetClipboard(std::shared_ptr<office::Clipboard> clipboard);
 
   // xlCalculationManual (-4135), xlCalculationAutomatic (-4105) or semiautomatic (2). Setting
   // another number throws office::Error 1004.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "office/common/clipboard.h"
 #include "office/common/legacy_conversion.h"
 #include "office/excel/calc/calc_engine.h"
 #include "office/excel/files/workbook_content.h"
@@ -52,6 +53,23 @@ struct WorkbookData {
 
 using WorkbookPtr = std::shared_ptr<WorkbookData>;
 
+// Cells marked by Copy or Cut, waiting to be pasted.
+struct CopiedCells {
+  std::weak_ptr<WorkbookData> workbook;
+  Area area;  // with its sheet
+  bool cut = false;
+};
+
+// What the last Find searched for, for FindNext.
+struct FindSettings {
+  std::string what;
+  bool formulas = true;  // LookIn formulas, else shown texts
+  bool whole = false;    // LookAt whole cell, else part
+  bool by_rows = true;
+  bool next = true;
+  bool match_case = false;
+};
+
 struct ApplicationState {
   CalcEngine engine;
   office::ConversionSettings conversion;
@@ -66,6 +84,9 @@ struct ApplicationState {
   bool visible = false;
   bool running = true;
   int next_book_number = 1;
+  std::optional<CopiedCells> copied;
+  std::optional<FindSettings> last_find;
+  std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
 
   // Throws office::Error 1004 when the application has quit.
   void CheckRunning() const;

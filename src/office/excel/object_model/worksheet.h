@@ -2,14 +2,15 @@
 // calculate it and reach its cells.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "office/excel/object_model/range.h"
 #include "office/excel/object_model/workbook_data.h"
 
 namespace office::excel {
 
 class Names;
-class Range;
 
 class Worksheet {
  public:
@@ -40,6 +41,15 @@ class Worksheet {
   // office::Error 1004 for a column outside the sheet or letters that name none.
   excel::Range Columns(int column) const;
   excel::Range Columns(const std::string& letters) const;
+  // Whole rows: by 1-based number, or by numbers ("9", "9:9", "3:5"). Throws office::Error 1004
+  // for a row outside the sheet or text that names none.
+  excel::Range Rows(int row) const;
+  excel::Range Rows(const std::string& rows) const;
+  // Every cell of the sheet.
+  excel::Range Cells() const;
+  // Pastes what was copied (or cut: the cells move) with its first cell at `destination`, or at
+  // the first cell of this sheet's selection. Throws office::Error 1004 when nothing is copied.
+  void Paste(std::optional<excel::Range> destination = std::nullopt);
   // The sheet-level names of this sheet.
   excel::Names Names() const;
   // 1-based position among the workbook's sheets.
