@@ -15,6 +15,7 @@
 #include "office/excel/object_model/add_in_definition.h"
 #include "office/excel/object_model/add_in_store.h"
 #include "office/excel/object_model/macro_action.h"
+#include "office/excel/object_model/sheet_prompts.h"
 
 namespace office::excel {
 
@@ -48,6 +49,7 @@ struct ApplicationState {
   std::vector<AddInDefinition> add_in_definitions;
   std::vector<MacroAction> macro_actions;
   bool display_alerts = true;
+  SheetPrompts* sheet_prompts = nullptr;  // not owned; null: no one to ask
   bool visible = false;
   bool running = true;
   int next_book_number = 1;
