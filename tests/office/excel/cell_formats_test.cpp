@@ -8,23 +8,16 @@
 #include "office/common/zip_package.h"
 #include "office/excel/object_model/application.h"
 #include "platform/error.h"
+#include "support/error_number.h"
 #include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
 namespace {
 
+using corvane::testing::ErrorNumberOf;
 using corvane::testing::TempDir;
 using corvane::testing::WithParts;
-
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const office::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 // Whole rows, 1-based, and the whole sheet.
 Range Rows(const Worksheet& s, int first, int last) {
@@ -300,7 +293,7 @@ TEST(CellFormatsTest, ValuesAMemberDoesNotTakeAreRefused) {
       [&] { r.AutoFit(); },                            // not whole rows
   };
   for (std::size_t i = 0; i < std::size(refused); ++i)
-    EXPECT_EQ(ErrorOf(refused[i]), 1004) << "case " << i;
+    EXPECT_EQ(ErrorNumberOf(refused[i]), 1004) << "case " << i;
   EXPECT_EQ(r.HorizontalAlignment(), 1);
   EXPECT_EQ(r.Font().Size(), 11);
 }

@@ -7,23 +7,16 @@
 
 #include "office/excel/object_model/application.h"
 #include "platform/error.h"
+#include "support/error_number.h"
 #include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
 namespace {
 
+using corvane::testing::ErrorNumberOf;
 using corvane::testing::TempDir;
 using corvane::testing::WithParts;
-
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const office::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 // The workbook saved by the engine with a drawing of two shapes related to its sheet.
 std::string WithDrawing(const std::string& package) {
@@ -68,8 +61,8 @@ TEST(ShapesTest, AShapeIsDeletedByNameAndAMissingNameThrows) {
     EXPECT_EQ(raw.Shapes().Count(), 2);
     EXPECT_EQ(raw.Shapes()(2).Name(), "Scale");
     raw.Shapes()("text box 2").Delete();
-    EXPECT_EQ(ErrorOf([&] { raw.Shapes()("Text Box 2"); }), 1004);
-    EXPECT_EQ(ErrorOf([&] { raw.Shapes()("Missing").Delete(); }), 1004);
+    EXPECT_EQ(ErrorNumberOf([&] { raw.Shapes()("Text Box 2"); }), 1004);
+    EXPECT_EQ(ErrorNumberOf([&] { raw.Shapes()("Missing").Delete(); }), 1004);
     wb.Save();
   }
   Application xl;
@@ -90,7 +83,7 @@ TEST(ShapesTest, ATextBoxAddedAndNamedIsKept) {
     EXPECT_EQ(box.Name(), "TextBox 1");
     box.Name("Text Box 2");
     s.Shapes().AddTextbox(2, 0, 0, 10, 10);
-    EXPECT_EQ(ErrorOf([&] { s.Shapes().AddTextbox(7, 0, 0, 10, 10); }), 1004);
+    EXPECT_EQ(ErrorNumberOf([&] { s.Shapes().AddTextbox(7, 0, 0, 10, 10); }), 1004);
     wb.SaveAs(path);
   }
   Application xl;

@@ -9,21 +9,14 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "platform/error.h"
+#include "support/error_number.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
 namespace {
 
+using corvane::testing::ErrorNumberOf;
 using corvane::testing::TempDir;
-
-long ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const office::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
 
 std::vector<std::string> SheetNames(const Workbook& wb) {
   std::vector<std::string> names;
@@ -56,7 +49,7 @@ TEST(SheetCopiesTest, SheetsAreAddedWhereAskedAndBecomeActive) {
   wb.Sheets().Add(wb.Sheets()(1));
   EXPECT_EQ(SheetNames(wb), (std::vector<std::string>{"Sheet5", "Sheet1", "Sheet4", "Sheet3"}));
   Workbook other = xl.Workbooks().Add();
-  EXPECT_EQ(ErrorOf([&] { wb.Sheets().Add(other.Sheets()(1)); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { wb.Sheets().Add(other.Sheets()(1)); }), 1004);
 }
 
 // The lab workbook's attendance sheets: the template's "Sign-Up" copied after the last sheet,
@@ -136,8 +129,8 @@ TEST(SheetCopiesTest, ADeletedSheetLeavesReferencesToRef) {
   EXPECT_EQ(first.Range("A2").Value(), Value::Error(ErrorCode::kRef));
   EXPECT_EQ(wb.Names()("Stats").RefersTo(), "=#REF!$A$1:$A$2");
   EXPECT_EQ(first.Range("A3").Value(), Value::Error(ErrorCode::kRef));
-  EXPECT_EQ(ErrorOf([&] { analysis.Name(); }), 1004);
-  EXPECT_EQ(ErrorOf([&] { first.Delete(); }), 1004);  // the last sheet
+  EXPECT_EQ(ErrorNumberOf([&] { analysis.Name(); }), 1004);
+  EXPECT_EQ(ErrorNumberOf([&] { first.Delete(); }), 1004);  // the last sheet
 
   // Saved and opened again, the references stay #REF!.
   wb.SaveAs(dir.File("after.xlsx"));

@@ -158,15 +158,17 @@ std::string AddTextBox(WorkbookContent& content, SheetLayout& layout, const std:
   for (pugi::xml_node anchor : root.children())
     id = std::max(id, NameOf(anchor).attribute("id").as_uint(0) + 1);
   const std::string name = "TextBox " + std::to_string(id);
-  auto emu = [](double points) { return std::llround(points * kEmuPerPoint); };
+  // An element with two lengths in points as English metric units: a place or a size.
+  auto pair = [](pugi::xml_node parent, const char* element, const char* a, double a_points,
+                 const char* b, double b_points) {
+    pugi::xml_node n = parent.append_child(element);
+    n.append_attribute(a).set_value(std::llround(a_points * kEmuPerPoint));
+    n.append_attribute(b).set_value(std::llround(b_points * kEmuPerPoint));
+  };
 
   pugi::xml_node anchor = root.append_child("xdr:absoluteAnchor");
-  pugi::xml_node pos = anchor.append_child("xdr:pos");
-  pos.append_attribute("x").set_value(emu(left));
-  pos.append_attribute("y").set_value(emu(top));
-  pugi::xml_node ext = anchor.append_child("xdr:ext");
-  ext.append_attribute("cx").set_value(emu(width));
-  ext.append_attribute("cy").set_value(emu(height));
+  pair(anchor, "xdr:pos", "x", left, "y", top);
+  pair(anchor, "xdr:ext", "cx", width, "cy", height);
   pugi::xml_node sp = anchor.append_child("xdr:sp");
   sp.append_attribute("macro").set_value("");
   sp.append_attribute("textlink").set_value("");
@@ -177,12 +179,8 @@ std::string AddTextBox(WorkbookContent& content, SheetLayout& layout, const std:
   nv.append_child("xdr:cNvSpPr").append_attribute("txBox").set_value(1);
   pugi::xml_node sp_pr = sp.append_child("xdr:spPr");
   pugi::xml_node xfrm = sp_pr.append_child("a:xfrm");
-  pugi::xml_node off = xfrm.append_child("a:off");
-  off.append_attribute("x").set_value(emu(left));
-  off.append_attribute("y").set_value(emu(top));
-  pugi::xml_node size = xfrm.append_child("a:ext");
-  size.append_attribute("cx").set_value(emu(width));
-  size.append_attribute("cy").set_value(emu(height));
+  pair(xfrm, "a:off", "x", left, "y", top);
+  pair(xfrm, "a:ext", "cx", width, "cy", height);
   pugi::xml_node geometry = sp_pr.append_child("a:prstGeom");
   geometry.append_attribute("prst").set_value("rect");
   geometry.append_child("a:avLst");

@@ -34,6 +34,8 @@ struct WorkbookData {
 
   // Throws office::Error 1004 when the workbook was closed (its objects are gone).
   void CheckOpen() const;
+  // The number of visible sheets other than `sheet`.
+  int VisibleSheetsBesides(SheetId sheet) const;
   Book& book() { return *content.book; }
 };
 

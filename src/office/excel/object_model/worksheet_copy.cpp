@@ -82,15 +82,7 @@ bool Worksheet::Delete() {
   Data();
   Book& book = wb_->book();
   WorkbookContent& content = wb_->content;
-  int visible_others = 0;
-  for (int i = 0; i < book.SheetCount(); ++i) {
-    const SheetId id = book.SheetAt(i).Id();
-    auto it = content.layouts.find(id);
-    if (id != sheet_ &&
-        (it == content.layouts.end() || it->second.visibility == SheetVisibility::kVisible))
-      ++visible_others;
-  }
-  if (visible_others == 0)
+  if (wb_->VisibleSheetsBesides(sheet_) == 0)
     ThrowExcelFailure(
         "Delete method of Worksheet class failed: a workbook must contain at least "
         "one visible worksheet.");
