@@ -752,6 +752,15 @@ TEST(XlsxTest, WhatWeWriteOpensInLibreOfficeWithOurValues) {
   xl.Range("B2").NumberFormat("0.00");
   xl.Range("B2").Formula("=A2/4");
   xl.Range("A1").Font().Bold(true);
+  // Cell formats of every kind and a text box do not keep it from opening the file.
+  xl.Range("A1").HorizontalAlignment(-4108);
+  xl.Range("A1").Orientation(-45);
+  xl.Range("B1").Font().Name("Arial");
+  xl.Range("B1").Font().Underline(-4119);
+  xl.Range("B1:B2").Borders(9).LineStyle(1);
+  xl.Range("A2").Interior().ColorIndex(6);
+  xl.Range("A2").Font().ColorIndex(3);
+  xl.ActiveSheet().Shapes().AddTextbox(1, 100, 100, 50, 20);
   wb.SaveAs(dir.File("ours.xls"));
   ASSERT_TRUE(Convert(dir, dir.File("ours.xls"), "csv"));
   EXPECT_EQ(TempDir::ReadFile(dir.Path() + "/out/ours.csv"), "3,text\n21,5.25\n");

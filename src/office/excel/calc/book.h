@@ -59,6 +59,20 @@ class Book {
   // The id of the sheet of a name (any case), or nullopt.
   std::optional<SheetId> FindSheet(std::string_view name) const;
 
+  // ---- Sheets added, copied and deleted (book_sheets.cpp) ----
+  // Adds an empty sheet at a 0-based position (0 <= position <= SheetCount()). Throws as
+  // AddSheet does.
+  SheetId InsertSheet(std::string_view name, int position);
+  // Adds a copy of a sheet at a 0-based position: its cells with their values, number formats and
+  // formulas, and its sheet-level names; references of the copied formulas and names to the
+  // sheet itself refer to the copy. Throws office::Error 9 when the sheet does not exist, and as
+  // AddSheet does for the name.
+  SheetId CopySheet(SheetId source, std::string_view name, int position);
+  // Removes a sheet with its cells, formulas and sheet-level names; formulas and names that
+  // referred to it refer to #REF! and are calculated afresh. Throws office::Error 9 when the
+  // sheet does not exist.
+  void DeleteSheet(SheetId id);
+
   // ---- Cells ----
   // The members that change a cell throw office::Error 9 when the sheet id names no sheet; the
   // getters then return an empty result. Changing a cell of an array formula takes the whole

@@ -13,6 +13,7 @@
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
 #include "office/excel/calc/decimal.h"
+#include "office/excel/files/xlsx_cell_formats.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
 #include "platform/error.h"
@@ -199,10 +200,8 @@ void WriteCell(pugi::xml_node row, const SheetSource& source, std::uint64_t key)
   const CellAddress at = CellOfKey(key);
   pugi::xml_node c = row.append_child("c");
   c.append_attribute("r").set_value(A1Text(at).c_str());
-  const auto style = layout.styles.find(key);
-  const int base = style == layout.styles.end() ? -1 : style->second.xf;
-  const bool bold = style != layout.styles.end() && style->second.bold;
-  const int xf = source.styles.FormatFor(base, book.GetNumberFormat(source.sheet.Id(), at), bold);
+  const int xf = FormatIndexOf(source.styles, book.GetNumberFormat(source.sheet.Id(), at),
+                               layout.StyleAt(at.row, at.col));
   if (xf != 0) c.append_attribute("s").set_value(xf);
 
   const Value value = book.GetValue(source.sheet.Id(), at);
@@ -257,6 +256,10 @@ void WriteCell(pugi::xml_node row, const SheetSource& source, std::uint64_t key)
 // in their place. Returns the area the cells span, or nothing when there are none.
 std::optional<Area> WriteSheetData(pugi::xml_node ws, const SheetSource& source) {
   const SheetLayout& layout = source.layout;
+  // Formatted rows add their cell formats to the attributes kept as read.
+  std::map<int, std::vector<std::pair<std::string, std::string>>> formatted_rows;
+  if (!layout.row_styles.empty()) formatted_rows = RowAttributesToWrite(layout, source.styles);
+  const auto& row_attributes = layout.row_styles.empty() ? layout.row_attributes : formatted_rows;
   pugi::xml_node data = Ensure(ws, "sheetData", kWorksheetOrder);
   ClearChildren(data);
   pugi::xml_node row_node;
@@ -264,17 +267,17 @@ std::optional<Area> WriteSheetData(pugi::xml_node ws, const SheetSource& source)
   auto open_row = [&](int row) {
     row_node = data.append_child("row");
     row_node.append_attribute("r").set_value(row + 1);
-    if (auto it = layout.row_attributes.find(row); it != layout.row_attributes.end()) {
+    if (auto it = row_attributes.find(row); it != row_attributes.end()) {
       for (const auto& [name, value] : it->second)
         row_node.append_attribute(name.c_str()).set_value(value.c_str());
     }
     current_row = row;
   };
   std::optional<Area> used;
-  auto row_it = layout.row_attributes.begin();
+  auto row_it = row_attributes.begin();
   for (std::uint64_t key : CellsToWrite(source.sheet, layout)) {
     const CellAddress at = CellOfKey(key);
-    for (; row_it != layout.row_attributes.end() && row_it->first < at.row; ++row_it)
+    for (; row_it != row_attributes.end() && row_it->first < at.row; ++row_it)
       if (row_it->first > current_row) open_row(row_it->first);
     if (at.row != current_row) open_row(at.row);
     if (!used) used = Area{kHostSheet, at.row, at.col, at.row, at.col};
@@ -284,7 +287,7 @@ std::optional<Area> WriteSheetData(pugi::xml_node ws, const SheetSource& source)
     used->col1 = std::max(used->col1, at.col);
     WriteCell(row_node, source, key);
   }
-  for (; row_it != layout.row_attributes.end(); ++row_it)
+  for (; row_it != row_attributes.end(); ++row_it)
     if (row_it->first > current_row) open_row(row_it->first);
   return used;
 }
@@ -297,16 +300,18 @@ void WriteDimension(pugi::xml_node ws, const std::optional<Area>& used) {
 // The columns afresh: those with a width of their own or hidden, neighbouring columns alike as
 // one entry. A hidden column without a width of its own states the sheet's default width, marked
 // as no width of its own.
-void WriteColumns(pugi::xml_node ws, const SheetLayout& layout) {
+void WriteColumns(pugi::xml_node ws, const SheetLayout& layout, XlsxStyles& styles) {
   ws.remove_child("cols");
   struct Look {
     std::optional<double> width;
     bool hidden = false;
+    int style = 0;
     bool operator==(const Look&) const = default;
   };
   std::map<int, Look> looks;
   for (const auto& [c, width] : layout.column_widths) looks[c].width = width;
   for (int c : layout.hidden_columns) looks[c].hidden = true;
+  for (const auto& [c, xf] : ColumnFormatIndexes(layout, styles)) looks[c].style = xf;
   if (looks.empty()) return;
   pugi::xml_node cols = Insert(ws, "cols", kWorksheetOrder);
   for (auto it = looks.begin(); it != looks.end();) {
@@ -322,6 +327,7 @@ void WriteColumns(pugi::xml_node ws, const SheetLayout& layout) {
     col.append_attribute("max").set_value(last + 1);
     col.append_attribute("width").set_value(
         NumberText(look.width.value_or(layout.default_column_width)).c_str());
+    if (look.style != 0) col.append_attribute("style").set_value(look.style);
     if (look.hidden) col.append_attribute("hidden").set_value(1);
     col.append_attribute("customWidth").set_value(look.width ? 1 : 0);
     it = end;
@@ -365,7 +371,7 @@ std::string SheetXml(const ZipParts& package, const SheetSource& source, bool ac
   LoadSheetPart(doc, package, source.layout);
   pugi::xml_node ws = doc.child("worksheet");
   WriteDimension(ws, WriteSheetData(ws, source));
-  WriteColumns(ws, source.layout);
+  WriteColumns(ws, source.layout, source.styles);
   WriteMerges(ws, source.layout);
   WriteSheetView(ws, source.layout, active);
   return ooxml::PartXml(doc);

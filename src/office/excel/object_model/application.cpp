@@ -172,6 +172,10 @@ void Application::DisplayAlerts(bool on) {
   state_->display_alerts = on;
 }
 
+void Application::SetSheetPrompts(SheetPrompts* prompts) {
+  state_->sheet_prompts = prompts;
+}
+
 bool Application::Visible() const {
   return state_->visible;
 }

@@ -15,6 +15,7 @@
 #include "office/excel/object_model/macro_action.h"
 #include "office/excel/object_model/publish_objects.h"
 #include "office/excel/object_model/range.h"
+#include "office/excel/object_model/shapes.h"
 #include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/window.h"
 #include "office/excel/object_model/workbook.h"
@@ -97,6 +98,9 @@ class Application {
   void MaxChange(double value);
   bool DisplayAlerts() const;
   void DisplayAlerts(bool on);
+  // The prompts a sheet's Delete asks through while alerts are displayed (not owned; it must
+  // outlive the application or be taken out; null: no one to ask, the sheet is deleted).
+  void SetSheetPrompts(SheetPrompts* prompts);
   bool Visible() const;
   void Visible(bool visible);
   excel::AddIns AddIns();

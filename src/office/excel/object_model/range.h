@@ -7,6 +7,7 @@
 #include <string>
 
 #include "office/excel/calc/value.h"
+#include "office/excel/object_model/format_objects.h"
 #include "office/excel/object_model/workbook_data.h"
 
 namespace office::excel {
@@ -20,6 +21,35 @@ class Font {
   // Whether the first cell is bold; setting makes every cell of the range bold or not.
   bool Bold() const;
   void Bold(bool bold);
+
+  // ---- The rest of the font (range_formats.cpp) ----
+  // The getters read the first cell; the setters set every cell of the range (for whole rows
+  // and columns, their format and that of their cells) and throw office::Error 1004 for a value
+  // the member does not take, or for more than 1,000,000 cells that are not whole rows or
+  // columns.
+  std::string Name() const;
+  void Name(const std::string& name);
+  // In points, 1 to 409.
+  double Size() const;
+  void Size(double points);
+  // xlUnderlineStyleNone (-4142), Single (2), Double (-4119), SingleAccounting (4) or
+  // DoubleAccounting (5).
+  int Underline() const;
+  void Underline(int style);
+  bool Strikethrough() const;
+  void Strikethrough(bool on);
+  // Setting one of Superscript and Subscript on sets the other off.
+  bool Superscript() const;
+  void Superscript(bool on);
+  bool Subscript() const;
+  void Subscript(bool on);
+  bool OutlineFont() const;
+  void OutlineFont(bool on);
+  bool Shadow() const;
+  void Shadow(bool on);
+  // 1 to 56 of the palette or xlColorIndexAutomatic (-4105; xlColorIndexNone counts as it).
+  int ColorIndex() const;
+  void ColorIndex(int index);
 
  private:
   WorkbookPtr wb_;
@@ -162,6 +192,52 @@ class Range {
   Range SpecialCells(int type) const;
 
   excel::Worksheet Worksheet() const;
+
+  // ---- Cell formats (range_formats.cpp) ----
+  // The getters read the first cell; the setters set every cell of the range (for whole rows
+  // and columns, their format and that of their cells) and throw office::Error 1004 for a value
+  // the member does not take, or for more than 1,000,000 cells that are not whole rows or
+  // columns. Excel's constants throughout.
+  // xlGeneral (1), xlLeft, xlCenter, xlRight, xlFill, xlJustify, xlCenterAcrossSelection,
+  // xlDistributed.
+  int HorizontalAlignment() const;
+  void HorizontalAlignment(int alignment);
+  // xlTop, xlCenter, xlBottom (-4107), xlJustify, xlDistributed.
+  int VerticalAlignment() const;
+  void VerticalAlignment(int alignment);
+  bool WrapText() const;
+  void WrapText(bool wrap);
+  // Degrees from -90 to 90 or xlHorizontal (-4128, 0 degrees), xlUpward (90), xlDownward (-90),
+  // xlVertical (stacked letters); read as those constants where there is one.
+  int Orientation() const;
+  void Orientation(int orientation);
+  // Kept while the workbook is open; the file format has no place for it.
+  bool AddIndent() const;
+  void AddIndent(bool on);
+  // 0 to 250.
+  int IndentLevel() const;
+  void IndentLevel(int level);
+  bool ShrinkToFit() const;
+  void ShrinkToFit(bool on);
+  // xlContext (-5002), xlLTR (-5003) or xlRTL (-5004).
+  int ReadingOrder() const;
+  void ReadingOrder(int order);
+  // Whether every cell of the range lies in a merged area. Setting true merges the range as
+  // Merge does; false splits every merged area that meets the range.
+  bool MergeCells() const;
+  void MergeCells(bool merge);
+  // Merges the range into one cell: merged areas that meet it are split first, and the cells
+  // other than the first lose their contents (their formats stay). A single cell is left alone.
+  // Throws office::Error 1004 when the range holds part of an array formula.
+  void Merge();
+  // Borders(xlEdgeBottom), the only edge the program draws. Throws office::Error 1004 for
+  // another index.
+  excel::Border Borders(int index) const;
+  excel::Interior Interior() const;
+  // Fits the height of whole rows to their contents: the rows lose the heights set for them.
+  // Throws office::Error 1004 for a range that is not whole rows.
+  void AutoFit();
+
   const Area& CellArea() const { return area_; }
   SheetId SheetIdentity() const { return sheet_; }
 

@@ -17,6 +17,7 @@
 #include "office/excel/object_model/add_in_definition.h"
 #include "office/excel/object_model/add_in_store.h"
 #include "office/excel/object_model/macro_action.h"
+#include "office/excel/object_model/sheet_prompts.h"
 
 namespace office::excel {
 
@@ -48,6 +49,8 @@ struct WorkbookData {
 
   // Throws office::Error 1004 when the workbook was closed (its objects are gone).
   void CheckOpen() const;
+  // The number of visible sheets other than `sheet`.
+  int VisibleSheetsBesides(SheetId sheet) const;
   Book& book() { return *content.book; }
 };
 
@@ -81,6 +84,7 @@ struct ApplicationState {
   std::vector<MacroAction> macro_actions;
   bool display_alerts = true;
   AlertPrompts* prompts = nullptr;  // not owned; null: no one to ask
+  SheetPrompts* sheet_prompts = nullptr;  // not owned; null: no one to ask
   bool visible = false;
   bool running = true;
   int next_book_number = 1;

@@ -46,18 +46,8 @@ void Worksheet::Visible(int visibility) {
     ThrowExcelFailure("Unable to set the Visible property of the Worksheet class");
   WorkbookContent& content = wb_->content;
   Book& book = wb_->book();
-  if (visibility != -1) {
-    int visible_others = 0;
-    for (int i = 0; i < book.SheetCount(); ++i) {
-      const SheetId id = book.SheetAt(i).Id();
-      auto it = content.layouts.find(id);
-      if (id != sheet_ &&
-          (it == content.layouts.end() || it->second.visibility == SheetVisibility::kVisible))
-        ++visible_others;
-    }
-    if (visible_others == 0)
-      ThrowExcelFailure("Unable to set the Visible property of the Worksheet class");
-  }
+  if (visibility != -1 && wb_->VisibleSheetsBesides(sheet_) == 0)
+    ThrowExcelFailure("Unable to set the Visible property of the Worksheet class");
   content.Layout(sheet_).visibility = static_cast<SheetVisibility>(visibility);
   // A hidden sheet cannot stay active: the next visible one takes its place.
   const int position = PositionOf(book, sheet_);

@@ -11,6 +11,8 @@
 namespace office::excel {
 
 class Names;
+class Range;
+class Shapes;
 
 class Worksheet {
  public:
@@ -54,6 +56,20 @@ class Worksheet {
   excel::Names Names() const;
   // 1-based position among the workbook's sheets.
   int Index() const;
+
+  // ---- Copied and deleted (worksheet_copy.cpp) ----
+  // Puts a copy of the sheet before `before` or after `after`, a sheet of the same workbook: its
+  // cells, formulas, formats, widths, merges, layout and sheet-level names, named as the sheet
+  // with " (2)" (or the next free number) after it; the copy becomes the active sheet. Throws
+  // office::Error 1004 when neither or both are given or the sheet is of another workbook.
+  void Copy(std::optional<Worksheet> before, std::optional<Worksheet> after = std::nullopt);
+  // Deletes the sheet; formulas and names that referred to it refer to #REF!. With alerts
+  // displayed and prompts installed, asks SheetPrompts::kDeleteQuestion first: declined, the
+  // sheet stays and the result is false. Throws office::Error 1004 when it is the last visible
+  // sheet.
+  bool Delete();
+  // The shapes drawn on the sheet.
+  excel::Shapes Shapes() const;
 
   SheetId Id() const { return sheet_; }
   const WorkbookPtr& Workbook() const { return wb_; }

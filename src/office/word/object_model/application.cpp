@@ -87,6 +87,16 @@ View& View::ShowHiddenText(bool on) {
   return *this;
 }
 
+bool View::ShowAll() const {
+  doc_->CheckOpen();
+  return doc_->show_all;
+}
+View& View::ShowAll(bool on) {
+  doc_->CheckOpen();
+  doc_->show_all = on;
+  return *this;
+}
+
 void Window::Activate() {
   doc_->CheckOpen();
   if (doc_->app) doc_->app->Activate(doc_);

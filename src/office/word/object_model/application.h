@@ -110,6 +110,9 @@ class View {
   View& ShowFieldCodes(bool on);
   bool ShowHiddenText() const;
   View& ShowHiddenText(bool on);
+  // Whether all non-printing marks are shown: a flag of the view, which shows nothing.
+  bool ShowAll() const;
+  View& ShowAll(bool on);
 
  private:
   DocumentPtr doc_;
