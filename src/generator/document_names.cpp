@@ -1,6 +1,7 @@
 #include "generator/document_names.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace generator {
 
@@ -32,6 +33,21 @@ bool IsFamilyMember(const std::string& code, const std::string& stem) {
   const std::string rest = code.substr(stem.size());
   const bool letter = !rest.empty() && std::isalpha(static_cast<unsigned char>(rest[0]));
   return letter && (rest.size() == 1 || (rest.size() == 2 && rest[1] == 'm'));
+}
+
+}  // namespace generator
+
+namespace generator {
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 ||
+        std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace generator

@@ -24,3 +24,11 @@ std::string FamilyStem(const std::string& code);
 bool IsFamilyMember(const std::string& code, const std::string& stem);
 
 }  // namespace generator
+
+namespace generator {
+
+// True when a name can stand as a file name in a folder as it is: not empty, no path separator,
+// no "..", none of the characters \ / : * ? " < > | and no control character.
+bool IsPlainFileName(const std::string& name);
+
+}  // namespace generator

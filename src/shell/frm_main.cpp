@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "shell/frm_choose_method.h"
 #include "shell/frm_maintenance.h"
 #include "shell/program.h"
 #include "shell/start_program.h"
@@ -25,6 +26,7 @@ frmMain::frmMain(ui::Host& host, Program& program) : Form(host, "frmMain"), prog
   cmdRostellan.SetCaption("Rostellan");
   cmdRostellan.SetVisible(false);
 
+  cmdSelect_MasterFile.OnClick([this] { cmdSelect_MasterFile_Click(); });
   cmdCatalogCodes.OnClick([this] { cmdCatalogCodes_Click(); });
   cmdHelp.OnClick([this] { cmdHelp_Click(); });
   cmdQuit.OnClick([this] { cmdQuit_Click(); });
@@ -44,6 +46,11 @@ void frmMain::Form_Load() {
   StartProgram(program_);
   Image1.SetPicture(program_.PicturePath());
   SetCaption("Corvane: " + program_.sTitle);
+}
+
+void frmMain::cmdSelect_MasterFile_Click() {
+  Hide();
+  program_.frmChooseMethod->Show();
 }
 
 void frmMain::cmdCatalogCodes_Click() {

@@ -24,6 +24,8 @@ class frmMain : public ui::Form {
   ui::CommandButton cmdQuit{"cmdQuit"};
   ui::CommandButton cmdRostellan{"cmdRostellan"};
 
+  // Starts a new document: the choice of how to pick its questions.
+  void cmdSelect_MasterFile_Click();
   void cmdCatalogCodes_Click();
   void cmdHelp_Click();
   void cmdQuit_Click();

@@ -4,11 +4,17 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "program/excel_setup.h"
+#include "shell/frm_advanced.h"
+#include "shell/frm_choose_method.h"
+#include "shell/frm_format.h"
+#include "shell/frm_header.h"
 #include "shell/frm_main.h"
 #include "shell/frm_maintenance.h"
 #include "shell/frm_print.h"
+#include "shell/frm_select_questions.h"
 #include "shell/frm_setup_ini.h"
 #include "shell/frm_update_catalog.h"
+#include "shell/frm_user_list.h"
 
 namespace shell {
 
@@ -25,7 +31,15 @@ Program::Program(ui::Host& host)
       frmSetupIni([this] { return std::make_unique<shell::frmSetupIni>(this->host, *this); }),
       frmUpdateCatalog(
           [this] { return std::make_unique<shell::frmUpdateCatalog>(this->host, *this); }),
-      frmPrint([this] { return std::make_unique<shell::frmPrint>(this->host, *this); }) {
+      frmPrint([this] { return std::make_unique<shell::frmPrint>(this->host, *this); }),
+      frmChooseMethod(
+          [this] { return std::make_unique<shell::frmChooseMethod>(this->host, *this); }),
+      frmSelect_Questions_MF(
+          [this] { return std::make_unique<shell::frmSelect_Questions_MF>(this->host, *this); }),
+      frmUserList([this] { return std::make_unique<shell::frmUserList>(this->host, *this); }),
+      frmFormat([this] { return std::make_unique<shell::frmFormat>(this->host, *this); }),
+      frmAdvanced([this] { return std::make_unique<shell::frmAdvanced>(this->host, *this); }),
+      frmHeader([this] { return std::make_unique<shell::frmHeader>(this->host, *this); }) {
   host.SetHomeWindow([this] { frmMain->Show(); });
 }
 

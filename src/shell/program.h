@@ -27,6 +27,12 @@ class frmMaintenance;
 class frmSetupIni;
 class frmUpdateCatalog;
 class frmPrint;
+class frmChooseMethod;
+class frmSelect_Questions_MF;
+class frmUserList;
+class frmFormat;
+class frmAdvanced;
+class frmHeader;
 
 // Opens a file with the program the desktop associates with it; false when that could not be
 // done.
@@ -60,6 +66,10 @@ class Program {
   std::string sTestBankWorkbook;
   // Question-set mode, read by the answer key.
   bool bWebCTMode = false;
+  // True when the codes of a new document were typed, false when they were picked by part.
+  bool bKnownCodes = false;
+  // The instructions at the top of the student question-request page.
+  std::string sWebPageInstructions;
   // The course globals and course flags.
   course::CourseState course;
 
@@ -112,6 +122,12 @@ class Program {
   ui::FormSlot<shell::frmSetupIni> frmSetupIni;
   ui::FormSlot<shell::frmUpdateCatalog> frmUpdateCatalog;
   ui::FormSlot<shell::frmPrint> frmPrint;
+  ui::FormSlot<shell::frmChooseMethod> frmChooseMethod;
+  ui::FormSlot<shell::frmSelect_Questions_MF> frmSelect_Questions_MF;
+  ui::FormSlot<shell::frmUserList> frmUserList;
+  ui::FormSlot<shell::frmFormat> frmFormat;
+  ui::FormSlot<shell::frmAdvanced> frmAdvanced;
+  ui::FormSlot<shell::frmHeader> frmHeader;
 };
 
 }  // namespace shell

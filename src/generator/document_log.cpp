@@ -1,0 +1,42 @@
+#include "generator/document_log.h"
+
+#include <array>
+
+#include "platform/case_folding.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+
+namespace generator {
+
+namespace {
+
+// The time in a strftime form of the system's locale.
+std::string Format(std::time_t when, const char* form) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  std::array<char, 128> text{};
+  const std::size_t n = std::strftime(text.data(), text.size(), form, &local);
+  return std::string(text.data(), n);
+}
+
+}  // namespace
+
+std::vector<std::string> DocumentLogBlock(const std::string& document_name,
+                                          const std::vector<std::string>& codes, std::time_t when) {
+  std::vector<std::string> lines;
+  lines.push_back("#" + Format(when, "%x") + " " + Format(when, "%X") +
+                  ", Corvane is creating an exam");
+  lines.push_back("CORVDOCUMENT:" + document_name);
+  for (std::size_t k = 1; k <= codes.size(); ++k) {
+    lines.push_back("CORVCODE: " + std::to_string(k) + ":" + platform::ToUpper(codes[k - 1]));
+  }
+  return lines;
+}
+
+void AppendDocumentLog(const std::string& folder, const std::string& document_name,
+                       const std::vector<std::string>& codes) {
+  platform::AppendTextLines(platform::JoinPath(folder, kDocumentLogFile),
+                            DocumentLogBlock(document_name, codes, std::time(nullptr)));
+}
+
+}  // namespace generator
