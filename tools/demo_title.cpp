@@ -137,12 +137,12 @@ std::string ChoiceLabel(const DemoQuestion& q, int k) {
   return q.shuffled ? ShuffledChoiceLabel(k + 1) : q.choices[static_cast<std::size_t>(k)];
 }
 
-// A set-up passage: its text, then its hidden sheet line. The bookmark takes both, so that the
-// passage less its last paragraph is exactly the introduction a member's copy puts before its text.
+// A set-up passage: its one paragraph under the bookmark, then its hidden sheet line outside it.
 void WriteSetUp(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
   const long start = text.Paragraph(Style::kSetUp, false, q.code, Pieces(q.stem));
+  const long end = text.End();
   text.Paragraph(Style::kNormal, true, q.code, {{"xlAddress " + part.sheet, ""}});
-  text.Bookmark(q.code, start, text.End());
+  text.Bookmark(q.code, start, end);
 }
 
 // A question: heading, stem, hidden answer line, choices, an optional hidden note and the hidden

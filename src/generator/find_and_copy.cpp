@@ -33,9 +33,9 @@ bool SamePath(const std::string& a, const std::string& b) {
   return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
 }
 
-// The fixed set-up of a new master: Word's options, the window's view, the page, the Normal
-// style's font and the paragraph format and font of the (empty) story.
-void SetUpMaster(word::Application& app, word::Document& master) {
+}  // namespace
+
+void SetUpNewDocument(word::Application& app, word::Document& master) {
   app.Options()
       .AllowFastSave(true)
       .UpdateLinksAtOpen(false)
@@ -83,6 +83,14 @@ void SetUpMaster(word::Application& app, word::Document& master) {
       .Kerning(0)
       .Scaling(100)
       .Animation(0);
+}
+
+namespace {
+
+// The fixed set-up of a new master: that of every new document, then the paragraph format and
+// font of the (empty) story.
+void SetUpMaster(word::Application& app, word::Document& master) {
+  SetUpNewDocument(app, master);
   word::Selection sel = app.Selection();
   sel.WholeStory();
   sel.ParagraphFormat()

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "generator/request_context.h"
+#include "office/word/object_model/document.h"
 #include "testbank/q_code_list.h"
 #include "testbank/test_bank_collection.h"
 
@@ -99,5 +100,9 @@ void RecalcNewDoc(RequestContext& context, QuestionRequest& oQRequest,
                   const testbank::TestBankCollection& oTestBank);
 void MakeKey(RequestContext& context, QuestionRequest& oQRequest);
 void SaveDocAsHtm(RequestContext& context, QuestionRequest& oQRequest);
+
+// The fixed set-up of a new document made from testbank passages: Word's options, the window's
+// view, the page (1 inch margins, portrait) and the Normal style's font (Arial 12).
+void SetUpNewDocument(office::word::Application& app, office::word::Document& doc);
 
 }  // namespace generator

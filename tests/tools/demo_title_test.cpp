@@ -334,9 +334,17 @@ TEST_F(DemoTitle, QuestionsCarryTheirMarkersChoicesAndSheet) {
           paragraphs.push_back(listed.Item(i));
           texts.push_back(paragraphs.back().Range().Text());
         }
+        if (q.IsSetUp()) {
+          // A set-up bookmark holds its one paragraph; the hidden sheet line follows outside it.
+          ASSERT_EQ(texts.size(), 1u) << q.code;
+          const long end = doc.Bookmarks().Item(q.code).End();
+          const word::Range after = doc.Range(end, end).Paragraphs().Item(1).Range();
+          EXPECT_EQ(after.Text(), "xlAddress " + part.sheet + "\r") << q.code;
+          EXPECT_EQ(after.Font().Hidden(), true) << q.code;
+          continue;
+        }
         ASSERT_EQ(texts.back(), "xlAddress " + part.sheet + "\r") << q.code;
         EXPECT_EQ(paragraphs.back().Range().Font().Hidden(), true) << q.code;
-        if (q.IsSetUp()) continue;
         const auto marker = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
           return t.starts_with("{ANSWER: ");
         });

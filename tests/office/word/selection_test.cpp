@@ -352,6 +352,18 @@ TEST_F(SelectionGoToTest, HeadingsFirstNextAndStayingAtTheLast) {
   EXPECT_EQ(sel.Start(), 15);
 }
 
+TEST_F(SelectionGoToTest, ABookmarkGoneToExtendsAtItsStartOtherSelectionsAtTheirEnd) {
+  Document doc = MarkedDocument(app, "|2.\rset-up\rQ heading\rstem\r");
+  doc.Bookmarks().Add("S", doc.Range(3, 10));
+  Selection sel = app.Selection();
+  sel.GoTo(GoToItem::kBookmark, GoToDirection::kNext, 1, "S");
+  sel.MoveUp(Unit::kParagraph, 1, kExtend);
+  EXPECT_EQ(sel.Text(), "2.\rset-up\r");
+  sel.SetRange(3, 10);
+  sel.MoveDown(Unit::kParagraph, 1, kExtend);
+  EXPECT_EQ(sel.Text(), "set-up\rQ heading\r");
+}
+
 TEST_F(SelectionGoToTest, BookmarksAndFieldsByName) {
   Document doc = MakeHeadings();
   doc.Bookmarks().Add("Q1", doc.Range(7, 15));

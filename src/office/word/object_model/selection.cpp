@@ -529,6 +529,8 @@ Range Selection::GoTo(GoToItem what, GoToDirection which, long count, const std:
     }
     const BookmarkMark& b = s.Bookmarks()[static_cast<std::size_t>(i)];
     SetRange(b.start, b.end);
+    // Going to a bookmark leaves its start active: extending moves the start.
+    doc_->selection_start_active = true;
     return Range();
   }
   if (what != GoToItem::kHeading && what != GoToItem::kField) {

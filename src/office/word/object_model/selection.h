@@ -89,7 +89,8 @@ class Selection {
   long EndOf(Unit unit = Unit::kWord, Movement extend = Movement::kMove);
   void Collapse(CollapseDirection direction = CollapseDirection::kStart);
   void WholeStory();
-  // Goes to a bookmark (selecting it; office::Error 5941 when there is none of that name), or puts
+  // Goes to a bookmark (selecting it with its start active, so that extending moves the start;
+  // office::Error 5941 when there is none of that name), or puts
   // the insertion point at a heading (a paragraph in a built-in heading style) or at a field
   // (whose keyword is name, when name is given). Where there is no such item the selection stays.
   // Returns the selection's range.
