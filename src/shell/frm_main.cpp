@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "shell/frm_choose_dir.h"
 #include "shell/frm_maintenance.h"
 #include "shell/program.h"
 #include "shell/start_program.h"
@@ -25,6 +26,7 @@ frmMain::frmMain(ui::Host& host, Program& program) : Form(host, "frmMain"), prog
   cmdRostellan.SetCaption("Rostellan");
   cmdRostellan.SetVisible(false);
 
+  cmdSelectAQuestion.OnClick([this] { cmdSelectAQuestion_Click(); });
   cmdCatalogCodes.OnClick([this] { cmdCatalogCodes_Click(); });
   cmdHelp.OnClick([this] { cmdHelp_Click(); });
   cmdQuit.OnClick([this] { cmdQuit_Click(); });
@@ -44,6 +46,11 @@ void frmMain::Form_Load() {
   StartProgram(program_);
   Image1.SetPicture(program_.PicturePath());
   SetCaption("Corvane: " + program_.sTitle);
+}
+
+void frmMain::cmdSelectAQuestion_Click() {
+  Hide();
+  program_.frmChooseDir->Show();
 }
 
 void frmMain::cmdCatalogCodes_Click() {

@@ -24,6 +24,8 @@ class frmMain : public ui::Form {
   ui::CommandButton cmdQuit{"cmdQuit"};
   ui::CommandButton cmdRostellan{"cmdRostellan"};
 
+  // Opens the folder chooser of the recalculation of existing documents.
+  void cmdSelectAQuestion_Click();
   void cmdCatalogCodes_Click();
   void cmdHelp_Click();
   void cmdQuit_Click();

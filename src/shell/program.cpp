@@ -4,8 +4,10 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "program/excel_setup.h"
+#include "shell/frm_choose_dir.h"
 #include "shell/frm_main.h"
 #include "shell/frm_maintenance.h"
+#include "shell/frm_old_recalc.h"
 #include "shell/frm_print.h"
 #include "shell/frm_setup_ini.h"
 #include "shell/frm_update_catalog.h"
@@ -25,7 +27,9 @@ Program::Program(ui::Host& host)
       frmSetupIni([this] { return std::make_unique<shell::frmSetupIni>(this->host, *this); }),
       frmUpdateCatalog(
           [this] { return std::make_unique<shell::frmUpdateCatalog>(this->host, *this); }),
-      frmPrint([this] { return std::make_unique<shell::frmPrint>(this->host, *this); }) {
+      frmPrint([this] { return std::make_unique<shell::frmPrint>(this->host, *this); }),
+      frmChooseDir([this] { return std::make_unique<shell::frmChooseDir>(this->host, *this); }),
+      frmOldRecalc([this] { return std::make_unique<shell::frmOldRecalc>(this->host, *this); }) {
   host.SetHomeWindow([this] { frmMain->Show(); });
 }
 

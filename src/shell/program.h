@@ -27,6 +27,8 @@ class frmMaintenance;
 class frmSetupIni;
 class frmUpdateCatalog;
 class frmPrint;
+class frmChooseDir;
+class frmOldRecalc;
 
 // Opens a file with the program the desktop associates with it; false when that could not be
 // done.
@@ -112,6 +114,8 @@ class Program {
   ui::FormSlot<shell::frmSetupIni> frmSetupIni;
   ui::FormSlot<shell::frmUpdateCatalog> frmUpdateCatalog;
   ui::FormSlot<shell::frmPrint> frmPrint;
+  ui::FormSlot<shell::frmChooseDir> frmChooseDir;
+  ui::FormSlot<shell::frmOldRecalc> frmOldRecalc;
 };
 
 }  // namespace shell
