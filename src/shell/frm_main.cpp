@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "shell/frm_choose_method.h"
+#include "shell/frm_choose_dir.h"
 #include "shell/frm_maintenance.h"
 #include "shell/program.h"
 #include "shell/start_program.h"
@@ -27,6 +28,7 @@ frmMain::frmMain(ui::Host& host, Program& program) : Form(host, "frmMain"), prog
   cmdRostellan.SetVisible(false);
 
   cmdSelect_MasterFile.OnClick([this] { cmdSelect_MasterFile_Click(); });
+  cmdSelectAQuestion.OnClick([this] { cmdSelectAQuestion_Click(); });
   cmdCatalogCodes.OnClick([this] { cmdCatalogCodes_Click(); });
   cmdHelp.OnClick([this] { cmdHelp_Click(); });
   cmdQuit.OnClick([this] { cmdQuit_Click(); });
@@ -51,6 +53,11 @@ void frmMain::Form_Load() {
 void frmMain::cmdSelect_MasterFile_Click() {
   Hide();
   program_.frmChooseMethod->Show();
+}
+
+void frmMain::cmdSelectAQuestion_Click() {
+  Hide();
+  program_.frmChooseDir->Show();
 }
 
 void frmMain::cmdCatalogCodes_Click() {

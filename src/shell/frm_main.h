@@ -26,6 +26,8 @@ class frmMain : public ui::Form {
 
   // Starts a new document: the choice of how to pick its questions.
   void cmdSelect_MasterFile_Click();
+  // Opens the folder chooser of the recalculation of existing documents.
+  void cmdSelectAQuestion_Click();
   void cmdCatalogCodes_Click();
   void cmdHelp_Click();
   void cmdQuit_Click();

@@ -8,8 +8,10 @@
 #include "shell/frm_choose_method.h"
 #include "shell/frm_format.h"
 #include "shell/frm_header.h"
+#include "shell/frm_choose_dir.h"
 #include "shell/frm_main.h"
 #include "shell/frm_maintenance.h"
+#include "shell/frm_old_recalc.h"
 #include "shell/frm_print.h"
 #include "shell/frm_select_questions.h"
 #include "shell/frm_setup_ini.h"
@@ -39,7 +41,9 @@ Program::Program(ui::Host& host)
       frmUserList([this] { return std::make_unique<shell::frmUserList>(this->host, *this); }),
       frmFormat([this] { return std::make_unique<shell::frmFormat>(this->host, *this); }),
       frmAdvanced([this] { return std::make_unique<shell::frmAdvanced>(this->host, *this); }),
-      frmHeader([this] { return std::make_unique<shell::frmHeader>(this->host, *this); }) {
+      frmHeader([this] { return std::make_unique<shell::frmHeader>(this->host, *this); }),
+      frmChooseDir([this] { return std::make_unique<shell::frmChooseDir>(this->host, *this); }),
+      frmOldRecalc([this] { return std::make_unique<shell::frmOldRecalc>(this->host, *this); }) {
   host.SetHomeWindow([this] { frmMain->Show(); });
 }
 

@@ -33,6 +33,8 @@ class frmUserList;
 class frmFormat;
 class frmAdvanced;
 class frmHeader;
+class frmChooseDir;
+class frmOldRecalc;
 
 // Opens a file with the program the desktop associates with it; false when that could not be
 // done.
@@ -128,6 +130,8 @@ class Program {
   ui::FormSlot<shell::frmFormat> frmFormat;
   ui::FormSlot<shell::frmAdvanced> frmAdvanced;
   ui::FormSlot<shell::frmHeader> frmHeader;
+  ui::FormSlot<shell::frmChooseDir> frmChooseDir;
+  ui::FormSlot<shell::frmOldRecalc> frmOldRecalc;
 };
 
 }  // namespace shell
