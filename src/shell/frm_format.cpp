@@ -7,6 +7,7 @@
 #include "generator/document_log.h"
 #include "generator/document_names.h"
 #include "generator/question_request.h"
+#include "packaging/web_ct_maker.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -292,7 +293,7 @@ void frmFormat::cmdMakeDoc_Click() {
       generator::ReportProgress(context, "Organizing question list for " + document_name + "......",
                                 30.0 + 70.0 * k / (n + 1));
     }
-    const bool made = MakeDocument(request, codes, document_name, folder, versions);
+    const bool made = MakeDocument(context, request, codes, document_name, folder, versions);
     program_.frmPercentage.Unload();
     GetHost().SetMousePointer(kept_pointer);
     program_.frmBackground->Hide();
@@ -338,7 +339,8 @@ void frmFormat::cmdMakeDoc_Click() {
   }
 }
 
-bool frmFormat::MakeDocument(generator::QuestionRequest& request,
+bool frmFormat::MakeDocument(generator::RequestContext& context,
+                             generator::QuestionRequest& request,
                              const std::vector<std::string>& codes,
                              const std::string& document_name, const std::string& folder,
                              int versions) {
@@ -346,7 +348,6 @@ bool frmFormat::MakeDocument(generator::QuestionRequest& request,
   if (ContainsNoCase(request.ReturnCode(), "Wrong")) return false;
   const std::string master = platform::JoinPath(folder, document_name);
   FinishMaster(master, document_name);
-  generator::RequestContext context = RequestContextOf(program_);
   if (versions > 0) {
     generator::ReportProgress(context, "Preparing to recalculate  " + document_name + "......", 5);
     program_.frmPercentage->Show();
@@ -369,6 +370,8 @@ bool frmFormat::MakeDocument(generator::QuestionRequest& request,
     }
     if (all_there) fs::remove(master);
   }
+  // The maker keeps question-set mode on only while it runs.
+  if (request.webCTrequest()) packaging::webCTmaker(context, request, program_.oTestBank);
   return true;
 }
 

@@ -18,7 +18,8 @@
 
 namespace generator {
 class QuestionRequest;
-}
+struct RequestContext;
+}  // namespace generator
 
 namespace shell {
 
@@ -59,8 +60,9 @@ class frmFormat : public ui::Form {
 
  private:
   // The steps of Make Document from the filled request on; false when a step gave up.
-  bool MakeDocument(generator::QuestionRequest& request, const std::vector<std::string>& codes,
-                    const std::string& document_name, const std::string& folder, int versions);
+  bool MakeDocument(generator::RequestContext& context, generator::QuestionRequest& request,
+                    const std::vector<std::string>& codes, const std::string& document_name,
+                    const std::string& folder, int versions);
   // Adds the header, the key banner and hides the choices in the master, then closes it saved.
   void FinishMaster(const std::string& path, const std::string& document_name);
   // Asks for the number of alternates until the answer is a whole number from 1 to 100; 0 when

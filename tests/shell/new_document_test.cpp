@@ -389,6 +389,21 @@ TEST(MakeDocumentDialog, OverwriteNoAndQuestionSetAnswersLeaveTheDialog) {
   EXPECT_FALSE(t.Exists("exam1_Ver1.doc"));
 }
 
+TEST(MakeDocumentDialog, AQuestionSetIsMadeAfterTheVersions) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  t.Name("exam1", 1);
+  t.program.frmAdvanced->lstMakeQSet.SetListIndex(0);
+  t.host.ExpectInputBox("2", "You checked YES to package content");
+  t.program.frmFormat->cmdMakeDoc.Click();
+  EXPECT_TRUE(t.Exists("exam1.doc"));
+  for (const char* file : {"FV01_2.doc", "FV01_2.docx", "FV01_2.rtf"}) {
+    EXPECT_TRUE(t.Exists(file)) << file;
+  }
+  EXPECT_FALSE(t.program.bWebCTMode);
+  EXPECT_TRUE(t.host.IsShown("frmMain"));
+}
+
 TEST(MakeDocumentDialog, HiddenChoicesWriteNoKey) {
   NewDocument t;
   t.TypeCodes({"FV01"});
