@@ -2,6 +2,7 @@
 // layout of hidden text, field codes, page breaks and tables.
 #include <QApplication>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <array>
 #include <cstdio>
@@ -160,6 +161,31 @@ TEST(DocumentLayout, FieldsShowResultsOrCodesAndHiddenTextAsAsked) {
   for (const auto& c : cases) {
     EXPECT_EQ(LayOutDocument(model, c.options)->toPlainText().toStdString(), c.text);
   }
+}
+
+TEST_F(PrintOutTest, ATableMadeFromTextAndReadBackPrintsItsGrid) {
+  wd::Document document = word_.Documents().Add();
+  document.Range(0, 0).InsertAfter("1 A\r2 B\r3 C");
+  word_.Selection().WholeStory();
+  wd::Table table = word_.Selection().ConvertToTable(wd::TableSeparator::kParagraphs, 1, 3, false);
+  table.Style("Table Grid");
+  table.AllowAutoFit(false);
+  word_.Selection().Cells().VerticalAlignment(3);
+  document.SaveAs(dir_.File("key.docx"));
+  document.Close();
+
+  wd::Document again = word_.Documents().Open(dir_.File("key.docx"));
+  const auto laid = LayOutDocument(again.Data()->model, {});
+  QTextTable* grid = nullptr;
+  for (QTextFrame* frame : laid->rootFrame()->childFrames()) {
+    if (auto* t = qobject_cast<QTextTable*>(frame)) grid = t;
+  }
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->rows(), 1);
+  EXPECT_EQ(grid->columns(), 3);
+  EXPECT_GT(grid->format().border(), 0);
+  EXPECT_EQ(grid->format().borderStyle(), QTextFrameFormat::BorderStyle_Solid);
+  EXPECT_EQ(grid->cellAt(0, 2).firstCursorPosition().block().text().toStdString(), "3 C");
 }
 
 }  // namespace

@@ -601,6 +601,26 @@ void Selection::PasteFragment(bool keep_source_formatting) {
   CollapseAt(at + (s.Length() - before));
 }
 
+Table Selection::ConvertToTable(TableSeparator separator, long num_rows, long num_columns,
+                                bool auto_fit) {
+  doc_->CheckOpen();
+  const auto [start, end] =
+      office::word::ConvertToTable(*doc_, doc_->selection->start, doc_->selection->end, separator,
+                                   num_rows, num_columns, auto_fit);
+  doc_->Select(start, end);
+  return Table(doc_, doc_->model.story.Track(start, end));
+}
+
+office::word::Tables Selection::Tables() const {
+  doc_->CheckOpen();
+  return office::word::Tables(doc_, doc_->selection->start, doc_->selection->end);
+}
+
+office::word::Cells Selection::Cells() const {
+  doc_->CheckOpen();
+  return office::word::Cells(doc_, doc_->selection->start, doc_->selection->end);
+}
+
 void Selection::Paste() {
   PasteAndFormat(PasteFormat::kDefault);
 }

@@ -15,6 +15,7 @@
 #include "office/word/object_model/font.h"
 #include "office/word/object_model/paragraph_format.h"
 #include "office/word/object_model/range.h"
+#include "office/word/object_model/tables.h"
 
 namespace office::word {
 
@@ -96,6 +97,14 @@ class Selection {
   // Returns the selection's range.
   office::word::Range GoTo(GoToItem what, GoToDirection which = GoToDirection::kNext,
                            long count = 1, const std::string& name = "");
+
+  // ---- Tables. ----
+  // Turns the selected paragraphs into a table (see ConvertToTable in tables.h) and selects it.
+  Table ConvertToTable(TableSeparator separator = TableSeparator::kTabs, long num_rows = 0,
+                       long num_columns = 0, bool auto_fit = false);
+  // The tables the selection holds or lies in, and its cells.
+  office::word::Tables Tables() const;
+  office::word::Cells Cells() const;
 
   // ---- The clipboard. ----
   // Copies the selection (text, formats, fields and the bookmarks wholly inside it). Throws

@@ -15,4 +15,5 @@
 #include "office/word/object_model/range.h"
 #include "office/word/object_model/selection.h"
 #include "office/word/object_model/style_objects.h"
+#include "office/word/object_model/tables.h"
 #include "platform/error.h"
