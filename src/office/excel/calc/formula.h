@@ -1,12 +1,13 @@
-// Formula: a parsed worksheet formula, a tree of nodes kept in one vector. References are kept as
-// structured data (the cells they point at and which parts are absolute), never as text, so that
-// inserting rows or copying a formula can shift them and the formula can be written back in A1
+// Formula: a parsed worksheet formula, a tree of small nodes kept in one vector. References are
+// kept as structured data (the cells they point at and which parts are absolute), never as text, so
+// that inserting rows or copying a formula can shift them and the formula can be written back in A1
 // or R1C1 notation.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,36 +47,81 @@ enum class BinaryOp : std::uint8_t {
   kUnion,
 };
 
+// One node of a formula's tree: 16 bytes. What a node holds beside its kind is kept in the
+// formula's tables (its numbers, texts and references), and its children are a run of the
+// formula's child list.
 struct Node {
   enum class Kind : std::uint8_t {
-    kNumber,
-    kText,
-    kBoolean,
-    kError,
-    kRef,       // a cell or area reference
-    kName,      // a defined name (text), optionally qualified by a sheet
-    kFunction,  // text: the name as written, upper case; children: the arguments
+    kNumber,   // index: the formula's numbers
+    kText,     // index: the formula's texts
+    kBoolean,  // index: 0 or 1
+    kError,    // index: the ErrorCode
+    kRef,      // a cell or area reference; index: the formula's references
+    kName,  // a defined name; index: the formula's texts; sheet: the qualifying sheet or kHostSheet
+    kFunction,  // index: the formula's texts (the name as written, upper case); children: arguments
     kUnary,
     kBinary,
     kParen,    // parentheses kept for writing the formula back
-    kArray,    // an array constant: rows x columns children, row by row
+    kArray,    // an array constant: rows x columns children, row by row; columns: aux
     kMissing,  // an argument left empty: f(1,,2)
   };
   Kind kind = Kind::kNumber;
   std::uint8_t op = 0;  // UnaryOp or BinaryOp
-  double number = 0;    // kNumber; kBoolean: 0 or 1; kError: the ErrorCode
-  std::string text;     // kText, kName, kFunction
-  RefSpec ref;          // kRef; kName uses ref.sheet for a sheet-qualified name
-  int array_columns = 0;
-  std::vector<std::uint32_t> children;
+  std::uint16_t child_count = 0;
+  std::uint32_t first_child = 0;  // the children are Formula::children[first_child, + child_count)
+  std::uint32_t index = 0;
+  std::uint32_t aux = 0;  // kName: the qualifying sheet; kArray: the number of columns
 };
 
 struct Formula {
   std::vector<Node> nodes;
+  std::vector<std::uint32_t> children;
+  std::vector<double> numbers;
+  std::vector<std::string> texts;
+  std::vector<RefSpec> refs;
   std::uint32_t root = 0;
   // Calls a volatile function (RAND, NOW, OFFSET, INDIRECT, ...): recalculated at every Calculate.
   bool is_volatile = false;
+
+  std::span<const std::uint32_t> Children(const Node& n) const {
+    return {children.data() + n.first_child, n.child_count};
+  }
+  double Number(const Node& n) const { return numbers[n.index]; }
+  const std::string& Text(const Node& n) const { return texts[n.index]; }
+  const RefSpec& Ref(const Node& n) const { return refs[n.index]; }
+  // The node of a defined name's use, alone: what INDIRECT of a name's text and a name looked up
+  // from outside a formula evaluate.
+  static Formula OfName(std::string_view name);
 };
+
+// Calls fn on every reference the formula holds, in the order they were written. The non-const
+// form is how a formula's references are changed (rows inserted, a formula moved): the caller
+// makes sure whatever kept the formula's old text drops it.
+template <typename Fn>
+void ForEachReference(Formula& formula, Fn&& fn) {
+  for (RefSpec& r : formula.refs) fn(r);
+}
+template <typename Fn>
+void ForEachReference(const Formula& formula, Fn&& fn) {
+  for (const RefSpec& r : formula.refs) fn(r);
+}
+
+// Calls fn(SheetId) for every sheet the formula names (references and names qualified by a
+// sheet), once per mention.
+template <typename Fn>
+void ForEachSheetNamed(const Formula& formula, Fn&& fn) {
+  for (const RefSpec& r : formula.refs)
+    if (r.sheet != kHostSheet) fn(r.sheet);
+  for (const Node& n : formula.nodes)
+    if (n.kind == Node::Kind::kName && n.aux != kHostSheet) fn(static_cast<SheetId>(n.aux));
+}
+
+// Whether the formula names the sheet.
+inline bool NamesSheet(const Formula& formula, SheetId sheet) {
+  bool named = false;
+  ForEachSheetNamed(formula, [&](SheetId s) { named = named || s == sheet; });
+  return named;
+}
 
 enum class Notation { kA1, kR1C1 };
 

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "office/excel/calc/cell_address.h"
@@ -23,6 +24,9 @@ struct FormulaCell {
   std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
   // An array formula fills array_rows x array_columns cells from `at`; 0 x 0 for one cell's own.
   int array_rows = 0, array_columns = 0;
+  // The text a file stored for the formula (without "="), written back as it was while the formula
+  // is unchanged; empty when the formula was entered or changed since.
+  std::string file_text;
 
   bool IsArray() const { return array_rows > 0; }
   // The cells an array formula fills, on its sheet; needs IsArray().
@@ -40,6 +44,13 @@ class FormulaTable {
   std::int32_t Add(Formula formula, SheetId sheet, CellAddress at);
   // Frees a slot for reuse: it is no longer in use or dirty and holds no formula.
   void Remove(std::int32_t id);
+  // The formula of a slot, to be changed in place (its references moved): the text its file
+  // stored no longer describes it and is dropped.
+  Formula& Edit(std::int32_t id) {
+    FormulaCell& fc = At(id);
+    fc.file_text = std::string();
+    return fc.formula;
+  }
 
   // The formula in a slot; needs 0 <= id < SlotCount().
   FormulaCell& At(std::int32_t id) {

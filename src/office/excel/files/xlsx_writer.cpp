@@ -210,7 +210,12 @@ void WriteCell(pugi::xml_node row, const SheetSource& source, std::uint64_t key)
   std::optional<Area> array = book.ArrayFormulaCells(source.sheet.Id(), at);
   const bool array_part = array && !(array->row0 == at.row && array->col0 == at.col);
   std::optional<std::string> formula;
-  if (auto f = book.GetFormula(source.sheet.Id(), at); f && !array_part) formula = f->substr(1);
+  if (!array_part) {
+    if (array)
+      formula = book.GetFormula(source.sheet.Id(), at).value_or("=").substr(1);
+    else
+      formula = book.FileFormulaText(source.sheet.Id(), at);
+  }
   if (auto kept = layout.kept_formulas.find(key); kept != layout.kept_formulas.end() && !array) {
     formula = kept->second;
     if (auto cells = layout.kept_array_cells.find(key); cells != layout.kept_array_cells.end())
