@@ -91,7 +91,8 @@ std::vector<DemoDocument> DemoDocuments() {
            {"d1", "d2", "ans", "d3", "d4"},
            L::kSeparateLines,
            false,
-           "Distractor a. is simple interest; b. and d. miss the number of years by one."},
+           "Distractor a. is simple interest; b. and d. miss the number of years by one (each "
+           "where it stands clear of the answer)."},
           {"FV02",
            "Future value with monthly compounding",
            {{"P", "=RANDBETWEEN(20,80)*250", kMoney},
@@ -329,7 +330,7 @@ std::vector<DemoDocument> DemoDocuments() {
            L::kOneLine,
            false,
            "The monthly rate times twelve is the annual percentage rate; d. is the effective "
-           "rate."},
+           "rate where it stands clear of the answer."},
           // The payment is sometimes no more than a month's interest: the loan is then never
           // repaid and the answer is an error, which a new draw repairs.
           {"AN03",
@@ -434,9 +435,9 @@ std::vector<DemoDocument> DemoDocuments() {
             {"n", "=RANDBETWEEN(5,20)", kWhole},
             {"ans", "=PV([y],[n],-1000*[c],-1000)", kMoney},
             {"d1", "=PV([y],[n],-1000*[c])", kMoney},
-            {"d2", "=1000*[c]/[y]", kMoney},
-            {"d3", "=PV([y]/2,[n]*2,-500*[c],-1000)+25", kMoney},
-            {"d4", "=PV([y],[n]+1,-1000*[c],-1000)-15", kMoney}},
+            {"d2", "=1000*(1+[c]*[n])", kMoney},
+            {"d3", "=PV(2*[y],[n],-1000*[c],-1000)", kMoney},
+            {"d4", "=PV([y]/2,[n],-1000*[c],-1000)", kMoney}},
            "A bond with a face value of $1,000 pays a coupon of {c} once a year and matures in {n} "
            "years. What is its price when investors require a yield of {y}?",
            "ans",
@@ -452,9 +453,9 @@ std::vector<DemoDocument> DemoDocuments() {
             {"price", "=ROUND(PV([yd],[n],-1000*[c],-1000)+RANDBETWEEN(-5,5),2)", kMoney},
             {"ans", "=RATE([n],1000*[c],-[price],1000)", kPercent},
             {"d1", "=[c]", kPercent},
-            {"d2", "=1000*[c]/[price]", kPercent},
-            {"d3", "=2*RATE([n],1000*[c],-[price],1000)-[c]", kPercent},
-            {"d4", "=([c]*1000+1000-[price])/[price]", kPercent}},
+            {"d2", "=2*RATE([n],1000*[c],-[price],1000)", kPercent},
+            {"d3", "=RATE([n],1000*[c],-[price],1000)/2", kPercent},
+            {"d4", "=([c]+RATE([n],1000*[c],-[price],1000))/2", kPercent}},
            "A $1,000 bond paying a yearly coupon of {c} matures in {n} years and sells for "
            "{price}. What is its yield to maturity?",
            "ans",
@@ -470,7 +471,7 @@ std::vector<DemoDocument> DemoDocuments() {
             {"d1", "=[c]", kPercent},
             {"d2", "=[price]*[c]/1000", kPercent},
             {"d3", "=1000*[c]/[price]/2", kPercent},
-            {"d4", "=(1000*[c]+1000-[price])/[price]+0.005", kPercent}},
+            {"d4", "=2000*[c]/[price]", kPercent}},
            "A $1,000 bond with a yearly coupon of {c} sells for {price}. What is its current "
            "yield?",
            "ans",
@@ -519,7 +520,8 @@ std::vector<DemoDocument> DemoDocuments() {
            {"ans", "d1", "d2", "d3", "d4"},
            L::kSeparateLines,
            true,
-           "a. discounts the cost by one year, which the worksheet's NPV does to its first value."},
+           "One wrong choice discounts the cost by one year, which the worksheet's NPV does to its "
+           "first value."},
           {"CB02",
            "Internal rate of return of a project",
            {{"cost", "=RANDBETWEEN(40,60)*1000", kMoney},
@@ -548,9 +550,9 @@ std::vector<DemoDocument> DemoDocuments() {
             {"r", Plus(kMarketRate, "+0.02"), kPercent},
             {"ans", "=NPV([r],[c1],[c2],[c3])/[cost]", kTwoDecimals},
             {"d1", "=([c1]+[c2]+[c3])/[cost]", kTwoDecimals},
-            {"d2", "=(NPV([r],[c1],[c2],[c3])-[cost])/[cost]-0.05", kTwoDecimals},
+            {"d2", "=NPV([r],[c1],[c2],[c3])/[cost]/2", kTwoDecimals},
             {"d3", "=NPV([r],[c1],[c2],[c3])/[cost]-0.12", kTwoDecimals},
-            {"d4", "=([c1]+[c2]+[c3]-[cost])/[cost]", kTwoDecimals}},
+            {"d4", "=(NPV([r],[c1],[c2],[c3])+[cost])/[cost]", kTwoDecimals}},
            "A project costs {cost} and returns {c1}, {c2} and {c3} at the ends of the next three "
            "years. At a cost of capital of {r}, what is its profitability index?",
            "ans",
@@ -633,10 +635,10 @@ std::vector<DemoDocument> DemoDocuments() {
       }};
 
   return {
-      {"DFIN_UserQuestions.doc", {teacher}},
-      {"DFIN_TimeValue.doc", {future, present}},
-      {"DFIN_AnnuitiesBonds.doc", {annuities, bonds}},
-      {"DFIN_CapitalBudgeting.doc", {budgeting}},
+      {"DFIN_UserQuestions.doc", "Questions added by the teacher", {teacher}},
+      {"DFIN_TimeValue.doc", "Time value of money", {future, present}},
+      {"DFIN_AnnuitiesBonds.doc", "Annuities, loans and bonds", {annuities, bonds}},
+      {"DFIN_CapitalBudgeting.doc", "Capital budgeting", {budgeting}},
   };
 }
 

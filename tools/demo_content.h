@@ -41,13 +41,14 @@ struct DemoQuestion {
 
 struct DemoPart {
   std::string code;   // two letters, the first two of each question code
-  std::string title;  // the part heading's text after "Part <code>: "
+  std::string title;  // the part heading's text after "Part <code> "
   std::string sheet;  // the workbook sheet that holds the part's numbers
   std::vector<DemoQuestion> questions;
 };
 
 struct DemoDocument {
   std::string file_name;
+  std::string title;  // what the document holds, named in its title heading
   std::vector<DemoPart> parts;
 };
 

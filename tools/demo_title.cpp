@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/settings_line.h"
 #include "platform/text_file.h"
+#include "testbank/catalog_update.h"
 
 namespace tools {
 
@@ -29,7 +30,9 @@ constexpr int kHeading2 = word::builtin_style::kHeading1 - 1;
 constexpr const char* kChoiceLetters = "abcde";
 constexpr const char* kFiveBlanks = "     ";
 
-enum class Style { kNormal, kPart, kQuestion };
+// Body text; a title or part heading (Heading 1); a question heading (Heading 2); body text that
+// opens a set-up passage, with the space before it that a question heading has.
+enum class Style { kNormal, kPart, kQuestion, kSetUp };
 
 // A piece of a paragraph: plain text, or the linked number of a cell of the question.
 struct Piece {
@@ -75,11 +78,13 @@ class DocumentText {
     const std::string normal = doc.Styles().Item(word::builtin_style::kNormal).Id();
     const std::string part = doc.Styles().Item(word::builtin_style::kHeading1).Id();
     const std::string question = doc.Styles().Item(kHeading2).Id();
+    const double question_space = doc.Styles().Item(kHeading2).ParagraphFormat().SpaceBefore();
     for (const Para& p : paragraphs_) {
       word::Range range = doc.Range(p.start, p.end);
       range.ParagraphFormat().Style(p.style == Style::kPart       ? part
                                     : p.style == Style::kQuestion ? question
                                                                   : normal);
+      if (p.style == Style::kSetUp) range.ParagraphFormat().SpaceBefore(question_space);
       if (p.hidden) range.Font().Hidden(true);
     }
     for (const Mark& m : bookmarks_) doc.Bookmarks().Add(m.name, doc.Range(m.start, m.end));
@@ -135,7 +140,7 @@ std::string ChoiceLabel(const DemoQuestion& q, int k) {
 // A set-up passage: its text, then its hidden sheet line. The bookmark takes both, so that the
 // passage less its last paragraph is exactly the introduction a member's copy puts before its text.
 void WriteSetUp(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
-  const long start = text.Paragraph(Style::kNormal, false, q.code, Pieces(q.stem));
+  const long start = text.Paragraph(Style::kSetUp, false, q.code, Pieces(q.stem));
   text.Paragraph(Style::kNormal, true, q.code, {{"xlAddress " + part.sheet, ""}});
   text.Bookmark(q.code, start, text.End());
 }
@@ -172,11 +177,14 @@ void WriteQuestion(DocumentText& text, const DemoPart& part, const DemoQuestion&
   text.Bookmark(q.code, start, text.End());
 }
 
+// A document: its title heading, which the catalog lists alone, then each part under its part
+// heading, then the heading that ends it.
 void WriteDocument(word::Application& app, const DemoDocument& doc, const DemoWorkbookCells& cells,
                    const std::string& workbook_path, const std::string& path) {
   DocumentText text(cells, workbook_path);
+  text.Paragraph(Style::kPart, false, "", {{DemoTitleNames().title + " - " + doc.title, ""}});
   for (const DemoPart& part : doc.parts) {
-    text.Paragraph(Style::kPart, false, "", {{"Part " + part.code + ": " + part.title, ""}});
+    text.Paragraph(Style::kPart, false, "", {{"Part " + part.code + " " + part.title, ""}});
     for (const DemoQuestion& q : part.questions) {
       if (q.IsSetUp()) {
         WriteSetUp(text, part, q);
@@ -228,6 +236,7 @@ void WriteDemoTitle(const std::string& data_folder, const std::string& laid_at_a
   if (!DrawWithoutErrors(book, cells, kDemoDrawSeed)) {
     throw office::Error(office::err::kExcelFailure, "The demo workbook keeps drawing errors.");
   }
+  SetDemoColumnWidths(workbook);
   office::excel::SaveWorkbookFile(platform::JoinPath(folder, names.workbook), workbook);
   const std::string workbook_path = platform::JoinPath(laid_folder, names.workbook);
 
@@ -248,6 +257,34 @@ void WriteDemoTitle(const std::string& data_folder, const std::string& laid_at_a
   };
   platform::WriteTextLines(platform::JoinPath(data_folder, "Corvane.ini"), title);
   platform::WriteTextLines(platform::JoinPath(data_folder, "CorvaneTitleLastUsed.txt"), title);
+}
+
+namespace {
+
+// The catalog update without a window: no progress to show, no printing, and a document that
+// draws the format warning fails the run.
+class UnattendedPrompts : public testbank::CatalogPrompts {
+ public:
+  void Progress(const std::string&, float) override {}
+  bool FormatWarning(const std::string& prompt) override {
+    throw office::Error(office::err::kInvalidCall, prompt);
+  }
+  bool OfferPrint(const std::string&) override { return false; }
+};
+
+}  // namespace
+
+void CatalogDemoTitle(const std::string& data_folder) {
+  const DemoTitleNames names;
+  testbank::TestBankCollection bank;
+  bank.TestBankDir(platform::JoinPath(data_folder, names.folder));
+  bank.IniFileName(names.settings_file);
+  bank.LoadIniData();
+  const testbank::CatalogNames catalog{bank.TestBankDir(), names.title_code, bank.CatalogName(),
+                                       names.title_code + "TQcatalog.doc"};
+  word::Application app;
+  UnattendedPrompts prompts;
+  testbank::UpdateCatalog(app, bank, catalog, testbank::CatalogScope::kAllFiles, prompts);
 }
 
 }  // namespace tools

@@ -2,6 +2,8 @@
 // blocks of label and formula rows, with the shuffled choices drawn in the workbook.
 #include "demo_workbook.h"
 
+#include <algorithm>
+
 #include "platform/error.h"
 #include "program/corvane_add_in.h"
 
@@ -68,11 +70,44 @@ class SheetFiller {
   int row_ = 0;
 };
 
+// The formula of a wrong choice, kept clear of the answer and of the wrong choices before it, so
+// that a student can tell every choice apart on any draw: the mistake it stands for while that
+// lies at least 2.5% of the answer away from the answer and from each earlier wrong choice (and
+// is not negative where the answer is not), else the first of the answer raised by 6%, 12%, 18%
+// or 24% of itself that lies clear of them. The raised values lie 6% apart, so each earlier
+// choice rules out one of them at most and one of the four is always left.
+std::string ClearChoice(const std::string& formula, const std::string& answer,
+                        const std::vector<std::string>& earlier) {
+  const std::string mistake = "(" + formula.substr(1) + ")";
+  const std::string margin = "0.025*ABS([" + answer + "])";
+  auto clear = [&](const std::string& value) {
+    std::string test = "AND(ABS(" + value + "-[" + answer + "])>=" + margin;
+    for (const std::string& label : earlier) {
+      test += ",ABS(" + value + "-[" + label + "])>=" + margin;
+    }
+    return test + ")";
+  };
+  auto raised = [&](int percent) {
+    return "([" + answer + "]+" + std::to_string(percent) + "/100*ABS([" + answer + "]))";
+  };
+  std::string out = raised(24);
+  for (int percent : {18, 12, 6}) {
+    out = "IF(" + clear(raised(percent)) + "," + raised(percent) + "," + out + ")";
+  }
+  const std::string sign_ok = "OR(" + mistake + ">=0,[" + answer + "]<0)";
+  return "=IF(AND(" + sign_ok + "," + clear(mistake) + ")," + mistake + "," + out + ")";
+}
+
 void FillQuestion(SheetFiller& sheet, const DemoQuestion& q, DemoWorkbookCells& cells) {
   sheet.Row(q.code, q.IsSetUp() ? "set-up of the questions that follow" : q.title);
+  std::vector<std::string> wrong_choices;  // filled so far
   for (const DemoCell& cell : q.cells) {
+    const bool wrong = !q.IsSetUp() && cell.label != q.answer &&
+                       std::find(q.choices.begin(), q.choices.end(), cell.label) != q.choices.end();
     // The label is known before its formula is expanded, so a cell may not name itself.
-    const std::string formula = ExpandFormula(cell.formula, q.code, cells);
+    const std::string formula = ExpandFormula(
+        wrong ? ClearChoice(cell.formula, q.answer, wrong_choices) : cell.formula, q.code, cells);
+    if (wrong) wrong_choices.push_back(cell.label);
     cells.Add(q.code, cell.label, sheet.Formula(cell.label, formula, cell.format));
   }
   if (q.shuffled) {
@@ -155,6 +190,22 @@ DemoWorkbookCells FillDemoWorkbook(office::excel::Book& book) {
   }
   book.CalculateFull();
   return cells;
+}
+
+void SetDemoColumnWidths(office::excel::WorkbookContent& content) {
+  // The widest value text is a money amount in the millions, "$1,234,567.89", with room to spare.
+  constexpr double kValueWidth = 16;
+  const office::excel::Book& book = *content.book;
+  for (int i = 0; i < book.SheetCount(); ++i) {
+    const office::excel::Sheet& sheet = book.SheetAt(i);
+    std::size_t longest = 0;
+    for (int row = 0; row <= sheet.LastRow(); ++row) {
+      longest = std::max(longest, book.GetText(sheet.Id(), {row, kLabelColumn}).size());
+    }
+    office::excel::SheetLayout& layout = content.Layout(sheet.Id());
+    layout.column_widths[kLabelColumn] = static_cast<double>(longest) + 2;
+    layout.column_widths[kValueColumn] = kValueWidth;
+  }
 }
 
 bool DrawWithoutErrors(office::excel::Book& book, const DemoWorkbookCells& cells,

@@ -10,6 +10,7 @@
 
 #include "demo_content.h"
 #include "office/excel/calc/book.h"
+#include "office/excel/files/workbook_content.h"
 
 namespace tools {
 
@@ -47,6 +48,10 @@ std::string ShuffledChoiceLabel(int k);
 // Adds the demo's sheets and cells to an empty book and calculates it. Throws office::Error 1004
 // when a formula of the content does not parse, 5 when it names a label the question lacks.
 DemoWorkbookCells FillDemoWorkbook(office::excel::Book& book);
+
+// Sets the column widths of every sheet of the content's book, filled by FillDemoWorkbook: the
+// label column as wide as its longest label, the value column wide enough for any value drawn.
+void SetDemoColumnWidths(office::excel::WorkbookContent& content);
 
 // Seeds the book's generator and calculates until no cell of the demo shows an error value, at
 // most max_draws times. Returns whether a draw without errors was reached.

@@ -13,6 +13,7 @@ namespace office {
 namespace err {
 // Visual Basic
 inline constexpr long kInvalidCall = 5;
+inline constexpr long kOverflow = 6;  // a number too large for its type
 inline constexpr long kSubscriptOutOfRange = 9;
 inline constexpr long kTypeMismatch = 13;
 inline constexpr long kInternalError = 51;  // a failure that is no office::Error

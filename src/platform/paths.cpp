@@ -1,9 +1,13 @@
 #include "platform/paths.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace platform {
@@ -69,6 +73,32 @@ bool SameFile(const std::string& a, const std::string& b) {
   return AbsolutePath(a) == AbsolutePath(b) || (std::filesystem::equivalent(a, b, ec) && !ec);
 }
 
+std::vector<std::string> FilesNamedIgnoringCase(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path full(AbsolutePath(path));
+  const fs::path steps = full.relative_path();
+  if (steps.empty()) return {};
+  std::vector<fs::path> reached = {full.root_path()};
+  for (auto step = steps.begin(); step != steps.end() && !reached.empty(); ++step) {
+    const bool last = std::next(step) == steps.end();
+    const std::string name = step->string();
+    std::vector<fs::path> next;
+    for (const fs::path& folder : reached) {
+      std::error_code ec;
+      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!EqualsNoCase(it->path().filename().string(), name)) continue;
+        std::error_code kind;
+        if (last ? it->is_regular_file(kind) : it->is_directory(kind)) next.push_back(it->path());
+      }
+    }
+    reached = std::move(next);
+  }
+  std::vector<std::string> out;
+  for (const fs::path& p : reached) out.push_back(p.string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::string DocumentsFolder() {
   std::string home = EnvOrEmpty("HOME");
   if (home.empty())
@@ -85,6 +115,17 @@ std::string DataFolder() {
 
 std::string TextBeforeNul(std::string_view buffer) {
   return std::string(buffer.substr(0, buffer.find('\0')));
+}
+
+std::string MakeTempFolder(std::string_view prefix) {
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  std::string pattern = (temp / (std::string(prefix) + "XXXXXX")).string();
+  if (ec || !mkdtemp(pattern.data())) {
+    throw office::Error(office::err::kPermissionDenied,
+                        "Cannot make a temporary folder in " + temp.string());
+  }
+  return pattern;
 }
 
 }  // namespace platform

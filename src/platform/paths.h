@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -27,12 +28,22 @@ std::string AbsolutePath(const std::string& path);
 // by two names (a symbolic link, a hard link). Never throws.
 bool SameFile(const std::string& a, const std::string& b);
 
+// The existing files (not folders) whose absolute path is path's when letter case is ignored,
+// matched folder by folder from the root as a case-blind file system would, sorted; path's own
+// file is among them when it exists. Folders that cannot be read are passed over; never throws.
+std::vector<std::string> FilesNamedIgnoringCase(const std::string& path);
+
 // The user's documents folder: XDG_DOCUMENTS_DIR from the user-dirs file of the XDG config folder,
 // else $HOME/Documents. Never created here. Throws office::Error 76 when HOME is not set.
 std::string DocumentsFolder();
 
 // The program's data folder: the subfolder "Corvane" of the documents folder.
 std::string DataFolder();
+
+// A new, empty folder under the system's temporary folder, named `prefix` and six characters that
+// make it unique; it stays until someone removes it. Throws office::Error 70 when it cannot be
+// made.
+std::string MakeTempFolder(std::string_view prefix);
 
 // The text of a fixed-size buffer up to its first NUL character (the whole text when it has none).
 std::string TextBeforeNul(std::string_view buffer);

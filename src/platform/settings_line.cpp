@@ -8,13 +8,17 @@ bool LineBeginsWith(std::string_view line, std::string_view key) {
   return line.substr(0, key.size()) == key;
 }
 
-std::string SettingValue(std::string_view line) {
-  const auto first = line.find(kSettingSeparator);
+std::string SecondPiece(std::string_view text, std::string_view separator) {
+  const auto first = text.find(separator);
   if (first == std::string_view::npos) {
     throw office::Error(office::err::kSubscriptOutOfRange, "Subscript out of range");
   }
-  std::string_view rest = line.substr(first + kSettingSeparator.size());
-  return std::string(rest.substr(0, rest.find(kSettingSeparator)));
+  std::string_view rest = text.substr(first + separator.size());
+  return std::string(rest.substr(0, rest.find(separator)));
+}
+
+std::string SettingValue(std::string_view line) {
+  return SecondPiece(line, kSettingSeparator);
 }
 
 std::optional<std::string> LastSettingValue(const std::vector<std::string>& lines,

@@ -15,8 +15,12 @@ inline constexpr std::string_view kSettingSeparator = "/\\";
 // True when the line begins with exactly these letters.
 bool LineBeginsWith(std::string_view line, std::string_view key);
 
-// The value of a settings line. Throws office::Error 9 (subscript out of range) when the line
-// holds no "/\", as indexing the split line would.
+// The second piece of a text split at a separator: the text between its first and second
+// occurrence, or to the end when there is no second one. Throws office::Error 9 (subscript out of
+// range) when the text holds no separator, as indexing the split text would.
+std::string SecondPiece(std::string_view text, std::string_view separator);
+
+// The value of a settings line: its second piece at "/\". Throws like SecondPiece.
 std::string SettingValue(std::string_view line);
 
 // The value of the last line that begins with the key, or nullopt when no line does.

@@ -1,7 +1,10 @@
 #include "shell/frm_maintenance.h"
 
 #include "shell/frm_main.h"
+#include "shell/frm_print.h"
 #include "shell/frm_setup_ini.h"
+#include "shell/frm_update_catalog.h"
+#include "shell/link_job.h"
 #include "shell/program.h"
 #include "ui/title_banner.h"
 
@@ -19,6 +22,9 @@ frmMaintenance::frmMaintenance(ui::Host& host, Program& program)
   cmdCancel.SetCaption("OK");
 
   cmdSetupIni.OnClick([this] { cmdSetupIni_Click(); });
+  cmdCatalog.OnClick([this] { cmdCatalog_Click(); });
+  cmdPrintAll.OnClick([this] { cmdPrintAll_Click(); });
+  cmdVerifyLinks.OnClick([this] { cmdVerifyLinks_Click(); });
   cmdCancel.OnClick([this] { cmdCancel_Click(); });
 
   AddRow({&cmdSetupIni});
@@ -32,6 +38,22 @@ void frmMaintenance::cmdSetupIni_Click() {
   Hide();
   program_.frmMaintenance.Unload();
   program_.frmSetupIni->Show();
+}
+
+void frmMaintenance::cmdCatalog_Click() {
+  Hide();
+  program_.frmMaintenance.Unload();
+  program_.frmUpdateCatalog->Show();
+}
+
+void frmMaintenance::cmdPrintAll_Click() {
+  Hide();
+  program_.frmPrint->Show();
+  program_.frmMaintenance.Unload();
+}
+
+void frmMaintenance::cmdVerifyLinks_Click() {
+  RunLinkJob(program_);
 }
 
 void frmMaintenance::cmdCancel_Click() {

@@ -20,6 +20,9 @@ class frmMaintenance : public ui::Form {
   ui::CommandButton cmdCancel{"cmdCancel"};
 
   void cmdSetupIni_Click();
+  void cmdCatalog_Click();
+  void cmdPrintAll_Click();
+  void cmdVerifyLinks_Click();
   void cmdCancel_Click();
 
  private:

@@ -6,7 +6,9 @@
 #include "program/excel_setup.h"
 #include "shell/frm_main.h"
 #include "shell/frm_maintenance.h"
+#include "shell/frm_print.h"
 #include "shell/frm_setup_ini.h"
+#include "shell/frm_update_catalog.h"
 
 namespace shell {
 
@@ -20,7 +22,10 @@ Program::Program(ui::Host& host)
           [this] { return std::make_unique<ui::frmBackground>(this->host, PicturePath()); }),
       frmPercentage([this] { return std::make_unique<ui::frmPercentage>(this->host); }),
       frmMaintenance([this] { return std::make_unique<shell::frmMaintenance>(this->host, *this); }),
-      frmSetupIni([this] { return std::make_unique<shell::frmSetupIni>(this->host, *this); }) {
+      frmSetupIni([this] { return std::make_unique<shell::frmSetupIni>(this->host, *this); }),
+      frmUpdateCatalog(
+          [this] { return std::make_unique<shell::frmUpdateCatalog>(this->host, *this); }),
+      frmPrint([this] { return std::make_unique<shell::frmPrint>(this->host, *this); }) {
   host.SetHomeWindow([this] { frmMain->Show(); });
 }
 
@@ -57,6 +62,8 @@ std::unique_ptr<office::word::Application> Program::StartWord() {
 
 std::unique_ptr<office::excel::Application> Program::StartExcel() {
   auto excel = std::make_unique<office::excel::Application>(program::ExcelSetup(sAppDataDir));
+  if (excel_random_seed) excel->Engine().Random().Seed(*excel_random_seed);
+  excel->SetClipboard(clipboard);
   link_source.Watch(*excel);
   return excel;
 }

@@ -3,10 +3,13 @@
 // procedures reach and that a test creates afresh.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "course/settings/course_state.h"
 #include "office/common/clipboard.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook_link_source.h"
@@ -22,6 +25,8 @@ namespace shell {
 class frmMain;
 class frmMaintenance;
 class frmSetupIni;
+class frmUpdateCatalog;
+class frmPrint;
 
 // Opens a file with the program the desktop associates with it; false when that could not be
 // done.
@@ -55,6 +60,8 @@ class Program {
   std::string sTestBankWorkbook;
   // Question-set mode, read by the answer key.
   bool bWebCTMode = false;
+  // The course globals and course flags.
+  course::CourseState course;
 
   // Services the engines use. The print service is the desktop's, handed in by the program's
   // main (not owned; null: nothing prints). The link source answers every LINK field from the
@@ -67,6 +74,10 @@ class Program {
   // Opens files with the desktop's programs (the help document, copies for the teacher); a test
   // puts a fake here to see what would open.
   Launcher launcher;
+
+  // When set, every spreadsheet application StartExcel starts draws its random numbers from this
+  // seed, so that a test sees the same draws on every run.
+  std::optional<std::uint64_t> excel_random_seed;
 
   // The one Word instance, from start-up to Exit; null before and after.
   std::unique_ptr<office::word::Application> wdApp;
@@ -86,7 +97,7 @@ class Program {
   std::unique_ptr<office::word::Application> StartWord();
   // A new spreadsheet application for the data folder (its add-in list, the program's add-in and
   // actions), watched by the link source while it runs, so that LINK fields read its workbooks
-  // as they are calculated in memory.
+  // as they are calculated in memory; seeded with excel_random_seed when it is set.
   std::unique_ptr<office::excel::Application> StartExcel();
   // Word's global object, which is wdApp here. Throws office::Error 429 when there is none.
   office::word::Application& WordGlobal();
@@ -99,6 +110,8 @@ class Program {
   ui::FormSlot<ui::frmPercentage> frmPercentage;
   ui::FormSlot<shell::frmMaintenance> frmMaintenance;
   ui::FormSlot<shell::frmSetupIni> frmSetupIni;
+  ui::FormSlot<shell::frmUpdateCatalog> frmUpdateCatalog;
+  ui::FormSlot<shell::frmPrint> frmPrint;
 };
 
 }  // namespace shell

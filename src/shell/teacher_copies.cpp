@@ -1,29 +1,17 @@
 #include "shell/teacher_copies.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include "office/excel/files/workbook_file.h"
 #include "office/word/files/docx_writer.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 #include "shell/program.h"
 
 namespace shell {
 namespace fs = std::filesystem;
 namespace {
-
-// A new, empty folder under the temporary folder; it stays for the programs that show the
-// copies. Throws office::Error 70 when it cannot be made.
-fs::path FreshTempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "corvane-copies-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    throw office::Error(office::err::kPermissionDenied,
-                        "Cannot make a temporary folder in " + fs::temp_directory_path().string());
-  }
-  return pattern;
-}
 
 // Where the copy of a document named `name` goes in the folder: its own name, with `extension`
 // added when it has none (a document never saved), and a number when the name is taken.
@@ -41,7 +29,7 @@ fs::path CopyPath(const fs::path& folder, const std::string& name, const std::st
 }  // namespace
 
 std::vector<std::string> ShowCopiesToTeacher(Program& program, office::word::Application& word) {
-  const fs::path folder = FreshTempFolder();
+  const fs::path folder = platform::MakeTempFolder("corvane-copies-");
   std::vector<std::string> copies;
   for (const office::word::Document& document : word.Documents()) {
     const std::string copy = CopyPath(folder, document.Name(), ".docx").string();
@@ -54,7 +42,7 @@ std::vector<std::string> ShowCopiesToTeacher(Program& program, office::word::App
 }
 
 std::vector<std::string> ShowCopiesToTeacher(Program& program, office::excel::Application& excel) {
-  const fs::path folder = FreshTempFolder();
+  const fs::path folder = platform::MakeTempFolder("corvane-copies-");
   std::vector<std::string> copies;
   for (int i = 1; i <= excel.Workbooks().Count(); ++i) {
     const office::excel::Workbook workbook = excel.Workbooks().Item(i);

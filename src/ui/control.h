@@ -53,6 +53,14 @@ class Control {
   // failure escaping a handler is reported). Without one a handler runs as it is.
   void SetEventRunner(std::function<void(const Handler&)> runner) { runner_ = std::move(runner); }
 
+  // Gives the control the keyboard focus; the host moves it there on screen. Does nothing on a
+  // control whose form has not loaded.
+  void SetFocus() const {
+    if (focus_taker_) focus_taker_();
+  }
+  // What moves the focus: the control's form, which asks the host. Set when the form loads.
+  void SetFocusTaker(Handler taker) { focus_taker_ = std::move(taker); }
+
  protected:
   // Tells the view that the model changed.
   void Changed() const {
@@ -83,6 +91,7 @@ class Control {
   std::string tool_tip_;
   Handler observer_;
   std::function<void(const Handler&)> runner_;
+  Handler focus_taker_;
 };
 
 // Rows of controls, top to bottom, each row left to right: how a form or a frame lays its

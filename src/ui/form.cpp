@@ -60,6 +60,7 @@ Control* Form::FindControl(const std::string& name) const {
 void Form::Load() {
   for (Control* control : Controls()) {
     control->SetEventRunner([this](const Handler& handler) { host_.RunEvent(name_, handler); });
+    control->SetFocusTaker([this, control] { host_.FocusControl(*this, *control); });
   }
   host_.RunEvent(name_, [this] { Form_Load(); });
 }

@@ -10,6 +10,7 @@
 
 namespace ui {
 
+class Control;
 class Form;
 
 enum class MousePointer { kDefault, kHourglass };
@@ -45,6 +46,8 @@ class Host {
   virtual void FormDestroyed(Form& form) = 0;
   // Repaints the form now, in the middle of a long job, without taking user input.
   virtual void RefreshForm(Form& form) = 0;
+  // Gives a control of the form the keyboard focus; a form not on screen has it when shown.
+  virtual void FocusControl(Form& form, Control& control) = 0;
 
   // Shows a message box; buttons is a sum of the vb... button, icon and default-button values.
   virtual MsgBoxResult ShowMessageBox(const std::string& prompt, int buttons,

@@ -61,10 +61,12 @@ class RecordingPrintService : public office::word::PrintService {
   std::string DefaultPrinter() const override { return "Recorder"; }
   int PageCount(const office::word::DocumentModel&, bool) const override { return 1; }
   void Print(const office::word::DocumentModel&, const std::string& document_path,
-             const std::string&, const office::word::PrintSettings&) override {
+             const std::string&, const office::word::PrintSettings& settings) override {
     printed.push_back(document_path);
+    hidden_text.push_back(settings.hidden_text);
   }
   std::vector<std::string> printed;
+  std::vector<bool> hidden_text;  // beside printed: whether each print showed hidden text
 };
 
 }  // namespace shell::testing

@@ -12,6 +12,7 @@
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbook_link_source.h"
 #include "office/word/model/field_code.h"
+#include "office/word/model/styles.h"
 #include "office/word/object_model/word.h"
 #include "platform/case_folding.h"
 #include "platform/paths.h"
@@ -20,6 +21,8 @@
 #include "program/excel_setup.h"
 #include "program/macro_actions.h"
 #include "support/temp_dir.h"
+#include "testbank/catalog_update.h"
+#include "testbank/point_files.h"
 
 namespace tools {
 namespace {
@@ -106,52 +109,96 @@ TEST_F(DemoTitle, TitlesFileAndLastTitleFileNameTheTitleWhereItIsLaid) {
   }
 }
 
-// Headings: part headings hold "Part " and their part code, question headings begin with a code
-// that names a bookmark starting at the heading, only user questions hold "TQ", and the last
-// heading is "END OF DOCUMENT". Families have their set-up bookmark outside any heading.
-TEST_F(DemoTitle, HeadingsAndBookmarksFollowTheTestbankConventions) {
+// Every document's headings: a title heading first (Heading 1) naming the title and holding no
+// "Part ", "TQ" or "end of document"; part headings (Heading 1) "Part <code> <name>" without a
+// colon, each before its part's questions; question headings (Heading 2) beginning with a code
+// that names a bookmark starting at the heading; "TQ" only in the user-questions document, the
+// first; "END OF DOCUMENT" last, and no other headings. Set-up passages are body text with the
+// space before them that a question heading has, and families have their set-up bookmark.
+TEST_F(DemoTitle, EveryDocumentHasTheHeadingLayoutTheCatalogReads) {
   word::Application app;
   std::map<std::string, int> family_members;  // by set-up bookmark
+  bool first_document = true;
   for (const auto& [file, codes] : DocumentLines()) {
     word::Document doc = Open(app, file);
-    std::vector<std::string> part_codes;
-    std::vector<std::string> question_codes;
-    std::string last_heading;
+    EXPECT_EQ(doc.Content().Text().find('\a'), std::string::npos) << file << " holds a table";
+    const double question_space =
+        doc.Styles().Item(word::builtin_style::kHeading1 - 1).ParagraphFormat().SpaceBefore();
+    struct Heading {
+      std::string text;
+      long level;
+      word::Paragraph paragraph;
+    };
+    std::vector<Heading> headings;
     word::Paragraphs paragraphs = doc.Paragraphs();
     for (long i = 1; i <= paragraphs.Count(); ++i) {
       word::Paragraph p = paragraphs.Item(i);
       if (p.OutlineLevel() >= 10) continue;
       std::string text = p.Range().Text();
       text.pop_back();  // the paragraph mark
-      last_heading = text;
-      if (text == "END OF DOCUMENT") continue;
-      if (text.starts_with("Part ")) {
-        part_codes.push_back(text.substr(5, 2));
-        EXPECT_EQ(text.find("TQ") != std::string::npos, text.substr(5, 2) == "TQ") << text;
+      headings.push_back({text, p.OutlineLevel(), p});
+    }
+    ASSERT_GE(headings.size(), 4u) << file;
+    const std::string title = platform::AsciiLower(headings.front().text);
+    EXPECT_EQ(headings.front().level, 1) << file;
+    EXPECT_TRUE(headings.front().text.starts_with(names_.title + " - ")) << headings.front().text;
+    for (const char* word : {"part ", "tq", "end of document"}) {
+      EXPECT_EQ(title.find(word), std::string::npos) << headings.front().text;
+    }
+    EXPECT_EQ(headings.back().text, "END OF DOCUMENT") << file;
+    EXPECT_EQ(headings.back().level, 1) << file;
+
+    std::vector<std::string> part_codes;
+    std::vector<std::string> question_codes;
+    std::string part;  // the code of the part heading last seen
+    bool part_has_question = true;
+    for (std::size_t h = 1; h + 1 < headings.size(); ++h) {
+      const Heading& heading = headings[h];
+      const std::string text = heading.text;
+      const std::string lower = platform::AsciiLower(text);
+      if (heading.level == 1) {
+        ASSERT_TRUE(text.starts_with("Part ") && text.size() > 8 && text[7] == ' ') << text;
+        EXPECT_TRUE(part_has_question) << "a part without questions before " << text;
+        part = text.substr(5, 2);
+        part_codes.push_back(part);
+        part_has_question = false;
+        EXPECT_EQ(text.find(':'), std::string::npos) << text;
+        EXPECT_LE(text.size(), 75u) << text;
+        EXPECT_EQ(lower.find("tq") != std::string::npos, part == "TQ") << text;
+        EXPECT_EQ(lower.find("end of document"), std::string::npos) << text;
         continue;
       }
+      ASSERT_EQ(heading.level, 2) << text;
       const std::string code = text.substr(0, text.find(' '));
+      ASSERT_FALSE(part.empty()) << "question before any part: " << text;
+      EXPECT_TRUE(code.starts_with(part)) << text;
+      part_has_question = true;
       question_codes.push_back(code);
-      EXPECT_EQ(platform::AsciiLower(text).find("part "), std::string::npos) << text;
-      EXPECT_EQ(platform::AsciiLower(text).find("tq") != std::string::npos, code.starts_with("TQ"))
-          << text;
+      EXPECT_LE(text.size(), 83u) << text;
+      EXPECT_EQ(lower.find("part "), std::string::npos) << text;
+      EXPECT_EQ(lower.find("end of document"), std::string::npos) << text;
+      EXPECT_EQ(lower.find("tq") != std::string::npos, code.starts_with("TQ")) << text;
+      EXPECT_EQ(text.find("TQ") != std::string::npos, code.starts_with("TQ")) << text;
       ASSERT_TRUE(doc.Bookmarks().Exists(code)) << file << " " << code;
-      EXPECT_EQ(doc.Bookmarks().Item(code).Start(), p.Range().Start()) << code;
+      EXPECT_EQ(doc.Bookmarks().Item(code).Start(), heading.paragraph.Range().Start()) << code;
       if (code.back() == 'm') {
         const std::string set_up = code.substr(0, code.size() - 2) + "m";
         ASSERT_TRUE(doc.Bookmarks().Exists(set_up)) << code;
-        EXPECT_LT(doc.Bookmarks().Item(set_up).End(), p.Range().End());
+        const word::Range passage = doc.Bookmarks().Item(set_up).Range();
+        EXPECT_LT(passage.End(), heading.paragraph.Range().End());
+        EXPECT_EQ(passage.Paragraphs().Item(1).Format().SpaceBefore(), question_space) << set_up;
         ++family_members[set_up];
       }
     }
-    EXPECT_EQ(last_heading, "END OF DOCUMENT") << file;
+    EXPECT_TRUE(part_has_question) << file;
+    // The user questions are the first document's, and only its headings hold "TQ".
+    EXPECT_EQ(std::count(part_codes.begin(), part_codes.end(), "TQ"), first_document ? 1 : 0)
+        << file;
+    first_document = false;
     std::istringstream listed(codes);
-    for (std::string part; listed >> part;) {
-      EXPECT_NE(std::find(part_codes.begin(), part_codes.end(), part), part_codes.end())
-          << file << " lacks part " << part;
-      EXPECT_TRUE(std::any_of(question_codes.begin(), question_codes.end(),
-                              [&](const std::string& c) { return c.starts_with(part); }))
-          << file << " has no question of part " << part;
+    for (std::string code; listed >> code;) {
+      EXPECT_NE(std::find(part_codes.begin(), part_codes.end(), code), part_codes.end())
+          << file << " lacks part " << code;
     }
     for (const std::string& code : question_codes) {
       EXPECT_NE(codes.find(code.substr(0, 2)), std::string::npos) << code << " not listed";
@@ -160,6 +207,106 @@ TEST_F(DemoTitle, HeadingsAndBookmarksFollowTheTestbankConventions) {
   EXPECT_GE(std::count_if(family_members.begin(), family_members.end(),
                           [](const auto& family) { return family.second >= 3; }),
             2);
+}
+
+// The headings of a document of the folder, or all paragraphs of a catalog, as texts.
+std::vector<std::string> ParagraphTexts(const std::string& path, bool headings_only) {
+  word::Application app;
+  word::Document doc = app.Documents().Open(path);
+  std::vector<std::string> out;
+  word::Paragraphs paragraphs = doc.Paragraphs();
+  for (long i = 1; i <= paragraphs.Count(); ++i) {
+    word::Paragraph p = paragraphs.Item(i);
+    if (headings_only && p.OutlineLevel() >= 10) continue;
+    std::string text = p.Range().Text();
+    text.pop_back();
+    out.push_back(text);
+  }
+  return out;
+}
+
+// The catalogued demo title: its point files list the six parts, the user questions first, with
+// every question in order; the catalogs hold every heading; a run over the user questions alone
+// leaves everything else byte for byte.
+TEST_F(DemoTitle, CatalogListsEveryPartAndQuestionInOrder) {
+  CatalogDemoTitle(written_);
+  const std::string code = names_.title_code;
+  const testbank::PFile points(Folder(), code);
+  std::vector<std::string> parts, expected_parts, questions, expected_questions;
+  for (std::int16_t k = 2; k <= points.nUParts() + 1; ++k) {
+    parts.push_back(points.gUPart(k));
+    const auto range = points.qURange(k);
+    ASSERT_EQ(range.size(), 3u) << points.gUPart(k);
+    for (int q = std::stoi(range[1]) + 1; q <= std::stoi(range[2]) + 1; ++q) {
+      questions.push_back(points.gTQues(static_cast<std::int16_t>(q)));
+    }
+  }
+  for (std::int16_t k = 2; k <= points.nParts() + 1; ++k) {
+    parts.push_back(points.gPart(k));
+    const auto range = points.qRange(k);
+    ASSERT_EQ(range.size(), 3u) << points.gPart(k);
+    for (int q = std::stoi(range[1]) + 1; q <= std::stoi(range[2]) + 1; ++q) {
+      questions.push_back(points.gQues(static_cast<std::int16_t>(q)));
+    }
+  }
+  int user_record = 1, record = 1;
+  int user_question = 1, question = 1;
+  for (const DemoDocument& doc : DemoDocuments()) {
+    for (const DemoPart& part : doc.parts) {
+      const bool user = part.code == "TQ";
+      // Headings reach the point files with their paragraph marks.
+      expected_parts.push_back("Part " + part.code + " " + part.title + "\r--" +
+                               std::to_string(user ? ++user_record : ++record));
+      for (const DemoQuestion& q : part.questions) {
+        if (q.IsSetUp()) continue;
+        const std::string heading = q.code + " " + q.title + "\r";
+        expected_questions.push_back(heading + std::string(83 - heading.size(), ' ') + "--" +
+                                     std::to_string(user ? ++user_question : ++question));
+      }
+    }
+  }
+  EXPECT_EQ(parts, expected_parts);
+  EXPECT_EQ(parts.size(), 6u);
+  EXPECT_EQ(questions, expected_questions);
+
+  std::vector<std::string> main_catalog;
+  const auto documents = DocumentLines();
+  for (std::size_t i = 1; i < documents.size(); ++i) {
+    for (const std::string& heading :
+         ParagraphTexts(platform::JoinPath(Folder(), documents[i].first), true)) {
+      main_catalog.push_back(heading);
+    }
+  }
+  main_catalog.insert(main_catalog.end(), {"", "CATALOG COMPLETE"});
+  EXPECT_EQ(ParagraphTexts(platform::JoinPath(Folder(), names_.catalog), false), main_catalog);
+  std::vector<std::string> user_catalog =
+      ParagraphTexts(platform::JoinPath(Folder(), documents[0].first), true);
+  user_catalog.insert(user_catalog.end(), {"", "CATALOG COMPLETE"});
+  const std::string user_catalog_file = platform::JoinPath(Folder(), code + "TQcatalog.doc");
+  EXPECT_EQ(ParagraphTexts(user_catalog_file, false), user_catalog);
+
+  // The user questions alone.
+  auto bytes = [&](const std::string& name) {
+    return TempDir::ReadFile(platform::JoinPath(Folder(), name));
+  };
+  const std::vector<std::string> kept = {names_.catalog, code + "QPoint.txt", code + "PPoint.txt"};
+  std::vector<std::string> before;
+  for (const std::string& name : kept) before.push_back(bytes(name));
+  const std::string user_questions = bytes(code + "TQPoint.txt");
+  testbank::TestBankCollection bank;
+  bank.TestBankDir(Folder());
+  bank.IniFileName(names_.settings_file);
+  bank.LoadIniData();
+  struct NoPrompts : testbank::CatalogPrompts {
+    void Progress(const std::string&, float) override {}
+    bool FormatWarning(const std::string&) override { return true; }
+    bool OfferPrint(const std::string&) override { return false; }
+  } prompts;
+  word::Application app;
+  testbank::UpdateCatalog(app, bank, {Folder(), code, names_.catalog, code + "TQcatalog.doc"},
+                          testbank::CatalogScope::kUserQuestions, prompts);
+  for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(bytes(kept[i]), before[i]) << kept[i];
+  EXPECT_EQ(bytes(code + "TQPoint.txt"), user_questions);
 }
 
 // Inside each question: one hidden answer marker paragraph whose letter (a link or not) names the

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
+
+#include "office/excel/files/workbook_content.h"
 
 namespace tools {
 namespace {
@@ -109,6 +113,101 @@ TEST_F(DemoWorkbook, DrawsAreSoundButForTheRepaymentQuestionsOccasionalError) {
   }
   EXPECT_GT(repayment_errors, 0);
   EXPECT_LT(repayment_errors, kDraws / 2);
+}
+
+// What a student sees must not give a question away, on any draw: each wrong choice stands at
+// least 2% of the answer away from the answer and from every other wrong choice, and where the
+// answer is never negative no wrong choice is.
+TEST_F(DemoWorkbook, WrongChoicesStandClearOfTheAnswerAndOfEachOther) {
+  constexpr int kDraws = 1000;
+  std::map<std::string, int> too_close;
+  std::map<std::string, bool> answer_negative, choice_negative;
+  engine_.Random().Seed(2026);
+  for (int draw = 0; draw < kDraws; ++draw) {
+    book_.CalculateFull();
+    for (const DemoDocument& doc : DemoDocuments()) {
+      for (const DemoPart& part : doc.parts) {
+        for (const DemoQuestion& q : part.questions) {
+          if (q.IsSetUp() || ValueOf(q.code, q.answer).IsError()) continue;
+          const double answer = ValueOf(q.code, q.answer).number();
+          const double margin = 0.02 * std::abs(answer);
+          answer_negative[q.code] = answer_negative[q.code] || answer < 0;
+          std::vector<double> wrong;
+          for (const std::string& label : q.choices) {
+            if (label == q.answer) continue;
+            wrong.push_back(ValueOf(q.code, label).number());
+            choice_negative[q.code] = choice_negative[q.code] || wrong.back() < 0;
+          }
+          bool close = false;
+          for (std::size_t i = 0; i < wrong.size(); ++i) {
+            close = close || std::abs(wrong[i] - answer) < margin;
+            for (std::size_t j = i + 1; j < wrong.size(); ++j) {
+              close = close || std::abs(wrong[i] - wrong[j]) < margin;
+            }
+          }
+          too_close[q.code] += close;
+        }
+      }
+    }
+  }
+  for (const auto& [code, draws] : too_close) {
+    EXPECT_EQ(draws, 0) << code << " has choices too close together in " << draws << " draws";
+  }
+  for (const auto& [code, negative] : choice_negative) {
+    if (!answer_negative[code]) {
+      EXPECT_FALSE(negative) << code << " shows a negative wrong choice";
+    }
+  }
+}
+
+// A hidden note may name the choice letters of a question whose choices stay in place only.
+TEST(DemoContent, NotesOfShuffledQuestionsNameNoChoiceLetter) {
+  for (const DemoDocument& doc : DemoDocuments()) {
+    for (const DemoPart& part : doc.parts) {
+      for (const DemoQuestion& q : part.questions) {
+        if (!q.shuffled) continue;
+        const std::string note = " " + q.note;
+        for (char letter = 'a'; letter <= 'e'; ++letter) {
+          for (const char* before : {" ", "("}) {
+            EXPECT_EQ(note.find(before + std::string(1, letter) + "."), std::string::npos)
+                << q.code << ": " << q.note;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The workbook's columns are wide enough that every value shows as itself, never as "###":
+// the value column holds the longest display text of many draws, the label column every label.
+TEST(DemoWorkbookColumns, AreWideEnoughForEveryValueAndLabel) {
+  office::excel::CalcEngine engine;
+  office::excel::WorkbookContent content(engine);
+  office::excel::Book& book = *content.book;
+  const DemoWorkbookCells cells = FillDemoWorkbook(book);
+  SetDemoColumnWidths(content);
+  auto width = [&](office::excel::SheetId sheet, int column) {
+    const auto& widths = content.Layout(sheet).column_widths;
+    const auto it = widths.find(column);
+    return it == widths.end() ? content.Layout(sheet).default_column_width : it->second;
+  };
+  engine.Random().Seed(99);
+  for (int draw = 0; draw < 300; ++draw) {
+    book.CalculateFull();
+    for (const auto& [key, ref] : cells.All()) {
+      const office::excel::SheetId sheet = *book.FindSheet(ref.sheet);
+      const std::string text = book.GetText(sheet, ref.at);
+      EXPECT_LE(static_cast<double>(text.size()) + 1, width(sheet, ref.at.col))
+          << key.first << " " << key.second << " shows " << text;
+    }
+  }
+  for (int i = 0; i < book.SheetCount(); ++i) {
+    const office::excel::SheetId sheet = book.SheetAt(i).Id();
+    for (int row = 0; row < 200; ++row) {
+      const std::string label = book.GetText(sheet, {row, 0});
+      EXPECT_LE(static_cast<double>(label.size()), width(sheet, 0)) << label;
+    }
+  }
 }
 
 TEST_F(DemoWorkbook, DrawWithoutErrorsIsRepeatableForASeed) {

@@ -25,9 +25,12 @@ TEST(LayDataFolder, LaysTheDemoTitleAndHelpOnceAndLeavesAnExistingFolderAlone) {
   const std::string target = temp.File("Corvane");
   ASSERT_EQ(Lay(target), 0);
 
-  for (const char* file : {"Questerra.pdf", "Corvane.ini", "CorvaneTitleLastUsed.txt",
-                           "addin_loader.xls", "ExcelSettings.txt", "DemoFinance/DemoFinance.ini",
-                           "DemoFinance/DFIN_UserQuestions.doc", "DemoFinance/DFIN.xls"}) {
+  for (const char* file :
+       {"Questerra.pdf", "Corvane.ini", "CorvaneTitleLastUsed.txt", "addin_loader.xls",
+        "ExcelSettings.txt", "DemoFinance/DemoFinance.ini", "DemoFinance/DFIN_UserQuestions.doc",
+        "DemoFinance/DFIN.xls", "DemoFinance/DFINCatalog.doc", "DemoFinance/DFINTQcatalog.doc",
+        "DemoFinance/DFINQPoint.txt", "DemoFinance/DFINPPoint.txt", "DemoFinance/DFINTQPoint.txt",
+        "DemoFinance/DFINTPPoint.txt"}) {
     EXPECT_TRUE(fs::is_regular_file(platform::JoinPath(target, file))) << file;
   }
   EXPECT_TRUE(fs::is_directory(platform::JoinPath(target, "UserDocuments")));

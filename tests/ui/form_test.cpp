@@ -77,6 +77,15 @@ TEST(Form, ControlsIncludeThoseInFrames) {
   EXPECT_EQ(f.slot->FindControl("nothing"), nullptr);
 }
 
+TEST(Form, SetFocusTellsTheHostWhichControlOfWhichForm) {
+  SampleFixture f;
+  f.slot->txtName.SetFocus();  // in a frame
+  f.slot->cmdOK.SetFocus();
+  EXPECT_EQ(f.host.FocusedControl("frmSample"), "cmdOK");
+  EXPECT_EQ(f.host.Events(),
+            (std::vector<std::string>{"focus frmSample.txtName", "focus frmSample.cmdOK"}));
+}
+
 TEST(Form, ModalShowRunsTheScriptedActionAndReturnsWhenHidden) {
   SampleFixture f;
   f.host.ExpectModal("frmSample", [](Form& form) {

@@ -263,6 +263,7 @@ class DirListView : public View<DirListBox, QWidget> {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(path_);
     layout->addWidget(list_);
+    widget_->setFocusProxy(list_);
     QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
       const int row = list_->row(item);
       // The list is filled anew for the folder opened: do that after the list's own signal.

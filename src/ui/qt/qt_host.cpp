@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "ui/control.h"
 #include "ui/form.h"
 #include "ui/qt/form_window.h"
 
@@ -151,6 +152,13 @@ void QtHost::RefreshForm(Form& form) {
   it->second->Sync();
   it->second->repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtHost::FocusControl(Form& form, Control& control) {
+  // Each control's widget carries the control's name; a hidden window gives the focus to the
+  // widget when it is shown.
+  QWidget* widget = WindowFor(form).findChild<QWidget*>(QString::fromStdString(control.Name()));
+  if (widget) widget->setFocus();
 }
 
 MsgBoxResult QtHost::ShowMessageBox(const std::string& prompt, int buttons,

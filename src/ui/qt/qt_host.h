@@ -33,6 +33,7 @@ class QtHost : public Host {
   void FormUnloaded(Form& form) override;
   void FormDestroyed(Form& form) override;
   void RefreshForm(Form& form) override;
+  void FocusControl(Form& form, Control& control) override;
   MsgBoxResult ShowMessageBox(const std::string& prompt, int buttons,
                               const std::string& title) override;
   std::string ShowInputBox(const std::string& prompt, const std::string& title,

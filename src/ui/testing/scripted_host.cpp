@@ -71,6 +71,16 @@ void ScriptedHost::RefreshForm(Form& form) {
   events_.push_back("refresh " + form.Name());
 }
 
+void ScriptedHost::FocusControl(Form& form, Control& control) {
+  events_.push_back("focus " + form.Name() + "." + control.Name());
+  focused_[form.Name()] = control.Name();
+}
+
+std::string ScriptedHost::FocusedControl(const std::string& form_name) const {
+  const auto it = focused_.find(form_name);
+  return it == focused_.end() ? std::string() : it->second;
+}
+
 const ScriptedHost::Answer* ScriptedHost::NextAnswer(const BoxRecord& box) {
   boxes_.push_back(box);
   if (answers_.empty()) {

@@ -38,8 +38,11 @@ class ScriptedHost : public Host {
   void ExpectModal(std::string form_name, std::function<void(Form&)> action);
 
   const std::vector<BoxRecord>& Boxes() const { return boxes_; }
-  // "show frmX", "show modal frmX", "hide frmX", "unload frmX", "refresh frmX", in order.
+  // "show frmX", "show modal frmX", "hide frmX", "unload frmX", "refresh frmX",
+  // "focus frmX.txtY", in order.
   const std::vector<std::string>& Events() const { return events_; }
+  // The name of the control of the form that got the focus last, "" when none did.
+  std::string FocusedControl(const std::string& form_name) const;
   bool ProgramEnded() const { return program_ended_; }
   MousePointer Pointer() const { return pointer_; }
   // True while the form is shown.
@@ -50,6 +53,7 @@ class ScriptedHost : public Host {
   void FormUnloaded(Form& form) override;
   void FormDestroyed(Form&) override {}
   void RefreshForm(Form& form) override;
+  void FocusControl(Form& form, Control& control) override;
   MsgBoxResult ShowMessageBox(const std::string& prompt, int buttons,
                               const std::string& title) override;
   std::string ShowInputBox(const std::string& prompt, const std::string& title,
@@ -73,6 +77,7 @@ class ScriptedHost : public Host {
   std::vector<BoxRecord> boxes_;
   std::vector<std::string> events_;
   std::map<std::string, bool> shown_;
+  std::map<std::string, std::string> focused_;
   bool program_ended_ = false;
   MousePointer pointer_ = MousePointer::kDefault;
 };

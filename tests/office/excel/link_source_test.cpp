@@ -201,5 +201,57 @@ TEST_F(LinkSourceTest, AnItemBeyondTheUsedAreaShowsItsUsedRowsAndColumns) {
   }
 }
 
+// Testbanks made on Windows name their workbook in whatever capitals the teacher typed. A path
+// that matches nothing exactly reads the one workbook that differs from it only in letter case;
+// where two do, it reads neither, as a missing file.
+TEST_F(LinkSourceTest, APathInOtherCapitalsReadsTheOneWorkbookThatDiffersOnlyInCase) {
+  std::filesystem::create_directories(dir.File("Bank/Twins"));
+  const std::string single = dir.File("Bank/FIN.xlsx");
+  const std::string twin_lower = dir.File("Bank/Twins/t.xlsx");
+  const std::string twin_upper = dir.File("Bank/Twins/T.xlsx");
+  for (const std::string& path : {single, twin_lower, twin_upper})
+    std::filesystem::copy_file(testbank, path);
+
+  struct Case {
+    std::string asked;
+    std::optional<std::string> reads;  // the workbook the link reads, nullopt: none
+  };
+  const Case cases[] = {
+      {single, single},
+      {dir.File("bank/fin.XLSX"), single},
+      {dir.File("BANK/Fin.xlsx"), single},
+      {twin_lower, twin_lower},  // an exact match wins over its twin
+      {twin_upper, twin_upper},
+      {dir.File("Bank/twins/t.xlsx"), std::nullopt},  // no exact match, two ignoring case
+      {dir.File("Bank/Twins/T.XLSX"), std::nullopt},
+      {dir.File("Bank/FIN.xlsx/"), std::nullopt},
+      {dir.File("Bank"), std::nullopt},  // a folder is no workbook
+      {dir.File("Elsewhere/FIN.xlsx"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(source.WorkbookPath(c.asked), c.reads) << c.asked;
+    const office::LinkAnswer answer = source.Resolve({"Excel.Sheet.8", c.asked, "", "Sheet1!R1C2"});
+    if (c.reads) {
+      EXPECT_EQ(answer.text, stored_b1) << c.asked << ": " << answer.error;
+    } else {
+      EXPECT_FALSE(answer.text) << c.asked;
+      EXPECT_NE(answer.error.find(c.asked.substr(dir.File("").size())), std::string::npos)
+          << answer.error;
+    }
+  }
+
+  // A LINK field in other capitals draws its number from the workbook open in a watched
+  // application, as calculated in memory.
+  Application xl;
+  source.Watch(xl);
+  xl.Engine().Random().Seed(11);
+  xl.Workbooks().Open(single);
+  xl.Calculate();
+  office::word::Document doc = OpenDoc({"Sheet1!R1C2"}, dir.File("BANK/fin.xlsx"));
+  ASSERT_EQ(doc.Fields().Update(), 0);
+  EXPECT_EQ(doc.Content().Text(), xl.Range("B1").Text() + "|\r");
+  EXPECT_NE(xl.Range("B1").Text(), stored_b1);
+}
+
 }  // namespace
 }  // namespace office::excel

@@ -488,6 +488,16 @@ TEST(XlsxTest, FormulasKeepTheirStoredTextWhileUnchanged) {
        "<f>sum( S!A1 , 2)</f>"},
       {"sheet renamed", [](Book& b, SheetId s) { b.RenameSheet(s, "Marks 2"); },
        "<f>SUM('Marks 2'!A1,2)</f>"},
+      {"row inserted above what it reads",
+       [](Book& b, SheetId s) {
+         b.EditStructure(StructureEdit::Of(s, Area{s, 0, 0, 0, kMaxColumns - 1}, true, true));
+       },
+       "<c r=\"B2\"><f>SUM(S!A2,2)</f>"},
+      {"row inserted below it",
+       [](Book& b, SheetId s) {
+         b.EditStructure(StructureEdit::Of(s, Area{s, 4, 0, 4, kMaxColumns - 1}, true, true));
+       },
+       "<f>sum( S!A1 , 2)</f>"},
       {"formula entered",
        [](Book& b, SheetId s) {
          b.SetFormula(s, {0, 1}, "=sum( S!A1 , 3)");
@@ -841,6 +851,15 @@ TEST(XlsxTest, WhatWeWriteOpensInLibreOfficeWithOurValues) {
   xl.Range("B2").NumberFormat("0.00");
   xl.Range("B2").Formula("=A2/4");
   xl.Range("A1").Font().Bold(true);
+  // Cell formats of every kind and a text box do not keep it from opening the file.
+  xl.Range("A1").HorizontalAlignment(-4108);
+  xl.Range("A1").Orientation(-45);
+  xl.Range("B1").Font().Name("Arial");
+  xl.Range("B1").Font().Underline(-4119);
+  xl.Range("B1:B2").Borders(9).LineStyle(1);
+  xl.Range("A2").Interior().ColorIndex(6);
+  xl.Range("A2").Font().ColorIndex(3);
+  xl.ActiveSheet().Shapes().AddTextbox(1, 100, 100, 50, 20);
   wb.SaveAs(dir.File("ours.xls"));
   ASSERT_TRUE(Convert(dir, dir.File("ours.xls"), "csv"));
   EXPECT_EQ(TempDir::ReadFile(dir.Path() + "/out/ours.csv"), "3,text\n21,5.25\n");

@@ -91,9 +91,10 @@ TEST_F(PrintOutTest, PdfPrinterPrintsHiddenTextOnlyWhenAsked) {
   EXPECT_NE(without.find("present value"), std::string::npos);
   EXPECT_EQ(without.find("ANSWER"), std::string::npos);
 
+  // The second print of the document in this run is kept beside the first.
   word_.Options().PrintHiddenText(true);
   word_.PrintOut();
-  const std::string with = PdfText(pdf);
+  const std::string with = PdfText(dir_.File("exam1_Ver1 (2).pdf"));
   EXPECT_NE(with.find("{ANSWER: C}"), std::string::npos);
   EXPECT_NE(with.find("ANSWER KEY 1-C 2-A"), std::string::npos);
 }

@@ -99,6 +99,43 @@ TEST_F(DocumentTest, SaveAsWritesOoxmlWhateverTheNameSays) {
   EXPECT_EQ(app.Documents().Count(), 1);
 }
 
+TEST_F(DocumentTest, OpeningAFileAgainShowsItAsItIsOnDiskNow) {
+  const std::string path = dir.File("master.doc");
+  Document doc = app.Documents().Add();
+  doc.Content().InsertAfter("first");
+  doc.SaveAs(path);
+  doc.Close();
+  // An unchanged file opened again: the edits of the last opening are not in it.
+  Document edited = app.Documents().Open(path);
+  edited.Content().InsertAfter(" edited");
+  edited.Close(SaveOptions::kDoNotSaveChanges);
+  Document again = app.Documents().Open(path);
+  EXPECT_EQ(again.Content().Text(), "first\r");
+  again.Close();
+  // A file another program changed in between is read anew.
+  Application other;
+  Document changed = other.Documents().Open(path);
+  changed.Content().InsertAfter(" and second");
+  changed.Save();
+  changed.Close();
+  Document reread = app.Documents().Open(path);
+  EXPECT_EQ(reread.Content().Text(), "first and second\r");
+  reread.Close();
+  // Other bytes of the same size, with the time set back (a coarse file-system clock): read anew.
+  const auto body = [](char digit) {
+    return std::string("<w:p><w:r><w:t>version ") + digit + "</w:t></w:r></w:p>";
+  };
+  const std::string one = corvane::testing::MakeDocx(body('1'));
+  const std::string two = corvane::testing::MakeDocx(body('2'));
+  ASSERT_EQ(one.size(), two.size());
+  dir.WriteFile("master.doc", one);
+  const auto time = std::filesystem::last_write_time(path);
+  app.Documents().Open(path).Close();
+  dir.WriteFile("master.doc", two);
+  std::filesystem::last_write_time(path, time);
+  EXPECT_EQ(app.Documents().Open(path).Content().Text(), "version 2\r");
+}
+
 TEST_F(DocumentTest, OpeningAMissingFileIs5174) {
   const Error e = Failure([&] { app.Documents().Open(dir.File("missing.doc")); });
   EXPECT_EQ(e.Number(), office::err::kDocumentNotFound);

@@ -12,6 +12,7 @@
 #include "office/word/docx_builder.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/bookmarks.h"
+#include "office/word/object_model/find.h"
 #include "office/word/object_model/range.h"
 #include "office/word/object_model/selection.h"
 #include "platform/case_folding.h"
@@ -374,6 +375,43 @@ TEST_F(FieldsTest, ItemOutOfRangeIs5941) {
   } catch (const Error& e) {
     EXPECT_EQ(e.Number(), office::err::kBookmarkMissing);
   }
+}
+
+// A Find run on a field's code range (with codes shown) replaces inside that code only: not in
+// the text around it, not in its result, not in the next field's code; the field stays whole when
+// the code grows or shrinks, and updates from the path it now names.
+TEST_F(FieldsTest, ReplacingInsideACodeRangeStaysInThatCodeAndKeepsTheField) {
+  source.cells["/new/longer folder/x.xls|S!R1C1"] = "10";
+  source.cells["/n/x.xls|S!R1C2"] = "20";
+  Document doc =
+      Open("<w:p><w:r><w:t>/old/x.xls </w:t></w:r>" + Link("/old/x.xls", "S!R1C1", "/old/") +
+           Link("/old/x.xls", "S!R1C2", "2") + "<w:r><w:t> /old/</w:t></w:r></w:p>");
+  app.ActiveWindow().View().ShowFieldCodes(true);
+  struct Edit {
+    long field;
+    std::string to;
+  };
+  for (const Edit& edit : {Edit{1, "/new/longer folder/"}, Edit{2, "/n/"}}) {
+    Find find = doc.Fields().Item(edit.field).Code().Find();
+    find.ClearFormatting();
+    find.Replacement().ClearFormatting();
+    find.Text("/OLD/");
+    find.Replacement().Text(edit.to);
+    find.Forward(true);
+    find.MatchCase(false);
+    FindExecuteArgs all;
+    all.replace = ReplaceMode::kAll;
+    EXPECT_TRUE(find.Execute(all));
+  }
+  ASSERT_EQ(doc.Fields().Count(), 2);
+  EXPECT_EQ(doc.Fields().Item(1).Code().Text(),
+            " LINK Excel.Sheet.8 \"/new/longer folder/x.xls\" \"S!R1C1\" \\a \\t ");
+  EXPECT_EQ(doc.Fields().Item(2).Code().Text(),
+            " LINK Excel.Sheet.8 \"/n/x.xls\" \"S!R1C2\" \\a \\t ");
+  app.ActiveWindow().View().ShowFieldCodes(false);
+  EXPECT_EQ(doc.Content().Text(), "/old/x.xls /old/2 /old/\r");
+  EXPECT_EQ(doc.Fields().Update(), 0);
+  EXPECT_EQ(doc.Content().Text(), "/old/x.xls 1020 /old/\r");
 }
 
 }  // namespace

@@ -156,6 +156,16 @@ TEST_F(QtHostTest, UserActionsReachTheModelsAndRaiseTheirEvents) {
   EXPECT_EQ(list->count(), 1);  // only ".." in a folder without subfolders
 }
 
+TEST_F(QtHostTest, SetFocusGivesTheControlsWidgetTheFocus) {
+  FormSlot<frmEverything> slot([&] { return std::make_unique<frmEverything>(host_); });
+  slot->txtName.SetFocus();  // before the window is shown
+  slot->Show();
+  QWidget* window = host_.WindowOf(*slot);
+  EXPECT_EQ(window->focusWidget(), Find<QLineEdit>(*slot, "txtName"));
+  slot->dirFolder.SetFocus();
+  EXPECT_EQ(window->focusWidget(), Find<QWidget>(*slot, "dirFolder")->findChild<QListWidget*>());
+}
+
 TEST_F(QtHostTest, WindowsIgnoreCloseRequestsAndGoWhenTheFormIsUnloaded) {
   frmEverything form(host_);
   form.Show();

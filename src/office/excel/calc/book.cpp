@@ -66,9 +66,13 @@ void Book::RenameSheet(SheetId id, std::string_view name) {
   CheckSheetName(name, &sheet);
   sheet.SetName(std::string(name));
   // Formulas that name the sheet are written anew.
+  ForgetFileTextNaming(id);
+}
+
+void Book::ForgetFileTextNaming(SheetId sheet) {
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
     FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
-    if (!fc.file_text.empty() && NamesSheet(fc.formula, id)) fc.file_text = std::string();
+    if (!fc.file_text.empty() && NamesSheet(fc.formula, sheet)) fc.file_text = std::string();
   }
 }
 
@@ -115,6 +119,20 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
   recalculation_.MarkDirty(id);
   Changed(sheet_id, at);
   // Calculating by hand, the entered formula alone is calculated, from the cells as they stand.
+  if (!loading_ && engine_.Calculation() == CalculationMode::kManual)
+    recalculation_.CalculateEntered(id);
+  AfterEdit();
+}
+
+void Book::PutFormula(SheetId sheet_id, CellAddress at, Formula formula) {
+  Sheet& sheet = SheetOrThrow(sheet_id);
+  ReleaseArray(sheet_id, at);
+  Cell& cell = sheet.Ensure(at.row, at.col);
+  DropFormula(cell);
+  const std::int32_t id = AddFormulaSlot(std::move(formula), sheet_id, at);
+  sheet.Find(at.row, at.col)->formula = id;
+  recalculation_.MarkDirty(id);
+  Changed(sheet_id, at);
   if (!loading_ && engine_.Calculation() == CalculationMode::kManual)
     recalculation_.CalculateEntered(id);
   AfterEdit();
@@ -439,6 +457,7 @@ std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_s
 // ---- Formulas and calculation ----
 
 void Book::Reindex() {
+  reindex_ = false;
   dependencies_.Rebuild();
   recalculation_.ListVolatile();
 }
@@ -462,20 +481,23 @@ void Book::Changed(SheetId sheet, CellAddress at) {
 }
 
 void Book::AfterEdit() {
-  if (loading_) return;
+  if (loading_ || deferring_) return;
   // Semiautomatic differs from automatic only for data tables, which the engine does not have.
   if (engine_.Calculation() != CalculationMode::kManual) Calculate();
 }
 
 void Book::Calculate() {
+  ReindexIfStale();
   recalculation_.Calculate();
 }
 
 void Book::CalculateSheet(SheetId sheet) {
+  ReindexIfStale();
   recalculation_.CalculateSheet(sheet);
 }
 
 void Book::CalculateFull() {
+  ReindexIfStale();
   recalculation_.CalculateFull();
 }
 

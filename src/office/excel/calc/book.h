@@ -18,6 +18,7 @@
 #include "office/excel/calc/formula_table.h"
 #include "office/excel/calc/number_format.h"
 #include "office/excel/calc/operand.h"
+#include "office/excel/calc/re_referencing.h"
 #include "office/excel/calc/recalculation.h"
 #include "office/excel/calc/sheet.h"
 
@@ -57,6 +58,20 @@ class Book {
   }
   // The id of the sheet of a name (any case), or nullopt.
   std::optional<SheetId> FindSheet(std::string_view name) const;
+
+  // ---- Sheets added, copied and deleted (book_sheets.cpp) ----
+  // Adds an empty sheet at a 0-based position (0 <= position <= SheetCount()). Throws as
+  // AddSheet does.
+  SheetId InsertSheet(std::string_view name, int position);
+  // Adds a copy of a sheet at a 0-based position: its cells with their values, number formats and
+  // formulas, and its sheet-level names; references of the copied formulas and names to the
+  // sheet itself refer to the copy. Throws office::Error 9 when the sheet does not exist, and as
+  // AddSheet does for the name.
+  SheetId CopySheet(SheetId source, std::string_view name, int position);
+  // Removes a sheet with its cells, formulas and sheet-level names; formulas and names that
+  // referred to it refer to #REF! and are calculated afresh. Throws office::Error 9 when the
+  // sheet does not exist.
+  void DeleteSheet(SheetId id);
 
   // ---- Cells ----
   // The members that change a cell throw office::Error 9 when the sheet id names no sheet; the
@@ -111,6 +126,51 @@ class Book {
   void SetNumberFormat(SheetId sheet, CellAddress at, std::string_view code);
   // A cell's number format code ("General" when none was set).
   const std::string& GetNumberFormat(SheetId sheet, CellAddress at) const;
+
+  // ---- Structure ----
+  // Inserts or removes cells as `edit` says: the cells beyond shift, removed cells go with their
+  // formulas, and every formula and name of the book follows the cells it points at (one whose
+  // cells were all removed becomes #REF!); everything is calculated afresh. Throws office::Error 9
+  // when the sheet id names no sheet, 1004 when cells holding something would leave the sheet or
+  // the edit would split an array formula; nothing is then changed.
+  void EditStructure(const StructureEdit& edit);
+  // Moves the cells of `cells` (on their sheet) so that the first lands at `to` on `to_sheet`, as
+  // Cut and Paste move them: the cells there are replaced, references to the moved cells follow
+  // them and those to the replaced cells alone become #REF!. Throws office::Error 1004 when the
+  // block would leave the sheet or either rectangle holds part of an array formula.
+  void MoveCells(const Area& cells, SheetId to_sheet, CellAddress to);
+
+  // ---- Blocks of cells: copy and paste, fill, sort ----
+  // One stored cell of a block: where it sits in the block, where it was taken from and what it
+  // held (an array formula's cell is taken as its value).
+  struct CellCopy {
+    int row = 0, column = 0;  // from the block's first cell
+    CellAddress origin;
+    Value value;
+    std::string number_format;
+    std::optional<Formula> formula;  // the formula as this book holds it
+    std::string formula_r1c1;        // its text, for pasting into another book
+  };
+  struct CellBlock {
+    const Book* source = nullptr;
+    int rows = 0, columns = 0;
+    std::vector<CellCopy> cells;  // the stored cells only
+  };
+  struct PutOptions {
+    bool formulas = true;      // false: a formula's value only
+    bool formats = true;       // number formats too
+    bool skip_blanks = false;  // empty cells of the block leave the cells under them alone
+    bool transpose = false;    // rows become columns
+  };
+  // The stored cells of the rectangle `cells` (on its sheet).
+  CellBlock TakeCells(const Area& cells) const;
+  // Puts a block with its first cell at `to` of `sheet`, over rows x columns cells (columns x rows
+  // transposed): a formula is re-based as a copy re-bases it, by the distance from the cell it was
+  // taken from (a relative reference leaving the sheet becomes #REF!); from another book it is
+  // read again from its text, and pasted as its value when that text names what this book lacks.
+  // Throws office::Error 1004 when the block leaves the sheet or the cells hold part of an array
+  // formula; the cells are then unchanged.
+  void PutCells(const CellBlock& block, SheetId sheet, CellAddress to, const PutOptions& options);
 
   // ---- Loading a stored workbook ----
   // While loading, edits calculate nothing and record no changes, so a workbook read from a file
@@ -188,6 +248,15 @@ class Book {
   std::uint16_t FormatSlot(std::string_view code);
   // Parses a formula (without "=") for a formula in cell `at`; throws 1004 when it does not.
   Formula ParseOrThrow(std::string_view text, Notation notation, CellAddress at) const;
+  // Puts a parsed formula into a cell as SetFormula does once the text is parsed.
+  void PutFormula(SheetId sheet, CellAddress at, Formula formula);
+  // Takes out every formula of the cells inside `cells` (an array formula wholly inside it as a
+  // whole) and erases the cells.
+  void EraseCells(const Area& cells);
+  // Changes the references of every formula and name through `visit` (given the formula's slot,
+  // -1 for a name, its sheet and a reference; false: #REF!); the dependencies are indexed afresh
+  // before the next calculation, which takes everything as changed; calculates as edits do.
+  void ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit);
   // Puts a parsed formula into a new slot whose formula is written in cell `at`, notes it as
   // volatile when it is and indexes what it reads (except while loading). Returns the slot.
   std::int32_t AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at);
@@ -208,8 +277,14 @@ class Book {
   void Changed(SheetId sheet, CellAddress at);
   // Calculates when the engine calculates automatically; nothing while loading.
   void AfterEdit();
+  // Drops the file text of the formulas that name the sheet: they are written from their trees.
+  void ForgetFileTextNaming(SheetId sheet);
   // Indexes every formula's dependencies and volatility afresh.
   void Reindex();
+  // The same when references changed since the last indexing.
+  void ReindexIfStale() {
+    if (reindex_) Reindex();
+  }
   // The names changed: every formula is indexed afresh and calculated at the next calculation.
   void NamesChanged();
 
@@ -224,6 +299,8 @@ class Book {
   std::vector<NumberFormat> formats_;
   bool precision_as_displayed_ = false;
   bool loading_ = false;
+  bool deferring_ = false;  // while putting a block: one calculation at its end
+  bool reindex_ = false;    // references changed: index the dependencies before calculating
 };
 
 }  // namespace office::excel

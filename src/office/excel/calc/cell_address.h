@@ -15,6 +15,8 @@ inline constexpr int kMaxColumns = 16384;
 using SheetId = std::uint32_t;
 // In a reference: "the sheet of the cell that holds the formula".
 inline constexpr SheetId kHostSheet = 0;
+// The sheet of a reference whose sheet was deleted ("#REF!A1"): no sheet has it.
+inline constexpr SheetId kNoSheet = 0xFFFFFFFFu;
 
 struct CellAddress {
   int row = 0;  // 0-based

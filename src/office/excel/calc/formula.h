@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "office/excel/calc/cell_address.h"
@@ -26,6 +27,7 @@ struct RefSpec {
   int row0 = 0, col0 = 0, row1 = 0, col1 = 0;
   bool row0_abs = false, col0_abs = false, row1_abs = false, col1_abs = false;
   enum class Shape : std::uint8_t { kCell, kArea, kWholeRows, kWholeColumns } shape = Shape::kCell;
+  bool operator==(const RefSpec&) const = default;
 };
 
 enum class UnaryOp : std::uint8_t { kPlus, kMinus, kPercent };
@@ -94,12 +96,29 @@ struct Formula {
   static Formula OfName(std::string_view name);
 };
 
-// Calls fn on every reference the formula holds, in the order they were written. The non-const
-// form is how a formula's references are changed (rows inserted, a formula moved): the caller
-// makes sure whatever kept the formula's old text drops it.
+// Calls fn on every cell, area, row or column reference the formula holds, in the order they were
+// written. The non-const form is how a formula's references are changed (rows inserted, a formula
+// moved): when fn returns bool, a reference for which it returns false points at cells no longer
+// there and becomes #REF!. The caller makes sure whatever kept the formula's old text drops it;
+// changes to a book's formulas go through the book, which keeps its indexes in step.
 template <typename Fn>
 void ForEachReference(Formula& formula, Fn&& fn) {
-  for (RefSpec& r : formula.refs) fn(r);
+  if constexpr (std::is_void_v<std::invoke_result_t<Fn&, RefSpec&>>) {
+    for (RefSpec& r : formula.refs) fn(r);
+  } else {
+    std::vector<bool> gone;
+    for (std::size_t i = 0; i < formula.refs.size(); ++i) {
+      if (fn(formula.refs[i])) continue;
+      gone.resize(formula.refs.size());
+      gone[i] = true;
+    }
+    if (gone.empty()) return;
+    for (Node& node : formula.nodes) {
+      if (node.kind != Node::Kind::kRef || !gone[node.index]) continue;
+      node.kind = Node::Kind::kError;
+      node.index = static_cast<std::uint32_t>(ErrorCode::kRef);
+    }
+  }
 }
 template <typename Fn>
 void ForEachReference(const Formula& formula, Fn&& fn) {

@@ -1,6 +1,7 @@
 // The formula parser: text in A1 or R1C1 notation to a Formula tree, by recursive descent over
 // the worksheet's operator precedence (range, intersection, union; negation; %; ^; * /; + -; &;
 // comparisons).
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -171,12 +172,20 @@ class Lexer {
     for (int e = 1; e <= 7; ++e) {
       std::string_view et = ErrorText(static_cast<ErrorCode>(e));
       if (s_.size() - i >= et.size() && platform::EqualsNoCase(s_.substr(i, et.size()), et)) {
+        // #REF!A1: a reference whose sheet was deleted; the sheet's name is left empty.
+        const std::size_t after = i + et.size();
+        if (static_cast<ErrorCode>(e) == ErrorCode::kRef && after < s_.size() &&
+            (std::isalpha(static_cast<unsigned char>(s_[after])) || s_[after] == '$')) {
+          t.kind = Tok::kSheet;
+          t.text = std::string_view();
+          return after;
+        }
         t.kind = Tok::kError;
         t.number = e;
         return i + et.size();
       }
     }
-    // #REF!A1 and Sheet!#REF! forms: an error literal followed by "!" is not accepted.
+    // Sheet!#REF! and other error literals followed by "!" are not accepted.
     return Fail(i, "unknown error literal");
   }
 
@@ -759,6 +768,7 @@ class Parser {
   }
 
   std::optional<SheetId> ResolveSheet(const Tok& t) {
+    if (!t.quoted && t.text.empty()) return kNoSheet;  // #REF!A1
     if (!ctx_.find_sheet) return std::nullopt;
     if (t.quoted) return ctx_.find_sheet(TokenText(t));
     return ctx_.find_sheet(t.text);

@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,19 @@ class FormulaTable {
   const FormulaCell& At(std::int32_t id) const {
     assert(id >= 0 && static_cast<std::size_t>(id) < slots_.size() && "no such formula slot");
     return slots_[static_cast<std::size_t>(id)];
+  }
+  // Changes the references of the formula in a slot as ForEachReference does; the one way a
+  // formula's tree is changed in place. When a reference changed (or became #REF!) the text its
+  // file stored no longer describes it and is dropped, as Edit does.
+  void EditReferences(std::int32_t id, const std::function<bool(RefSpec&)>& visit) {
+    bool changed = false;
+    ForEachReference(At(id).formula, [&](RefSpec& ref) {
+      const RefSpec before = ref;
+      const bool stays = visit(ref);
+      changed = changed || !stays || !(ref == before);
+      return stays;
+    });
+    if (changed) Edit(id);
   }
   // Number of slots, in use or free.
   std::size_t SlotCount() const { return slots_.size(); }

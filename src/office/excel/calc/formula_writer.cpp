@@ -141,8 +141,10 @@ class Writer {
   void WriteSheet(SheetId id) {
     std::string name = sheet_name_ ? sheet_name_(id) : std::string();
     if (name.empty()) {
-      out_ += "#REF!";
-    } else if (SheetNameNeedsQuotes(name)) {
+      out_ += "#REF!";  // the error's text ends in the "!" a sheet's name takes
+      return;
+    }
+    if (SheetNameNeedsQuotes(name)) {
       out_ += '\'';
       for (char c : name) {
         if (c == '\'') out_ += '\'';

@@ -111,6 +111,42 @@ void Sheet::Erase(int row, int col) {
   }
 }
 
+void Sheet::ShiftRows(int first, int delta, int col0, int col1) {
+  const int last = std::min<int>(col1, static_cast<int>(columns_.size()) - 1);
+  for (int c = std::max(col0, 0); c <= last; ++c) {
+    Column& column = columns_[static_cast<std::size_t>(c)];
+    for (std::size_t k = column.ChunkReaching(first); k < column.chunks.size(); ++k) {
+      for (int& row : column.chunks[k].rows)
+        if (row >= first) row += delta;
+      column.last_rows[k] = column.chunks[k].rows.back();
+    }
+  }
+}
+
+void Sheet::ShiftColumns(int first, int delta, int row0, int row1) {
+  if (first >= static_cast<int>(columns_.size()) || delta == 0) return;
+  if (row0 <= 0 && row1 >= kMaxRows - 1) {
+    // Whole columns: the columns themselves move.
+    if (delta > 0) {
+      columns_.insert(columns_.begin() + first, static_cast<std::size_t>(delta), Column{});
+    } else {
+      columns_.erase(columns_.begin() + (first + delta), columns_.begin() + first);
+    }
+    return;
+  }
+  struct Moved {
+    int row, col;
+    Cell cell;
+  };
+  std::vector<Moved> moved;
+  ForEachIn(row0, first, row1, static_cast<int>(columns_.size()) - 1,
+            [&](int r, int c, const Cell& cell) {
+              moved.push_back(Moved{r, c, cell});
+            });
+  for (auto m = moved.rbegin(); m != moved.rend(); ++m) Erase(m->row, m->col);
+  for (Moved& m : moved) Ensure(m.row, m.col + delta) = std::move(m.cell);
+}
+
 int Sheet::LastRow() const {
   int last = -1;
   for (const Column& c : columns_)

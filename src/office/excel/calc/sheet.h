@@ -64,6 +64,13 @@ class Sheet {
       }
     }
   }
+  // Moves the stored cells of columns col0..col1 in row `first` and below by `delta` rows. Rows
+  // first + delta .. first - 1 of those columns must hold no cell when delta is negative, and no
+  // cell may leave the sheet.
+  void ShiftRows(int first, int delta, int col0, int col1);
+  // Moves the stored cells of rows row0..row1 in column `first` and right of it by `delta`
+  // columns, under the same conditions.
+  void ShiftColumns(int first, int delta, int row0, int row1);
   // The last row (0-based) holding a stored cell, -1 when the sheet is empty.
   int LastRow() const;
   // The last column (0-based) holding a stored cell, -1 when the sheet is empty.

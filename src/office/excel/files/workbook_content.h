@@ -15,6 +15,7 @@
 
 #include "office/common/zip_package.h"
 #include "office/excel/calc/book.h"
+#include "office/excel/files/cell_format.h"
 
 namespace office::excel {
 
@@ -25,6 +26,9 @@ enum class SheetVisibility { kVisible = -1, kHidden = 0, kVeryHidden = 2 };
 struct CellStyle {
   int xf = -1;        // the cell format it was read with, -1 for none (a new cell)
   bool bold = false;  // Font.Bold
+  // What was changed of the rest of the look since it was read (null: nothing); cells changed
+  // together share it.
+  std::shared_ptr<const CellFormat> format;
 };
 
 // A cell's text as the file formatted it, in runs of their own font, size or colour.
@@ -67,6 +71,19 @@ struct SheetLayout {
   // The cells of those kept formulas that are array formulas, written back with them.
   std::unordered_map<std::uint64_t, Area> kept_array_cells;
   std::string part;  // the package part it was read from ("xl/worksheets/sheet1.xml"), or ""
+
+  // Whole rows and whole columns formatted: the look of their cells that have none of their own
+  // (a row's before a column's). They move with their rows and columns as the cell styles do.
+  std::map<int, CellStyle> row_styles;
+  std::map<int, CellStyle> column_styles;
+  // The style a cell is shown and written with: its own, else its row's, else its column's;
+  // null for the default look.
+  const CellStyle* StyleAt(int row, int col) const {
+    if (auto it = styles.find(CellKey(row, col)); it != styles.end()) return &it->second;
+    if (auto it = row_styles.find(row); it != row_styles.end()) return &it->second;
+    if (auto it = column_styles.find(col); it != column_styles.end()) return &it->second;
+    return nullptr;
+  }
 };
 
 // A defined name the engine cannot read, written back as read.
@@ -87,7 +104,20 @@ struct WorkbookContent {
   std::vector<KeptName> kept_names;
   std::vector<std::string> hidden_names;  // names marked hidden in the file
   office::ZipParts package;  // the parts read from the file, written back except those regenerated
+  // The look of each cell format of the file's styles part, by index (empty for a new workbook).
+  std::vector<CellFormat> file_formats;
 
+  // The whole look of a cell of that style (null: the default look): the file's cell format it
+  // was read with (for a new cell the file's default one) with the changes laid over it.
+  CellFormat LookOf(const CellStyle* style) const {
+    const int xf = style ? style->xf : -1;
+    CellFormat look = file_formats.empty() ? DefaultCellFormat()
+                      : xf >= 0 && xf < static_cast<int>(file_formats.size())
+                          ? file_formats[static_cast<std::size_t>(xf)]
+                          : file_formats.front();
+    if (style && style->format) look.Apply(*style->format);
+    return look;
+  }
   // The layout of a sheet, created with defaults when it has none.
   SheetLayout& Layout(SheetId sheet) { return layouts[sheet]; }
 };

@@ -1,10 +1,15 @@
 #include "office/excel/files/workbook_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "office/excel/calc/failures.h"
+#include "office/excel/files/html_writer.h"
+#include "office/excel/files/text_reader.h"
+#include "office/excel/files/text_writer.h"
 #include "office/excel/files/xlsx_reader.h"
 #include "office/excel/files/xlsx_writer.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 
@@ -24,21 +29,8 @@ bool HasStream(std::string_view bytes, std::u16string_view name) {
   return bytes.find(utf16) != std::string_view::npos;
 }
 
-}  // namespace
-
-WorkbookFormat DetectWorkbookFormat(std::string_view bytes) {
-  if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06"))
-    return WorkbookFormat::kOoxml;
-  if (office::IsCompoundFile(bytes)) {
-    if (HasStream(bytes, u"EncryptionInfo") || HasStream(bytes, u"EncryptedPackage"))
-      return WorkbookFormat::kEncrypted;
-    if (HasStream(bytes, u"Workbook") || HasStream(bytes, u"Book")) return WorkbookFormat::kLegacy;
-  }
-  return WorkbookFormat::kOther;
-}
-
-WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
-                                 const office::ConversionSettings& conversion) {
+// The bytes of a file that may be opened, or a failure naming it.
+std::string ReadFileToOpen(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
     ThrowExcelFailure(
@@ -48,12 +40,58 @@ WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
   }
   if (fs::file_size(path, ec) > kMaxFileSize)
     ThrowExcelFailure("The file '" + path + "' is too large to be a workbook this program opens.");
-  std::string bytes;
   try {
-    bytes = platform::ReadWholeFile(path);
+    return platform::ReadWholeFile(path);
   } catch (const office::Error&) {
     ThrowExcelFailure("The file '" + path + "' cannot be read: permission denied.");
   }
+}
+
+[[noreturn]] void ThrowNotAWorkbook(const std::string& path) {
+  ThrowExcelFailure(
+      "Excel cannot open the file '" + path +
+      "' because the file format or file extension is not valid. Verify that the file has "
+      "not been corrupted and that the file extension matches the format of the file.");
+}
+
+bool HasExtension(const std::string& path, std::initializer_list<std::string_view> extensions) {
+  const std::string extension = fs::path(path).extension().string();
+  for (std::string_view e : extensions)
+    if (platform::EqualsNoCase(extension, e)) return true;
+  return false;
+}
+
+// A text file as one sheet named after the file; a failure names the file.
+WorkbookContent ReadTextFile(const std::string& path, std::string_view bytes,
+                             const TextLayout& layout, CalcEngine& engine) {
+  try {
+    return ReadTextWorkbook(DecodeTextFile(bytes), layout, fs::path(path).stem().string(), engine);
+  } catch (const office::Error& e) {
+    ThrowExcelFailure("The file '" + path + "' cannot be opened. " + e.Description());
+  }
+}
+
+}  // namespace
+
+WorkbookFormat DetectWorkbookFormat(std::string_view bytes) {
+  if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06"))
+    return WorkbookFormat::kOoxml;
+  if (office::IsCompoundFile(bytes)) {
+    if (HasStream(bytes, u"EncryptionInfo") || HasStream(bytes, u"EncryptedPackage"))
+      return WorkbookFormat::kEncrypted;
+    if (HasStream(bytes, u"Workbook") || HasStream(bytes, u"Book")) return WorkbookFormat::kLegacy;
+    return WorkbookFormat::kOther;
+  }
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+      bytes.find('\0') == std::string_view::npos)
+    return WorkbookFormat::kText;
+  return WorkbookFormat::kOther;
+}
+
+WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
+                                 const office::ConversionSettings& conversion, SaveFormat* format) {
+  std::string bytes = ReadFileToOpen(path);
+  if (format) *format = SaveFormat::kXlsx;
   switch (DetectWorkbookFormat(bytes)) {
     case WorkbookFormat::kOoxml:
       break;
@@ -75,11 +113,15 @@ WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
           "The file '" + path +
           "' is protected by a password (encrypted) and cannot be opened by this program. Save "
           "it without a password and open it again.");
+    case WorkbookFormat::kText: {
+      // An OOXML name promises a package: text under it is a damaged or mislabelled file.
+      if (HasExtension(path, {".xlsx", ".xlsm", ".xltx", ".xltm"})) ThrowNotAWorkbook(path);
+      const bool csv = HasExtension(path, {".csv"});
+      if (format) *format = csv ? SaveFormat::kCsv : SaveFormat::kTabText;
+      return ReadTextFile(path, bytes, TextLayout{csv ? ',' : '\t'}, engine);
+    }
     case WorkbookFormat::kOther:
-      ThrowExcelFailure(
-          "Excel cannot open the file '" + path +
-          "' because the file format or file extension is not valid. Verify that the file has "
-          "not been corrupted and that the file extension matches the format of the file.");
+      ThrowNotAWorkbook(path);
   }
   try {
     return ReadXlsx(bytes, engine);
@@ -88,8 +130,33 @@ WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
   }
 }
 
-void SaveWorkbookFile(const std::string& path, const WorkbookContent& content) {
-  const std::string bytes = WriteXlsx(content);
+WorkbookContent LoadTextLines(const std::string& path, CalcEngine& engine, bool quoted) {
+  const std::string bytes = ReadFileToOpen(path);
+  if (DetectWorkbookFormat(bytes) != WorkbookFormat::kText) ThrowNotAWorkbook(path);
+  return ReadTextFile(path, bytes, TextLayout{std::nullopt, quoted}, engine);
+}
+
+void SaveWorkbookFile(const std::string& path, const WorkbookContent& content, SaveFormat format) {
+  auto active_sheet = [&] {
+    const Book& book = *content.book;
+    const int at = std::clamp(content.active_sheet, 0, std::max(0, book.SheetCount() - 1));
+    return book.SheetCount() > 0 ? book.SheetAt(at).Id() : kHostSheet;
+  };
+  std::string bytes;
+  switch (format) {
+    case SaveFormat::kXlsx:
+      bytes = WriteXlsx(content);
+      break;
+    case SaveFormat::kCsv:
+      bytes = WriteDelimitedText(content, active_sheet(), ',');
+      break;
+    case SaveFormat::kTabText:
+      bytes = WriteDelimitedText(content, active_sheet(), '\t');
+      break;
+    case SaveFormat::kHtml:
+      bytes = WriteHtmlWorkbook(content, fs::path(path).stem().string());
+      break;
+  }
   try {
     platform::WriteFileAtomically(path, bytes);
   } catch (const office::Error& e) {

@@ -11,6 +11,7 @@
 #include "office/common/ooxml_xml.h"
 #include "office/excel/calc/decimal.h"
 #include "office/excel/calc/failures.h"
+#include "office/excel/files/xlsx_cell_formats.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
 #include "platform/error.h"
@@ -176,6 +177,7 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
     if (!custom || width < 0 || width > 255) continue;
     for (int c = min; c <= max; ++c) layout.column_widths[c - 1] = width;
   }
+  ReadColumnStyles(ws.child("cols"), layout, styles);
   for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell")) {
     if (auto area = AreaRef(m.attribute("ref").as_string())) layout.merged.push_back(*area);
   }
@@ -199,8 +201,10 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
     row = r_attr >= 1 ? r_attr - 1 : row + 1;
     if (row >= kMaxRows) ThrowDamagedWorkbook("a row lies beyond the last row of a sheet");
     std::vector<std::pair<std::string, std::string>> attributes;
+    const bool formatted = ReadRowStyle(r, row, layout, styles);
     for (pugi::xml_attribute a : r.attributes()) {
       const std::string_view name = a.name();
+      if (formatted && (name == "s" || name == "customFormat")) continue;
       if (name != "r" && name != "spans") attributes.emplace_back(name, a.value());
     }
     if (!attributes.empty()) layout.row_attributes[row] = std::move(attributes);
@@ -227,6 +231,8 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
           }
         }
         layout.styles[CellKey(at.row, at.col)] = CellStyle{xf, styles.BoldOf(xf)};
+      } else if (NeedsOwnStyle(layout, at)) {
+        layout.styles[CellKey(at.row, at.col)] = CellStyle{0, styles.BoldOf(0)};
       }
       Value value = StoredValue(c, shared);
       const pugi::xml_node f = c.child("f");
@@ -302,6 +308,7 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
     if (const std::string* xml = ooxml::FindPart(parts, r->target))
       styles = XlsxStyles::Parse(*xml);
   }
+  content.file_formats = styles.CellFormats();
   std::vector<std::string> shared;
   std::vector<std::shared_ptr<const RichText>> shared_runs;  // beside shared: null for plain ones
   if (auto* r = rels.FindByType("/sharedStrings")) {

@@ -1,6 +1,7 @@
 // XlsxStyles: the styles part of a workbook package as far as the engine reads and extends it:
-// the number format and the boldness of each cell format; everything else in the part (fills,
-// borders, cell styles, colours) is kept as it was read.
+// the number format, the boldness and the look (alignment, font, bottom border, fill) of each
+// cell format; everything else in the part (other borders, cell styles, colours) is kept as it
+// was read.
 #pragma once
 
 #include <map>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include <pugixml.hpp>
+
+#include "office/excel/files/cell_format.h"
 
 namespace office::excel {
 
@@ -28,9 +31,14 @@ class XlsxStyles {
   std::string NumberFormatOf(int xf) const;
   // Whether a cell format's font is bold (false for an unknown index).
   bool BoldOf(int xf) const;
+  // The look of a cell format (that of the default one for an unknown index).
+  CellFormat FormatOf(int xf) const;
+  // The look of every cell format, by index.
+  const std::vector<CellFormat>& CellFormats() const { return looks_; }
   // The index of a cell format that looks like `base` (-1: the default) with this number format
-  // code and boldness; added, with its font and number format, when none exists yet.
-  int FormatFor(int base, const std::string& code, bool bold);
+  // code and boldness and the members `changes` sets; added, with its font, fill, border and
+  // number format, when none exists yet.
+  int FormatFor(int base, const std::string& code, bool bold, const CellFormat* changes = nullptr);
   // The part as XML text.
   std::string Serialize() const;
 
@@ -46,7 +54,14 @@ class XlsxStyles {
     int font = 0;
   };
   std::vector<Xf> xfs_;
-  std::map<std::tuple<int, std::string, bool>, int> made_;
+  std::map<std::tuple<int, std::string, bool, CellFormat>, int> made_;
+  // The looks: of each font, fill and border element, and of each cell format.
+  std::vector<CellFormat> font_looks_, fill_looks_, border_looks_, looks_;
+  // Adds an element for the members of `changes` of one kind to the list `list` (a copy of the
+  // element at `base`) and returns its index.
+  int AddFont(int base, bool bold, const CellFormat& look);
+  int AddFill(const CellFormat& look);
+  int AddBorder(int base, const CellFormat& look);
 };
 
 // The code of a built-in number format id ("0.00" for 2), or "" for an id that has none.

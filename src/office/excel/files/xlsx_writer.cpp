@@ -13,6 +13,7 @@
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
 #include "office/excel/calc/decimal.h"
+#include "office/excel/files/xlsx_cell_formats.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
 #include "platform/error.h"
@@ -257,10 +258,8 @@ void WriteCell(std::string& out, const SheetSource& source, std::uint64_t key) {
   const CellAddress at = CellOfKey(key);
   out += "<c";
   AppendAttribute(out, "r", A1Text(at));
-  const auto style = layout.styles.find(key);
-  const int base = style == layout.styles.end() ? -1 : style->second.xf;
-  const bool bold = style != layout.styles.end() && style->second.bold;
-  const int xf = source.styles.FormatFor(base, book.GetNumberFormat(source.sheet.Id(), at), bold);
+  const int xf = FormatIndexOf(source.styles, book.GetNumberFormat(source.sheet.Id(), at),
+                               layout.StyleAt(at.row, at.col));
   if (xf != 0) AppendAttribute(out, "s", std::to_string(xf));
 
   const Value value = book.GetValue(source.sheet.Id(), at);
@@ -336,6 +335,10 @@ void WriteCell(std::string& out, const SheetSource& source, std::uint64_t key) {
 // are none.
 std::optional<Area> WriteSheetData(std::string& out, const SheetSource& source) {
   const SheetLayout& layout = source.layout;
+  // Formatted rows add their cell formats to the attributes kept as read.
+  std::map<int, std::vector<std::pair<std::string, std::string>>> formatted_rows;
+  if (!layout.row_styles.empty()) formatted_rows = RowAttributesToWrite(layout, source.styles);
+  const auto& row_attributes = layout.row_styles.empty() ? layout.row_attributes : formatted_rows;
   int current_row = -1;
   bool row_has_cells = false;
   auto close_row = [&] {
@@ -346,17 +349,17 @@ std::optional<Area> WriteSheetData(std::string& out, const SheetSource& source) 
     close_row();
     out += "<row";
     AppendAttribute(out, "r", std::to_string(row + 1));
-    if (auto it = layout.row_attributes.find(row); it != layout.row_attributes.end()) {
+    if (auto it = row_attributes.find(row); it != row_attributes.end()) {
       for (const auto& [name, value] : it->second) AppendAttribute(out, name, value);
     }
     current_row = row;
     row_has_cells = false;
   };
   std::optional<Area> used;
-  auto row_it = layout.row_attributes.begin();
+  auto row_it = row_attributes.begin();
   for (std::uint64_t key : CellsToWrite(source.sheet, layout)) {
     const CellAddress at = CellOfKey(key);
-    for (; row_it != layout.row_attributes.end() && row_it->first < at.row; ++row_it)
+    for (; row_it != row_attributes.end() && row_it->first < at.row; ++row_it)
       if (row_it->first > current_row) open_row(row_it->first);
     if (at.row != current_row) open_row(at.row);
     if (!row_has_cells) out += '>';
@@ -368,7 +371,7 @@ std::optional<Area> WriteSheetData(std::string& out, const SheetSource& source) 
     used->col1 = std::max(used->col1, at.col);
     WriteCell(out, source, key);
   }
-  for (; row_it != layout.row_attributes.end(); ++row_it)
+  for (; row_it != row_attributes.end(); ++row_it)
     if (row_it->first > current_row) open_row(row_it->first);
   close_row();
   return used;
@@ -382,16 +385,18 @@ void WriteDimension(pugi::xml_node ws, const std::optional<Area>& used) {
 // The columns afresh: those with a width of their own or hidden, neighbouring columns alike as
 // one entry. A hidden column without a width of its own states the sheet's default width, marked
 // as no width of its own.
-void WriteColumns(pugi::xml_node ws, const SheetLayout& layout) {
+void WriteColumns(pugi::xml_node ws, const SheetLayout& layout, XlsxStyles& styles) {
   ws.remove_child("cols");
   struct Look {
     std::optional<double> width;
     bool hidden = false;
+    int style = 0;
     bool operator==(const Look&) const = default;
   };
   std::map<int, Look> looks;
   for (const auto& [c, width] : layout.column_widths) looks[c].width = width;
   for (int c : layout.hidden_columns) looks[c].hidden = true;
+  for (const auto& [c, xf] : ColumnFormatIndexes(layout, styles)) looks[c].style = xf;
   if (looks.empty()) return;
   pugi::xml_node cols = Insert(ws, "cols", kWorksheetOrder);
   for (auto it = looks.begin(); it != looks.end();) {
@@ -407,6 +412,7 @@ void WriteColumns(pugi::xml_node ws, const SheetLayout& layout) {
     col.append_attribute("max").set_value(last + 1);
     col.append_attribute("width").set_value(
         NumberText(look.width.value_or(layout.default_column_width)).c_str());
+    if (look.style != 0) col.append_attribute("style").set_value(look.style);
     if (look.hidden) col.append_attribute("hidden").set_value(1);
     col.append_attribute("customWidth").set_value(look.width ? 1 : 0);
     it = end;
@@ -457,7 +463,7 @@ std::string SheetXml(const ZipParts& package, const SheetSource& source, bool ac
   ClearChildren(data);
   constexpr std::string_view kMarker = "<?cells?>";
   if (!cells.empty()) data.append_child(pugi::node_pi).set_name("cells");
-  WriteColumns(ws, source.layout);
+  WriteColumns(ws, source.layout, source.styles);
   WriteMerges(ws, source.layout);
   WriteSheetView(ws, source.layout, active);
   std::string xml = ooxml::PartXml(doc);

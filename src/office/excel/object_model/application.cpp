@@ -1,6 +1,7 @@
 #include "office/excel/object_model/application.h"
 
 #include "office/excel/calc/failures.h"
+#include "office/excel/calc/range_address.h"
 #include "office/excel/object_model/workbook_data.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
@@ -57,6 +58,73 @@ excel::Range Application::Range(const std::string& address) {
   return ActiveSheet().Range(address);
 }
 
+excel::Range Application::Rows(int row) {
+  return ActiveSheet().Rows(row);
+}
+
+excel::Range Application::Rows(const std::string& rows) {
+  return ActiveSheet().Rows(rows);
+}
+
+excel::Range Application::Columns(int column) {
+  return ActiveSheet().Columns(column);
+}
+
+excel::Range Application::Columns(const std::string& columns) {
+  return ActiveSheet().Columns(columns);
+}
+
+excel::Range Application::Cells() {
+  return ActiveSheet().Cells();
+}
+
+excel::Range Application::Cells(int row, int column) {
+  return ActiveSheet().Cells(row, column);
+}
+
+void Application::Goto(const excel::Range& reference) {
+  state_->CheckRunning();
+  excel::Worksheet sheet = reference.Worksheet();
+  sheet.Select();
+  const Area& area = reference.CellArea();
+  SheetLayout& layout = sheet.Workbook()->content.Layout(sheet.Id());
+  layout.selection = area;
+  layout.selected = CellAddress{area.row0, area.col0};
+}
+
+void Application::Goto(const std::string& reference) {
+  Worksheet sheet = ActiveSheet();
+  const WorkbookPtr& wb = sheet.Workbook();
+  auto area = ResolveRangeText(wb->book(), sheet.Id(), reference);
+  if (!area) area = ResolveRangeText(wb->book(), sheet.Id(), "'" + sheet.Name() + "'!" + reference);
+  if (!area) ThrowExcelFailure("Reference is not valid: " + reference);
+  Goto(excel::Range(wb, area->sheet, *area));
+}
+
+excel::Window Application::Windows(const std::string& name) {
+  state_->CheckRunning();
+  for (const WorkbookPtr& wb : state_->workbooks)
+    if (platform::EqualsNoCase(wb->name, name)) return excel::Window(wb);
+  ThrowSubscriptOutOfRange();
+}
+
+int Application::CutCopyMode() const {
+  if (!state_->copied) return 0;
+  return state_->copied->cut ? 2 : 1;
+}
+
+void Application::CutCopyMode(bool on) {
+  if (!on) state_->copied.reset();
+}
+
+office::Clipboard& Application::Clipboard() {
+  return *state_->clipboard;
+}
+
+void Application::SetClipboard(std::shared_ptr<office::Clipboard> clipboard) {
+  if (clipboard) state_->clipboard = std::move(clipboard);
+}
+
 excel::Sheets Application::Sheets() {
   return ActiveWorkbook().Sheets();
 }
@@ -102,6 +170,10 @@ bool Application::DisplayAlerts() const {
 
 void Application::DisplayAlerts(bool on) {
   state_->display_alerts = on;
+}
+
+void Application::SetSheetPrompts(SheetPrompts* prompts) {
+  state_->sheet_prompts = prompts;
 }
 
 bool Application::Visible() const {
@@ -155,6 +227,10 @@ void Application::Quit() {
   state_->workbooks.clear();
   state_->active.reset();
   state_->running = false;
+}
+
+void Application::SetPrompts(AlertPrompts* prompts) {
+  state_->prompts = prompts;
 }
 
 office::ConversionSettings& Application::Conversion() {

@@ -11,9 +11,13 @@
 #include "office/excel/object_model/add_in_definition.h"
 #include "office/excel/object_model/add_in_store.h"
 #include "office/excel/object_model/add_ins.h"
+#include "office/excel/object_model/alert_prompts.h"
 #include "office/excel/object_model/macro_action.h"
+#include "office/excel/object_model/publish_objects.h"
 #include "office/excel/object_model/range.h"
+#include "office/excel/object_model/shapes.h"
 #include "office/excel/object_model/sheets.h"
+#include "office/excel/object_model/window.h"
 #include "office/excel/object_model/workbook.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/worksheet.h"
@@ -55,6 +59,30 @@ class Application {
   excel::Sheets Sheets();
   excel::Sheets Worksheets() { return Sheets(); }
 
+  // Whole rows, whole columns and cells of the active sheet (Worksheet::Rows, Columns, Cells).
+  // Throw office::Error 91 when no workbook is open.
+  excel::Range Rows(int row);
+  excel::Range Rows(const std::string& rows);
+  excel::Range Columns(int column);
+  excel::Range Columns(const std::string& columns);
+  excel::Range Cells();
+  excel::Range Cells(int row, int column);
+  // Selects a range given as a Range or as a name or address of the active workbook (R1C1 or
+  // A1), activating its workbook and sheet. Throws office::Error 1004 when the text names no
+  // cells or the sheet is hidden, 91 when no workbook is open.
+  void Goto(const excel::Range& reference);
+  void Goto(const std::string& reference);
+  // The window of an open workbook by its name (any case). Throws office::Error 9 for none.
+  excel::Window Windows(const std::string& name);
+  excel::WorksheetFunction WorksheetFunction() const { return {}; }
+  // 1 while cells are copied, 2 while cut, 0 otherwise; setting false (0) forgets them.
+  int CutCopyMode() const;
+  void CutCopyMode(bool on);
+  // The clipboard that Copy fills; each application starts with one of its own.
+  office::Clipboard& Clipboard();
+  // Replaces it by the one the program's engines share (null keeps the current one).
+  void SetClipboard(std::shared_ptr<office::Clipboard> clipboard);
+
   // xlCalculationManual (-4135), xlCalculationAutomatic (-4105) or semiautomatic (2). Setting
   // another number throws office::Error 1004.
   int Calculation() const;
@@ -70,6 +98,9 @@ class Application {
   void MaxChange(double value);
   bool DisplayAlerts() const;
   void DisplayAlerts(bool on);
+  // The prompts a sheet's Delete asks through while alerts are displayed (not owned; it must
+  // outlive the application or be taken out; null: no one to ask, the sheet is deleted).
+  void SetSheetPrompts(SheetPrompts* prompts);
   bool Visible() const;
   void Visible(bool visible);
   excel::AddIns AddIns();
@@ -80,6 +111,10 @@ class Application {
   void Run(const std::string& macro);
   // Closes every workbook without saving; every member then throws office::Error 1004.
   void Quit();
+
+  // The prompts that ask while alerts are on (not owned; null: no one to ask, and what would be
+  // asked goes ahead).
+  void SetPrompts(AlertPrompts* prompts);
 
   // How legacy binary workbooks are converted on opening.
   office::ConversionSettings& Conversion();

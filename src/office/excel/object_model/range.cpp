@@ -32,6 +32,7 @@ void DropRichText(WorkbookData& workbook, SheetId sheet, const Area& area) {
 }  // namespace
 
 Book& Range::BookOf() const {
+  if (!wb_) ThrowObjectNotSet();
   wb_->CheckOpen();
   if (!wb_->book().FindSheet(sheet_)) ThrowExcelFailure("The sheet of the range no longer exists.");
   return wb_->book();
@@ -155,6 +156,9 @@ Range Range::Item(int row, int column) const {
 }
 
 long long Range::Count() const {
+  BookOf();
+  if (counting_ == Counting::kRows) return area_.Rows();
+  if (counting_ == Counting::kColumns) return area_.Columns();
   return area_.CellCount();
 }
 

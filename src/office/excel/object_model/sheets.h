@@ -1,13 +1,13 @@
 // Sheets: the collection of a workbook's worksheets, in tab order.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "office/excel/object_model/workbook_data.h"
+#include "office/excel/object_model/worksheet.h"
 
 namespace office::excel {
-
-class Worksheet;
 
 class Sheets {
  public:
@@ -20,6 +20,12 @@ class Sheets {
   Worksheet Item(int index) const;
   Worksheet operator()(const std::string& name) const;
   Worksheet operator()(int index) const;
+  // Adds an empty sheet before `before`, after `after`, or else before the active sheet, named
+  // "Sheet" and the first number from the count of sheets on that no sheet has; it becomes the
+  // active sheet. Throws office::Error 1004 for a sheet of another workbook or when both are
+  // given.
+  Worksheet Add(std::optional<Worksheet> before = std::nullopt,
+                std::optional<Worksheet> after = std::nullopt);
 
  private:
   WorkbookPtr wb_;

@@ -4,7 +4,9 @@
 
 #include "office/excel/calc/failures.h"
 #include "office/excel/files/workbook_file.h"
+#include "office/excel/object_model/alert_prompts.h"
 #include "office/excel/object_model/names.h"
+#include "office/excel/object_model/publish_objects.h"
 #include "office/excel/object_model/sheets.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -16,6 +18,28 @@ namespace {
 // How the file calls number a failure that is not an office::Error of their own.
 constexpr office::ForeignFailureNumbers kFileFailures{office::err::kExcelFailure,
                                                       office::err::kExcelFailure};
+
+// The format a SaveAs format number writes, or nullopt for one it does not write.
+std::optional<SaveFormat> SaveFormatOf(int number) {
+  switch (number) {
+    case file_format::kWorkbookNormal:
+    case file_format::kOpenXmlWorkbook:
+    case file_format::kExcel8:
+      return SaveFormat::kXlsx;
+    case file_format::kCSV:
+      return SaveFormat::kCsv;
+    case file_format::kHtml:
+      return SaveFormat::kHtml;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Publishes again the items that republish at every save.
+void Republish(WorkbookData& workbook) {
+  for (const PublishItem& item : workbook.publish_items)
+    if (item.auto_republish) PublishItemPage(workbook, item);
+}
 
 }  // namespace
 
@@ -51,14 +75,19 @@ void Workbook::Save() {
         office::err::kExcelFailure,
         "'" + d_->name + "' is read-only. To save a copy, use SaveAs with a new name.");
   }
-  office::CallOnFile("save the file '" + d_->full_name + "'", kFileFailures,
-                     [&] { SaveWorkbookFile(d_->full_name, d_->content); });
+  office::CallOnFile("save the file '" + d_->full_name + "'", kFileFailures, [&] {
+    SaveWorkbookFile(d_->full_name, d_->content, d_->save_format);
+    Republish(*d_);
+  });
 }
 
-void Workbook::SaveAs(const std::string& path, std::optional<int> format) {
+void Workbook::SaveAs(const std::string& path, std::optional<int> format,
+                      std::optional<bool> /*ReadOnlyRecommended*/,
+                      std::optional<bool> /*CreateBackup*/) {
   d_->CheckOpen();
-  if (format && *format != file_format::kWorkbookNormal &&
-      *format != file_format::kOpenXmlWorkbook && *format != file_format::kExcel8) {
+  const std::optional<SaveFormat> written =
+      format ? SaveFormatOf(*format) : std::optional<SaveFormat>(SaveFormat::kXlsx);
+  if (!written) {
     throw office::Error(office::err::kExcelFailure,
                         "SaveAs method of Workbook class failed: file format " +
                             std::to_string(*format) + " is not available.");
@@ -75,11 +104,22 @@ void Workbook::SaveAs(const std::string& path, std::optional<int> format) {
             full + "')");
       }
     }
-    SaveWorkbookFile(full, d_->content);
+    const std::string name = fs::path(full).filename().string();
+    std::error_code exists_error;
+    if (d_->app->display_alerts && d_->app->prompts && fs::exists(full, exists_error) &&
+        !d_->app->prompts->Confirm("A file named '" + name +
+                                   "' already exists in this location. Do you want to replace "
+                                   "it?")) {
+      ThrowExcelFailure("Method 'SaveAs' of object '_Workbook' failed: the file '" + full +
+                        "' was not replaced.");
+    }
+    SaveWorkbookFile(full, d_->content, *written);
+    d_->save_format = *written;
     d_->full_name = full;
-    d_->name = fs::path(full).filename().string();
+    d_->name = name;
     d_->path = fs::path(full).parent_path().string();
     d_->read_only = false;
+    Republish(*d_);
   });
 }
 
@@ -103,6 +143,34 @@ excel::Sheets Workbook::Worksheets() const {
 excel::Names Workbook::Names() const {
   d_->CheckOpen();
   return excel::Names(d_, std::nullopt);
+}
+
+void Workbook::SaveCopyAs(const std::string& path) {
+  d_->CheckOpen();
+  office::CallOnFile("save a copy as '" + path + "'", kFileFailures, [&] {
+    SaveWorkbookFile(platform::AbsolutePath(path), d_->content, d_->save_format);
+  });
+}
+
+void Workbook::Reload() {
+  d_->CheckOpen();
+  if (d_->path.empty() || d_->save_format == SaveFormat::kHtml) {
+    ThrowExcelFailure("The workbook " + d_->name +
+                      " has no workbook file to read again; save it as a workbook first.");
+  }
+  office::CallOnFile("open the file '" + d_->full_name + "'", kFileFailures, [&] {
+    ApplicationState& app = *d_->app;
+    SaveFormat format = SaveFormat::kXlsx;
+    WorkbookContent content = LoadWorkbookFile(d_->full_name, app.engine, app.conversion, &format);
+    d_->content = std::move(content);
+    d_->save_format = format;
+    if (app.engine.Calculation() != CalculationMode::kManual) d_->book().Calculate();
+  });
+}
+
+excel::PublishObjects Workbook::PublishObjects() const {
+  d_->CheckOpen();
+  return excel::PublishObjects(d_);
 }
 
 bool Workbook::PrecisionAsDisplayed() const {

@@ -14,6 +14,19 @@ void WorkbookData::CheckOpen() const {
   }
 }
 
+int WorkbookData::VisibleSheetsBesides(SheetId sheet) const {
+  const Book& book = *content.book;
+  int visible = 0;
+  for (int i = 0; i < book.SheetCount(); ++i) {
+    const SheetId id = book.SheetAt(i).Id();
+    auto it = content.layouts.find(id);
+    if (id != sheet &&
+        (it == content.layouts.end() || it->second.visibility == SheetVisibility::kVisible))
+      ++visible;
+  }
+  return visible;
+}
+
 void ApplicationState::CheckRunning() const {
   if (!running) {
     throw office::Error(office::err::kExcelFailure,

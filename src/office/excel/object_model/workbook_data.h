@@ -9,16 +9,29 @@
 #include <string_view>
 #include <vector>
 
+#include "office/common/clipboard.h"
 #include "office/common/legacy_conversion.h"
 #include "office/excel/calc/calc_engine.h"
 #include "office/excel/files/workbook_content.h"
+#include "office/excel/files/workbook_file.h"
 #include "office/excel/object_model/add_in_definition.h"
 #include "office/excel/object_model/add_in_store.h"
 #include "office/excel/object_model/macro_action.h"
+#include "office/excel/object_model/sheet_prompts.h"
 
 namespace office::excel {
 
 struct ApplicationState;
+class AlertPrompts;
+
+// A web-publishing item of a workbook, as PublishObjects.Add made it.
+struct PublishItem {
+  std::string filename;  // the page it writes
+  SheetId sheet = kHostSheet;
+  std::string div_id;
+  std::string title;
+  bool auto_republish = false;  // published again at every save of the workbook
+};
 
 struct WorkbookData {
   WorkbookData(ApplicationState* application, CalcEngine& engine)
@@ -30,13 +43,35 @@ struct WorkbookData {
   std::string full_name;  // the path once saved or opened, else the name
   std::string path;       // the folder once saved or opened, else ""
   bool read_only = false;
+  // How Save writes the file: the last SaveAs format, else the format it was opened from.
+  SaveFormat save_format = SaveFormat::kXlsx;
+  std::vector<PublishItem> publish_items;
 
   // Throws office::Error 1004 when the workbook was closed (its objects are gone).
   void CheckOpen() const;
+  // The number of visible sheets other than `sheet`.
+  int VisibleSheetsBesides(SheetId sheet) const;
   Book& book() { return *content.book; }
 };
 
 using WorkbookPtr = std::shared_ptr<WorkbookData>;
+
+// Cells marked by Copy or Cut, waiting to be pasted.
+struct CopiedCells {
+  std::weak_ptr<WorkbookData> workbook;
+  Area area;  // with its sheet
+  bool cut = false;
+};
+
+// What the last Find searched for, for FindNext.
+struct FindSettings {
+  std::string what;
+  bool formulas = true;  // LookIn formulas, else shown texts
+  bool whole = false;    // LookAt whole cell, else part
+  bool by_rows = true;
+  bool next = true;
+  bool match_case = false;
+};
 
 struct ApplicationState {
   CalcEngine engine;
@@ -48,9 +83,14 @@ struct ApplicationState {
   std::vector<AddInDefinition> add_in_definitions;
   std::vector<MacroAction> macro_actions;
   bool display_alerts = true;
+  AlertPrompts* prompts = nullptr;  // not owned; null: no one to ask
+  SheetPrompts* sheet_prompts = nullptr;  // not owned; null: no one to ask
   bool visible = false;
   bool running = true;
   int next_book_number = 1;
+  std::optional<CopiedCells> copied;
+  std::optional<FindSettings> last_find;
+  std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
 
   // Throws office::Error 1004 when the application has quit.
   void CheckRunning() const;

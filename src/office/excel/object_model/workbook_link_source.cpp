@@ -1,9 +1,12 @@
 #include "office/excel/object_model/workbook_link_source.h"
 
+#include <set>
+
 #include "office/excel/calc/range_address.h"
 #include "office/excel/files/workbook_file.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook_data.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
@@ -70,14 +73,38 @@ WorkbookContent& WorkbookLinkSource::FromDisk(const std::string& path) {
   return *slot.content;
 }
 
-office::LinkAnswer WorkbookLinkSource::Resolve(const office::LinkRequest& request) {
-  const std::string full = platform::AbsolutePath(request.file);
+WorkbookContent* WorkbookLinkSource::OpenUnder(const std::string& full) const {
   for (const auto& weak : applications_) {
     auto app = weak.lock();
     if (!app || !app->running) continue;
     for (const WorkbookPtr& wb : app->workbooks)
-      if (wb->full_name == full) return Text(wb->content, request);
+      if (wb->full_name == full) return &wb->content;
   }
+  return nullptr;
+}
+
+std::optional<std::string> WorkbookLinkSource::WorkbookPath(const std::string& path) const {
+  const std::string full = platform::AbsolutePath(path);
+  std::error_code ec;
+  if (OpenUnder(full) || fs::is_regular_file(full, ec)) return full;
+  std::set<std::string> matches;
+  for (std::string& file : platform::FilesNamedIgnoringCase(full)) matches.insert(std::move(file));
+  for (const auto& weak : applications_) {
+    auto app = weak.lock();
+    if (!app || !app->running) continue;
+    for (const WorkbookPtr& wb : app->workbooks)
+      if (platform::EqualsNoCase(wb->full_name, full)) matches.insert(wb->full_name);
+  }
+  if (matches.size() != 1) return std::nullopt;
+  return *matches.begin();
+}
+
+office::LinkAnswer WorkbookLinkSource::Resolve(const office::LinkRequest& request) {
+  const std::string asked = platform::AbsolutePath(request.file);
+  // A path that names nothing, or names two workbooks that differ only in case, is read from
+  // disk as it stands, so that the answer says the file is missing.
+  const std::string full = WorkbookPath(asked).value_or(asked);
+  if (WorkbookContent* open = OpenUnder(full)) return Text(*open, request);
   try {
     return Text(FromDisk(full), request);
   } catch (const office::Error& e) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ class WorkbookLinkSource : public office::LinkSource {
   // tabs, its rows by carriage returns). A missing file, sheet or name gives no text and a reason.
   office::LinkAnswer Resolve(const office::LinkRequest& request) override;
 
+  // The path of the workbook that a link naming this local path reads: the workbook open under
+  // that path in a watched application, else the file on disk; where neither matches exactly, the
+  // one open workbook or file whose path differs only in letter case (folder by folder), as on
+  // the case-blind file systems where testbanks were made. Nullopt when none matches, and when
+  // two or more differ from it only in case. Never throws.
+  std::optional<std::string> WorkbookPath(const std::string& path) const;
+
  private:
   struct DiskWorkbook {
     std::filesystem::file_time_type modified;
@@ -39,6 +47,8 @@ class WorkbookLinkSource : public office::LinkSource {
     std::unique_ptr<CalcEngine> engine;
     std::unique_ptr<WorkbookContent> content;
   };
+  // The workbook open under exactly this absolute path in a watched application, or null.
+  WorkbookContent* OpenUnder(const std::string& full) const;
   // The workbook read from disk, read again only when the file changed. Throws office::Error.
   WorkbookContent& FromDisk(const std::string& path);
 

@@ -12,20 +12,26 @@ namespace office::excel {
 
 namespace fs = std::filesystem;
 
-Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
-  app_->CheckRunning();
+namespace {
+
+// Opens a file through `load` (which reads it into content and tells the format Save writes) as
+// Open does: a workbook already open under the path is activated and returned; a file name that
+// another open workbook has is refused.
+template <class Load>
+Workbook OpenFile(ApplicationState* app, const std::string& path, bool read_only, Load&& load) {
+  app->CheckRunning();
   return office::CallOnFile(
       "open the file '" + path + "'", {office::err::kExcelFailure, office::err::kExcelFailure},
       [&] {
         const std::string full = platform::AbsolutePath(path);
-        for (const WorkbookPtr& wb : app_->workbooks) {
+        for (const WorkbookPtr& wb : app->workbooks) {
           if (wb->full_name == full) {
-            app_->active = wb;
+            app->active = wb;
             return Workbook(wb);
           }
         }
         const std::string name = fs::path(full).filename().string();
-        for (const WorkbookPtr& wb : app_->workbooks) {
+        for (const WorkbookPtr& wb : app->workbooks) {
           if (platform::EqualsNoCase(wb->name, name)) {
             throw office::Error(
                 office::err::kExcelFailure,
@@ -34,19 +40,40 @@ Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
                     "name, even if the documents are in different folders.");
           }
         }
-        auto data = std::make_shared<WorkbookData>(app_, app_->engine);
-        data->content = LoadWorkbookFile(full, app_->engine, app_->conversion);
+        auto data = std::make_shared<WorkbookData>(app, app->engine);
+        data->content = load(full, data->save_format);
         data->name = name;
         data->full_name = full;
         data->path = fs::path(full).parent_path().string();
-        data->read_only = options.ReadOnly;
-        app_->workbooks.push_back(data);
-        app_->active = data;
+        data->read_only = read_only;
+        app->workbooks.push_back(data);
+        app->active = data;
         // An open recalculates what automatic calculation would; the stored results stand
         // otherwise.
-        if (app_->engine.Calculation() != CalculationMode::kManual) data->book().Calculate();
+        if (app->engine.Calculation() != CalculationMode::kManual) data->book().Calculate();
         return Workbook(data);
       });
+}
+
+}  // namespace
+
+Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
+  return OpenFile(app_, path, options.ReadOnly, [&](const std::string& full, SaveFormat& format) {
+    return LoadWorkbookFile(full, app_->engine, app_->conversion, &format);
+  });
+}
+
+void Workbooks::OpenText(const std::string& Filename, std::optional<int> TextQualifier) {
+  const int qualifier = TextQualifier.value_or(text_qualifier::kDoubleQuote);
+  if (qualifier != text_qualifier::kDoubleQuote && qualifier != text_qualifier::kNone) {
+    throw office::Error(office::err::kExcelFailure,
+                        "OpenText method of Workbooks class failed: text qualifier " +
+                            std::to_string(qualifier) + " is not available.");
+  }
+  OpenFile(app_, Filename, false, [&](const std::string& full, SaveFormat& format) {
+    format = SaveFormat::kTabText;
+    return LoadTextLines(full, app_->engine, qualifier == text_qualifier::kDoubleQuote);
+  });
 }
 
 Workbook Workbooks::Add() {

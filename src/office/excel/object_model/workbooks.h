@@ -17,18 +17,32 @@ struct OpenOptions {
   std::optional<std::string> Password{};
 };
 
+// XlTextQualifier numbers OpenText accepts.
+namespace text_qualifier {
+inline constexpr int kDoubleQuote = 1;
+inline constexpr int kNone = -4142;
+}  // namespace text_qualifier
+
 class Workbooks {
  public:
   explicit Workbooks(ApplicationState* app) : app_(app) {}
 
   // Opens a workbook file and makes it active; a workbook already open under that path is
   // activated and returned. The format is told by the content: OOXML is read, a legacy binary
-  // workbook is converted through LibreOffice when it is installed. A file saved without a
+  // workbook is converted through LibreOffice when it is installed, and text becomes one sheet
+  // named after the file (fields cut by commas in a ".csv" file, by tabs in others; see
+  // ReadTextWorkbook), which Save writes back as the same kind of text. A file saved without a
   // password opens whatever password is given. Throws office::Error 1004 naming the file when
   // it does not exist, is damaged, is encrypted with a password, is in another format, is a
   // legacy workbook and LibreOffice is missing (the message gives the converting command), or
   // has the file name of another open workbook.
   Workbook Open(const std::string& path, const OpenOptions& options = {});
+  // Opens a text file as a workbook of one sheet named after the file, each line whole in column
+  // A of its row and converted as typed (a line beginning with "=" stays text), and makes it
+  // active, as Open does. TextQualifier 1 (double quote, the default): a line in quotes is the
+  // text inside them; -4142: quotes are kept. Throws office::Error 1004 as Open does, and for
+  // another qualifier.
+  void OpenText(const std::string& Filename, std::optional<int> TextQualifier = std::nullopt);
   // A new workbook ("Book1", "Book2", ...) with one sheet "Sheet1", made active.
   Workbook Add();
   // The workbook of a name ("roster.xls", any case), of a full path, or at a 1-based position.

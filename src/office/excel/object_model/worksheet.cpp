@@ -46,18 +46,8 @@ void Worksheet::Visible(int visibility) {
     ThrowExcelFailure("Unable to set the Visible property of the Worksheet class");
   WorkbookContent& content = wb_->content;
   Book& book = wb_->book();
-  if (visibility != -1) {
-    int visible_others = 0;
-    for (int i = 0; i < book.SheetCount(); ++i) {
-      const SheetId id = book.SheetAt(i).Id();
-      auto it = content.layouts.find(id);
-      if (id != sheet_ &&
-          (it == content.layouts.end() || it->second.visibility == SheetVisibility::kVisible))
-        ++visible_others;
-    }
-    if (visible_others == 0)
-      ThrowExcelFailure("Unable to set the Visible property of the Worksheet class");
-  }
+  if (visibility != -1 && wb_->VisibleSheetsBesides(sheet_) == 0)
+    ThrowExcelFailure("Unable to set the Visible property of the Worksheet class");
   content.Layout(sheet_).visibility = static_cast<SheetVisibility>(visibility);
   // A hidden sheet cannot stay active: the next visible one takes its place.
   const int position = PositionOf(book, sheet_);
@@ -119,6 +109,48 @@ excel::Range Worksheet::Columns(const std::string& letters) const {
   const int last = colon == std::string_view::npos ? first : column(text.substr(colon + 1));
   return excel::Range(wb_, sheet_,
                       Area{sheet_, 0, std::min(first, last), kMaxRows - 1, std::max(first, last)});
+}
+
+excel::Range Worksheet::Rows(int row) const {
+  Data();
+  if (row < 1 || row > kMaxRows) ThrowExcelFailure("Application-defined or object-defined error");
+  return excel::Range(wb_, sheet_, Area{sheet_, row - 1, 0, row - 1, kMaxColumns - 1});
+}
+
+excel::Range Worksheet::Rows(const std::string& rows) const {
+  Data();
+  auto row = [&](std::string_view text) {
+    if (!text.empty() && text.front() == '$') text.remove_prefix(1);
+    int value = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9' || value > kMaxRows) value = kMaxRows + 1;
+      value = value * 10 + (c - '0');
+    }
+    if (text.empty() || value < 1 || value > kMaxRows)
+      ThrowExcelFailure("Method 'Rows' of object '_Worksheet' failed (" + rows + ")");
+    return value - 1;
+  };
+  const std::size_t colon = rows.find(':');
+  const std::string_view text = rows;
+  const int first = row(text.substr(0, colon));
+  const int last = colon == std::string_view::npos ? first : row(text.substr(colon + 1));
+  return excel::Range(
+      wb_, sheet_, Area{sheet_, std::min(first, last), 0, std::max(first, last), kMaxColumns - 1});
+}
+
+excel::Range Worksheet::Cells() const {
+  Data();
+  return excel::Range(wb_, sheet_, Area{sheet_, 0, 0, kMaxRows - 1, kMaxColumns - 1});
+}
+
+void Worksheet::Paste(std::optional<excel::Range> destination) {
+  Data();
+  if (!destination) {
+    const Area& selection = wb_->content.Layout(sheet_).selection;
+    destination = excel::Range(
+        wb_, sheet_, Area{sheet_, selection.row0, selection.col0, selection.row0, selection.col0});
+  }
+  destination->PasteCopied(false, false, false, true);
 }
 
 excel::Names Worksheet::Names() const {

@@ -258,8 +258,10 @@ void SortChildren(pugi::xml_node node, Order order) {
     const int index = OrderIndex(order, c.name());
     children.emplace_back(index >= 0 ? index : unknown++, c);
   }
-  std::stable_sort(children.begin(), children.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Children already in order (as most are, written in order) stay where they are.
+  const auto by_index = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (std::is_sorted(children.begin(), children.end(), by_index)) return;
+  std::stable_sort(children.begin(), children.end(), by_index);
   for (auto& [index, child] : children) node.append_move(child);
 }
 

@@ -406,13 +406,14 @@ void WriteDefaults(pugi::xml_node root, const StyleSheet& sheet) {
 }
 
 std::string WriteStyles(const StyleSheet& sheet, const std::string* original) {
+  const bool any = sheet.defaults_changed ||
+                   std::any_of(sheet.All().begin(), sheet.All().end(),
+                               [](const StyleDefinition& st) { return st.changed || st.added; });
   pugi::xml_document doc;
   pugi::xml_node root;
+  // Kept as loaded (a loaded package's styles part was read as XML when it was opened).
+  if (original && !any) return *original;
   if (original && ooxml::ParseXml(doc, *original) && doc.document_element()) {
-    const bool any = sheet.defaults_changed ||
-                     std::any_of(sheet.All().begin(), sheet.All().end(),
-                                 [](const StyleDefinition& st) { return st.changed || st.added; });
-    if (!any) return *original;  // kept as loaded
     root = doc.document_element();
     if (sheet.defaults_changed) WriteDefaults(root, sheet);
     for (const StyleDefinition& style : sheet.All()) {
@@ -508,6 +509,25 @@ void Register(ZipParts& parts, const std::string& main, const std::string& part,
   Relate(parts, main, part, rel_type);
 }
 
+// The main part with the content of its body cut out, when the body can be told apart in the
+// text: what follows keeps the document element and everything around the body, and the body's
+// content is written anew anyway, so it need not be parsed.
+std::string WithoutBodyContent(const std::string& xml) {
+  std::size_t open = xml.find("<w:body");
+  while (open != std::string::npos) {
+    const char next = open + 7 < xml.size() ? xml[open + 7] : '\0';
+    if (next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n') break;
+    open = xml.find("<w:body", open + 7);
+  }
+  const std::size_t start = open == std::string::npos ? open : xml.find('>', open);
+  const std::size_t close = xml.rfind("</w:body>");
+  if (start == std::string::npos || close == std::string::npos || close <= start ||
+      xml[start - 1] == '/') {
+    return xml;
+  }
+  return xml.substr(0, start + 1) + xml.substr(close);
+}
+
 }  // namespace
 
 std::string WriteDocx(const DocumentModel& model) {
@@ -518,7 +538,7 @@ std::string WriteDocx(const DocumentModel& model) {
   pugi::xml_document doc;
   pugi::xml_node root;
   if (const std::string* original = pkg.Find(main);
-      original && ooxml::ParseXml(doc, *original) && doc.document_element()) {
+      original && ooxml::ParseXml(doc, WithoutBodyContent(*original)) && doc.document_element()) {
     root = doc.document_element();
   } else {
     doc.reset();

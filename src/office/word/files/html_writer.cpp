@@ -3,39 +3,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "office/common/html_text.h"
 #include "office/word/model/effective_formats.h"
 #include "platform/utf8.h"
 
 namespace office::word {
 namespace {
-
-void AppendEscaped(std::string& out, char32_t c) {
-  switch (c) {
-    case U'&':
-      out += "&amp;";
-      break;
-    case U'<':
-      out += "&lt;";
-      break;
-    case U'>':
-      out += "&gt;";
-      break;
-    case U'"':
-      out += "&quot;";
-      break;
-    case U'\'':
-      out += "&#39;";
-      break;
-    default:
-      platform::AppendUtf8(out, c);
-  }
-}
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (char32_t c : platform::DecodeUtf8(text)) AppendEscaped(out, c);
-  return out;
-}
 
 std::string Points(double v) {
   char buf[32];
@@ -145,7 +118,8 @@ class HtmlBuilder {
     }
     if (in_table_) body_ += "</tr></table>\n";
     std::string out =
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escaped(title_) +
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+        office::HtmlEscaped(title_) +
         "</title>\n<style>\n"
         "body{margin:" +
         Points(model_.page_setup.top_margin) + " " + Points(model_.page_setup.right_margin) + " " +
@@ -222,7 +196,7 @@ class HtmlBuilder {
       } else if (c == ch::kNoBreakHyphen) {
         platform::AppendUtf8(run_text, 0x2011);
       } else if (c >= 0x20 && c != 0x7F) {
-        AppendEscaped(run_text, c);
+        office::AppendHtmlEscaped(run_text, c);
         plain.push_back(c);
       } else {
         continue;  // objects, column breaks, marks: nothing to show

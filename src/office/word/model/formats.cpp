@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace office::word {
 namespace {
@@ -31,9 +32,11 @@ void Put(std::string& key, char tag, const std::optional<T>& v) {
   if constexpr (std::is_enum_v<T>) {
     key += std::to_string(static_cast<int>(*v));
   } else if constexpr (std::is_floating_point_v<T>) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", *v);
-    key += buf;
+    // '#' and the value's own bytes: exact, and far cheaper than printing it.
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &*v, sizeof(T));
+    key += '#';
+    key.append(bytes, sizeof(T));
   } else {
     key += std::to_string(*v);
   }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 #include "office/word/object_model/range.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace office::word {
@@ -14,6 +18,37 @@ namespace fs = std::filesystem;
 void UpdateAutomaticLinks(DocumentData& doc);  // fields.cpp
 
 namespace {
+
+// How many files' models an application keeps for opening them again.
+constexpr std::size_t kOpenedFilesKept = 16;
+
+// A digest of the file's bytes, or nullopt when it cannot be read.
+std::optional<std::size_t> ContentDigest(const std::string& full) {
+  try {
+    const std::string bytes = platform::ReadWholeFile(full);
+    return std::hash<std::string_view>{}(bytes);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The model of the file, copied from the one read before when the file has not changed since
+// (same bytes: size and time alone miss a same-sized edit within a coarse file-system clock),
+// else read now.
+DocumentModel OpenedModel(ApplicationState& app, const std::string& path, const std::string& full) {
+  const std::optional<std::size_t> digest = ContentDigest(full);
+  if (digest) {
+    const auto it = app.opened_files.find(full);
+    if (it != app.opened_files.end() && it->second.digest == *digest) return it->second.model;
+  }
+  DocumentModel model = LoadDocumentFile(path, app.conversion);
+  // A file that changed while it was read is not kept.
+  if (digest && ContentDigest(full) == digest) {
+    if (app.opened_files.size() >= kOpenedFilesKept) app.opened_files.clear();
+    app.opened_files[full] = {*digest, model};
+  }
+  return model;
+}
 
 DocumentPtr NewDocument(ApplicationState* app) {
   auto doc = std::make_shared<DocumentData>();
@@ -52,6 +87,16 @@ View& View::ShowHiddenText(bool on) {
   return *this;
 }
 
+bool View::ShowAll() const {
+  doc_->CheckOpen();
+  return doc_->show_all;
+}
+View& View::ShowAll(bool on) {
+  doc_->CheckOpen();
+  doc_->show_all = on;
+  return *this;
+}
+
 void Window::Activate() {
   doc_->CheckOpen();
   if (doc_->app) doc_->app->Activate(doc_);
@@ -76,7 +121,7 @@ Document Documents::Open(const std::string& path) {
       }
     }
     DocumentPtr doc = NewDocument(app_);
-    doc->model = LoadDocumentFile(path, app_->conversion);
+    doc->model = OpenedModel(*app_, path, full);
     doc->selection = doc->model.story.Track(0, 0);
     doc->full_name = full;
     doc->name = fs::path(full).filename().string();

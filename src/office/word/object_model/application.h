@@ -3,6 +3,9 @@
 // holds; the engine keeps no list of instances.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +110,9 @@ class View {
   View& ShowFieldCodes(bool on);
   bool ShowHiddenText() const;
   View& ShowHiddenText(bool on);
+  // Whether all non-printing marks are shown: a flag of the view, which shows nothing.
+  bool ShowAll() const;
+  View& ShowAll(bool on);
 
  private:
   DocumentPtr doc_;
@@ -214,6 +220,13 @@ class ApplicationState {
   std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
   bool visible = false;
   int next_document_number = 1;
+  // The models of the files opened last, by full path, with a digest of the bytes the file had
+  // when it was read: opening an unchanged file again copies its model instead of reading it anew.
+  struct OpenedFile {
+    std::size_t digest = 0;
+    DocumentModel model;
+  };
+  std::map<std::string, OpenedFile> opened_files;
 
   void Activate(const DocumentPtr& doc) { active = doc; }
   // Removes a closed document from the list; the last remaining one becomes active.

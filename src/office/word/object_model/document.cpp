@@ -135,6 +135,26 @@ void Document::Close(std::optional<SaveOptions> save_changes) {
   });
 }
 
+bool Document::PrintPostScriptOverText() const {
+  d_->CheckOpen();
+  return d_->print_postscript_over_text;
+}
+
+void Document::PrintPostScriptOverText(bool on) {
+  d_->CheckOpen();
+  d_->print_postscript_over_text = on;
+}
+
+bool Document::PrintFormsData() const {
+  d_->CheckOpen();
+  return d_->print_forms_data;
+}
+
+void Document::PrintFormsData(bool on) {
+  d_->CheckOpen();
+  d_->print_forms_data = on;
+}
+
 bool Document::Saved() const {
   d_->CheckOpen();
   return d_->Saved();

@@ -61,6 +61,11 @@ class Document {
   // True when nothing changed since the document was opened or saved.
   bool Saved() const;
   void Saved(bool saved);
+  // Print settings, recorded with the document while it is open.
+  bool PrintPostScriptOverText() const;
+  void PrintPostScriptOverText(bool on);
+  bool PrintFormsData() const;
+  void PrintFormsData(bool on);
 
   office::word::Range Range() const;
   office::word::Range Range(long start, long end) const;

@@ -33,6 +33,10 @@ struct DocumentData {
   // The window's view and selection.
   bool show_field_codes = false;
   bool show_hidden_text = false;
+  bool show_all = false;  // all non-printing marks shown
+  // Print settings of the document, recorded (printing follows the application's options).
+  bool print_postscript_over_text = false;
+  bool print_forms_data = false;
   std::shared_ptr<Span> selection;
   bool selection_start_active = false;  // extending moves the start rather than the end
   // The format of what is typed next at a collapsed selection (set by typing, or by setting

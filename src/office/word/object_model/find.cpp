@@ -17,16 +17,22 @@ struct SearchView {
   std::vector<long> pos;
 };
 
-SearchView BuildView(const DocumentData& doc, bool fold) {
+// The view of the story positions [from, to): the characters the view shows there, each with its
+// story position. Only the fields that touch the stretch are looked at, so a search pays for what
+// it reads, not for the whole story.
+SearchView BuildView(const DocumentData& doc, bool fold, long from, long to) {
   const Story& s = doc.model.story;
-  const long n = s.Length();
-  std::vector<int> hide(static_cast<std::size_t>(n + 1), 0);
-  auto hide_span = [&](long from, long to) {
-    if (from >= to) return;
-    ++hide[static_cast<std::size_t>(from)];
-    --hide[static_cast<std::size_t>(to)];
+  from = std::clamp(from, 0L, s.Length());
+  to = std::clamp(to, from, s.Length());
+  std::vector<int> hide(static_cast<std::size_t>(to - from + 1), 0);
+  auto hide_span = [&](long a, long b) {
+    a = std::max(a, from);
+    b = std::min(b, to);
+    if (a >= b) return;
+    ++hide[static_cast<std::size_t>(a - from)];
+    --hide[static_cast<std::size_t>(b - from)];
   };
-  for (const FieldSpan& f : s.Fields()) {
+  for (const FieldSpan& f : s.FieldsTouching(from, to)) {
     hide_span(f.begin, f.begin + 1);
     hide_span(f.end, f.end + 1);
     if (doc.show_field_codes) {
@@ -36,11 +42,11 @@ SearchView BuildView(const DocumentData& doc, bool fold) {
     }
   }
   SearchView v;
-  v.text.reserve(static_cast<std::size_t>(n));
-  v.pos.reserve(static_cast<std::size_t>(n));
+  v.text.reserve(static_cast<std::size_t>(to - from));
+  v.pos.reserve(static_cast<std::size_t>(to - from));
   int hidden = 0;
-  for (long i = 0; i < n; ++i) {
-    hidden += hide[static_cast<std::size_t>(i)];
+  for (long i = from; i < to; ++i) {
+    hidden += hide[static_cast<std::size_t>(i - from)];
     if (hidden > 0) continue;
     v.text.push_back(fold ? platform::ToLowerChar(s.At(i), platform::CaseLetters::kEuropean)
                           : s.At(i));
@@ -101,6 +107,48 @@ std::vector<Match> FindAll(const SearchView& v, const std::u32string& pattern, b
   return out;
 }
 
+// Searches stretches of the story, building the view of each stretch as it goes. A whole-word
+// search sees the whole story, since the characters next to a match decide it.
+class Searcher {
+ public:
+  Searcher(const DocumentData& doc, bool fold, std::u32string pattern, bool whole_word)
+      : doc_(doc), fold_(fold), pattern_(std::move(pattern)), whole_word_(whole_word) {
+    if (whole_word_) whole_ = BuildView(doc_, fold_, 0, doc_.model.story.Length());
+  }
+
+  // Every match whose story span lies in [from, to), taken without overlaps.
+  std::vector<Match> All(long from, long to) const {
+    if (whole_word_) return FindAll(*whole_, pattern_, true, from, to);
+    return FindAll(BuildView(doc_, fold_, from, to), pattern_, false, from, to);
+  }
+
+  // The first match in [from, to), reading the stretch in growing pieces so that a match near
+  // from costs only what lies before it.
+  std::optional<Match> First(long from, long to) const {
+    if (whole_word_) {
+      const auto found = All(from, to);
+      return found.empty() ? std::nullopt : std::optional<Match>(found.front());
+    }
+    const long m = static_cast<long>(pattern_.size());
+    long piece = std::max(1024L, 8 * m);
+    for (long lo = from; lo < to; lo += piece, piece *= 2) {
+      const long hi = std::min(to, lo + piece);
+      const long reach = std::min(to, hi + m);
+      const auto found = FindAll(BuildView(doc_, fold_, lo, reach), pattern_, false, lo, reach);
+      if (!found.empty() && found.front().start < hi) return found.front();
+      if (hi == to) break;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  const DocumentData& doc_;
+  bool fold_;
+  std::u32string pattern_;
+  bool whole_word_;
+  std::optional<SearchView> whole_;
+};
+
 void ReplaceMatch(Story& s, const Match& m, const std::u32string& with) {
   const std::uint32_t format = s.FormatIdAt(m.start);
   auto plain = [](char32_t c) {
@@ -144,13 +192,13 @@ bool Find::Execute(const FindExecuteArgs& args) {
   if (!f.match_case) {
     for (char32_t& c : pattern) c = platform::ToLowerChar(c, platform::CaseLetters::kEuropean);
   }
-  const SearchView view = BuildView(*doc_, !f.match_case);
+  const Searcher search(*doc_, !f.match_case, pattern, f.match_whole_word);
   const long n = s.Length();
   long start = std::clamp(span_->start, 0L, n), end = std::clamp(span_->end, start, n);
   if (start < end && replace == ReplaceMode::kNone) {
     // A selection that is itself a match (the last search's result) is searched past, so that
     // searching again goes on to the next occurrence.
-    const auto self = FindAll(view, pattern, f.match_whole_word, start, end);
+    const auto self = search.All(start, end);
     if (self.size() == 1 && self.front().start == start && self.front().end == end) {
       if (f.forward) {
         start = end;
@@ -187,7 +235,7 @@ bool Find::Execute(const FindExecuteArgs& args) {
   if (replace == ReplaceMode::kAll) {
     std::vector<Match> all;
     for (const auto& [from, to] : areas) {
-      const auto found = FindAll(view, pattern, f.match_whole_word, from, to);
+      const auto found = search.All(from, to);
       all.insert(all.end(), found.begin(), found.end());
     }
     if (all.empty()) return false;
@@ -199,10 +247,13 @@ bool Find::Execute(const FindExecuteArgs& args) {
 
   std::optional<Match> hit;
   for (const auto& [from, to] : areas) {
-    const auto found = FindAll(view, pattern, f.match_whole_word, from, to);
-    if (found.empty()) continue;
-    hit = f.forward ? found.front() : found.back();
-    break;
+    if (f.forward) {
+      hit = search.First(from, to);
+    } else {
+      const auto found = search.All(from, to);
+      if (!found.empty()) hit = found.back();
+    }
+    if (hit) break;
   }
   if (!hit) return false;
   long hit_end = hit->end;

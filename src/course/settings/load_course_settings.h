@@ -1,0 +1,40 @@
+// LoadCourseSettings: reads the course settings file of the current grades folder into the course
+// state, so that each course operation works on the settings as they are on disk. The file, which
+// the new-roster wizard writes, holds one "KEY:value" item a line ("KEY::value" for the two folder
+// keys, whose values hold a drive colon), a "%" count line and the numbered label lines.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "course/settings/course_state.h"
+#include "ui/host.h"
+
+namespace course {
+
+// The course settings file's name; the file lies in the grades folder, and a default copy in the
+// user documents folder.
+inline constexpr const char* kCourseSettingsFile = "Rostellan01.ini";
+
+// What the course side works on of the program it runs in.
+struct CourseContext {
+  ui::Host& host;
+  CourseState& course;
+  // The documents folder, shared with the document side; a settings file's DIRDOCS replaces it.
+  std::string& sUserDocDir;
+  // Shows the main menu (modeless).
+  std::function<void()> show_main_menu;
+};
+
+// Loads the settings file of the grades folder (the documents folder while no grades folder was
+// set). Each key read replaces its value; keys the file lacks keep theirs. Reports rather than
+// throws, and the caller carries on with the state as it is:
+// - no settings file in the grades folder: shows the main menu and changes nothing;
+// - the file cannot be opened: says so and reads the file in the user's documents folder, which
+//   becomes the grades folder; when that fails too, a warning;
+// - a field without its separator, or a label count that is negative or beyond 16 bits: the
+//   error box; what was read before that field stays;
+// - unless a roster is being made, a roster workbook missing from the grades folder: a message.
+void LoadCourseSettings(const CourseContext& cx);
+
+}  // namespace course

@@ -1,0 +1,102 @@
+// Sheets added at a position, copied with their cells and names, and deleted.
+#include <algorithm>
+#include <cassert>
+
+#include "office/excel/calc/book.h"
+#include "office/excel/calc/failures.h"
+
+namespace office::excel {
+namespace {
+
+// Points the references of a formula to `from` at `to` (names qualified by the sheet included).
+void Retarget(Formula& formula, SheetId from, SheetId to) {
+  ForEachReference(formula, [&](RefSpec& ref) {
+    if (ref.sheet == from) ref.sheet = to;
+  });
+  for (Node& node : formula.nodes)
+    if (node.kind == Node::Kind::kName && node.aux == from) node.aux = to;
+}
+
+}  // namespace
+
+SheetId Book::InsertSheet(std::string_view name, int position) {
+  assert(position >= 0 && position <= SheetCount() && "no such sheet position");
+  const SheetId id = AddSheet(name);
+  std::rotate(sheets_.begin() + position, sheets_.end() - 1, sheets_.end());
+  return id;
+}
+
+SheetId Book::CopySheet(SheetId source_id, std::string_view name, int position) {
+  const Sheet& source = SheetOrThrow(source_id);
+  const SheetId id = InsertSheet(name, position);
+  Sheet& copy = *FindSheet(id);
+  // Constants and formats first; then the formulas, each parsed once into its own slot.
+  struct Copied {
+    CellAddress at;
+    std::int32_t slot;
+  };
+  std::vector<Copied> formulas;
+  source.ForEachIn(0, 0, kMaxRows - 1, kMaxColumns - 1, [&](int r, int c, const Cell& cell) {
+    Cell& to = copy.Ensure(r, c);
+    to.value = cell.value;
+    to.format = cell.format;
+    if (cell.HasFormula()) formulas.push_back({CellAddress{r, c}, cell.formula});
+  });
+  for (const Copied& f : formulas) {
+    const FormulaCell& from = formulas_.At(f.slot);
+    // An array formula is copied once, from its first cell, over all its cells.
+    if (from.IsArray() && !(from.at == f.at)) continue;
+    Formula formula = from.formula;
+    Retarget(formula, source_id, id);
+    const std::int32_t slot = AddFormulaSlot(std::move(formula), id, f.at);
+    if (from.IsArray()) {
+      FormulaCell& fc = formulas_.At(slot);
+      fc.array_rows = from.array_rows;
+      fc.array_columns = from.array_columns;
+      const Area cells = fc.ArrayCells();
+      for (int r = cells.row0; r <= cells.row1; ++r)
+        for (int c = cells.col0; c <= cells.col1; ++c) copy.Ensure(r, c).formula = slot;
+    } else {
+      copy.Ensure(f.at.row, f.at.col).formula = slot;
+    }
+    recalculation_.MarkDirty(slot);
+  }
+  std::vector<DefinedName> local;
+  for (const DefinedName& d : names_) {
+    if (d.scope != source_id) continue;
+    DefinedName n = d;
+    n.scope = id;
+    Retarget(n.formula, source_id, id);
+    local.push_back(std::move(n));
+  }
+  if (!local.empty()) {
+    names_.insert(names_.end(), local.begin(), local.end());
+    NamesChanged();
+  } else {
+    AfterEdit();
+  }
+  return id;
+}
+
+void Book::DeleteSheet(SheetId id) {
+  Sheet& sheet = SheetOrThrow(id);
+  std::vector<std::int32_t> slots;
+  sheet.ForEachCell([&](int, int, Cell& cell) {
+    if (cell.HasFormula()) slots.push_back(cell.formula);
+  });
+  // An array formula's cells share one slot.
+  std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  for (std::int32_t slot : slots) {
+    dependencies_.Remove(slot);
+    formulas_.Remove(slot);
+  }
+  std::erase_if(names_, [&](const DefinedName& d) { return d.scope == id; });
+  std::erase_if(sheets_, [&](const std::unique_ptr<Sheet>& s) { return s->Id() == id; });
+  // Formulas that read the sheet are written from their trees, the sheet as #REF!.
+  ForgetFileTextNaming(id);
+  // What read the sheet now reads #REF!: everything is indexed and calculated afresh.
+  NamesChanged();
+}
+
+}  // namespace office::excel

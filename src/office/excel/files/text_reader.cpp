@@ -1,0 +1,141 @@
+#include "office/excel/files/text_reader.h"
+
+#include <string>
+
+#include "office/excel/calc/failures.h"
+#include "platform/utf8.h"
+#include "platform/windows1252.h"
+
+namespace office::excel {
+namespace {
+
+constexpr std::size_t kMaxSheetNameChars = 31;
+
+// UTF-16 bytes (after the byte-order mark) as UTF-8; a lone surrogate and an odd last byte
+// become U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
+  std::string out;
+  out.reserve(bytes.size());
+  auto unit = [&](std::size_t i) -> char32_t {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    return big_endian ? (first << 8 | second) : (second << 8 | first);
+  };
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    platform::AppendUtf8(out, c);  // a lone surrogate comes out as U+FFFD
+  }
+  if (i < bytes.size()) platform::AppendUtf8(out, 0xFFFD);
+  return out;
+}
+
+// The name a sheet of a text file gets: the characters a sheet name cannot hold become "_", and
+// the name is cut to 31 characters.
+std::string SheetNameFor(const std::string& name) {
+  std::u32string chars = platform::DecodeUtf8(name);
+  if (chars.size() > kMaxSheetNameChars) chars.resize(kMaxSheetNameChars);
+  for (char32_t& c : chars) {
+    if (std::u32string_view(U":\\/?*[]").find(c) != std::u32string_view::npos) c = U'_';
+  }
+  return chars.empty() ? "Sheet1" : platform::EncodeUtf8(chars);
+}
+
+// Puts one field into a cell as typed, except that nothing becomes a formula: a field beginning
+// with "=" or "'" stays the text it is.
+void EnterField(Book& book, SheetId sheet, CellAddress at, const std::string& field) {
+  if (field.empty()) return;
+  if (field[0] == '=' || field[0] == '\'') {
+    book.SetValue(sheet, at, Value::Text(field));
+  } else {
+    book.Enter(sheet, at, field);
+  }
+}
+
+}  // namespace
+
+std::string DecodeTextFile(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF"))
+    bytes.remove_prefix(3);
+  else if (bytes.starts_with("\xFF\xFE"))
+    return Utf16ToUtf8(bytes.substr(2), false);
+  else if (bytes.starts_with("\xFE\xFF"))
+    return Utf16ToUtf8(bytes.substr(2), true);
+  return platform::ToUtf8(bytes);
+}
+
+std::vector<std::vector<std::string>> SplitFields(std::string_view text, const TextLayout& layout) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto ends_field = [&](char c) {
+    return c == '\r' || c == '\n' || (layout.separator && c == *layout.separator);
+  };
+  while (i < n) {
+    // One field, from its first character.
+    if (layout.quoted && text[i] == '"') {
+      for (++i; i < n; ++i) {
+        if (text[i] != '"') {
+          field += text[i];
+        } else if (i + 1 < n && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    }
+    while (i < n && !ends_field(text[i])) field += text[i++];
+    row.push_back(std::move(field));
+    field.clear();
+    if (i >= n) break;
+    if (text[i] != '\r' && text[i] != '\n') {  // the separator
+      ++i;
+      if (i == n) row.emplace_back();  // a separator at the very end: one more empty field
+      continue;
+    }
+    // A line end: CR LF, LF or CR.
+    if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    ++i;
+    rows.push_back(std::move(row));
+    row.clear();
+  }
+  if (!row.empty()) rows.push_back(std::move(row));
+  return rows;
+}
+
+WorkbookContent ReadTextWorkbook(std::string_view text, const TextLayout& layout,
+                                 const std::string& sheet_name, CalcEngine& engine) {
+  const std::vector<std::vector<std::string>> rows = SplitFields(text, layout);
+  if (rows.size() > static_cast<std::size_t>(kMaxRows))
+    ThrowExcelFailure("The file holds more lines than a sheet has rows (" +
+                      std::to_string(kMaxRows) + ").");
+  WorkbookContent content(engine);
+  Book& book = *content.book;
+  const SheetId sheet = book.AddSheet(SheetNameFor(sheet_name));
+  book.BeginLoad();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].size() > static_cast<std::size_t>(kMaxColumns)) {
+      ThrowExcelFailure("Line " + std::to_string(r + 1) +
+                        " of the file holds more fields than a sheet has columns (" +
+                        std::to_string(kMaxColumns) + ").");
+    }
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      EnterField(book, sheet, CellAddress{static_cast<int>(r), static_cast<int>(c)}, rows[r][c]);
+    }
+  }
+  book.EndLoad();
+  return content;
+}
+
+}  // namespace office::excel

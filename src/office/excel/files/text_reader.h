@@ -1,0 +1,38 @@
+// Text files read as workbooks: downloads (comma- or tab-separated fields) and plain text (one
+// line a row). A download is outside data: its fields are taken as typed values, and none of them
+// is ever a formula.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "office/excel/files/workbook_content.h"
+
+namespace office::excel {
+
+// The text of a file as UTF-8: UTF-8 with or without a byte-order mark, UTF-16 (either byte
+// order) with one, and otherwise Windows-1252 when the bytes are not valid UTF-8.
+std::string DecodeTextFile(std::string_view bytes);
+
+// How a text is cut into fields.
+struct TextLayout {
+  std::optional<char> separator;  // none: a line is one field
+  bool quoted = true;             // whether double quotes enclose fields
+};
+
+// The rows of fields of a text. Rows end at CR LF, LF or CR, fields at the separator; with
+// quotes, a field that begins with a double quote runs to the closing quote and may hold
+// separators, line breaks and doubled quotes (one quote each), and text after the closing quote
+// belongs to the field. A line end at the very end of the text starts no row.
+std::vector<std::vector<std::string>> SplitFields(std::string_view text, const TextLayout& layout);
+
+// A workbook of one sheet named `sheet_name` (cut to what a sheet name holds) whose cells hold the
+// fields of the text, cut as SplitFields cuts them. A field is converted as typed (numbers,
+// dates, TRUE, errors), except that one beginning with "=" or "'" stays the text it is. Throws
+// office::Error 1004 when the text has more rows or fields than a sheet holds.
+WorkbookContent ReadTextWorkbook(std::string_view text, const TextLayout& layout,
+                                 const std::string& sheet_name, CalcEngine& engine);
+
+}  // namespace office::excel

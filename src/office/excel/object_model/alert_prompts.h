@@ -1,0 +1,16 @@
+// AlertPrompts: the questions the application asks the person at the keyboard while its alerts
+// are on, through whatever UI the program installs (Application::SetPrompts).
+#pragma once
+
+#include <string>
+
+namespace office::excel {
+
+class AlertPrompts {
+ public:
+  virtual ~AlertPrompts() = default;
+  // Asks a question that Yes (or OK) lets go ahead; true for Yes.
+  virtual bool Confirm(const std::string& question) = 0;
+};
+
+}  // namespace office::excel

@@ -1,0 +1,181 @@
+// Inserted, removed and moved cells: formulas and names on every sheet follow their cells.
+#include <gtest/gtest.h>
+
+#include "office/excel/calc/book.h"
+#include "support/error_number.h"
+
+namespace office::excel {
+namespace {
+
+using corvane::testing::ErrorNumberOf;
+
+Area Cells(SheetId sheet, const std::string& a1) {
+  const std::size_t colon = a1.find(':');
+  const CellAddress a = *ParseA1(a1.substr(0, colon));
+  const CellAddress b = colon == std::string::npos ? a : *ParseA1(a1.substr(colon + 1));
+  return Area{sheet, a.row, a.col, b.row, b.col};
+}
+
+Area WholeRows(SheetId sheet, int first, int last) {
+  return Area{sheet, first - 1, 0, last - 1, kMaxColumns - 1};
+}
+
+Area WholeColumns(SheetId sheet, int first, int last) {
+  return Area{sheet, 0, first - 1, kMaxRows - 1, last - 1};
+}
+
+class ReReferencingTest : public ::testing::Test {
+ protected:
+  ReReferencingTest() : book(engine) {
+    data = book.AddSheet("Data");
+    other = book.AddSheet("Other");
+  }
+  CalcEngine engine;
+  Book book;
+  SheetId data = 0, other = 0;
+};
+
+TEST_F(ReReferencingTest, FormulasOnOtherSheetsAndNamesFollowInsertsAndRemovals) {
+  struct Case {
+    const char* what;
+    std::string formula;
+    Area cells;
+    bool rows, insert;
+    std::string expected;
+  };
+  const SheetId d = data;
+  const Case cases[] = {
+      {"rows inserted at its first row move it", "=SUM(Data!B5:B10)", WholeRows(d, 5, 6), true,
+       true, "=SUM(Data!B7:B12)"},
+      {"rows inserted above it move it", "=SUM(Data!B5:B10)", WholeRows(d, 1, 1), true, true,
+       "=SUM(Data!B6:B11)"},
+      {"rows inserted inside it grow it", "=SUM(Data!B5:B10)", WholeRows(d, 7, 8), true, true,
+       "=SUM(Data!B5:B12)"},
+      {"rows inserted at its last row grow it", "=SUM(Data!B5:B10)", WholeRows(d, 10, 10), true,
+       true, "=SUM(Data!B5:B11)"},
+      {"rows inserted below it leave it", "=SUM(Data!B5:B10)", WholeRows(d, 11, 11), true, true,
+       "=SUM(Data!B5:B10)"},
+      {"a cell at the insert moves", "=Data!$B$5*2", WholeRows(d, 5, 5), true, true,
+       "=Data!$B$6*2"},
+      {"rows removed inside shrink it", "=SUM(Data!B5:B10)", WholeRows(d, 6, 7), true, false,
+       "=SUM(Data!B5:B8)"},
+      {"rows removed over its top", "=SUM(Data!B5:B10)", WholeRows(d, 3, 6), true, false,
+       "=SUM(Data!B3:B6)"},
+      {"rows removed over its bottom", "=SUM(Data!B5:B10)", WholeRows(d, 9, 12), true, false,
+       "=SUM(Data!B5:B8)"},
+      {"all of it removed", "=SUM(Data!B5:B10)", WholeRows(d, 4, 11), true, false, "=SUM(#REF!)"},
+      {"a removed cell", "=Data!C3+1", WholeRows(d, 3, 3), true, false, "=#REF!+1"},
+      {"a column inserted before it", "=SUM(Data!B5:B10)", WholeColumns(d, 1, 1), false, true,
+       "=SUM(Data!C5:C10)"},
+      {"a column removed before it", "=SUM(Data!B5:C10)", WholeColumns(d, 1, 1), false, false,
+       "=SUM(Data!A5:B10)"},
+      {"whole columns stay whole", "=SUM(Data!A:A)", WholeRows(d, 1, 3), true, false,
+       "=SUM(Data!A:A)"},
+      {"whole rows move", "=SUM(Data!3:4)", WholeRows(d, 1, 1), true, true, "=SUM(Data!4:5)"},
+      {"cells inserted in its column move it", "=SUM(Data!B5:B10)", Cells(d, "B2:B3"), true, true,
+       "=SUM(Data!B7:B12)"},
+      {"cells inserted over more columns move it", "=SUM(Data!B5:B10)", Cells(d, "A2:C2"), true,
+       true, "=SUM(Data!B6:B11)"},
+      {"cells inserted in other columns leave it", "=SUM(Data!B5:B10)", Cells(d, "C2:D2"), true,
+       true, "=SUM(Data!B5:B10)"},
+      {"cells inserted under part of it leave it", "=SUM(Data!B5:C10)", Cells(d, "C2"), true, true,
+       "=SUM(Data!B5:C10)"},
+      {"cells removed to the left in its rows", "=SUM(Data!B5:B10)", Cells(d, "A5:A10"), false,
+       false, "=SUM(Data!A5:A10)"},
+      {"references to another sheet", "=SUM(B5:B10)", WholeRows(d, 1, 1), true, true,
+       "=SUM(B5:B10)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CalcEngine engine;
+    Book b(engine);
+    const SheetId sd = b.AddSheet("Data");
+    const SheetId so = b.AddSheet("Other");
+    ASSERT_EQ(sd, d);
+    b.SetFormula(so, CellAddress{0, 0}, c.formula);
+    b.DefineName("Kept", "=" + c.formula.substr(1));
+    b.EditStructure(StructureEdit::Of(sd, c.cells, c.rows, c.insert));
+    EXPECT_EQ(b.GetFormula(so, CellAddress{0, 0}), c.expected);
+    EXPECT_EQ(b.NameRefersTo("Kept"), c.expected);
+  }
+}
+
+TEST_F(ReReferencingTest, FormulasMoveWithTheirCellsAndKeepTheirValues) {
+  for (int r = 0; r < 6; ++r) book.SetValue(data, CellAddress{r, 0}, Value::Number(r + 1));
+  book.SetFormula(data, CellAddress{6, 0}, "=SUM(A1:A6)");
+  book.SetFormula(data, CellAddress{2, 1}, "=A3*10");
+  book.DefineName("Block", "=Data!$A$2:$A$5", data);  // a sheet-level name
+  book.SetFormula(data, CellAddress{0, 3}, "=SUM(Block)");
+  book.EditStructure(StructureEdit::Of(data, WholeRows(data, 3, 4), true, true));
+  EXPECT_EQ(book.GetFormula(data, CellAddress{8, 0}), "=SUM(A1:A8)");
+  EXPECT_EQ(book.GetFormula(data, CellAddress{4, 1}), "=A5*10");
+  EXPECT_EQ(book.NameRefersTo("Block", data), "=Data!$A$2:$A$7");
+  EXPECT_EQ(book.GetValue(data, CellAddress{4, 1}), Value::Number(30));
+  book.SetValue(data, CellAddress{2, 0}, Value::Number(100));  // a new cell inside the block
+  EXPECT_EQ(book.GetValue(data, CellAddress{8, 0}), Value::Number(121));
+  EXPECT_EQ(book.GetValue(data, CellAddress{0, 3}), Value::Number(114));
+  book.EditStructure(StructureEdit::Of(data, WholeRows(data, 5, 5), true, false));
+  EXPECT_EQ(book.GetFormula(data, CellAddress{3, 1}), std::nullopt);  // its own cell went
+  EXPECT_EQ(book.GetFormula(data, CellAddress{7, 0}), "=SUM(A1:A7)");
+  EXPECT_EQ(book.GetValue(data, CellAddress{7, 0}), Value::Number(118));
+}
+
+TEST_F(ReReferencingTest, RefusedEditsChangeNothing) {
+  book.SetValue(data, CellAddress{kMaxRows - 1, 2}, Value::Number(1));
+  book.SetArrayFormula(data, Cells(data, "E2:E4"), "={1;2;3}");
+  book.SetFormula(other, CellAddress{0, 0}, "=Data!C2");
+  EXPECT_EQ(ErrorNumberOf([&] {
+              book.EditStructure(StructureEdit::Of(data, WholeRows(data, 2, 2), true, true));
+            }),
+            1004);  // the last row's cell would leave the sheet
+  EXPECT_EQ(ErrorNumberOf([&] {
+              book.EditStructure(StructureEdit::Of(data, Cells(data, "E3"), true, false));
+            }),
+            1004);  // part of an array
+  EXPECT_EQ(ErrorNumberOf([&] {
+              book.EditStructure(StructureEdit::Of(data, WholeRows(data, 3, 3), true, true));
+            }),
+            1004);
+  EXPECT_EQ(book.GetFormula(other, CellAddress{0, 0}), "=Data!C2");
+  EXPECT_EQ(book.GetValue(data, CellAddress{3, 4}), Value::Number(3));
+  // Moving the array whole is fine.
+  book.EditStructure(StructureEdit::Of(data, Cells(data, "E1"), true, true));
+  EXPECT_EQ(book.ArrayFormulaCells(data, CellAddress{2, 4}), Cells(data, "E3:E5"));
+}
+
+TEST_F(ReReferencingTest, MovedBlocksTakeTheirReferencesAlong) {
+  book.SetValue(data, CellAddress{0, 0}, Value::Number(4));
+  book.SetValue(data, CellAddress{1, 0}, Value::Number(5));
+  book.SetValue(data, CellAddress{0, 4}, Value::Number(9));
+  book.SetFormula(data, CellAddress{0, 1}, "=A1*2");
+  book.SetFormula(other, CellAddress{0, 0}, "=SUM(Data!A1:A2)");
+  book.SetFormula(other, CellAddress{1, 0}, "=Data!E1");
+  book.MoveCells(Cells(data, "A1:B2"), data, CellAddress{3, 4});  // onto E4:F5
+  EXPECT_EQ(book.GetFormula(data, CellAddress{3, 5}), "=E4*2");
+  EXPECT_EQ(book.GetValue(data, CellAddress{3, 5}), Value::Number(8));
+  EXPECT_EQ(book.GetFormula(other, CellAddress{0, 0}), "=SUM(Data!E4:E5)");
+  EXPECT_EQ(book.GetFormula(other, CellAddress{1, 0}), "=Data!E1");  // not replaced
+  book.MoveCells(Cells(data, "E4"), other, CellAddress{0, 0});       // replaces a formula cell
+  EXPECT_EQ(book.GetFormula(data, CellAddress{3, 5}), "=Other!A1*2");
+  book.MoveCells(Cells(data, "E5"), data, CellAddress{0, 4});  // replaces E1, read from Other
+  EXPECT_EQ(book.GetFormula(other, CellAddress{1, 0}), "=#REF!");
+}
+
+TEST_F(ReReferencingTest, CopiedFormulasAreReBased) {
+  book.SetValue(data, CellAddress{0, 0}, Value::Number(2));
+  book.SetFormula(data, CellAddress{1, 1}, "=A1+$A$1+A$1+SUM(A:A)");
+  const Book::CellBlock block = book.TakeCells(Cells(data, "B2"));
+  book.PutCells(block, data, CellAddress{3, 2}, Book::PutOptions{});
+  EXPECT_EQ(book.GetFormula(data, CellAddress{3, 2}), "=B3+$A$1+B$1+SUM(B:B)");
+  book.PutCells(block, data, CellAddress{0, 1}, Book::PutOptions{});  // A0 is off the sheet
+  EXPECT_EQ(book.GetFormula(data, CellAddress{0, 1}), "=#REF!+$A$1+A$1+SUM(A:A)");
+  // Into another book the formula is read again from its text.
+  CalcEngine engine2;
+  Book other_book(engine2);
+  const SheetId s = other_book.AddSheet("Sheet1");
+  other_book.PutCells(block, s, CellAddress{4, 4}, Book::PutOptions{});
+  EXPECT_EQ(other_book.GetFormula(s, CellAddress{4, 4}), "=D4+$A$1+D$1+SUM(D:D)");
+}
+
+}  // namespace
+}  // namespace office::excel
