@@ -7,9 +7,14 @@
 #include <map>
 #include <string>
 
+#include <pugixml.hpp>
+
+#include "office/common/zip_package.h"
+#include "office/excel/files/xlsx_reader.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook.h"
 #include "office/excel/object_model/workbooks.h"
+#include "platform/error.h"
 #include "platform/file_io.h"
 #include "scaled_workbook.h"
 
@@ -59,3 +64,29 @@ void BM_PureFullRecalculation(benchmark::State& state) {
 BENCHMARK(BM_PureFullRecalculation)->Apply(Sizes);
 
 }  // namespace
+
+// Reading a workbook file into the engine (nothing calculated), beside the floor of reading:
+// unpacking the package and parsing each of its parts with pugixml, nothing more.
+void BM_Read(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const std::string bytes = platform::ReadWholeFile(WorkbookPath(rows));
+  for (auto _ : state) {
+    office::excel::CalcEngine engine;
+    benchmark::DoNotOptimize(office::excel::ReadXlsx(bytes, engine));
+  }
+  state.SetComplexityN(rows * bench_files::kFormulaColumns);
+}
+BENCHMARK(BM_Read)->Apply(Sizes);
+
+void BM_ReadingFloor(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const std::string bytes = platform::ReadWholeFile(WorkbookPath(rows));
+  for (auto _ : state) {
+    for (const auto& [name, part] : office::ReadZip(bytes, office::err::kExcelFailure)) {
+      pugi::xml_document doc;
+      benchmark::DoNotOptimize(doc.load_buffer(part.data(), part.size()));
+    }
+  }
+  state.SetComplexityN(rows * bench_files::kFormulaColumns);
+}
+BENCHMARK(BM_ReadingFloor)->Apply(Sizes);

@@ -418,6 +418,105 @@ TEST(XlsxTest, SharedFormulasInlineStringsAndUnknownFormulas) {
   EXPECT_TRUE(found);
 }
 
+// A sheet part is written byte for byte as it always was: rows with their kept attributes and
+// rows of attributes alone, every kind of cell, the characters XML escapes in formulas, values and
+// attributes, kept formulas, array formulas, runs, and the elements around the cells.
+TEST(XlsxTest, SheetPartBytesOfASmallWorkbook) {
+  CalcEngine engine;
+  WorkbookContent content = ReadXlsx(
+      Package(
+          R"(<row r="1" ht="20" customHeight="1" x14ac:dyDescent="0.25" xmlns:x14ac="urn:x">)"
+          R"(<c r="A1"><v>1.5</v></c><c r="B1" t="s"><v>0</v></c>)"
+          R"(<c r="C1" t="str"><f>IF(A1&lt;&gt;"x&lt;y",A1&amp;"&amp;'",#N/A)</f><v>1.5&amp;'</v></c>)"
+          R"(<c r="D1" t="b"><v>1</v></c><c r="E1" t="e"><v>#DIV/0!</v></c></row>)"
+          R"(<row r="2" note="a&quot;b&lt;c&gt;d&amp;e&#9;f&#10;g"/>)"
+          R"(<row r="3"><c r="A3"><f t="array" ref="A3:B4">A1:B2*2</f><v>3</v></c>)"
+          R"(<c r="C3" t="str"><f>Table1[[#This Row],[x]]</f><v>kept</v></c>)"
+          R"(<c r="D3" t="inlineStr"><is><r><rPr><b/></rPr><t>bo</t></r><r><t>ld</t></r></is></c>)"
+          R"(<c r="E3" t="str"><f>"a"&amp;CHAR(1)&amp;" "</f><v>a_x0001_ </v></c></row>)",
+          "",
+          R"(<sheetPr><tabColor rgb="FF00FF00"/></sheetPr><sheetViews><sheetView workbookViewId="0">)"
+          R"(<selection activeCell="B2" sqref="A1:C3"/></sheetView></sheetViews>)"
+          R"(<cols><col min="2" max="3" width="12.5" customWidth="1"/></cols>)",
+          "<si><t xml:space=\"preserve\"> two  words </t></si>", {}),
+      engine);
+  Book& book = *content.book;
+  const SheetId s = book.SheetAt(0).Id();
+  book.SetValue(s, {5, 0}, Value::Text("<&>\"'\t\r\n]]>"));
+  book.SetFormula(s, {5, 1}, "=A6&\"<\"");
+  book.CalculateFull();
+  content.Layout(s).merged.push_back(Area{kHostSheet, 6, 0, 6, 2});
+  const std::string sheet = PartOf(WriteXlsx(content), "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(
+      sheet,
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+      R"(<sheetPr><tabColor rgb="FF00FF00"/></sheetPr><dimension ref="A1:E6"/><sheetViews>)"
+      R"(<sheetView workbookViewId="0" tabSelected="1"><selection activeCell="B2" sqref="A1:C3"/>)"
+      R"(</sheetView></sheetViews><cols><col min="2" max="3" width="12.5" customWidth="1"/></cols>)"
+      R"(<sheetData><row r="1" ht="20" customHeight="1" x14ac:dyDescent="0.25" xmlns:x14ac="urn:x">)"
+      R"(<c r="A1"><v>1.5</v></c><c r="B1" t="s"><v>0</v></c><c r="C1" t="str">)"
+      R"(<f>IF(A1&lt;&gt;"x&lt;y",A1&amp;"&amp;'",#N/A)</f><v>1.5&amp;'</v></c>)"
+      R"(<c r="D1" t="b"><v>1</v></c><c r="E1" t="e"><v>#DIV/0!</v></c></row>)"
+      R"(<row r="2" note="a&quot;b&lt;c>d&amp;e&#09;f&#10;g"/>)"
+      R"(<row r="3"><c r="A3"><f t="array" ref="A3:B4">A1:B2*2</f><v>3</v></c>)"
+      R"(<c r="B3" t="e"><v>#VALUE!</v></c><c r="C3" t="str"><f>Table1[[#This Row],[x]]</f>)"
+      R"(<v>kept</v></c><c r="D3" t="s"><v>1</v></c><c r="E3" t="str">)"
+      R"(<f>"a"&amp;CHAR(1)&amp;" "</f><v>a_x0001_ </v></c></row>)"
+      R"(<row r="4"><c r="A4"><v>0</v></c><c r="B4"><v>0</v></c></row>)"
+      R"(<row r="6"><c r="A6" t="s"><v>2</v></c><c r="B6" t="str"><f>A6&amp;"&lt;"</f>)"
+      R"(<v>&lt;&amp;&gt;"')"
+      "\t\r\n"
+      R"(]]&gt;&lt;</v></c></row></sheetData>)"
+      R"(<mergeCells count="1"><mergeCell ref="A7:C7"/></mergeCells></worksheet>)");
+}
+
+// A formula is written back as its file stored it while it stands unchanged; one entered anew,
+// and one naming a sheet renamed since, are written from what they now are.
+TEST(XlsxTest, FormulasKeepTheirStoredTextWhileUnchanged) {
+  struct Case {
+    const char* what;
+    std::function<void(Book&, SheetId)> change;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"unchanged", [](Book&, SheetId) {}, "<f>sum( S!A1 , 2)</f>"},
+      {"a cell it reads changed",
+       [](Book& b, SheetId s) {
+         b.SetValue(s, {0, 0}, Value::Number(7));
+       },
+       "<f>sum( S!A1 , 2)</f>"},
+      {"sheet renamed", [](Book& b, SheetId s) { b.RenameSheet(s, "Marks 2"); },
+       "<f>SUM('Marks 2'!A1,2)</f>"},
+      {"row inserted above what it reads",
+       [](Book& b, SheetId s) {
+         b.EditStructure(StructureEdit::Of(s, Area{s, 0, 0, 0, kMaxColumns - 1}, true, true));
+       },
+       "<c r=\"B2\"><f>SUM(S!A2,2)</f>"},
+      {"row inserted below it",
+       [](Book& b, SheetId s) {
+         b.EditStructure(StructureEdit::Of(s, Area{s, 4, 0, 4, kMaxColumns - 1}, true, true));
+       },
+       "<f>sum( S!A1 , 2)</f>"},
+      {"formula entered",
+       [](Book& b, SheetId s) {
+         b.SetFormula(s, {0, 1}, "=sum( S!A1 , 3)");
+       },
+       "<f>SUM(S!A1,3)</f>"},
+  };
+  for (const Case& c : cases) {
+    CalcEngine engine;
+    WorkbookContent content = ReadXlsx(
+        Package(
+            R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f>sum( S!A1 , 2)</f><v>3</v></c></row>)"),
+        engine);
+    Book& book = *content.book;
+    c.change(book, book.SheetAt(0).Id());
+    const std::string sheet = PartOf(WriteXlsx(content), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find(c.written), std::string::npos) << c.what << "\n" << sheet;
+  }
+}
+
 TEST(XlsxTest, IndexOfOneAreaOfAReferenceUnionIsReadAsAFormula) {
   CalcEngine engine;
   WorkbookContent content = ReadXlsx(

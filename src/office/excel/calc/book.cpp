@@ -65,6 +65,15 @@ void Book::RenameSheet(SheetId id, std::string_view name) {
   Sheet& sheet = SheetOrThrow(id);
   CheckSheetName(name, &sheet);
   sheet.SetName(std::string(name));
+  // Formulas that name the sheet are written anew.
+  ForgetFileTextNaming(id);
+}
+
+void Book::ForgetFileTextNaming(SheetId sheet) {
+  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+    FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
+    if (!fc.file_text.empty() && NamesSheet(fc.formula, sheet)) fc.file_text = std::string();
+  }
 }
 
 std::optional<SheetId> Book::FindSheet(std::string_view name) const {
@@ -132,6 +141,7 @@ void Book::PutFormula(SheetId sheet_id, CellAddress at, Formula formula) {
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
   const std::int32_t id = InstallFormula(sheet_id, at, text, notation);
+  if (notation == Notation::kA1) formulas_.At(id).file_text = std::string(text);
   // A formula stored without its result (as scripts write them) waits for the next calculation.
   if (cached.IsEmpty()) recalculation_.MarkDirty(id);
   FindSheet(sheet_id)->Find(at.row, at.col)->value = std::move(cached);
@@ -325,6 +335,22 @@ std::optional<std::string> Book::GetFormula(SheetId sheet_id, CellAddress at,
   return "=" + FormulaText(fc.formula, notation, fc.at);
 }
 
+std::optional<std::string> Book::FileFormulaText(SheetId sheet_id, CellAddress at) const {
+  const Sheet* sheet = FindSheet(sheet_id);
+  const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
+  if (!cell || !cell->HasFormula()) return std::nullopt;
+  const FormulaCell& fc = formulas_.At(cell->formula);
+  if (!fc.file_text.empty()) {
+    // A sheet that is gone is written as #REF!: only the formula knows where.
+    bool sheets_stand = true;
+    ForEachSheetNamed(fc.formula, [&](SheetId named) {
+      sheets_stand = sheets_stand && FindSheet(named) != nullptr;
+    });
+    if (sheets_stand) return fc.file_text;
+  }
+  return FormulaText(fc.formula, Notation::kA1, fc.at);
+}
+
 std::string Book::GetText(SheetId sheet_id, CellAddress at) const {
   const Sheet* sheet = FindSheet(sheet_id);
   const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
@@ -421,11 +447,7 @@ std::optional<std::string> Book::NameRefersTo(std::string_view name, SheetId sco
 }
 
 std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_sheet) {
-  Formula f;
-  Node n;
-  n.kind = Node::Kind::kName;
-  n.text = std::string(name);
-  f.nodes.push_back(n);
+  const Formula f = Formula::OfName(name);
   Evaluator ev(*this, from_sheet, CellAddress{}, std::nullopt);
   Operand r = ev.EvaluateOperand(f);
   if (const Reference* ref = std::get_if<Reference>(&r)) return *ref;

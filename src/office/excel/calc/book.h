@@ -98,6 +98,10 @@ class Book {
   std::optional<std::string> GetFormula(SheetId sheet, CellAddress at,
                                         Notation notation = Notation::kA1) const;
   bool HasFormula(SheetId sheet, CellAddress at) const;
+  // The cell's formula as a file stores it (A1 notation, without "="): the text the file it was
+  // read from stored while the formula is unchanged and every sheet it names stands as it was,
+  // else the text written from the formula; nullopt for a constant or empty cell.
+  std::optional<std::string> FileFormulaText(SheetId sheet, CellAddress at) const;
   // The text the cell shows: its value through its number format.
   std::string GetText(SheetId sheet, CellAddress at) const;
   // ---- Array formulas ----
@@ -177,8 +181,9 @@ class Book {
   void BeginLoad() { loading_ = true; }
   void EndLoad();
   // Puts a formula (its text without "=", as files store it) with its stored result, without
-  // calculating it (only between BeginLoad and EndLoad); an empty `cached` is no result. Throws
-  // office::Error 1004 when the text does not parse; the cell is then unchanged.
+  // calculating it (only between BeginLoad and EndLoad); an empty `cached` is no result. A text
+  // in A1 notation is kept for FileFormulaText. Throws office::Error 1004 when the text does not
+  // parse; the cell is then unchanged.
   void LoadFormula(SheetId sheet, CellAddress at, std::string_view text, Value cached,
                    Notation notation = Notation::kA1);
   // Has the next calculation calculate every formula (a file that asks to be calculated in full
@@ -272,6 +277,8 @@ class Book {
   void Changed(SheetId sheet, CellAddress at);
   // Calculates when the engine calculates automatically; nothing while loading.
   void AfterEdit();
+  // Drops the file text of the formulas that name the sheet: they are written from their trees.
+  void ForgetFileTextNaming(SheetId sheet);
   // Indexes every formula's dependencies and volatility afresh.
   void Reindex();
   // The same when references changed since the last indexing.

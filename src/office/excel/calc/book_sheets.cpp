@@ -10,9 +10,11 @@ namespace {
 
 // Points the references of a formula to `from` at `to` (names qualified by the sheet included).
 void Retarget(Formula& formula, SheetId from, SheetId to) {
+  ForEachReference(formula, [&](RefSpec& ref) {
+    if (ref.sheet == from) ref.sheet = to;
+  });
   for (Node& node : formula.nodes)
-    if ((node.kind == Node::Kind::kRef || node.kind == Node::Kind::kName) && node.ref.sheet == from)
-      node.ref.sheet = to;
+    if (node.kind == Node::Kind::kName && node.aux == from) node.aux = to;
 }
 
 }  // namespace
@@ -91,6 +93,8 @@ void Book::DeleteSheet(SheetId id) {
   }
   std::erase_if(names_, [&](const DefinedName& d) { return d.scope == id; });
   std::erase_if(sheets_, [&](const std::unique_ptr<Sheet>& s) { return s->Id() == id; });
+  // Formulas that read the sheet are written from their trees, the sheet as #REF!.
+  ForgetFileTextNaming(id);
   // What read the sheet now reads #REF!: everything is indexed and calculated afresh.
   NamesChanged();
 }

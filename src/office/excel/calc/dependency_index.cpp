@@ -17,14 +17,17 @@ constexpr long long kSmallArea = 64;
 
 void DependencyIndex::CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& out,
                                         std::vector<const DefinedName*>& seen) const {
+  ForEachReference(f, [&](const RefSpec& r) {
+    SheetId s = r.sheet == kHostSheet ? host : r.sheet;
+    out.push_back(Area{s, r.row0, r.col0, r.row1, r.col1});
+  });
+  if (names_.empty()) return;
   for (const Node& n : f.nodes) {
-    if (n.kind == Node::Kind::kRef) {
-      SheetId s = n.ref.sheet == kHostSheet ? host : n.ref.sheet;
-      out.push_back(Area{s, n.ref.row0, n.ref.col0, n.ref.row1, n.ref.col1});
-    } else if (n.kind == Node::Kind::kName) {
-      SheetId scope = n.ref.sheet == kHostSheet ? host : n.ref.sheet;
+    if (n.kind == Node::Kind::kName) {
+      SheetId scope = n.aux == kHostSheet ? host : n.aux;
       for (const DefinedName& d : names_) {
-        if ((d.scope != scope && d.scope != kHostSheet) || !platform::EqualsNoCase(d.name, n.text))
+        if ((d.scope != scope && d.scope != kHostSheet) ||
+            !platform::EqualsNoCase(d.name, f.Text(n)))
           continue;
         // Each name is followed once, so names that use names cost what they hold.
         if (std::find(seen.begin(), seen.end(), &d) != seen.end()) continue;

@@ -184,24 +184,25 @@ Operand Evaluator::Eval(std::uint32_t index) {
   const Node& n = formula_->nodes[index];
   switch (n.kind) {
     case Node::Kind::kNumber:
-      return Value::Number(n.number);
+      return Value::Number(formula_->Number(n));
     case Node::Kind::kText:
-      return Value::Text(n.text);
+      return Value::Text(formula_->Text(n));
     case Node::Kind::kBoolean:
-      return Value::Boolean(n.number != 0);
+      return Value::Boolean(n.index != 0);
     case Node::Kind::kError:
-      return ErrorValue(static_cast<ErrorCode>(static_cast<int>(n.number)));
+      return ErrorValue(static_cast<ErrorCode>(n.index));
     case Node::Kind::kMissing:
       return Value();
     case Node::Kind::kParen:
-      return Eval(n.children[0]);
+      return Eval(formula_->Children(n)[0]);
     case Node::Kind::kRef: {
-      SheetId sheet = n.ref.sheet == kHostSheet ? host_sheet_ : n.ref.sheet;
+      const RefSpec& ref = formula_->Ref(n);
+      SheetId sheet = ref.sheet == kHostSheet ? host_sheet_ : ref.sheet;
       if (!book_.FindSheet(sheet)) return ErrorValue(ErrorCode::kRef);
-      return Reference{{Area{sheet, n.ref.row0, n.ref.col0, n.ref.row1, n.ref.col1}}};
+      return Reference{{Area{sheet, ref.row0, ref.col0, ref.row1, ref.col1}}};
     }
     case Node::Kind::kName:
-      return EvalName(n);
+      return EvalName(formula_->Text(n), n.aux);
     case Node::Kind::kFunction:
       return EvalFunction(n);
     case Node::Kind::kUnary:
@@ -210,23 +211,23 @@ Operand Evaluator::Eval(std::uint32_t index) {
       return EvalBinary(n, index == formula_->root);
     case Node::Kind::kArray: {
       ArrayValue a;
-      a.columns = n.array_columns;
-      a.rows = a.columns ? static_cast<int>(n.children.size()) / a.columns : 0;
-      for (std::uint32_t c : n.children) a.values.push_back(ToScalar(Eval(c)));
+      a.columns = static_cast<int>(n.aux);
+      a.rows = a.columns ? static_cast<int>(n.child_count) / a.columns : 0;
+      for (std::uint32_t c : formula_->Children(n)) a.values.push_back(ToScalar(Eval(c)));
       return a;
     }
   }
   return ErrorValue(ErrorCode::kValue);
 }
 
-Operand Evaluator::EvalName(const Node& n) {
+Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
   const DefinedName* found = nullptr;
-  SheetId scope = n.ref.sheet == kHostSheet ? host_sheet_ : n.ref.sheet;
+  SheetId scope = sheet == kHostSheet ? host_sheet_ : sheet;
   for (const DefinedName& d : book_.Names())
-    if (d.scope == scope && platform::EqualsNoCase(d.name, n.text)) found = &d;
+    if (d.scope == scope && platform::EqualsNoCase(d.name, name)) found = &d;
   if (!found)
     for (const DefinedName& d : book_.Names())
-      if (d.scope == kHostSheet && platform::EqualsNoCase(d.name, n.text)) found = &d;
+      if (d.scope == kHostSheet && platform::EqualsNoCase(d.name, name)) found = &d;
   if (!found || active_names_.size() > 16) return ErrorValue(ErrorCode::kName);
   // A name reached again while it is being evaluated (directly, or through INDIRECT's text)
   // depends on itself: a circular reference.
@@ -244,11 +245,11 @@ Operand Evaluator::EvalName(const Node& n) {
 }
 
 Operand Evaluator::EvalFunction(const Node& n) {
-  const FunctionEntry* entry = book_.Engine().Functions().Find(n.text);
+  const FunctionEntry* entry = book_.Engine().Functions().Find(formula_->Text(n));
   if (!entry) return ErrorValue(ErrorCode::kName);
-  int count = static_cast<int>(n.children.size());
+  int count = static_cast<int>(n.child_count);
   if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);
-  FunctionCall call(*this, n, *entry);
+  FunctionCall call(*this, formula_->Children(n), *entry);
   // The arguments that take a value are evaluated first: an array among them means the function
   // is applied to each element.
   bool lift = false;
@@ -320,7 +321,7 @@ Operand Evaluator::Arrayed(Operand op) {
 }
 
 Operand Evaluator::EvalUnary(const Node& n) {
-  Operand op = Eval(n.children[0]);
+  Operand op = Eval(formula_->Children(n)[0]);
   UnaryOp u = static_cast<UnaryOp>(n.op);
   if (ArrayContext()) op = Arrayed(std::move(op));
   if (ArrayValue* a = std::get_if<ArrayValue>(&op)) {
@@ -332,8 +333,9 @@ Operand Evaluator::EvalUnary(const Node& n) {
 
 Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
   BinaryOp op = static_cast<BinaryOp>(n.op);
-  Operand a = Eval(n.children[0]);
-  Operand b = Eval(n.children[1]);
+  const auto operands = formula_->Children(n);
+  Operand a = Eval(operands[0]);
+  Operand b = Eval(operands[1]);
   if (op == BinaryOp::kRange || op == BinaryOp::kIntersect || op == BinaryOp::kUnion)
     return EvalRefOperator(op, a, b);
   if (ArrayContext()) {
@@ -416,10 +418,7 @@ std::optional<Reference> Evaluator::ReferenceFromText(std::string_view text, boo
   }
   // A name is evaluated here, not afresh: the cells it reads and the names it passes through
   // count for this formula.
-  Node name;
-  name.kind = Node::Kind::kName;
-  name.text = std::string(text);
-  Operand r = EvalName(name);
+  Operand r = EvalName(text, kHostSheet);
   if (Reference* ref = std::get_if<Reference>(&r)) return std::move(*ref);
   return std::nullopt;
 }
@@ -428,14 +427,13 @@ std::optional<Reference> Evaluator::ReferenceFromText(std::string_view text, boo
 
 bool FunctionCall::IsMissing(int i) const {
   if (i < 0 || i >= Count()) return true;
-  return evaluator_.NodeAt(node_.children[static_cast<std::size_t>(i)]).kind ==
-         Node::Kind::kMissing;
+  return evaluator_.NodeAt(args_of_[static_cast<std::size_t>(i)]).kind == Node::Kind::kMissing;
 }
 
 const Operand& FunctionCall::Arg(int i) {
   auto& slot = args_[static_cast<std::size_t>(i)];
   if (!slot) {
-    const std::uint32_t node = node_.children[static_cast<std::size_t>(i)];
+    const std::uint32_t node = args_of_[static_cast<std::size_t>(i)];
     slot = function_.KindOf(i) == ArgKind::kArray ? evaluator_.EvalAsArray(node)
                                                   : evaluator_.Eval(node);
   }

@@ -55,7 +55,8 @@ class Evaluator {
   Book& book() { return book_; }
 
  private:
-  Operand EvalName(const Node& n);
+  // The defined name `name`, qualified by `sheet` (kHostSheet: the formula's sheet, then the book).
+  Operand EvalName(std::string_view name, SheetId sheet);
   Operand EvalFunction(const Node& n);
   // A function applied to each element of the arrays its value arguments hold (they are in the
   // call's slots); the array of the results.

@@ -36,7 +36,10 @@ struct Tok {
     kRBrace
   };
   Kind kind = kEnd;
-  std::string text;
+  // The token's text in the formula; for kString and a quoted kSheet the text between the quotes,
+  // doubled quotes still doubled (`quoted`).
+  std::string_view text;
+  bool quoted = false;
   double number = 0;
   bool space_before = false;
   std::size_t pos = 0;
@@ -119,50 +122,48 @@ class Lexer {
     if (j < s_.size() && (IsIdentStart(static_cast<unsigned char>(s_[j])) || s_[j] == '!'))
       return Fail(j, "unexpected character after number");
     t.kind = Tok::kNumber;
-    t.text = std::string(s_.substr(i, j - i));
+    t.text = s_.substr(i, j - i);
     t.number = *ReadNumberText(t.text);
     if (!std::isfinite(t.number)) return Fail(i, "number too large");
     return j;
   }
 
-  // Reads the text between the quote at i and its closing quote into `text`, a doubled quote
-  // standing for one; the position after the closing quote, or kFailed when there is none.
-  std::size_t ReadQuoted(std::size_t i, std::string& text) const {
+  // Reads the text between the quote at i and its closing quote (a doubled quote standing for
+  // one) as it stands in the formula; the position after the closing quote, or kFailed when there
+  // is none.
+  std::size_t ReadQuoted(std::size_t i, Tok& t) const {
     const char quote = s_[i];
     std::size_t j = i + 1;
     while (true) {
       if (j >= s_.size()) return kFailed;
       if (s_[j] == quote) {
         if (j + 1 < s_.size() && s_[j + 1] == quote) {
-          text.push_back(quote);
           j += 2;
           continue;
         }
+        t.text = s_.substr(i + 1, j - i - 1);
+        t.quoted = true;
         return j + 1;
       }
-      text.push_back(s_[j++]);
+      ++j;
     }
   }
 
   // "text", with "" for a quote.
   std::size_t ReadString(std::size_t i, Tok& t) {
-    std::string text;
-    std::size_t j = ReadQuoted(i, text);
+    std::size_t j = ReadQuoted(i, t);
     if (j == kFailed) return Fail(i, "unterminated text");
     t.kind = Tok::kString;
-    t.text = std::move(text);
     return j;
   }
 
   // 'My Sheet'!, with '' for an apostrophe.
   std::size_t ReadQuotedSheet(std::size_t i, Tok& t) {
-    std::string name;
-    std::size_t j = ReadQuoted(i, name);
+    std::size_t j = ReadQuoted(i, t);
     if (j == kFailed) return Fail(i, "unterminated sheet name");
-    if (j >= s_.size() || s_[j] != '!' || name.empty())
+    if (j >= s_.size() || s_[j] != '!' || t.text.empty())
       return Fail(i, "quoted sheet name without !");
     t.kind = Tok::kSheet;
-    t.text = std::move(name);
     return j + 1;
   }
 
@@ -176,7 +177,7 @@ class Lexer {
         if (static_cast<ErrorCode>(e) == ErrorCode::kRef && after < s_.size() &&
             (std::isalpha(static_cast<unsigned char>(s_[after])) || s_[after] == '$')) {
           t.kind = Tok::kSheet;
-          t.text.clear();
+          t.text = std::string_view();
           return after;
         }
         t.kind = Tok::kError;
@@ -205,7 +206,7 @@ class Lexer {
         break;
       }
     }
-    t.text = std::string(s_.substr(i, j - i));
+    t.text = s_.substr(i, j - i);
     if (j < s_.size() && s_[j] == '!') {
       t.kind = Tok::kSheet;
       return j + 1;
@@ -250,14 +251,14 @@ class Lexer {
       case '<':
       case '>':
         if (i + 1 < s_.size() && (s_[i + 1] == '=' || (c == '<' && s_[i + 1] == '>'))) {
-          t.text = std::string(s_.substr(i, 2));
+          t.text = s_.substr(i, 2);
           return i + 2;
         }
         break;
       default:
         return Fail(i, "unexpected character");
     }
-    t.text = std::string(1, c);
+    t.text = s_.substr(i, 1);
     return i + 1;
   }
 
@@ -392,10 +393,33 @@ std::optional<std::pair<int, bool>> RowPart(const Tok& t) {
   return std::make_pair(static_cast<int>(v - 1), abs);
 }
 
+// A token's text with its doubled quotes made single.
+std::string TokenText(const Tok& t) {
+  if (!t.quoted) return std::string(t.text);
+  const char quote = t.kind == Tok::kString ? '"' : '\'';
+  std::string out;
+  out.reserve(t.text.size());
+  for (std::size_t i = 0; i < t.text.size(); ++i) {
+    out.push_back(t.text[i]);
+    if (t.text[i] == quote) ++i;
+  }
+  return out;
+}
+
+// Makes a vector's storage exactly as large as what it holds.
+template <typename T>
+void Fit(std::vector<T>& v) {
+  if (v.capacity() != v.size()) v.shrink_to_fit();
+}
+
 class Parser {
  public:
   Parser(std::vector<Tok> toks, const ParseContext& ctx, std::string* error)
-      : toks_(std::move(toks)), ctx_(ctx), error_(error) {}
+      : toks_(std::move(toks)), ctx_(ctx), error_(error) {
+    // A formula has at most about one node per token: its tables are sized once.
+    f_.nodes.reserve(toks_.size());
+    f_.children.reserve(toks_.size());
+  }
 
   std::optional<Formula> Run() {
     std::optional<std::uint32_t> root = Expr(0);
@@ -403,6 +427,11 @@ class Parser {
     if (Peek().kind != Tok::kEnd) return Fail("unexpected text");
     f_.root = *root;
     if (Depth(*root) > kMaxTreeDepth) return Fail("formula nested too deeply");
+    Fit(f_.nodes);
+    Fit(f_.children);
+    Fit(f_.numbers);
+    Fit(f_.texts);
+    Fit(f_.refs);
     return std::move(f_);
   }
 
@@ -420,16 +449,44 @@ class Parser {
     return std::nullopt;
   }
 
-  std::uint32_t Add(Node n) {
-    f_.nodes.push_back(std::move(n));
+  std::uint32_t Add(Node::Kind kind, std::uint32_t index = 0) {
+    Node n;
+    n.kind = kind;
+    n.index = index;
+    f_.nodes.push_back(n);
+    return static_cast<std::uint32_t>(f_.nodes.size() - 1);
+  }
+  // A node whose children are the nodes of `children`, in order.
+  std::uint32_t AddParent(Node::Kind kind, std::uint8_t op,
+                          std::initializer_list<std::uint32_t> children) {
+    return AddParent(kind, op, std::span<const std::uint32_t>(children.begin(), children.size()));
+  }
+  std::uint32_t AddParent(Node::Kind kind, std::uint8_t op,
+                          std::span<const std::uint32_t> children) {
+    Node n;
+    n.kind = kind;
+    n.op = op;
+    n.first_child = static_cast<std::uint32_t>(f_.children.size());
+    n.child_count = static_cast<std::uint16_t>(children.size());
+    f_.children.insert(f_.children.end(), children.begin(), children.end());
+    f_.nodes.push_back(n);
     return static_cast<std::uint32_t>(f_.nodes.size() - 1);
   }
   std::uint32_t AddBinary(BinaryOp op, std::uint32_t a, std::uint32_t b) {
-    Node n;
-    n.kind = Node::Kind::kBinary;
-    n.op = static_cast<std::uint8_t>(op);
-    n.children = {a, b};
-    return Add(std::move(n));
+    return AddParent(Node::Kind::kBinary, static_cast<std::uint8_t>(op), {a, b});
+  }
+  std::uint32_t AddNumber(Node::Kind kind, double number) {
+    if (kind != Node::Kind::kNumber) return Add(kind, static_cast<std::uint32_t>(number));
+    f_.numbers.push_back(number);
+    return Add(kind, static_cast<std::uint32_t>(f_.numbers.size() - 1));
+  }
+  std::uint32_t AddText(Node::Kind kind, std::string text) {
+    f_.texts.push_back(std::move(text));
+    return Add(kind, static_cast<std::uint32_t>(f_.texts.size() - 1));
+  }
+  std::uint32_t AddRef(const RefSpec& r) {
+    f_.refs.push_back(r);
+    return Add(Node::Kind::kRef, static_cast<std::uint32_t>(f_.refs.size() - 1));
   }
 
   int Depth(std::uint32_t root) {
@@ -441,7 +498,7 @@ class Parser {
       stack.pop_back();
       deepest = std::max(deepest, d);
       if (deepest > kMaxTreeDepth) return deepest;
-      for (std::uint32_t c : f_.nodes[n].children) stack.push_back({c, d + 1});
+      for (std::uint32_t c : f_.Children(f_.nodes[n])) stack.push_back({c, d + 1});
     }
     return deepest;
   }
@@ -533,11 +590,8 @@ class Parser {
     if (!operand) return std::nullopt;
     while (IsOp(Peek(), "%")) {
       Next();
-      Node n;
-      n.kind = Node::Kind::kUnary;
-      n.op = static_cast<std::uint8_t>(UnaryOp::kPercent);
-      n.children = {*operand};
-      operand = Add(std::move(n));
+      operand =
+          AddParent(Node::Kind::kUnary, static_cast<std::uint8_t>(UnaryOp::kPercent), {*operand});
     }
     return operand;
   }
@@ -548,11 +602,7 @@ class Parser {
       UnaryOp op = Next().text == "-" ? UnaryOp::kMinus : UnaryOp::kPlus;
       auto operand = Unary(depth + 1);
       if (!operand) return std::nullopt;
-      Node n;
-      n.kind = Node::Kind::kUnary;
-      n.op = static_cast<std::uint8_t>(op);
-      n.children = {*operand};
-      return Add(std::move(n));
+      return AddParent(Node::Kind::kUnary, static_cast<std::uint8_t>(op), {*operand});
     }
     return Intersection(depth);
   }
@@ -589,69 +639,83 @@ class Parser {
         right = Primary(depth);
       }
       if (!right) return std::nullopt;
-      Node& a = f_.nodes[*left];
-      Node& b = f_.nodes[*right];
+      const Node& a = f_.nodes[*left];
+      const Node& b = f_.nodes[*right];
       // Constants are no corners of a range (5:1 is refused where rows cannot be meant).
       for (const Node* corner : {&a, &b}) {
         if (corner->kind == Node::Kind::kNumber || corner->kind == Node::Kind::kText ||
             corner->kind == Node::Kind::kBoolean || corner->kind == Node::Kind::kArray)
           return Fail("reference expected around :");
       }
-      if (a.kind == Node::Kind::kRef && b.kind == Node::Kind::kRef &&
-          a.ref.shape != RefSpec::Shape::kWholeRows &&
-          a.ref.shape != RefSpec::Shape::kWholeColumns && b.ref.shape == RefSpec::Shape::kCell &&
-          (b.ref.sheet == kHostSheet || b.ref.sheet == a.ref.sheet)) {
-        // A1:B2 is one area reference; its corners are put in order.
-        RefSpec r = a.ref;
-        auto order = [](int& lo, bool& lo_abs, int& hi, bool& hi_abs) {
-          if (lo > hi) {
-            std::swap(lo, hi);
-            std::swap(lo_abs, hi_abs);
-          }
-        };
-        r.row1 = b.ref.row1;
-        r.col1 = b.ref.col1;
-        r.row1_abs = b.ref.row1_abs;
-        r.col1_abs = b.ref.col1_abs;
-        if (a.ref.shape == RefSpec::Shape::kArea) {
-          // (A1:B2):C3 grows the area to cover C3.
-          r.row0 = std::min(a.ref.row0, b.ref.row0);
-          r.col0 = std::min(a.ref.col0, b.ref.col0);
-          r.row1 = std::max(a.ref.row1, b.ref.row1);
-          r.col1 = std::max(a.ref.col1, b.ref.col1);
-        }
-        order(r.row0, r.row0_abs, r.row1, r.row1_abs);
-        order(r.col0, r.col0_abs, r.col1, r.col1_abs);
-        r.shape = RefSpec::Shape::kArea;
-        a.ref = r;
-        f_.nodes.pop_back();  // the right corner is merged into the area
-        continue;
-      }
-      // R1:R3 and C2:C4 (R1C1 notation) are one span of whole rows or columns.
-      if (a.kind == Node::Kind::kRef && b.kind == Node::Kind::kRef && a.ref.shape == b.ref.shape &&
-          (a.ref.shape == RefSpec::Shape::kWholeRows ||
-           a.ref.shape == RefSpec::Shape::kWholeColumns) &&
-          (b.ref.sheet == kHostSheet || b.ref.sheet == a.ref.sheet)) {
-        bool rows = a.ref.shape == RefSpec::Shape::kWholeRows;
-        int& lo = rows ? a.ref.row0 : a.ref.col0;
-        bool& lo_abs = rows ? a.ref.row0_abs : a.ref.col0_abs;
-        int& hi = rows ? a.ref.row1 : a.ref.col1;
-        bool& hi_abs = rows ? a.ref.row1_abs : a.ref.col1_abs;
-        int b_lo = rows ? b.ref.row0 : b.ref.col0;
-        bool b_abs = rows ? b.ref.row0_abs : b.ref.col0_abs;
-        if (b_lo < lo) {
-          lo = b_lo;
-          lo_abs = b_abs;
-        } else if (b_lo > hi) {
-          hi = b_lo;
-          hi_abs = b_abs;
-        }
+      // The right corner is the last node and the last reference: merged, it goes from both.
+      auto drop_right = [this] {
         f_.nodes.pop_back();
-        continue;
+        f_.refs.pop_back();
+      };
+      if (a.kind == Node::Kind::kRef && b.kind == Node::Kind::kRef) {
+        RefSpec& ar = f_.refs[a.index];
+        const RefSpec br = f_.refs[b.index];
+        if (MergeCorners(ar, br)) {
+          drop_right();
+          continue;
+        }
       }
       left = AddBinary(BinaryOp::kRange, *left, *right);
     }
     return left;
+  }
+
+  // Merges a reference and the reference after ":" into one when they make one: A1:B2 one area,
+  // R1:R3 (R1C1 notation) one span of rows; false when they stay two operands of ":".
+  static bool MergeCorners(RefSpec& a, const RefSpec& b) {
+    if (a.shape != RefSpec::Shape::kWholeRows && a.shape != RefSpec::Shape::kWholeColumns &&
+        b.shape == RefSpec::Shape::kCell && (b.sheet == kHostSheet || b.sheet == a.sheet)) {
+      // A1:B2 is one area reference; its corners are put in order.
+      RefSpec r = a;
+      auto order = [](int& lo, bool& lo_abs, int& hi, bool& hi_abs) {
+        if (lo > hi) {
+          std::swap(lo, hi);
+          std::swap(lo_abs, hi_abs);
+        }
+      };
+      r.row1 = b.row1;
+      r.col1 = b.col1;
+      r.row1_abs = b.row1_abs;
+      r.col1_abs = b.col1_abs;
+      if (a.shape == RefSpec::Shape::kArea) {
+        // (A1:B2):C3 grows the area to cover C3.
+        r.row0 = std::min(a.row0, b.row0);
+        r.col0 = std::min(a.col0, b.col0);
+        r.row1 = std::max(a.row1, b.row1);
+        r.col1 = std::max(a.col1, b.col1);
+      }
+      order(r.row0, r.row0_abs, r.row1, r.row1_abs);
+      order(r.col0, r.col0_abs, r.col1, r.col1_abs);
+      r.shape = RefSpec::Shape::kArea;
+      a = r;
+      return true;
+    }
+    // R1:R3 and C2:C4 (R1C1 notation) are one span of whole rows or columns.
+    if (a.shape == b.shape &&
+        (a.shape == RefSpec::Shape::kWholeRows || a.shape == RefSpec::Shape::kWholeColumns) &&
+        (b.sheet == kHostSheet || b.sheet == a.sheet)) {
+      bool rows = a.shape == RefSpec::Shape::kWholeRows;
+      int& lo = rows ? a.row0 : a.col0;
+      bool& lo_abs = rows ? a.row0_abs : a.col0_abs;
+      int& hi = rows ? a.row1 : a.col1;
+      bool& hi_abs = rows ? a.row1_abs : a.col1_abs;
+      int b_lo = rows ? b.row0 : b.col0;
+      bool b_abs = rows ? b.row0_abs : b.col0_abs;
+      if (b_lo < lo) {
+        lo = b_lo;
+        lo_abs = b_abs;
+      } else if (b_lo > hi) {
+        hi = b_lo;
+        hi_abs = b_abs;
+      }
+      return true;
+    }
+    return false;
   }
 
   // A:C, $A:$A, 1:3, $2:$2, optionally after a sheet prefix (handled by the caller).
@@ -659,7 +723,7 @@ class Parser {
     if (ctx_.notation == Notation::kR1C1) return std::nullopt;  // R1:R3 and C2 are idents there
     std::size_t base = 0;
     if (Peek().kind == Tok::kSheet) {
-      auto id = ResolveSheet(Peek().text);
+      auto id = ResolveSheet(Peek());
       if (!id) return std::nullopt;
       sheet = *id;
       base = 1;
@@ -696,38 +760,29 @@ class Parser {
       return std::nullopt;
     }
     pos_ += base + 3;
-    Node n;
-    n.kind = Node::Kind::kRef;
-    n.ref = r;
-    return Add(std::move(n));
+    return AddRef(r);
   }
 
   bool IsCall(std::size_t ahead) const {
     return Peek(ahead + 1).kind == Tok::kLParen && !Peek(ahead + 1).space_before;
   }
 
-  std::optional<SheetId> ResolveSheet(const std::string& name) {
-    if (name.empty()) return kNoSheet;
+  std::optional<SheetId> ResolveSheet(const Tok& t) {
+    if (!t.quoted && t.text.empty()) return kNoSheet;  // #REF!A1
     if (!ctx_.find_sheet) return std::nullopt;
-    return ctx_.find_sheet(name);
+    if (t.quoted) return ctx_.find_sheet(TokenText(t));
+    return ctx_.find_sheet(t.text);
   }
 
   std::optional<std::uint32_t> Primary(int depth) {
     const Tok t = Next();
-    Node n;
     switch (t.kind) {
       case Tok::kNumber:
-        n.kind = Node::Kind::kNumber;
-        n.number = t.number;
-        return Add(std::move(n));
+        return AddNumber(Node::Kind::kNumber, t.number);
       case Tok::kString:
-        n.kind = Node::Kind::kText;
-        n.text = t.text;
-        return Add(std::move(n));
+        return AddText(Node::Kind::kText, TokenText(t));
       case Tok::kError:
-        n.kind = Node::Kind::kError;
-        n.number = t.number;
-        return Add(std::move(n));
+        return AddNumber(Node::Kind::kError, t.number);
       case Tok::kLParen: {
         auto inner = Expr(depth + 1);
         if (!inner) return std::nullopt;
@@ -739,14 +794,12 @@ class Parser {
           inner = AddBinary(BinaryOp::kUnion, *inner, *right);
         }
         if (Next().kind != Tok::kRParen) return Fail("missing )");
-        n.kind = Node::Kind::kParen;
-        n.children = {*inner};
-        return Add(std::move(n));
+        return AddParent(Node::Kind::kParen, 0, {*inner});
       }
       case Tok::kLBrace:
         return ArrayConstant();
       case Tok::kSheet: {
-        auto sheet = ResolveSheet(t.text);
+        auto sheet = ResolveSheet(t);
         if (!sheet) return Fail("no such sheet");
         --pos_;
         if (auto whole = WholeRowsOrColumns(*sheet)) return whole;
@@ -755,34 +808,22 @@ class Parser {
         if (id.kind != Tok::kIdent) return Fail("reference expected after sheet name");
         if (auto ref = IdentAsCellRef(id.text, ctx_)) {
           ref->sheet = *sheet;
-          n.kind = Node::Kind::kRef;
-          n.ref = *ref;
-          return Add(std::move(n));
+          return AddRef(*ref);
         }
         if (Peek().kind == Tok::kLParen) return Fail("function after sheet name");
         if (!ValidName(id.text)) return Fail("invalid name");
-        n.kind = Node::Kind::kName;
-        n.text = id.text;
-        n.ref.sheet = *sheet;
-        return Add(std::move(n));
+        const std::uint32_t name = AddText(Node::Kind::kName, std::string(id.text));
+        f_.nodes[name].aux = *sheet;
+        return name;
       }
       case Tok::kIdent: {
         // A call has its parenthesis right after the name; "name (x)" is an intersection.
         if (Peek().kind == Tok::kLParen && !Peek().space_before) return Function(t.text, depth);
-        if (platform::EqualsNoCase(t.text, "TRUE") || platform::EqualsNoCase(t.text, "FALSE")) {
-          n.kind = Node::Kind::kBoolean;
-          n.number = platform::EqualsNoCase(t.text, "TRUE") ? 1 : 0;
-          return Add(std::move(n));
-        }
-        if (auto ref = IdentAsCellRef(t.text, ctx_)) {
-          n.kind = Node::Kind::kRef;
-          n.ref = *ref;
-          return Add(std::move(n));
-        }
+        if (platform::EqualsNoCase(t.text, "TRUE") || platform::EqualsNoCase(t.text, "FALSE"))
+          return Add(Node::Kind::kBoolean, platform::EqualsNoCase(t.text, "TRUE") ? 1 : 0);
+        if (auto ref = IdentAsCellRef(t.text, ctx_)) return AddRef(*ref);
         if (!ValidName(t.text)) return Fail("invalid name");
-        n.kind = Node::Kind::kName;
-        n.text = t.text;
-        return Add(std::move(n));
+        return AddText(Node::Kind::kName, std::string(t.text));
       }
       default:
         --pos_;
@@ -805,30 +846,29 @@ class Parser {
     return function || !LooksLikeReference(s);
   }
 
-  std::optional<std::uint32_t> Function(const std::string& name, int depth) {
+  std::optional<std::uint32_t> Function(std::string_view written, int depth) {
     if (depth > kMaxDepth) return Fail("formula nested too deeply");
-    if (!ValidName(name, true)) return Fail("invalid function name");
+    if (!ValidName(written, true)) return Fail("invalid function name");
     Next();  // (
-    Node n;
-    n.kind = Node::Kind::kFunction;
-    n.text = platform::ToUpper(name);
+    std::string name = platform::ToUpper(written);
     // Files mark newer functions "_xlfn."; the function is the same.
-    if (n.text.rfind("_XLFN.", 0) == 0 && ValidName(std::string_view(n.text).substr(6), true))
-      n.text.erase(0, 6);
+    if (name.rfind("_XLFN.", 0) == 0 && ValidName(std::string_view(name).substr(6), true))
+      name.erase(0, 6);
+    // The arguments gather on the parser's stack (a nested call's above them) and become one run
+    // of the formula's child list when the call is complete.
+    const std::size_t first_arg = pending_.size();
     if (Peek().kind == Tok::kRParen) {
       Next();
     } else {
       while (true) {
         if (Peek().kind == Tok::kComma || Peek().kind == Tok::kRParen) {
-          Node missing;
-          missing.kind = Node::Kind::kMissing;
-          n.children.push_back(Add(std::move(missing)));
+          pending_.push_back(Add(Node::Kind::kMissing));
         } else {
           auto arg = Expr(depth + 1);
           if (!arg) return std::nullopt;
-          n.children.push_back(*arg);
+          pending_.push_back(*arg);
         }
-        if (n.children.size() > 255) return Fail("too many arguments");
+        if (pending_.size() - first_arg > 255) return Fail("too many arguments");
         const Tok& sep = Next();
         if (sep.kind == Tok::kRParen) break;
         if (sep.kind != Tok::kComma) {
@@ -837,23 +877,28 @@ class Parser {
         }
       }
     }
+    const std::span<const std::uint32_t> args(pending_.data() + first_arg,
+                                              pending_.size() - first_arg);
     if (ctx_.functions) {
-      if (const FunctionEntry* entry = ctx_.functions->Find(n.text)) {
+      if (const FunctionEntry* entry = ctx_.functions->Find(name)) {
         if (entry->is_volatile) f_.is_volatile = true;
-        int count = static_cast<int>(n.children.size());
+        int count = static_cast<int>(args.size());
         if (count < entry->min_args || count > entry->max_args)
           return Fail("wrong number of arguments");
       }
     }
-    return Add(std::move(n));
+    const std::uint32_t call = AddParent(Node::Kind::kFunction, 0, args);
+    pending_.resize(first_arg);
+    f_.texts.push_back(std::move(name));
+    f_.nodes[call].index = static_cast<std::uint32_t>(f_.texts.size() - 1);
+    return call;
   }
 
   std::optional<std::uint32_t> ArrayConstant() {
-    Node n;
-    n.kind = Node::Kind::kArray;
     int columns = -1, current = 0;
+    const std::size_t first_item = pending_.size();
     while (true) {
-      Node item;
+      std::uint32_t item = 0;
       const Tok& t = Next();
       bool negative = false;
       const Tok* v = &t;
@@ -863,23 +908,19 @@ class Parser {
         if (v->kind != Tok::kNumber) return Fail("number expected in array");
       }
       if (v->kind == Tok::kNumber) {
-        item.kind = Node::Kind::kNumber;
-        item.number = negative ? -v->number : v->number;
+        item = AddNumber(Node::Kind::kNumber, negative ? -v->number : v->number);
       } else if (v->kind == Tok::kString) {
-        item.kind = Node::Kind::kText;
-        item.text = v->text;
+        item = AddText(Node::Kind::kText, TokenText(*v));
       } else if (v->kind == Tok::kError) {
-        item.kind = Node::Kind::kError;
-        item.number = v->number;
+        item = AddNumber(Node::Kind::kError, v->number);
       } else if (v->kind == Tok::kIdent && (platform::EqualsNoCase(v->text, "TRUE") ||
                                             platform::EqualsNoCase(v->text, "FALSE"))) {
-        item.kind = Node::Kind::kBoolean;
-        item.number = platform::EqualsNoCase(v->text, "TRUE") ? 1 : 0;
+        item = Add(Node::Kind::kBoolean, platform::EqualsNoCase(v->text, "TRUE") ? 1 : 0);
       } else {
         --pos_;
         return Fail("constant expected in array");
       }
-      n.children.push_back(Add(std::move(item)));
+      pending_.push_back(item);
       ++current;
       const Tok& sep = Next();
       if (sep.kind == Tok::kComma) continue;
@@ -895,8 +936,12 @@ class Parser {
       --pos_;
       return Fail("missing } in array");
     }
-    n.array_columns = columns;
-    return Add(std::move(n));
+    const std::uint32_t array = AddParent(
+        Node::Kind::kArray, 0,
+        std::span<const std::uint32_t>(pending_.data() + first_item, pending_.size() - first_item));
+    pending_.resize(first_item);
+    f_.nodes[array].aux = static_cast<std::uint32_t>(columns);
+    return array;
   }
 
   std::vector<Tok> toks_;
@@ -904,6 +949,7 @@ class Parser {
   const ParseContext& ctx_;
   std::string* error_;
   Formula f_;
+  std::vector<std::uint32_t> pending_;  // arguments and array items of calls not yet complete
 };
 
 }  // namespace
@@ -916,6 +962,7 @@ std::optional<Formula> ParseFormula(std::string_view text, const ParseContext& c
     return std::nullopt;
   }
   std::vector<Tok> toks;
+  toks.reserve(text.size() / 2 + 2);
   if (!Lexer(text, context.notation).Run(toks, error)) return std::nullopt;
   if (toks.size() == 1) {
     if (error) *error = "empty formula";
@@ -930,7 +977,16 @@ std::optional<RefSpec> ParseReferenceText(std::string_view text, const ParseCont
   if (!f) return std::nullopt;
   const Node& root = f->nodes[f->root];
   if (root.kind != Node::Kind::kRef) return std::nullopt;
-  return root.ref;
+  return f->Ref(root);
+}
+
+Formula Formula::OfName(std::string_view name) {
+  Formula f;
+  f.texts.emplace_back(name);
+  Node n;
+  n.kind = Node::Kind::kName;
+  f.nodes.push_back(n);
+  return f;
 }
 
 }  // namespace office::excel

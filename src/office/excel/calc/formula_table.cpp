@@ -23,6 +23,7 @@ std::int32_t FormulaTable::Add(Formula formula, SheetId sheet, CellAddress at) {
   fc.waiting = false;
   fc.is_volatile = fc.formula.is_volatile;
   fc.array_rows = fc.array_columns = 0;
+  fc.file_text = std::string();
   return id;
 }
 
@@ -31,6 +32,7 @@ void FormulaTable::Remove(std::int32_t id) {
   fc.in_use = false;
   fc.dirty = false;
   fc.formula = Formula{};
+  fc.file_text = std::string();
   free_.push_back(id);
 }
 

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "office/excel/calc/cell_address.h"
@@ -24,6 +25,9 @@ struct FormulaCell {
   std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
   // An array formula fills array_rows x array_columns cells from `at`; 0 x 0 for one cell's own.
   int array_rows = 0, array_columns = 0;
+  // The text a file stored for the formula (without "="), written back as it was while the formula
+  // is unchanged; empty when the formula was entered or changed since.
+  std::string file_text;
 
   bool IsArray() const { return array_rows > 0; }
   // The cells an array formula fills, on its sheet; needs IsArray().
@@ -41,6 +45,13 @@ class FormulaTable {
   std::int32_t Add(Formula formula, SheetId sheet, CellAddress at);
   // Frees a slot for reuse: it is no longer in use or dirty and holds no formula.
   void Remove(std::int32_t id);
+  // The formula of a slot, to be changed in place (its references moved): the text its file
+  // stored no longer describes it and is dropped.
+  Formula& Edit(std::int32_t id) {
+    FormulaCell& fc = At(id);
+    fc.file_text = std::string();
+    return fc.formula;
+  }
 
   // The formula in a slot; needs 0 <= id < SlotCount().
   FormulaCell& At(std::int32_t id) {
@@ -52,9 +63,17 @@ class FormulaTable {
     return slots_[static_cast<std::size_t>(id)];
   }
   // Changes the references of the formula in a slot as ForEachReference does; the one way a
-  // formula's tree is changed in place.
+  // formula's tree is changed in place. When a reference changed (or became #REF!) the text its
+  // file stored no longer describes it and is dropped, as Edit does.
   void EditReferences(std::int32_t id, const std::function<bool(RefSpec&)>& visit) {
-    ForEachReference(At(id).formula, visit);
+    bool changed = false;
+    ForEachReference(At(id).formula, [&](RefSpec& ref) {
+      const RefSpec before = ref;
+      const bool stays = visit(ref);
+      changed = changed || !stays || !(ref == before);
+      return stays;
+    });
+    if (changed) Edit(id);
   }
   // Number of slots, in use or free.
   std::size_t SlotCount() const { return slots_.size(); }

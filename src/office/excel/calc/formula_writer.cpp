@@ -52,11 +52,11 @@ class Writer {
     const Node& n = f_.nodes[index];
     switch (n.kind) {
       case Node::Kind::kNumber:
-        out_ += NumberToText(n.number);
+        out_ += NumberToText(f_.Number(n));
         break;
       case Node::Kind::kText: {
         out_ += '"';
-        for (char c : n.text) {
+        for (char c : f_.Text(n)) {
           if (c == '"') out_ += '"';
           out_ += c;
         }
@@ -64,42 +64,44 @@ class Writer {
         break;
       }
       case Node::Kind::kBoolean:
-        out_ += n.number != 0 ? "TRUE" : "FALSE";
+        out_ += n.index != 0 ? "TRUE" : "FALSE";
         break;
       case Node::Kind::kError:
-        out_ += ErrorText(static_cast<ErrorCode>(static_cast<int>(n.number)));
+        out_ += ErrorText(static_cast<ErrorCode>(n.index));
         break;
       case Node::Kind::kMissing:
         break;
       case Node::Kind::kRef:
-        WriteRef(n.ref);
+        WriteRef(f_.Ref(n));
         break;
       case Node::Kind::kName:
-        if (n.ref.sheet != kHostSheet) WriteSheet(n.ref.sheet);
-        out_ += n.text;
+        if (n.aux != kHostSheet) WriteSheet(n.aux);
+        out_ += f_.Text(n);
         break;
-      case Node::Kind::kFunction:
-        out_ += n.text;
+      case Node::Kind::kFunction: {
+        out_ += f_.Text(n);
         out_ += '(';
-        for (std::size_t i = 0; i < n.children.size(); ++i) {
+        const auto args = f_.Children(n);
+        for (std::size_t i = 0; i < args.size(); ++i) {
           if (i) out_ += ',';
-          Write(n.children[i]);
+          Write(args[i]);
         }
         out_ += ')';
         break;
+      }
       case Node::Kind::kParen:
         out_ += '(';
-        Write(n.children[0]);
+        Write(f_.Children(n)[0]);
         out_ += ')';
         break;
       case Node::Kind::kUnary: {
         UnaryOp op = static_cast<UnaryOp>(n.op);
         if (op == UnaryOp::kPercent) {
-          Write(n.children[0]);
+          Write(f_.Children(n)[0]);
           out_ += '%';
         } else {
           out_ += op == UnaryOp::kMinus ? '-' : '+';
-          Write(n.children[0]);
+          Write(f_.Children(n)[0]);
         }
         break;
       }
@@ -110,11 +112,10 @@ class Writer {
         break;
       case Node::Kind::kArray: {
         out_ += '{';
-        for (std::size_t i = 0; i < n.children.size(); ++i) {
-          if (i)
-            out_ +=
-                (n.array_columns && i % static_cast<std::size_t>(n.array_columns) == 0) ? ';' : ',';
-          Write(n.children[i]);
+        const auto items = f_.Children(n);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          if (i) out_ += (n.aux && i % n.aux == 0) ? ';' : ',';
+          Write(items[i]);
         }
         out_ += '}';
         break;
@@ -128,11 +129,12 @@ class Writer {
   // An operand of ":" that is a name spelled like column letters ("abc") would read back as a
   // whole-column reference (U:abc); it is written in parentheses.
   void WriteOperand(const Node& n, std::size_t i) {
-    const Node& child = f_.nodes[n.children[i]];
+    const std::uint32_t index = f_.Children(n)[i];
+    const Node& child = f_.nodes[index];
     bool guard = static_cast<BinaryOp>(n.op) == BinaryOp::kRange &&
-                 child.kind == Node::Kind::kName && ColumnFromLetters(child.text).has_value();
+                 child.kind == Node::Kind::kName && ColumnFromLetters(f_.Text(child)).has_value();
     if (guard) out_ += '(';
-    Write(n.children[i]);
+    Write(index);
     if (guard) out_ += ')';
   }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +20,14 @@ class Evaluator;
 
 class FunctionCall {
  public:
-  // A call of `function` written as `node`.
-  FunctionCall(Evaluator& evaluator, const Node& node, const FunctionEntry& function)
-      : evaluator_(evaluator), node_(node), function_(function) {
-    args_.resize(node.children.size());
+  // A call of `function` whose arguments are the nodes `arguments` of the formula evaluated.
+  FunctionCall(Evaluator& evaluator, std::span<const std::uint32_t> arguments,
+               const FunctionEntry& function)
+      : evaluator_(evaluator), args_of_(arguments), function_(function) {
+    args_.resize(arguments.size());
   }
 
-  int Count() const { return static_cast<int>(node_.children.size()); }
+  int Count() const { return static_cast<int>(args_of_.size()); }
   // Whether argument i was left out: f(1,,2) or beyond the last argument.
   bool IsMissing(int i) const;
   // Argument i as evaluated (evaluated once, on first use; element by element where the function
@@ -77,7 +79,7 @@ class FunctionCall {
   friend class Evaluator;  // fills the arguments of each element's call when lifting
 
   Evaluator& evaluator_;
-  const Node& node_;
+  std::span<const std::uint32_t> args_of_;
   const FunctionEntry& function_;
   std::vector<std::optional<Operand>> args_;
 };

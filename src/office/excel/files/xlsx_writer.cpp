@@ -193,85 +193,167 @@ std::set<std::uint64_t> CellsToWrite(const Sheet& sheet, const SheetLayout& layo
   return keys;
 }
 
-// Appends a cell's element to its row: its style, its formula and its value as it stands.
-void WriteCell(pugi::xml_node row, const SheetSource& source, std::uint64_t key) {
+// Text written into XML as the package's XML writer escapes it: &, < and the control characters
+// other than tab, line feed and carriage return always; > in element text; " and tab, line feed
+// and carriage return in attribute values. The text ends at a NUL character.
+void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 0) return;
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        continue;
+      case '<':
+        out += "&lt;";
+        continue;
+      case '>':
+        if (attribute) break;
+        out += "&gt;";
+        continue;
+      case '"':
+        if (!attribute) break;
+        out += "&quot;";
+        continue;
+      case '\t':
+      case '\n':
+      case '\r':
+        if (!attribute) break;
+        [[fallthrough]];
+      default:
+        if (c >= 32) break;
+        out += "&#";
+        out += static_cast<char>('0' + c / 10);
+        out += static_cast<char>('0' + c % 10);
+        out += ';';
+        continue;
+    }
+    out += ch;
+  }
+}
+
+void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  AppendEscaped(out, value, true);
+  out += '"';
+}
+
+void AppendElement(std::string& out, std::string_view name, std::string_view text) {
+  out += '<';
+  out += name;
+  out += '>';
+  AppendEscaped(out, text, false);
+  out += "</";
+  out += name;
+  out += '>';
+}
+
+// Appends a cell's element to the sheet's cells: its style, its formula and its value as it
+// stands.
+void WriteCell(std::string& out, const SheetSource& source, std::uint64_t key) {
   const Book& book = source.book;
   const SheetLayout& layout = source.layout;
   const CellAddress at = CellOfKey(key);
-  pugi::xml_node c = row.append_child("c");
-  c.append_attribute("r").set_value(A1Text(at).c_str());
+  out += "<c";
+  AppendAttribute(out, "r", A1Text(at));
   const int xf = FormatIndexOf(source.styles, book.GetNumberFormat(source.sheet.Id(), at),
                                layout.StyleAt(at.row, at.col));
-  if (xf != 0) c.append_attribute("s").set_value(xf);
+  if (xf != 0) AppendAttribute(out, "s", std::to_string(xf));
 
   const Value value = book.GetValue(source.sheet.Id(), at);
   // An array formula is written in its first cell; its other cells hold their results only.
   std::optional<Area> array = book.ArrayFormulaCells(source.sheet.Id(), at);
   const bool array_part = array && !(array->row0 == at.row && array->col0 == at.col);
   std::optional<std::string> formula;
-  if (auto f = book.GetFormula(source.sheet.Id(), at); f && !array_part) formula = f->substr(1);
+  if (!array_part) {
+    if (array)
+      formula = book.GetFormula(source.sheet.Id(), at).value_or("=").substr(1);
+    else
+      formula = book.FileFormulaText(source.sheet.Id(), at);
+  }
   if (auto kept = layout.kept_formulas.find(key); kept != layout.kept_formulas.end() && !array) {
     formula = kept->second;
     if (auto cells = layout.kept_array_cells.find(key); cells != layout.kept_array_cells.end())
       array = cells->second;
   }
-  if (formula) {
-    pugi::xml_node f = c.append_child("f");
-    if (array) {
-      f.append_attribute("t").set_value("array");
-      f.append_attribute("ref").set_value(AreaText(*array).c_str());
-    }
-    f.text().set(formula->c_str());
-  }
+  // The type attribute comes after the style; the children (formula, value) after both.
+  std::string_view type;
+  std::string v;
+  bool has_v = true;
   switch (value.type()) {
     case Value::Type::kEmpty:
+      has_v = false;
       break;
     case Value::Type::kNumber:
-      c.append_child("v").text().set(NumberText(value.number()).c_str());
+      v = NumberText(value.number());
       break;
     case Value::Type::kText:
       if (formula || array_part) {
-        c.append_attribute("t").set_value("str");
-        c.append_child("v").text().set(EscapeCellText(value.text()).c_str());
+        type = "str";
+        v = EscapeCellText(value.text());
       } else {
-        c.append_attribute("t").set_value("s");
+        type = "s";
         const auto rich = layout.rich_text.find(key);
         const bool runs = rich != layout.rich_text.end() && rich->second->text == value.text();
-        c.append_child("v").text().set(runs ? source.strings.Index(*rich->second)
-                                            : source.strings.Index(value.text()));
+        v = std::to_string(runs ? source.strings.Index(*rich->second)
+                                : source.strings.Index(value.text()));
       }
       break;
     case Value::Type::kBoolean:
-      c.append_attribute("t").set_value("b");
-      c.append_child("v").text().set(value.boolean() ? "1" : "0");
+      type = "b";
+      v = value.boolean() ? "1" : "0";
       break;
     case Value::Type::kError:
-      c.append_attribute("t").set_value("e");
-      c.append_child("v").text().set(std::string(ErrorText(value.error())).c_str());
+      type = "e";
+      v = ErrorText(value.error());
       break;
   }
+  if (!type.empty()) AppendAttribute(out, "t", type);
+  if (!formula && !has_v) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  if (formula) {
+    out += "<f";
+    if (array) {
+      AppendAttribute(out, "t", "array");
+      AppendAttribute(out, "ref", AreaText(*array));
+    }
+    out += '>';
+    AppendEscaped(out, *formula, false);
+    out += "</f>";
+  }
+  if (has_v) AppendElement(out, "v", v);
+  out += "</c>";
 }
 
-// Writes sheetData afresh: the cells row by row, and rows that carry only attributes (a height)
-// in their place. Returns the area the cells span, or nothing when there are none.
-std::optional<Area> WriteSheetData(pugi::xml_node ws, const SheetSource& source) {
+// Writes the cells of sheetData as XML into `out`: the cells row by row, and rows that carry only
+// attributes (a height) in their place. Returns the area the cells span, or nothing when there
+// are none.
+std::optional<Area> WriteSheetData(std::string& out, const SheetSource& source) {
   const SheetLayout& layout = source.layout;
   // Formatted rows add their cell formats to the attributes kept as read.
   std::map<int, std::vector<std::pair<std::string, std::string>>> formatted_rows;
   if (!layout.row_styles.empty()) formatted_rows = RowAttributesToWrite(layout, source.styles);
   const auto& row_attributes = layout.row_styles.empty() ? layout.row_attributes : formatted_rows;
-  pugi::xml_node data = Ensure(ws, "sheetData", kWorksheetOrder);
-  ClearChildren(data);
-  pugi::xml_node row_node;
   int current_row = -1;
+  bool row_has_cells = false;
+  auto close_row = [&] {
+    if (current_row < 0) return;
+    out += row_has_cells ? "</row>" : "/>";
+  };
   auto open_row = [&](int row) {
-    row_node = data.append_child("row");
-    row_node.append_attribute("r").set_value(row + 1);
+    close_row();
+    out += "<row";
+    AppendAttribute(out, "r", std::to_string(row + 1));
     if (auto it = row_attributes.find(row); it != row_attributes.end()) {
-      for (const auto& [name, value] : it->second)
-        row_node.append_attribute(name.c_str()).set_value(value.c_str());
+      for (const auto& [name, value] : it->second) AppendAttribute(out, name, value);
     }
     current_row = row;
+    row_has_cells = false;
   };
   std::optional<Area> used;
   auto row_it = row_attributes.begin();
@@ -280,15 +362,18 @@ std::optional<Area> WriteSheetData(pugi::xml_node ws, const SheetSource& source)
     for (; row_it != row_attributes.end() && row_it->first < at.row; ++row_it)
       if (row_it->first > current_row) open_row(row_it->first);
     if (at.row != current_row) open_row(at.row);
+    if (!row_has_cells) out += '>';
+    row_has_cells = true;
     if (!used) used = Area{kHostSheet, at.row, at.col, at.row, at.col};
     used->row0 = std::min(used->row0, at.row);
     used->row1 = std::max(used->row1, at.row);
     used->col0 = std::min(used->col0, at.col);
     used->col1 = std::max(used->col1, at.col);
-    WriteCell(row_node, source, key);
+    WriteCell(out, source, key);
   }
   for (; row_it != row_attributes.end(); ++row_it)
     if (row_it->first > current_row) open_row(row_it->first);
+  close_row();
   return used;
 }
 
@@ -370,11 +455,24 @@ std::string SheetXml(const ZipParts& package, const SheetSource& source, bool ac
   pugi::xml_document doc;
   LoadSheetPart(doc, package, source.layout);
   pugi::xml_node ws = doc.child("worksheet");
-  WriteDimension(ws, WriteSheetData(ws, source));
+  // The cells are written straight as text and put in place of a marker in sheetData (the parser
+  // drops processing instructions, so the part read holds none).
+  std::string cells;
+  WriteDimension(ws, WriteSheetData(cells, source));
+  pugi::xml_node data = Ensure(ws, "sheetData", kWorksheetOrder);
+  ClearChildren(data);
+  constexpr std::string_view kMarker = "<?cells?>";
+  if (!cells.empty()) data.append_child(pugi::node_pi).set_name("cells");
   WriteColumns(ws, source.layout, source.styles);
   WriteMerges(ws, source.layout);
   WriteSheetView(ws, source.layout, active);
-  return ooxml::PartXml(doc);
+  std::string xml = ooxml::PartXml(doc);
+  if (cells.empty()) return xml;
+  const std::size_t at = xml.find(kMarker);
+  std::string out;
+  out.reserve(xml.size() + cells.size());
+  out.append(xml, 0, at).append(cells).append(xml, at + kMarker.size());
+  return out;
 }
 
 // The layout of a sheet, or null when it has the defaults.
