@@ -7,11 +7,11 @@
 
 #include "generator/document_names.h"
 #include "generator/question_request.h"
+#include "generator/version_recalculation.h"
 #include "office/word/object_model/word.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "program/workbook_password.h"
 
 namespace generator {
 namespace {
@@ -21,46 +21,6 @@ namespace excel = office::excel;
 
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kComponent = "NewDocRecalculator";
-constexpr const char* kAddIn = "corvane";
-constexpr const char* kToolPak = "analysis toolpak";
-constexpr const char* kLoader = "addin_loader.xls";
-constexpr const char* kLoaderMacro = "corv_addin";
-
-// The endings of the members of a set-up family ("mm" is none).
-constexpr std::array<const char*, 13> kSetUpSuffixes = {"am", "bm", "cm", "dm", "em", "fm", "gm",
-                                                        "hm", "im", "jm", "km", "lm", "nm"};
-constexpr std::array<const char*, 8> kErrorTexts = {"#VALUE", "#DIV", "#NUM",  "#NAME",
-                                                    "#N/A",   "#REF", "#NULL", "#RECALCULATE"};
-
-// True when a field's result shows a spreadsheet error.
-bool ShowsError(const std::string& result) {
-  if (result.find('#') == std::string::npos) return false;
-  for (const char* error : kErrorTexts) {
-    if (result.find(error) != std::string::npos) return true;
-  }
-  return false;
-}
-
-// Updates the fields; a LINK field that could not be answered from the workbook fails the step,
-// since its number would be one of another calculation.
-void UpdateFields(word::Fields fields, const std::string& where) {
-  const long failed = fields.Update();
-  if (failed == 0) return;
-  std::string reason;
-  if (!fields.LastUpdateFailures().empty()) reason = fields.LastUpdateFailures().front().reason;
-  throw office::Error(office::err::kCommandFailed, "Field " + std::to_string(failed) + " of " +
-                                                       where + " could not be updated" +
-                                                       (reason.empty() ? "" : ": " + reason));
-}
-
-// The index of the first field of the list, from `from` on, that shows an error.
-std::optional<long> FirstError(const word::Fields& fields, long from = 1) {
-  const long count = fields.Count();
-  for (long k = from; k <= count; ++k) {
-    if (ShowsError(fields.Item(k).Result().Text())) return k;
-  }
-  return std::nullopt;
-}
 
 class Recalculation {
  public:
@@ -74,8 +34,6 @@ class Recalculation {
   void Report(const std::string& caption, std::optional<double> value = std::nullopt) {
     if (progress_) ReportProgress(context_, caption, value);
   }
-  void SetUpAddInsAndWorkbook();
-  [[noreturn]] void EndForMissingLoader();
   // Makes the versions; false when the master has no bookmarks.
   bool MakeVersions();
   void ScanAndRepair(int v);
@@ -108,7 +66,10 @@ void Recalculation::Run() {
   }
   word_.emplace(context_);
   excel_ = context_.start_excel();
-  if (request_.CloseFiles()) SetUpAddInsAndWorkbook();
+  if (request_.CloseFiles()) {
+    open_failure_ = SetUpAddInsAndOpenWorkbook(context_, *excel_, **word_,
+                                               platform::JoinPath(bank_.TestBankDir(), workbook_));
+  }
 
   try {
     excel_->Visible(false);
@@ -121,49 +82,6 @@ void Recalculation::Run() {
   } catch (const std::exception& e) {
     Fail(office::err::kInternalError, e.what());
   }
-}
-
-void Recalculation::SetUpAddInsAndWorkbook() {
-  excel::Application& xl = *excel_;
-  office::ResumeNext resume;
-  resume([&] { (void)xl.AddIns().Item(kAddIn); });
-  if (resume.LastErrorNumber() != 0) {
-    office::ResumeNext loader;
-    const std::string path = platform::JoinPath(context_.sAppDataDir, kLoader);
-    loader([&] { xl.Workbooks().Open(path); });
-    loader([&] { xl.Run(kLoaderMacro); });
-    loader([&] { xl.Workbooks().Item(path).Close(false); });
-    if (loader.LastErrorNumber() != 0) EndForMissingLoader();
-  }
-  resume([&] { xl.AddIns().Item(kToolPak).Installed(false); });
-  resume([&] { xl.AddIns().Item(kAddIn).Installed(false); });
-  try {
-    xl.Workbooks().Open(
-        platform::JoinPath(bank_.TestBankDir(), workbook_),
-        {.UpdateLinks = 0, .Password = program::WorkbookPassword(context_.sAppDataDir)});
-  } catch (const office::Error& e) {
-    open_failure_ = e;
-  }
-  resume([&] {
-    excel::AddIn add_in = xl.AddIns().Item(kAddIn);
-    if (!add_in.Installed()) add_in.Installed(true);
-  });
-  resume([&] {
-    excel::AddIn tool_pak = xl.AddIns().Item(kToolPak);
-    if (!tool_pak.Installed()) tool_pak.Installed(true);
-  });
-}
-
-void Recalculation::EndForMissingLoader() {
-  ui::MsgBox(context_.host, "Cannot find required file corvane.xla", ui::vbOKOnly,
-             "Quit Corvane, then start Excel and open the file " +
-                 platform::JoinPath(context_.sAppDataDir, kLoader) + " and then restart Corvane!");
-  office::ResumeNext resume;
-  resume([&] { excel_->Quit(); });
-  if (context_.show_word) resume([&] { context_.show_word(**word_); });
-  context_.frmPercentage->Hide();
-  context_.frmBackground->Hide();
-  context_.host.EndNow();
 }
 
 bool Recalculation::MakeVersions() {

@@ -11,27 +11,27 @@
 #include <set>
 #include <vector>
 
+#include "generator/version_recalculation.h"
 #include "office/word/object_model/word.h"
 #include "packaging/memory_relief.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "program/workbook_password.h"
 
 namespace packaging {
 namespace {
 
 namespace word = office::word;
 namespace excel = office::excel;
+using generator::FirstError;
+using generator::kSetUpSuffixes;
 using generator::QuestionRequest;
 using generator::RequestContext;
+using generator::SetUpAddInsAndOpenWorkbook;
+using generator::UpdateFields;
 
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kComponent = "WebCTmaker";
-constexpr const char* kAddIn = "corvane";
-constexpr const char* kToolPak = "analysis toolpak";
-constexpr const char* kLoader = "addin_loader.xls";
-constexpr const char* kLoaderMacro = "corv_addin";
 constexpr const char* kParameters = "Parameters";
 constexpr const char* kSetUpSentence = "The following set-up pertains to the next few questions";
 constexpr const char* kSheetMarker = "xlAddress";
@@ -39,11 +39,6 @@ constexpr const char* kAlternatesMessage =
     "The number of alternates must be a whole number from 1 to 100.";
 
 constexpr std::array<const char*, 4> kChoiceLabels = {"b.", "c.", "d.", "e."};
-constexpr std::array<const char*, 13> kSetUpSuffixes = {"am", "bm", "cm", "dm", "em", "fm", "gm",
-                                                        "hm", "im", "jm", "km", "lm", "nm"};
-constexpr std::array<const char*, 8> kErrorTexts = {"#VALUE", "#DIV", "#NUM",  "#NAME",
-                                                    "#N/A",   "#REF", "#NULL", "#RECALCULATE"};
-
 struct Spelling {
   const char* character;
   const char* replacement;
@@ -64,31 +59,6 @@ constexpr std::array<Spelling, 14> kSpellings = {{
     {"\u0394", "delta"},
     {"\u00D7", "x"},
 }};
-
-bool ShowsError(const std::string& result) {
-  if (result.find('#') == std::string::npos) return false;
-  return std::ranges::any_of(kErrorTexts,
-                             [&](const char* e) { return result.find(e) != std::string::npos; });
-}
-
-std::optional<long> FirstError(const word::Fields& fields, long from) {
-  const long count = fields.Count();
-  for (long k = from; k <= count; ++k) {
-    if (ShowsError(fields.Item(k).Result().Text())) return k;
-  }
-  return std::nullopt;
-}
-
-// A LINK field that the workbook could not answer would keep another alternate's number.
-void UpdateFields(word::Fields fields, const std::string& where) {
-  const long failed = fields.Update();
-  if (failed == 0) return;
-  std::string reason;
-  if (!fields.LastUpdateFailures().empty()) reason = fields.LastUpdateFailures().front().reason;
-  throw office::Error(office::err::kCommandFailed, "Field " + std::to_string(failed) + " of " +
-                                                       where + " could not be updated" +
-                                                       (reason.empty() ? "" : ": " + reason));
-}
 
 // The search settings every search of the maker starts from: forward, nothing matched but text.
 word::FindExecuteArgs Search(const std::string& text, word::FindWrap wrap) {
@@ -159,7 +129,6 @@ class Maker {
   void ReadSheets();
 
   void StartExcel();
-  [[noreturn]] void EndForMissingLoader();
   void Recalculate();
   // Makes every alternate; false when the master holds no question.
   bool MakeAlternates();
@@ -364,47 +333,11 @@ void Maker::StartExcel() {
   excel_ = context_.start_excel();
   if (!request_.CloseFiles()) return;
   excel::Application& xl = *excel_;
+  open_failure_ = SetUpAddInsAndOpenWorkbook(context_, xl, App(),
+                                             platform::JoinPath(bank_.TestBankDir(), workbook_));
   office::ResumeNext resume;
-  resume([&] { (void)xl.AddIns().Item(kAddIn); });
-  if (resume.LastErrorNumber() != 0) {
-    office::ResumeNext loader;
-    const std::string path = platform::JoinPath(context_.sAppDataDir, kLoader);
-    loader([&] { xl.Workbooks().Open(path); });
-    loader([&] { xl.Run(kLoaderMacro); });
-    loader([&] { xl.Workbooks().Item(path).Close(false); });
-    if (loader.LastErrorNumber() != 0) EndForMissingLoader();
-  }
-  resume([&] { xl.AddIns().Item(kToolPak).Installed(false); });
-  resume([&] { xl.AddIns().Item(kAddIn).Installed(false); });
-  try {
-    xl.Workbooks().Open(
-        platform::JoinPath(bank_.TestBankDir(), workbook_),
-        {.UpdateLinks = 0, .Password = program::WorkbookPassword(context_.sAppDataDir)});
-  } catch (const office::Error& e) {
-    open_failure_ = e;
-  }
-  resume([&] {
-    excel::AddIn add_in = xl.AddIns().Item(kAddIn);
-    if (!add_in.Installed()) add_in.Installed(true);
-  });
-  resume([&] {
-    excel::AddIn tool_pak = xl.AddIns().Item(kToolPak);
-    if (!tool_pak.Installed()) tool_pak.Installed(true);
-  });
   resume([&] { xl.ActiveWorkbook().Sheets().Item(kParameters).Visible(true); });
   if (open_failure_) throw *open_failure_;
-}
-
-void Maker::EndForMissingLoader() {
-  ui::MsgBox(context_.host, "Cannot find required file corvane.xla", ui::vbOKOnly,
-             "Quit Corvane, then start Excel and open the file " +
-                 platform::JoinPath(context_.sAppDataDir, kLoader) + " and then restart Corvane!");
-  office::ResumeNext resume;
-  resume([&] { excel_->Quit(); });
-  if (context_.show_word) resume([&] { context_.show_word(App()); });
-  context_.frmPercentage->Hide();
-  context_.frmBackground->Hide();
-  context_.host.EndNow();
 }
 
 void Maker::Recalculate() {
