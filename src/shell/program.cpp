@@ -5,10 +5,10 @@
 #include "platform/paths.h"
 #include "program/excel_setup.h"
 #include "shell/frm_advanced.h"
+#include "shell/frm_choose_dir.h"
 #include "shell/frm_choose_method.h"
 #include "shell/frm_format.h"
 #include "shell/frm_header.h"
-#include "shell/frm_choose_dir.h"
 #include "shell/frm_main.h"
 #include "shell/frm_maintenance.h"
 #include "shell/frm_old_recalc.h"
@@ -55,6 +55,10 @@ void Program::SetProgramFolders(const std::string& documents_folder) {
   sMyDocuments = documents_folder;
   sAppDataDir = platform::JoinPath(sMyDocuments, "Corvane");
   sDefaultDocDir = platform::JoinPath(sAppDataDir, "UserDocuments");
+}
+
+std::string Program::TemplateFolder() const {
+  return platform::JoinPath(sAppDataDir, "Rostellan");
 }
 
 std::string Program::PicturePath() const {

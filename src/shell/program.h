@@ -93,6 +93,10 @@ class Program {
 
   // The one Word instance, from start-up to Exit; null before and after.
   std::unique_ptr<office::word::Application> wdApp;
+  // The running course operation's spreadsheet instance; null between course operations.
+  std::unique_ptr<office::excel::Application> xlApp;
+  // The course operations' progress step counter.
+  int nProgressTick = 0;
 
   // Sets the program folders from the user's documents folder: the data folder is its subfolder
   // Corvane, the user documents folder the data folder's subfolder UserDocuments.
@@ -103,6 +107,8 @@ class Program {
   // The data folder's last-title file and titles file.
   std::string LastTitleFilePath() const;
   std::string TitlesFilePath() const;
+  // The data folder's subfolder of course templates.
+  std::string TemplateFolder() const;
 
   // A new Word instance with the program's print service, link source, save prompts and shared
   // clipboard installed.

@@ -17,6 +17,8 @@ class CommandButton : public Control {
   void SetDefault(bool is_default) { Assign(default_, is_default); }
   bool Cancel() const { return cancel_; }
   void SetCancel(bool is_cancel) { Assign(cancel_, is_cancel); }
+  bool FontBold() const { return font_bold_; }
+  void SetFontBold(bool bold) { Assign(font_bold_, bold); }
 
   void OnClick(Handler handler) { on_click_ = std::move(handler); }
   // Presses the button: raises Click.
@@ -26,6 +28,7 @@ class CommandButton : public Control {
   std::string caption_;
   bool default_ = false;
   bool cancel_ = false;
+  bool font_bold_ = false;
   Handler on_click_;
 };
 

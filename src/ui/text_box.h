@@ -1,7 +1,10 @@
 // ui::TextBox: a text field, single or multi-line. Setting a different text raises Change.
 #pragma once
 
+#include <optional>
+
 #include "ui/control.h"
+#include "ui/label.h"
 
 namespace ui {
 
@@ -20,6 +23,11 @@ class TextBox : public Control {
   // A locked text box shows its text but takes no typing.
   bool Locked() const { return locked_; }
   void SetLocked(bool locked) { Assign(locked_, locked); }
+  Alignment TextAlignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment) { Assign(alignment_, alignment); }
+  // The field's background; unset: the desktop's.
+  std::optional<Color> BackColor() const { return back_color_; }
+  void SetBackColor(Color color) { Assign(back_color_, std::optional<Color>(color)); }
 
   void OnChange(Handler handler) { on_change_ = std::move(handler); }
 
@@ -27,6 +35,8 @@ class TextBox : public Control {
   std::string text_;
   bool multi_line_ = false;
   bool locked_ = false;
+  Alignment alignment_ = Alignment::kLeft;
+  std::optional<Color> back_color_;
   Handler on_change_;
 };
 

@@ -86,6 +86,24 @@ class View : public ControlView {
   bool detached_ = false;
 };
 
+Qt::Alignment Horizontal(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::kCenter:
+      return Qt::AlignHCenter;
+    case Alignment::kRight:
+      return Qt::AlignRight;
+    case Alignment::kLeft:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+void SetBold(QWidget& widget, bool bold) {
+  QFont font = widget.font();
+  font.setBold(bold);
+  widget.setFont(font);
+}
+
 class LabelView : public View<Label, QLabel> {
  public:
   using View::View;
@@ -101,10 +119,7 @@ class LabelView : public View<Label, QLabel> {
       palette.setColor(QPalette::WindowText, ToQColor(*model_.ForeColor()));
       widget_->setPalette(palette);
     }
-    const Qt::Alignment horizontal = model_.TextAlignment() == Alignment::kCenter ? Qt::AlignHCenter
-                                     : model_.TextAlignment() == Alignment::kRight ? Qt::AlignRight
-                                                                                   : Qt::AlignLeft;
-    widget_->setAlignment(horizontal | Qt::AlignVCenter);
+    widget_->setAlignment(Horizontal(model_.TextAlignment()) | Qt::AlignVCenter);
   }
 };
 
@@ -117,6 +132,7 @@ class ButtonView : public View<CommandButton, QPushButton> {
     widget_->setText(Q(model_.Caption()));
     widget_->setDefault(model_.Default());
     widget_->setAutoDefault(model_.Default());
+    SetBold(*widget_, model_.FontBold());
   }
 };
 
@@ -129,6 +145,12 @@ class LineEditView : public View<TextBox, QLineEdit> {
   void UpdateOwn() override {
     if (widget_->text() != Q(model_.Text())) widget_->setText(Q(model_.Text()));
     widget_->setReadOnly(model_.Locked());
+    widget_->setAlignment(Horizontal(model_.TextAlignment()) | Qt::AlignVCenter);
+    if (model_.BackColor()) {
+      QPalette palette = widget_->palette();
+      palette.setColor(QPalette::Base, ToQColor(*model_.BackColor()));
+      widget_->setPalette(palette);
+    }
   }
 };
 

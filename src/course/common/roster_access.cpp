@@ -1,0 +1,69 @@
+#include "course/common/roster_access.h"
+
+#include "office/excel/object_model/names.h"
+#include "office/excel/object_model/workbooks.h"
+#include "platform/paths.h"
+
+namespace course {
+
+namespace {
+constexpr std::string_view kFieldSeparator = "/\\";
+constexpr int kCalculationManual = -4135;
+}  // namespace
+
+std::string RosterName(std::string_view course_number, std::string_view term) {
+  std::string compact(term);
+  if (const auto blank = compact.find(' '); blank != std::string::npos) compact.erase(blank, 1);
+  return "roster-" + std::string(course_number) + "-" + compact + ".xls";
+}
+
+office::excel::Workbook OpenRoster(office::excel::Application& excel,
+                                   const std::string& grades_folder, const std::string& roster) {
+  office::excel::OpenOptions options;
+  options.UpdateLinks = 0;
+  auto workbook = excel.Workbooks().Open(platform::JoinPath(grades_folder, roster), options);
+  excel.Calculation(kCalculationManual);
+  return workbook;
+}
+
+office::excel::Range StudentNumbers(const office::excel::Workbook& roster) {
+  return roster.Names().Item("student_number").RefersToRange();
+}
+
+std::vector<std::string> ReadExamKeyRecords(const office::excel::Workbook& roster) {
+  std::vector<std::string> records;
+  const auto anchor = roster.Names().Item("ExamKey").RefersToRange();
+  for (int below = 1;; ++below) {
+    const auto cell = anchor.Offset(below, 0);
+    std::string text = cell.Text();
+    if (text.empty()) break;
+    records.push_back(std::move(text));
+  }
+  return records;
+}
+
+std::optional<std::size_t> FindExamKeyRecord(const std::vector<std::string>& records,
+                                             std::string_view exam, std::string_view version) {
+  const std::string prefix = "ex" + std::string(exam);
+  const std::string version_mark = "Ver" + std::string(version);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string_view record = records[i];
+    if (record.substr(0, 3) != prefix) continue;
+    if (!version.empty() && record.find(version_mark) == std::string_view::npos) continue;
+    return i;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> ExamKeyFields(std::string_view record) {
+  std::vector<std::string> fields;
+  for (;;) {
+    const auto at = record.find(kFieldSeparator);
+    fields.emplace_back(record.substr(0, at));
+    if (at == std::string_view::npos) break;
+    record.remove_prefix(at + kFieldSeparator.size());
+  }
+  return fields;
+}
+
+}  // namespace course

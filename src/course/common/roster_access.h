@@ -1,0 +1,41 @@
+// The roster workbook as every course operation reaches it: its file name, opening it, its
+// student rows (the cells of the name "student_number", one per student) and the exam-key
+// records listed below the cell "ExamKey".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/range.h"
+#include "office/excel/object_model/workbook.h"
+
+namespace course {
+
+// "roster-" + course number + "-" + term with its first blank removed + ".xls":
+// ("Mk215", "Spring 2010") gives "roster-Mk215-Spring2010.xls".
+std::string RosterName(std::string_view course_number, std::string_view term);
+
+// Opens the roster (the grades folder joined with its name) without following links and puts the
+// instance's calculation on manual. Throws what Workbooks.Open throws.
+office::excel::Workbook OpenRoster(office::excel::Application& excel,
+                                   const std::string& grades_folder, const std::string& roster);
+
+// The roster's student-number cells, top to bottom: the range the name "student_number" refers
+// to. Throws office::Error 1004 when the workbook has no such name.
+office::excel::Range StudentNumbers(const office::excel::Workbook& roster);
+
+// The texts of the cells below "ExamKey", from the first one down to the first empty cell.
+std::vector<std::string> ReadExamKeyRecords(const office::excel::Workbook& roster);
+
+// The first (lowest-numbered) record of the exam and version: it begins with "ex" + exam (letter
+// case counts) and holds "Ver" + version. An empty version matches any record of the exam.
+std::optional<std::size_t> FindExamKeyRecord(const std::vector<std::string>& records,
+                                             std::string_view exam, std::string_view version);
+
+// A record's fields, split at "/\".
+std::vector<std::string> ExamKeyFields(std::string_view record);
+
+}  // namespace course

@@ -1,0 +1,59 @@
+// The roster's access: its file name from course number and term, its student rows, and the
+// exam-key records (the lowest match wins, letter case counts, a gap ends the list).
+#include "course/common/roster_access.h"
+
+#include <gtest/gtest.h>
+
+#include "office/excel/object_model/names.h"
+#include "office/excel/object_model/workbooks.h"
+#include "support/temp_dir.h"
+
+namespace course {
+namespace {
+
+using corvane::testing::TempDir;
+using office::excel::Application;
+using office::excel::Value;
+
+TEST(RosterAccess, NameDropsOnlyTheTermsFirstBlank) {
+  EXPECT_EQ(RosterName("Mk215", "Spring 2010"), "roster-Mk215-Spring2010.xls");
+  EXPECT_EQ(RosterName("Mk215", "Fall Term 2011"), "roster-Mk215-FallTerm 2011.xls");
+  EXPECT_EQ(RosterName("Mk215", "Summer"), "roster-Mk215-Summer.xls");
+}
+
+TEST(RosterAccess, OpensTheRosterWithManualCalculationAndWalksItsStudentsAndRecords) {
+  TempDir dir;
+  {
+    Application excel;
+    auto book = excel.Workbooks().Add();
+    excel.Range("E8").Value(Value::Text("1001"));
+    excel.Range("E9").Value(Value::Text("1002"));
+    book.Names().Add("student_number", "=Sheet1!$E$8:$E$9");
+    book.Names().Add("ExamKey", "=Sheet1!$F$20");
+    const char* records[] = {"ex1_Ver1/\\a/\\b", "EX2_Ver1/\\x", "ex2_Ver3/\\first",
+                             "ex2_Ver3/\\second"};
+    int row = 21;
+    for (const char* record : records)
+      excel.Range("F" + std::to_string(row++)).Value(Value::Text(record));
+    excel.Range("F26").Value(Value::Text("ex4_Ver1/\\after the gap"));
+    book.SaveAs(dir.File("roster-Mk215-Spring2010.xls"));
+  }
+  Application excel;
+  const auto roster = OpenRoster(excel, dir.Path(), "roster-Mk215-Spring2010.xls");
+  EXPECT_EQ(excel.Calculation(), -4135);
+  const auto numbers = StudentNumbers(roster);
+  ASSERT_EQ(numbers.Count(), 2);
+  EXPECT_EQ(numbers.Cells(2, 1).Text(), "1002");
+
+  const auto records = ReadExamKeyRecords(roster);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(FindExamKeyRecord(records, "1", "1"), 0u);
+  EXPECT_EQ(FindExamKeyRecord(records, "2", "3"), 2u);            // the lower of two
+  EXPECT_EQ(FindExamKeyRecord(records, "2", "1"), std::nullopt);  // "EX2" is not exam 2
+  EXPECT_EQ(FindExamKeyRecord(records, "4", "1"), std::nullopt);  // below the gap
+  EXPECT_EQ(ExamKeyFields(records[2]), (std::vector<std::string>{"ex2_Ver3", "first"}));
+  EXPECT_EQ(ExamKeyFields("single"), std::vector<std::string>{"single"});
+}
+
+}  // namespace
+}  // namespace course
