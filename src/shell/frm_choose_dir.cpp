@@ -1,9 +1,12 @@
 #include "shell/frm_choose_dir.h"
 
+#include "shell/course_context.h"
+
 #include <filesystem>
 
 #include "course/settings/load_course_settings.h"
 #include "platform/paths.h"
+#include "shell/course_context.h"
 #include "shell/frm_main.h"
 #include "shell/frm_old_recalc.h"
 #include "shell/program.h"
@@ -41,12 +44,7 @@ void frmChooseDir::chkUseRSdocdir_Click() {
   if (chkUseRSdocdir.Value() == ui::vbUnchecked) return;
   if (std::filesystem::exists(
           platform::JoinPath(program_.sUserDocDir, course::kCourseSettingsFile))) {
-    course::LoadCourseSettings(course::CourseContext{
-        .host = program_.host,
-        .course = program_.course,
-        .sUserDocDir = program_.sUserDocDir,
-        .show_main_menu = [this] { program_.frmMain->Show(); },
-    });
+    course::LoadCourseSettings(CourseContextOf(program_));
     ShowDocumentsFolder();
     return;
   }

@@ -4,27 +4,15 @@
 // keys, whose values hold a drive colon), a "%" count line and the numbered label lines.
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "course/settings/course_state.h"
-#include "ui/host.h"
+#include "course/settings/course_context.h"
 
 namespace course {
 
 // The course settings file's name; the file lies in the grades folder, and a default copy in the
 // user documents folder.
 inline constexpr const char* kCourseSettingsFile = "Rostellan01.ini";
-
-// What the course side works on of the program it runs in.
-struct CourseContext {
-  ui::Host& host;
-  CourseState& course;
-  // The documents folder, shared with the document side; a settings file's DIRDOCS replaces it.
-  std::string& sUserDocDir;
-  // Shows the main menu (modeless).
-  std::function<void()> show_main_menu;
-};
 
 // Loads the settings file of the grades folder (the documents folder while no grades folder was
 // set). Each key read replaces its value; keys the file lacks keep theirs. Reports rather than

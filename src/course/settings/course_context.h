@@ -1,0 +1,41 @@
+// course::CourseContext: what the course side uses of the program it runs in, handed in by the
+// program so that the course operations know nothing of the shell that holds them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "course/settings/course_state.h"
+#include "office/excel/object_model/application.h"
+#include "ui/form_slot.h"
+#include "ui/host.h"
+#include "ui/shared_windows.h"
+
+namespace course {
+
+struct CourseContext {
+  ui::Host& host;
+  CourseState& course;
+  // The documents folder, shared with the document side; a settings file's DIRDOCS replaces it.
+  std::string& sUserDocDir;
+  // Shows the main menu (modeless).
+  std::function<void()> show_main_menu;
+
+  // What the course operations use beyond loading the settings; a caller that only loads the
+  // settings leaves these unset. The pointers refer to the program's state and never own it.
+  // The user's default documents folder, which holds the default copy of the settings file.
+  std::string sDefaultDocDir = {};
+  // The data folder's folder of course templates.
+  std::string template_folder = {};
+  ui::FormSlot<ui::frmPercentage>* frmPercentage = nullptr;
+  // The running course operation's spreadsheet instance (null between operations).
+  std::unique_ptr<office::excel::Application>* xlApp = nullptr;
+  int* nProgressTick = nullptr;
+  // A new, invisible spreadsheet application set up for the data folder.
+  std::function<std::unique_ptr<office::excel::Application>()> start_excel = {};
+  // Opens a file with the desktop's program for it (copies shown to the teacher).
+  std::function<bool(const std::string& path)> launcher = {};
+};
+
+}  // namespace course
