@@ -2,6 +2,7 @@
 // program so that the course operations know nothing of the shell that holds them.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ struct CourseContext {
   std::function<std::unique_ptr<office::excel::Application>()> start_excel = {};
   // Opens a file with the desktop's program for it (copies shown to the teacher).
   std::function<bool(const std::string& path)> launcher = {};
+  // The program's clock (dates in course texts and the course log).
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
 
 }  // namespace course

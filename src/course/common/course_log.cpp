@@ -1,0 +1,31 @@
+#include "course/common/course_log.h"
+
+#include "platform/paths.h"
+#include "platform/text_file.h"
+
+namespace course {
+
+std::string ShortDate(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+         std::to_string(local.tm_year + 1900);
+}
+
+std::string CourseLog::LogPath(const std::string& grades_folder) {
+  return platform::JoinPath(grades_folder, kCourseLogFile);
+}
+
+void CourseLog::Title(const std::string& title) const {
+  Line(ShortDate(now_) + title);
+}
+
+void CourseLog::Exception(const std::string& text) const {
+  Line(std::string(10, ' ') + text);
+}
+
+void CourseLog::Line(const std::string& text) const {
+  platform::AppendTextLines(path_, {text});
+}
+
+}  // namespace course
