@@ -22,6 +22,9 @@ struct CourseContext {
   std::string& sUserDocDir;
   // Shows the main menu (modeless).
   std::function<void()> show_main_menu;
+  // Show the course menu and the course's transfer window (modeless); unset: nothing is shown.
+  std::function<void()> show_course_menu = {};
+  std::function<void()> show_transfer_window = {};
 
   // What the course operations use beyond loading the settings; a caller that only loads the
   // settings leaves these unset. The pointers refer to the program's state and never own it.
