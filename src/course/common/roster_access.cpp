@@ -46,13 +46,14 @@ std::optional<std::size_t> FindExamKeyRecord(const std::vector<std::string>& rec
                                              std::string_view exam, std::string_view version) {
   const std::string prefix = "ex" + std::string(exam);
   const std::string version_mark = "Ver" + std::string(version);
+  std::optional<std::size_t> found;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::string_view record = records[i];
     if (record.substr(0, 3) != prefix) continue;
     if (!version.empty() && record.find(version_mark) == std::string_view::npos) continue;
-    return i;
+    found = i;
   }
-  return std::nullopt;
+  return found;
 }
 
 std::vector<std::string> ExamKeyFields(std::string_view record) {

@@ -30,8 +30,9 @@ office::excel::Range StudentNumbers(const office::excel::Workbook& roster);
 // The texts of the cells below "ExamKey", from the first one down to the first empty cell.
 std::vector<std::string> ReadExamKeyRecords(const office::excel::Workbook& roster);
 
-// The first (lowest-numbered) record of the exam and version: it begins with "ex" + exam (letter
-// case counts) and holds "Ver" + version. An empty version matches any record of the exam.
+// The record of the exam and version lowest in the list, which is the newest (records are only
+// appended): it begins with "ex" + exam (letter case counts) and holds "Ver" + version. An empty
+// version matches any record of the exam.
 std::optional<std::size_t> FindExamKeyRecord(const std::vector<std::string>& records,
                                              std::string_view exam, std::string_view version);
 

@@ -1,5 +1,5 @@
 // The roster's access: its file name from course number and term, its student rows, and the
-// exam-key records (the lowest match wins, letter case counts, a gap ends the list).
+// exam-key records (the lowest, newest match wins, letter case counts, a gap ends the list).
 #include "course/common/roster_access.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +48,10 @@ TEST(RosterAccess, OpensTheRosterWithManualCalculationAndWalksItsStudentsAndReco
   const auto records = ReadExamKeyRecords(roster);
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(FindExamKeyRecord(records, "1", "1"), 0u);
-  EXPECT_EQ(FindExamKeyRecord(records, "2", "3"), 2u);            // the lower of two
+  EXPECT_EQ(FindExamKeyRecord(records, "2", "3"), 3u);            // the lower, newer of two
   EXPECT_EQ(FindExamKeyRecord(records, "2", "1"), std::nullopt);  // "EX2" is not exam 2
   EXPECT_EQ(FindExamKeyRecord(records, "4", "1"), std::nullopt);  // below the gap
-  EXPECT_EQ(ExamKeyFields(records[2]), (std::vector<std::string>{"ex2_Ver3", "first"}));
+  EXPECT_EQ(ExamKeyFields(records[3]), (std::vector<std::string>{"ex2_Ver3", "second"}));
   EXPECT_EQ(ExamKeyFields("single"), std::vector<std::string>{"single"});
 }
 
