@@ -20,6 +20,8 @@ course::CourseContext CourseContextOf(Program& program) {
           [&program](const std::string& path) {
             return program.launcher && program.launcher(path);
           },
+      // The exam stacks.
+      .word_global = [&program] { return program.wdApp.get(); },
   };
 }
 

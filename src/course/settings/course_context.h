@@ -13,6 +13,10 @@
 #include "ui/host.h"
 #include "ui/shared_windows.h"
 
+namespace office::word {
+class Application;
+}
+
 namespace course {
 
 struct CourseContext {
@@ -42,6 +46,10 @@ struct CourseContext {
   std::function<bool(const std::string& path)> launcher = {};
   // The program's clock (dates in course texts and the course log).
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+
+  // The exam stacks. The program's running Word instance (null when none runs), in which the
+  // stacks are made; the course side never starts or quits it.
+  std::function<office::word::Application*()> word_global = {};
 };
 
 }  // namespace course
