@@ -42,6 +42,9 @@ struct CourseContext {
   std::function<bool(const std::string& path)> launcher = {};
   // The program's clock (dates in course texts and the course log).
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+
+  // The scan-sheet import: hides the transfer window while it runs (unset: nothing is hidden).
+  std::function<void()> hide_transfer_window = {};
 };
 
 }  // namespace course
