@@ -115,6 +115,7 @@ class ScanImportTest : public ::testing::Test {
                      .launcher =
                          [this](const std::string& path) {
                            launched_.push_back(path);
+                           if (launch_) launch_(path);
                            return true;
                          },
                      .clock = [] { return kNow; },
@@ -170,6 +171,7 @@ class ScanImportTest : public ::testing::Test {
   int tick_ = 0;
   std::vector<std::string> ends_;
   std::vector<std::string> launched_;
+  std::function<void(const std::string&)> launch_;
 };
 
 const std::vector<std::string> kKeyCodes = {"15", "26", "37", "48"};
@@ -637,6 +639,26 @@ TEST_F(ScanImportTest, ATemplateIsNeverWrittenAndAnAnalyzerIsReplacedOnlyWhenCon
   Run("1");
   EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_FALSE(fs::exists(analyzer));
+}
+
+TEST_F(ScanImportTest, AFailedFinalSaveIsReportedInsteadOfTheEndBoxes) {
+  Scan("ex3.sdf", {ScanLine("KEY", "", "15", "123"), ScanLine("KEY", "", "26", "123"),
+                   ScanLine("KEY", "", "37", "123"), ScanLine("KEY", "", "48", "123"),
+                   ScanLine("A", "00000001", "1", "123")});
+  const std::string analyzer = grades_ + "/exam3_Fall 2026.xls";
+  ExpectKeysFirst("ex3.sdf", "3");
+  ExpectNoWeights();
+  host_.ExpectMsgBox(ui::vbYes, "view the raw data");
+  host_.ExpectMsgBox(ui::vbOK, "DON'T click OK");
+  host_.ExpectMsgBox(ui::vbOK, "The scored Exam Analyzer could not be saved as " + analyzer);
+  // While the teacher looks at it, the analyzer's place is taken by a folder.
+  launch_ = [&](const std::string&) {
+    fs::remove(analyzer);
+    fs::create_directories(analyzer + "/in the way");
+  };
+  Run("3");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_TRUE(fs::is_directory(analyzer));
 }
 
 }  // namespace
