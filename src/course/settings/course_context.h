@@ -50,6 +50,9 @@ struct CourseContext {
   // The exam stacks. The program's running Word instance (null when none runs), in which the
   // stacks are made; the course side never starts or quits it.
   std::function<office::word::Application*()> word_global = {};
+
+  // The scan-sheet import: hides the transfer window while it runs (unset: nothing is hidden).
+  std::function<void()> hide_transfer_window = {};
 };
 
 }  // namespace course

@@ -1,0 +1,665 @@
+// The scan-sheet import run through a scripted teacher on a grades folder made in code: keys
+// first or from the library's exam-key records, the number of keys and questions, the exam-4
+// protocols, the weights, the course log, the endings, and the analyzer's scores checked
+// against a count made here.
+#include "course/exams/scan_import/scan_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "course/common/course_log.h"
+#include "course/common/roster_access.h"
+#include "course_template_analyzer.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/names.h"
+#include "platform/text_file.h"
+#include "support/temp_dir.h"
+#include "ui/testing/scripted_host.h"
+
+namespace course {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::testing::TempDir;
+using office::excel::Application;
+using office::excel::Value;
+using office::excel::Workbook;
+using ui::testing::ScriptedHost;
+
+constexpr const char* kRoster = "roster-Mk215-Fall2026.xls";
+constexpr std::time_t kNow = 1'800'000'000;
+
+std::string Pad(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// One scan line: name 1-14, screen name 15-20 and 35-36, number 21-28, version 37-38, answers
+// from 46.
+std::string ScanLine(const std::string& name, const std::string& number, const std::string& version,
+                     const std::string& answers) {
+  return Pad(name, 14) + "scrnam" + Pad(number, 8) + std::string(6, ' ') + "xy" + Pad(version, 2) +
+         std::string(7, ' ') + answers;
+}
+
+// The answers of a sheet: digits 1 to 5, a pattern of the seed.
+std::string Answers(int seed, int questions) {
+  std::string answers;
+  for (int q = 0; q < questions; ++q) answers += char('1' + (seed * 7 + q * 3 + seed / 5) % 5);
+  return answers;
+}
+
+// The points of answers against a key.
+double Score(const std::string& answers, const std::string& key, const std::vector<double>& w) {
+  double points = 0;
+  for (std::size_t q = 0; q < w.size(); ++q) {
+    if (q < answers.size() && answers[q] == key[q]) points += w[q];
+  }
+  return points;
+}
+
+class ScanImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(grades_);
+    fs::create_directories(templates_);
+    tools::BuildAnalyzerTemplate(templates_ + "/master_analyzer.xls");
+    tools::BuildAnalyzer6Template(templates_ + "/master_analyzer6.xls");
+    Settings("pExam+eBonus+eQuiz");
+    Roster({});
+    state_.sDirGrades = grades_ + "/";
+  }
+
+  void Settings(const std::string& roster_type) {
+    platform::WriteTextLines(
+        grades_ + "/Rostellan01.ini",
+        {std::string("ROSTER:") + kRoster, "ROSTERTYPE:" + roster_type, "TERM:Fall 2026",
+         "COURSE#:Mk215-Fall 2026", "COURSE:Mk215 Finance", "DIRGRADES::" + grades_ + "/",
+         "DIRDOCS::" + grades_ + "/", "%1", "1:Courier"});
+  }
+
+  // A roster with two students and these exam-key records below ExamKey.
+  void Roster(const std::vector<std::string>& records) {
+    Application excel;
+    auto book = excel.Workbooks().Add();
+    excel.Range("E8").Value(Value::Text("00000001"));
+    excel.Range("E9").Value(Value::Text("00000002"));
+    book.Names().Add("student_number", "=Sheet1!$E$8:$E$9");
+    book.Names().Add("ExamKey", "=Sheet1!$F$20");
+    int row = 21;
+    for (const auto& record : records) {
+      excel.Range("F" + std::to_string(row++)).Value(Value::Text(record));
+    }
+    book.SaveAs(grades_ + "/" + kRoster);
+  }
+
+  void Scan(const std::string& name, const std::vector<std::string>& lines) {
+    platform::WriteTextLines(grades_ + "/" + name, lines);
+  }
+
+  void Run(const std::string& exam) {
+    CourseContext cx{.host = host_,
+                     .course = state_,
+                     .sUserDocDir = doc_dir_,
+                     .show_main_menu = [this] { ends_.push_back("main menu"); },
+                     .show_course_menu = [this] { ends_.push_back("course menu"); },
+                     .show_transfer_window = [this] { ends_.push_back("transfer window"); },
+                     .template_folder = templates_,
+                     .frmPercentage = &progress_,
+                     .xlApp = &xl_app_,
+                     .nProgressTick = &tick_,
+                     .start_excel = [] { return std::make_unique<Application>(); },
+                     .launcher =
+                         [this](const std::string& path) {
+                           launched_.push_back(path);
+                           if (launch_) launch_(path);
+                           return true;
+                         },
+                     .clock = [] { return kNow; },
+                     .hide_transfer_window = [this] { ends_.push_back("hide transfer"); }};
+    cmdGetScantrons(cx, exam);
+    EXPECT_EQ(xl_app_, nullptr) << "no Excel is left running";
+  }
+
+  // The analyzer as saved, opened in an instance of the test's own.
+  Workbook Open(const std::string& name) {
+    reader_ = std::make_unique<Application>();
+    return reader_->Workbooks().Open(grades_ + "/" + name);
+  }
+  std::string RawText(Workbook& book, int row, int column) {
+    return book.Sheets().Item("RawData").Cells(row, column).Text();
+  }
+  // Raw points (G) by student number (I), whatever order the sort left.
+  std::map<std::string, Value> PointsByNumber(Workbook& book, int first, int students) {
+    std::map<std::string, Value> points;
+    auto raw = book.Sheets().Item("RawData");
+    for (int r = first; r < first + students; ++r) {
+      points[raw.Cells(r, 9).Text()] = raw.Cells(r, 7).Value();
+    }
+    return points;
+  }
+  std::string Log() { return TempDir::ReadFile(grades_ + "/Report.txt"); }
+
+  // The questions of a run with keys first, up to the weights.
+  void ExpectKeysFirst(const std::string& scan, const std::string& questions) {
+    host_.ExpectMsgBox(ui::vbNo, "Exam answers are input either of 2 ways");
+    host_.ExpectInputBox(scan, "What is the name of the file containing the scanned data?");
+    host_.ExpectInputBox(questions, "How many questions are on the exam?");
+  }
+  void ExpectNoWeights() {
+    host_.ExpectInputBox("", "For the majority of questions");
+    host_.ExpectInputBox("", "If all questions are worth 1 points");
+  }
+  void ExpectEnd() {
+    host_.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
+    host_.ExpectMsgBox(ui::vbCancel, "The test has been scored and is in the file ");
+  }
+
+  TempDir dir_;
+  std::string grades_ = dir_.Path() + "/grades";
+  std::string templates_ = dir_.Path() + "/Rostellan";
+  ScriptedHost host_;
+  CourseState state_;
+  std::string doc_dir_;
+  ui::FormSlot<ui::frmPercentage> progress_{
+      [this] { return std::make_unique<ui::frmPercentage>(host_); }};
+  std::unique_ptr<Application> xl_app_;
+  std::unique_ptr<Application> reader_;
+  int tick_ = 0;
+  std::vector<std::string> ends_;
+  std::vector<std::string> launched_;
+  std::function<void(const std::string&)> launch_;
+};
+
+const std::vector<std::string> kKeyCodes = {"15", "26", "37", "48"};
+
+TEST_F(ScanImportTest, FortyStudentsWithKeysFirstAreScoredWithTheirWeights) {
+  const int q = 10;
+  std::vector<std::string> lines;
+  for (int k = 0; k < 4; ++k)
+    lines.push_back(ScanLine("KEY", "", kKeyCodes[k], Answers(100 + k, q)));
+  std::map<std::string, double> expected;
+  std::vector<std::string> copied;
+  std::vector<double> weights(q, 5);
+  weights[3] = weights[6] = 3;
+  for (int s = 1; s <= 40; ++s) {
+    const int version = 1 + s % 8;
+    const std::string number = "0000" + std::to_string(1000 + s);
+    // Every fifth student copies the key's answers; the others answer by pattern.
+    const int key = (version - 1) % 4;
+    const std::string answers = s % 5 == 0 ? Answers(100 + key, q) : Answers(s, q);
+    lines.push_back(
+        ScanLine("Student " + std::to_string(s), number, std::to_string(version), answers));
+    expected[number] = Score(answers, Answers(100 + key, q), weights);
+    if (s % 5 == 0) copied.push_back(number);
+  }
+  Scan("ex1.sdf", lines);
+  ExpectKeysFirst("ex1.sdf", "10");
+  host_.ExpectInputBox("5", "There are 10 questions on the exam.");
+  host_.ExpectInputBox("3", "If all questions are worth 5 points, then simply click CANCEL.");
+  host_.ExpectInputBox("4  7", "Which question is worth 3 points?");
+  host_.ExpectInputBox("", "Those changes were made.");
+  ExpectEnd();
+  Run("1");
+
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(state_.sAnalyzerFile, "exam1_Fall 2026.xls");
+  auto book = Open("exam1_Fall 2026.xls");
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(RawText(book, 8 + k, 10), kKeyCodes[k]);
+  EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Address(), "$I$12:$I$51");
+  EXPECT_EQ(book.Sheets().Item("Analysis").Range("F5").Value(), Value::Number(46));
+  const auto points = PointsByNumber(book, 12, 40);
+  for (const auto& [number, want] : expected) {
+    SCOPED_TRACE(number);
+    ASSERT_TRUE(points.at(number).IsNumber());
+    EXPECT_EQ(points.at(number).number(), want);
+  }
+  for (const auto& number : copied) {
+    EXPECT_EQ(points.at(number), Value::Number(46)) << "a copy of the key scores the maximum";
+  }
+  // Sorted by key, then raw points, ascending.
+  EXPECT_LE(points.size(), 40u);
+  auto raw = book.Sheets().Item("RawData");
+  for (int r = 12; r < 51; ++r) {
+    const double b = raw.Cells(r, 2).Value().number(), b2 = raw.Cells(r + 1, 2).Value().number();
+    ASSERT_TRUE(b < b2 || (b == b2 && raw.Cells(r, 7).Value().number() <=
+                                          raw.Cells(r + 1, 7).Value().number()));
+  }
+  EXPECT_EQ(Log(), ShortDate(kNow) +
+                       " Execute transfer of raw data from scantrons into test analyzer\r\n"
+                       "          No exceptions reported during transfer from scantrons\r\n");
+}
+
+TEST_F(ScanImportTest, SheetsWithoutAVersionTakeThePreviousOneAndAreLogged) {
+  std::vector<std::string> lines;
+  for (int k = 0; k < 4; ++k) lines.push_back(ScanLine("KEY", "", kKeyCodes[k], Answers(k, 3)));
+  lines.push_back(ScanLine("Blank, Bo", "00000011", " ", Answers(3, 3)));  // takes 48
+  lines.push_back(ScanLine("Two, Tia", "00000012", "2", Answers(1, 3)));
+  lines.push_back(ScanLine("Zero, Zed", "00000013", "0", Answers(1, 3)));  // takes 2
+  lines.push_back(ScanLine("Empty, Em", "00000014", "", "").substr(0, 30));
+  lines.push_back(ScanLine("Five, Fay", "00000015", "5", "111"));
+  lines.push_back(ScanLine("Nine, Nia", "00000016", "9", Answers(2, 3)));
+  Scan("ex1.sdf", lines);
+  ExpectKeysFirst("ex1.sdf", "3");
+  host_.ExpectMsgBox(ui::vbOK, "One or more students did not specify a version code.");
+  ExpectNoWeights();
+  ExpectEnd();
+  Run("1");
+
+  const auto& boxes = host_.Boxes();
+  const auto notice = std::find_if(boxes.begin(), boxes.end(), [](const auto& b) {
+    return b.prompt.starts_with("One or more students");
+  });
+  ASSERT_NE(notice, boxes.end());
+  EXPECT_EQ(notice->prompt,
+            "One or more students did not specify a version code.\r\n\r\nThe version code for "
+            "the previous student was arbitrarily assigned to each of them.\r\n\r\nSee "
+            "Report.txt for specifics.");
+  EXPECT_EQ(notice->title, "Corvane");
+  EXPECT_EQ(Log(), ShortDate(kNow) +
+                       " Execute transfer of raw data from scantrons into test analyzer\r\n"
+                       "          NO VERSION SPECIFIED: Blank, Bo     \r\n"
+                       "          NO VERSION SPECIFIED: Zero, Zed     \r\n");
+
+  auto book = Open("exam1_Fall 2026.xls");
+  std::map<std::string, std::string> versions;
+  for (int r = 12; r < 18; ++r) versions[RawText(book, r, 9)] = RawText(book, r, 10);
+  EXPECT_EQ(versions, (std::map<std::string, std::string>{{"00000011", "48"},
+                                                          {"00000012", "2"},
+                                                          {"00000013", "2"},
+                                                          {"00000014", ""},
+                                                          {"00000015", "5"},
+                                                          {"00000016", "9"}}));
+  const auto points = PointsByNumber(book, 12, 6);
+  EXPECT_EQ(points.at("00000011"), Value::Number(3));  // key 48's own answers
+  EXPECT_EQ(points.at("00000013"), Value::Number(3));
+  EXPECT_EQ(points.at("00000015").number(), Score("111", Answers(0, 3), {1, 1, 1}));
+  EXPECT_TRUE(points.at("00000014").IsError()) << "no version, no score";
+  EXPECT_TRUE(points.at("00000016").IsError()) << "no key for version 9";
+}
+
+TEST_F(ScanImportTest, ThePart2RosterTypeAsksForTheNumberOfKeys) {
+  Settings("pExam+Part2+eBonus+eQuiz");
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 3; ++k) lines.push_back(ScanLine("KEY", "", "1" + std::to_string(k), "123"));
+  for (int s = 1; s <= 3; ++s)
+    lines.push_back(ScanLine("S", "0000000" + std::to_string(s), "2", "123"));
+  Scan("ex4.sdf", lines);
+  for (const char* answer : {"", " 3", "5", "0"}) {
+    SCOPED_TRACE(answer);
+    ends_.clear();
+    host_.ExpectInputBox(answer, "Enter the number of unique keys (max = 4).");
+    Run("4");
+    EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
+  }
+  EXPECT_FALSE(fs::exists(grades_ + "/exam4_Fall 2026.xls"));
+  EXPECT_FALSE(fs::exists(grades_ + "/Report.txt"));
+  EXPECT_EQ(host_.Boxes()[0].title, "How many keys?");
+  EXPECT_EQ(host_.Boxes()[0].default_text, "4");
+
+  // Three keys: the first three records, in the last three key rows; no library question and,
+  // for exam 4, no protocol question.
+  state_.sExamProtocol = "SixKeys";
+  host_.ExpectInputBox("3", "Enter the number of unique keys (max = 4).");
+  host_.ExpectInputBox("ex4.sdf");
+  host_.ExpectInputBox("3", "There are 6 data records");
+  ExpectNoWeights();
+  ExpectEnd();
+  Run("4");
+  EXPECT_EQ(state_.sExamProtocol, "");
+  auto book = Open("exam4_Fall 2026.xls");
+  EXPECT_EQ(RawText(book, 8, 10), "");
+  EXPECT_EQ(RawText(book, 9, 10), "11");
+  EXPECT_EQ(RawText(book, 11, 10), "13");
+  EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Count(), 3);
+  EXPECT_EQ(PointsByNumber(book, 12, 3).at("00000002"), Value::Number(3));
+}
+
+TEST_F(ScanImportTest, TheQuestionCountMustBeANumberOfAtLeastThree) {
+  Scan("ex2.sdf", {ScanLine("KEY", "", "15", "12345"), ScanLine("KEY", "", "26", "12345"),
+                   ScanLine("KEY", "", "37", "12345"), ScanLine("KEY", "", "48", "12345"),
+                   ScanLine("A", "00000001", "1", "12345")});
+  host_.ExpectMsgBox(ui::vbNo);
+  host_.ExpectInputBox("missing.sdf");
+  host_.ExpectMsgBox(ui::vbOK, "The file missing.sdf was not found.  Try again.");
+  host_.ExpectInputBox("ex2.sdf");
+  host_.ExpectInputBox("2",
+                       "There are 5 data records to import from the test center file (ex2.sdf)");
+  host_.ExpectMsgBox(ui::vbOK, "The minimum allowable number of questions is 3.");
+  host_.ExpectInputBox("a word");
+  host_.ExpectMsgBox(ui::vbOK, "The minimum allowable number of questions is 3.");
+  host_.ExpectInputBox("");
+  host_.ExpectMsgBox(ui::vbNo, "Do you want to cancel the analysis?");
+  host_.ExpectInputBox("3");
+  ExpectNoWeights();
+  ExpectEnd();
+  Run("2");
+  EXPECT_EQ(host_.Boxes()[2].title, "Wrong filename...");
+  EXPECT_EQ(host_.Boxes()[1].default_text, "ex2.sdf");
+  auto book = Open("exam2_Fall 2026.xls");
+  EXPECT_EQ(RawText(book, 7, 15), "Q3");
+  EXPECT_EQ(RawText(book, 7, 16), "");
+  // One student: the template's second row, without a key, sorts before it.
+  EXPECT_EQ(RawText(book, 13, 12), "123");
+  EXPECT_EQ(PointsByNumber(book, 12, 2).at("00000001"), Value::Number(3));
+}
+
+TEST_F(ScanImportTest, CancelsEndOnTheCourseMenuWithNothingWritten) {
+  Scan("ex1.sdf", {ScanLine("KEY", "", "15", "123")});
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedHost&)> script;
+  };
+  const Case cases[] = {
+      {"where are the answers", [](ScriptedHost& h) { h.ExpectMsgBox(ui::vbCancel); }},
+      {"no scan file named",
+       [](ScriptedHost& h) {
+         h.ExpectMsgBox(ui::vbNo);
+         h.ExpectInputBox("");
+       }},
+      {"wrong file name cancelled",
+       [](ScriptedHost& h) {
+         h.ExpectMsgBox(ui::vbNo);
+         h.ExpectInputBox("nope.sdf");
+         h.ExpectMsgBox(ui::vbCancel, "was not found");
+       }},
+      {"question count cancelled",
+       [](ScriptedHost& h) {
+         h.ExpectMsgBox(ui::vbNo);
+         h.ExpectInputBox("ex1.sdf");
+         h.ExpectInputBox("");
+         h.ExpectMsgBox(ui::vbYes, "Do you want to cancel the analysis?");
+       }},
+      {"exam 4 protocol cancelled",
+       [](ScriptedHost& h) {
+         h.ExpectMsgBox(ui::vbNo);
+         h.ExpectInputBox("ex1.sdf");
+         h.ExpectInputBox("3");
+         h.ExpectInputBox("", "Exam 4 is a special treatment exam.");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ends_.clear();
+    c.script(host_);
+    Run(std::string(c.what).starts_with("exam 4") ? "4" : "1");
+    EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
+  }
+  EXPECT_FALSE(fs::exists(grades_ + "/Report.txt"));
+  EXPECT_FALSE(fs::exists(grades_ + "/exam1_Fall 2026.xls"));
+  EXPECT_FALSE(fs::exists(grades_ + "/exam4_Fall 2026.xls"));
+}
+
+TEST_F(ScanImportTest, TwentyFiveQuestionsWidenBothSheets) {
+  Scan("ex1.sdf", {ScanLine("KEY", "", "15", Answers(1, 25)), ScanLine("K", "", "26", ""),
+                   ScanLine("K", "", "37", ""), ScanLine("K", "", "48", ""),
+                   ScanLine("A", "00000001", "5", Answers(1, 25)),
+                   ScanLine("B", "00000002", "1", Answers(2, 25))});
+  ExpectKeysFirst("ex1.sdf", "25");
+  host_.ExpectInputBox("2");
+  host_.ExpectInputBox("");
+  ExpectEnd();
+  Run("1");
+  auto book = Open("exam1_Fall 2026.xls");
+  auto raw = book.Sheets().Item("RawData");
+  auto analysis = book.Sheets().Item("Analysis");
+  EXPECT_EQ(raw.Range("M7").Text(), "Q1");
+  EXPECT_EQ(raw.Range("AK7").Text(), "Q25");
+  EXPECT_EQ(raw.Range("AL7").Text(), "");
+  EXPECT_EQ(raw.Range("AK1").Value(), Value::Number(2));
+  EXPECT_EQ(analysis.Range("K1").Text(), "Q1");
+  EXPECT_EQ(analysis.Range("AI1").Text(), "Q25");
+  EXPECT_EQ(analysis.Range("AJ1").Text(), "");
+  EXPECT_EQ(analysis.Range("F5").Value(), Value::Number(50));
+  EXPECT_EQ(PointsByNumber(book, 12, 2).at("00000001"), Value::Number(50));
+}
+
+TEST_F(ScanImportTest, SixKeysForExamFourReadColumn38AndWriteTheMakeUpCells) {
+  const int q = 20;
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 6; ++k) {
+    // Column 38 is the version under six keys; column 37 is noise.
+    lines.push_back(ScanLine("KEY", "", "9" + std::to_string(k), Answers(200 + k, q)));
+  }
+  for (int s = 1; s <= 40; ++s) {
+    const int version = 1 + s % 6;
+    lines.push_back(ScanLine("S" + std::to_string(s), "000010" + std::to_string(10 + s),
+                             "8" + std::to_string(version),
+                             s % 2 ? Answers(200 + version, q) : Answers(s, q)));
+  }
+  Scan("ex4.sdf", lines);
+  ExpectKeysFirst("ex4.sdf", "20");
+  host_.ExpectInputBox("2", "Exam 4 is a special treatment exam. ");
+  ExpectNoWeights();
+  host_.ExpectInputBox("14", "What is the first question on the final exam that is pertinent");
+  host_.ExpectMsgBox(ui::vbNo, "view the raw data");
+  host_.ExpectMsgBox(ui::vbCancel, "FINAL EXAM SPECIAL NOTE:  Typically use this option");
+  Run("4");
+  EXPECT_EQ(state_.sExamProtocol, "SixKeys");
+  auto book = Open("exam4_Fall 2026.xls");
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(RawText(book, 9 + k, 10), std::to_string(k));
+  EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Count(), 40);
+  auto raw = book.Sheets().Item("RawData");
+  EXPECT_EQ(raw.Range("H58").Value(), Value::Number(20));
+  EXPECT_EQ(raw.Range("H59").Value(), Value::Number(14));
+  EXPECT_EQ(raw.Range("H60").FormulaR1C1(), "=SUM(R1C26:R1C32)");
+  EXPECT_EQ(raw.Range("H61").FormulaR1C1(), "=SUM(R16C26:R55C32)/R9C1");
+  EXPECT_EQ(raw.Range("H60").Value(), Value::Number(7));
+  EXPECT_EQ(raw.Range("A9").Value(), Value::Number(40));
+  const auto points = PointsByNumber(book, 16, 40);
+  EXPECT_EQ(points.at("00001011"), Value::Number(20)) << "student 1 copied key 2";
+
+  // An import of exam 2 leaves the protocol; exam 4 under the ordinary protocol clears it.
+  Scan("ex2.sdf", {lines[0], lines[1], lines[2], lines[3], lines[6]});
+  ExpectKeysFirst("ex2.sdf", "3");
+  ExpectNoWeights();
+  ExpectEnd();
+  Run("2");
+  EXPECT_EQ(state_.sExamProtocol, "SixKeys");
+  ExpectKeysFirst("ex2.sdf", "3");
+  host_.ExpectInputBox("two", "Exam 4 is a special treatment exam. ");
+  host_.ExpectInputBox("1", "Exam 4 is a special treatment exam. ");
+  host_.ExpectMsgBox(ui::vbYes, "A file named 'exam4_Fall 2026.xls' already exists");
+  ExpectNoWeights();
+  ExpectEnd();
+  Run("4");
+  EXPECT_EQ(state_.sExamProtocol, "");
+  auto ordinary = Open("exam4_Fall 2026.xls");
+  EXPECT_EQ(RawText(ordinary, 8, 10), "91") << "keys read columns 37-38 again";
+  EXPECT_EQ(RawText(ordinary, 12, 10), "8");
+}
+
+// Records as the exam-stack maker writes them, for two runs of exam 2: the newer run wins.
+std::vector<std::string> LibraryRecords() {
+  std::vector<std::string> records;
+  const char* pairs[2][4] = {{"81", "72", "63", "54"}, {"16", "27", "38", "45"}};
+  for (int run = 0; run < 2; ++run) {
+    for (int v = 1; v <= 4; ++v) {
+      std::string answers;
+      for (int i = 0; i < 25; ++i) answers += char('A' + (i * v + run) % 5);
+      records.push_back("ex2_Final_Ver" + std::to_string(v) + ".doc/\\" +
+                        (run ? "9:30:00 AM 12/2/2026" : "8:00:00 AM 12/1/2026") + "/\\" +
+                        pairs[run][v - 1] + "/\\25 90 70 5 3 4 7 17 22 0 99/\\" + answers);
+    }
+  }
+  records.push_back("ex1_Other_Ver1.doc/\\t/\\12/\\5 1 1 1 1/\\ABCDE");
+  return records;
+}
+
+std::string Digits(const std::string& letters) {
+  std::string digits = letters;
+  for (char& c : digits) c = char('1' + (c - 'A'));
+  return digits;
+}
+
+TEST_F(ScanImportTest, ALibraryExamTakesItsKeysWeightsAndCutOffsFromTheRoster) {
+  const auto records = LibraryRecords();
+  Roster(records);
+  // The answer text: three lines of heading, then per version 25 code lines and two more.
+  std::vector<std::string> report = {"Exam library", "ex2_Final", ""};
+  for (int v = 1; v <= 4; ++v) {
+    for (int i = 1; i <= 25; ++i) {
+      report.push_back(std::to_string(i) + ". Q" + std::to_string(i) + ": FIN" + std::to_string(v) +
+                       "." + std::to_string(i) + (i % 2 ? "M" : ""));
+    }
+    report.insert(report.end(), {"", ""});
+  }
+  platform::WriteTextLines(grades_ + "/ex2_Final_Report4.txt", report);
+  std::vector<std::string> lines;
+  std::map<std::string, double> expected;
+  std::vector<double> weights(25, 5);
+  for (int q : {4, 7, 17, 22}) weights[q - 1] = 3;
+  const char* versions = "16273845";
+  for (int s = 1; s <= 28; ++s) {
+    const char version = versions[s % 8];
+    const int v = s % 8 / 2 + 1;  // the pair of the new run that holds the version
+    const std::string key = Digits(ExamKeyFields(records[4 + v - 1])[4]);
+    const std::string answers = s % 4 ? Answers(s, 25) : key;
+    const std::string number = "000020" + std::to_string(10 + s);
+    lines.push_back(ScanLine("S" + std::to_string(s), number, std::string(1, version), answers));
+    expected[number] = Score(answers, key, weights);
+  }
+  Scan("ex2.sdf", lines);
+  host_.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
+  host_.ExpectMsgBox(ui::vbOK,
+                     "Do you want to process the exam from file ex2_Final_Ver1.doc "
+                     "created at 9:30:00 AM 12/2/2026?");
+  host_.ExpectInputBox("ex2.sdf");
+  host_.ExpectMsgBox(ui::vbNo, "view the raw data");
+  host_.ExpectMsgBox(ui::vbOK,
+                     "Scoring and analysis of 28 student submissions in ex2.sdf are "
+                     "saved in ex2_Final_Analysis.xls");
+  Run("2");
+  EXPECT_TRUE(state_.bExamFromLibrary);
+  EXPECT_EQ(host_.Boxes()[1].title, "ex2_Final_Ver1.doc");
+  EXPECT_EQ(host_.Boxes().back().title, "Done grading!");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+
+  auto book = Open("ex2_Final_Analysis.xls");
+  const char* pairs[] = {"16", "27", "38", "45"};
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_EQ(RawText(book, 7 + k, 8), std::string("KEY") + pairs[k - 1]);
+    EXPECT_EQ(RawText(book, 7 + k, 10), pairs[k - 1]);
+    EXPECT_EQ(RawText(book, 7 + k, 12), Digits(ExamKeyFields(records[3 + k])[4]));
+  }
+  auto raw = book.Sheets().Item("RawData");
+  EXPECT_EQ(raw.Range("M1").Value(), Value::Number(5));
+  EXPECT_EQ(raw.Range("P1").Value(), Value::Number(3));
+  EXPECT_EQ(raw.Range("AC1").Value(), Value::Number(3));
+  EXPECT_EQ(raw.Range("AH1").Value(), Value::Number(3));
+  EXPECT_EQ(raw.Range("AK1").Value(), Value::Number(5));
+  auto analysis = book.Sheets().Item("Analysis");
+  EXPECT_EQ(analysis.Range("F5").Value(), Value::Number(117));
+  EXPECT_EQ(analysis.Range("F6").Value(), Value::Number(90));
+  EXPECT_EQ(analysis.Range("F7").Value(), Value::Number(70));
+  EXPECT_EQ(analysis.Range("K8").Text(), " FIN1.1");
+  EXPECT_EQ(analysis.Range("L8").Text(), " FIN1.2");
+  EXPECT_EQ(analysis.Range("AI22").Text(), " FIN2.25");
+  EXPECT_EQ(analysis.Range("K50").Text(), " FIN4.1");
+  EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Count(), 28);
+  const auto points = PointsByNumber(book, 12, 28);
+  for (const auto& [number, want] : expected) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(points.at(number), Value::Number(want));
+  }
+}
+
+TEST_F(ScanImportTest, ALibraryExamWithoutItsVersionOneRecordEndsOnTheCourseMenu) {
+  Roster(LibraryRecords());
+  host_.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
+  Run("3");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(host_.Boxes().size(), 1u);
+
+  // Exam 4 from the library asked for six keys is told it has four.
+  auto records = LibraryRecords();
+  for (auto& record : records) {
+    if (record.starts_with("ex2")) record.replace(0, 3, "ex4");
+  }
+  Roster(records);
+  Scan("ex4.sdf", {ScanLine("A", "00000001", "1", Answers(1, 25)),
+                   ScanLine("B", "00000002", "6", Answers(2, 25))});
+  host_.ExpectMsgBox(ui::vbYes);
+  host_.ExpectMsgBox(ui::vbOK, "Do you want to process the exam from file ex4_Final_Ver1.doc");
+  host_.ExpectInputBox("ex4.sdf");
+  host_.ExpectInputBox("2", "Exam 4 is a special treatment exam.");
+  host_.ExpectMsgBox(ui::vbOK, "four answer keys");
+  host_.ExpectMsgBox(ui::vbNo, "view the raw data");
+  host_.ExpectMsgBox(ui::vbOK, "Scoring and analysis of 2 student submissions");
+  Run("4");
+  EXPECT_EQ(state_.sExamProtocol, "");
+  auto book = Open("ex4_Final_Analysis.xls");
+  EXPECT_EQ(RawText(book, 8, 8), "KEY16");
+  // Both sheets are students: no key is read from the scan file.
+  EXPECT_EQ((std::set<std::string>{RawText(book, 12, 8), RawText(book, 13, 8)}),
+            (std::set<std::string>{Pad("A", 14), Pad("B", 14)}));
+}
+
+TEST_F(ScanImportTest, ATemplateIsNeverWrittenAndAnAnalyzerIsReplacedOnlyWhenConfirmed) {
+  Scan("ex1.sdf", {ScanLine("KEY", "", "15", "123"), ScanLine("KEY", "", "26", "123"),
+                   ScanLine("KEY", "", "37", "123"), ScanLine("KEY", "", "48", "123"),
+                   ScanLine("A", "00000001", "1", "123")});
+  const std::string analyzer = grades_ + "/exam1_Fall 2026.xls";
+  const std::string template_bytes = TempDir::ReadFile(templates_ + "/master_analyzer.xls");
+
+  // Declined replacement: the old analyzer stays, a message, the transfer window.
+  platform::WriteTextLines(analyzer, {"an older analyzer"});
+  ExpectKeysFirst("ex1.sdf", "3");
+  host_.ExpectMsgBox(ui::vbNo, "already exists");
+  host_.ExpectMsgBox(ui::vbOK, "could not be saved as");
+  Run("1");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(TempDir::ReadFile(analyzer), "an older analyzer\r\n");
+  EXPECT_FALSE(fs::exists(grades_ + "/Report.txt"));
+
+  // Confirmed: the analyzer is made over it, the template untouched.
+  ExpectKeysFirst("ex1.sdf", "3");
+  host_.ExpectMsgBox(ui::vbYes, "already exists");
+  ExpectNoWeights();
+  host_.ExpectMsgBox(ui::vbYes, "view the raw data");
+  host_.ExpectMsgBox(ui::vbOK, "DON'T click OK until finished inspecting/editing the raw data.");
+  host_.ExpectMsgBox(ui::vbOK, "The test has been scored");
+  Run("1");
+  EXPECT_EQ(launched_, std::vector<std::string>{analyzer});
+  EXPECT_EQ(TempDir::ReadFile(templates_ + "/master_analyzer.xls"), template_bytes);
+  auto book = Open("exam1_Fall 2026.xls");
+  EXPECT_EQ(PointsByNumber(book, 12, 2).at("00000001"), Value::Number(3));
+
+  // No template: a message, no analyzer, the transfer window.
+  fs::remove(templates_ + "/master_analyzer.xls");
+  fs::remove(analyzer);
+  ends_.clear();
+  host_.ExpectMsgBox(ui::vbNo);
+  host_.ExpectInputBox("ex1.sdf");
+  host_.ExpectInputBox("3");
+  host_.ExpectMsgBox(ui::vbOK, "could not be opened, so no analyzer was made.");
+  Run("1");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_FALSE(fs::exists(analyzer));
+}
+
+TEST_F(ScanImportTest, AFailedFinalSaveIsReportedInsteadOfTheEndBoxes) {
+  Scan("ex3.sdf", {ScanLine("KEY", "", "15", "123"), ScanLine("KEY", "", "26", "123"),
+                   ScanLine("KEY", "", "37", "123"), ScanLine("KEY", "", "48", "123"),
+                   ScanLine("A", "00000001", "1", "123")});
+  const std::string analyzer = grades_ + "/exam3_Fall 2026.xls";
+  ExpectKeysFirst("ex3.sdf", "3");
+  ExpectNoWeights();
+  host_.ExpectMsgBox(ui::vbYes, "view the raw data");
+  host_.ExpectMsgBox(ui::vbOK, "DON'T click OK");
+  host_.ExpectMsgBox(ui::vbOK, "The scored Exam Analyzer could not be saved as " + analyzer);
+  // While the teacher looks at it, the analyzer's place is taken by a folder.
+  launch_ = [&](const std::string&) {
+    fs::remove(analyzer);
+    fs::create_directories(analyzer + "/in the way");
+  };
+  Run("3");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_TRUE(fs::is_directory(analyzer));
+}
+
+}  // namespace
+}  // namespace course
