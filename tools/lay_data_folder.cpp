@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     if (fs::exists(target)) {
       tools::LayCourseTemplates((target / "Rostellan").string());
       std::cout << "lay_data_folder: " << target.string()
-                << " exists; only missing course templates were laid\n";
+                << " exists; left as it is but for course templates it lacked\n";
       return 0;
     }
     fs::create_directories(target.parent_path());

@@ -333,21 +333,26 @@ TEST_F(CourseTemplates, StandingsSummaryFollowsTheCourseScore) {
   book.Close(false);
 }
 
-// Each template opens in LibreOffice, where it is installed.
+// Each template opens in LibreOffice, where it is installed, and shows its cells there.
 TEST_F(CourseTemplates, OpenInLibreOffice) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "LibreOffice is not installed";
+  const std::pair<const char*, const char*> shown[] = {
+      {"master_roster.xls", "Student number"},
+      {"master_lab.xls", "Lab Roster"},
+      {"master_courier.xls", "Raw points for 90"},
+      {"master_courier_summer.xls", "Part 1 Raw%"},
+      {"master_AfterEverything.xls", "Course score"}};
   const std::string profile = "file://" + work_.File("profile");
   const std::string out = work_.File("csv");
   std::string command = "soffice -env:UserInstallation=" + profile +
                         " --headless --convert-to csv --outdir '" + out + "'";
-  for (const auto& entry : tools::CourseTemplates())
-    command += " '" + Template(entry.file_name) + "'";
+  for (const auto& [file, text] : shown) command += " '" + Template(file) + "'";
   ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0);
-  for (const auto& entry : tools::CourseTemplates()) {
-    const fs::path csv = fs::path(out) / (fs::path(entry.file_name).stem().string() + ".csv");
-    ASSERT_TRUE(fs::is_regular_file(csv)) << entry.file_name;
-    EXPECT_GT(fs::file_size(csv), 0u) << entry.file_name;
+  for (const auto& [file, text] : shown) {
+    const fs::path csv = fs::path(out) / (fs::path(file).stem().string() + ".csv");
+    ASSERT_TRUE(fs::is_regular_file(csv)) << file;
+    EXPECT_NE(TempDir::ReadFile(csv.string()).find(text), std::string::npos) << file;
   }
 }
 
