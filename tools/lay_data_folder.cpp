@@ -1,8 +1,9 @@
 // lay_data_folder [target]: lays the shipped data folder at target (the program's data folder,
 // Corvane in the documents folder, when no target is given), with the demo testbank title written
-// into it, catalogued (its catalog documents and point files), and the help document rendered.
-// An existing target is left alone. The folder is built beside the target and renamed into place,
-// so an interrupted run leaves no half-laid data folder.
+// into it, catalogued (its catalog documents and point files), the help document rendered and the
+// course templates in its folder "Rostellan". Of an existing target only the course templates it
+// lacks are written; nothing in it is replaced. The folder is built beside the target and renamed
+// into place, so an interrupted run leaves no half-laid data folder.
 #include <stdlib.h>
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "course_templates.h"
 #include "demo_title.h"
 #include "help_document.h"
 #include "platform/error.h"
@@ -24,7 +26,9 @@ int main(int argc, char** argv) {
   try {
     const fs::path target = argc > 1 ? fs::path(argv[1]) : fs::path(platform::DataFolder());
     if (fs::exists(target)) {
-      std::cout << "lay_data_folder: " << target.string() << " exists; left as it is\n";
+      tools::LayCourseTemplates((target / "Rostellan").string());
+      std::cout << "lay_data_folder: " << target.string()
+                << " exists; left as it is but for course templates it lacked\n";
       return 0;
     }
     fs::create_directories(target.parent_path());
@@ -36,6 +40,7 @@ int main(int argc, char** argv) {
     tools::WriteDemoTitle(partial.string(), target.string());
     tools::CatalogDemoTitle(partial.string());
     tools::RenderHelpDocument(CORVANE_HELP_SOURCE, (partial / "Questerra.pdf").string());
+    tools::LayCourseTemplates((partial / "Rostellan").string());
     fs::rename(partial, target);
     std::cout << "lay_data_folder: laid the data folder at " << target.string() << "\n";
     return 0;

@@ -30,7 +30,9 @@ TEST(LayDataFolder, LaysTheDemoTitleAndHelpOnceAndLeavesAnExistingFolderAlone) {
         "ExcelSettings.txt", "DemoFinance/DemoFinance.ini", "DemoFinance/DFIN_UserQuestions.doc",
         "DemoFinance/DFIN.xls", "DemoFinance/DFINCatalog.doc", "DemoFinance/DFINTQcatalog.doc",
         "DemoFinance/DFINQPoint.txt", "DemoFinance/DFINPPoint.txt", "DemoFinance/DFINTQPoint.txt",
-        "DemoFinance/DFINTPPoint.txt"}) {
+        "DemoFinance/DFINTPPoint.txt", "Rostellan/master_roster.xls", "Rostellan/master_lab.xls",
+        "Rostellan/master_courier.xls", "Rostellan/master_courier_summer.xls",
+        "Rostellan/master_AfterEverything.xls"}) {
     EXPECT_TRUE(fs::is_regular_file(platform::JoinPath(target, file))) << file;
   }
   EXPECT_TRUE(fs::is_directory(platform::JoinPath(target, "UserDocuments")));
@@ -44,6 +46,24 @@ TEST(LayDataFolder, LaysTheDemoTitleAndHelpOnceAndLeavesAnExistingFolderAlone) {
   const std::string changed = temp.WriteFile("Corvane/Corvane.ini", "TITLE/\\Mine\r\n");
   ASSERT_EQ(Lay(target), 0);
   EXPECT_EQ(TempDir::ReadFile(changed), "TITLE/\\Mine\r\n");
+}
+
+// An existing data folder keeps everything it holds and gains only the course templates it lacks.
+TEST(LayDataFolder, LaysMissingCourseTemplatesIntoAnExistingFolder) {
+  TempDir temp;
+  const std::string ini = temp.WriteFile("Corvane/Corvane.ini", "TITLE/\\Mine\r\n");
+  const std::string target = temp.File("Corvane");
+  ASSERT_EQ(Lay(target), 0);
+  EXPECT_EQ(TempDir::ReadFile(ini), "TITLE/\\Mine\r\n");
+  EXPECT_FALSE(fs::exists(platform::JoinPath(target, "DemoFinance")));
+  const std::string roster = platform::JoinPath(target, "Rostellan/master_roster.xls");
+  ASSERT_TRUE(fs::is_regular_file(roster));
+
+  const std::string mine = temp.WriteFile("Corvane/Rostellan/master_lab.xls", "my own lab");
+  fs::remove(roster);
+  ASSERT_EQ(Lay(target), 0);
+  EXPECT_EQ(TempDir::ReadFile(mine), "my own lab");
+  EXPECT_TRUE(fs::is_regular_file(roster));
 }
 
 }  // namespace

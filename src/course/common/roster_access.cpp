@@ -30,6 +30,11 @@ office::excel::Range StudentNumbers(const office::excel::Workbook& roster) {
   return roster.Names().Item("student_number").RefersToRange();
 }
 
+office::excel::Range StudentCell(const office::excel::Range& student_numbers, int student,
+                                 int offset) {
+  return student_numbers.Item(student, 1).Offset(0, offset);
+}
+
 std::vector<std::string> ReadExamKeyRecords(const office::excel::Workbook& roster) {
   std::vector<std::string> records;
   const auto anchor = roster.Names().Item("ExamKey").RefersToRange();

@@ -27,6 +27,11 @@ office::excel::Workbook OpenRoster(office::excel::Application& excel,
 // to. Throws office::Error 1004 when the workbook has no such name.
 office::excel::Range StudentNumbers(const office::excel::Workbook& roster);
 
+// The cell `offset` columns right (negative: left) of the i-th (1-based) student-number cell:
+// another cell of that student's row. Throws office::Error 1004 when it leaves the sheet.
+office::excel::Range StudentCell(const office::excel::Range& student_numbers, int student,
+                                 int offset);
+
 // The texts of the cells below "ExamKey", from the first one down to the first empty cell.
 std::vector<std::string> ReadExamKeyRecords(const office::excel::Workbook& roster);
 

@@ -6,6 +6,7 @@
 
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbooks.h"
+#include "platform/error.h"
 #include "support/temp_dir.h"
 
 namespace course {
@@ -44,6 +45,10 @@ TEST(RosterAccess, OpensTheRosterWithManualCalculationAndWalksItsStudentsAndReco
   const auto numbers = StudentNumbers(roster);
   ASSERT_EQ(numbers.Count(), 2);
   EXPECT_EQ(numbers.Cells(2, 1).Text(), "1002");
+  EXPECT_EQ(StudentCell(numbers, 2, 0).Text(), "1002");
+  EXPECT_EQ(StudentCell(numbers, 2, -4).Address(), "$A$9");
+  EXPECT_EQ(StudentCell(numbers, 1, 92).Address(), "$CS$8");
+  EXPECT_THROW(StudentCell(numbers, 1, -5), office::Error);
 
   const auto records = ReadExamKeyRecords(roster);
   ASSERT_EQ(records.size(), 4u);

@@ -1,0 +1,35 @@
+#include "course_templates.h"
+
+#include <filesystem>
+
+#include "platform/paths.h"
+
+namespace tools {
+
+namespace {
+
+// A template joins the course tool by one row here.
+constexpr CourseTemplate kCourseTemplates[] = {
+    {"master_roster.xls", BuildRosterTemplate},
+    {"master_lab.xls", BuildLabTemplate},
+    {"master_courier.xls", BuildCourierTemplate},
+    {"master_courier_summer.xls", BuildSummerCourierTemplate},
+    {"master_AfterEverything.xls", BuildStandingsTemplate},
+};
+
+}  // namespace
+
+std::span<const CourseTemplate> CourseTemplates() {
+  return kCourseTemplates;
+}
+
+void LayCourseTemplates(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : CourseTemplates()) {
+    const std::string path = platform::JoinPath(folder, entry.file_name);
+    if (std::filesystem::exists(path)) continue;
+    entry.build(path);
+  }
+}
+
+}  // namespace tools
