@@ -14,18 +14,16 @@
 namespace course {
 namespace {
 
-// A folder as a comparable value: absolute, lexically normal, without a trailing separator, so
-// that "/a/grades/" and "/a/grades" are one folder. The empty text stays empty.
-std::string FolderKey(std::string folder) {
-  while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  if (folder.empty()) return folder;
-  std::string key = platform::AbsolutePath(folder);
-  while (key.size() > 1 && key.back() == '/') key.pop_back();
-  return key;
-}
-
-bool SameFolder(const std::string& a, const std::string& b) {
-  return FolderKey(a) == FolderKey(b);
+// Whether two texts name one folder: a trailing separator does not make a second folder, nor
+// does a link to it. The empty text names no folder and equals only itself.
+bool SameFolder(std::string a, std::string b) {
+  for (std::string* folder : {&a, &b}) {
+    while (folder->size() > 1 && (folder->back() == '/' || folder->back() == '\\')) {
+      folder->pop_back();
+    }
+  }
+  if (a.empty() || b.empty()) return a == b;
+  return platform::SameFile(a, b);
 }
 
 }  // namespace

@@ -381,6 +381,23 @@ TEST_F(CourseTool, ReturnAsksOnlyForANewFolderOtherThanTheUserDocuments) {
                 "default reverts.");
 }
 
+TEST_F(CourseTool, ReturnOnALinkToTheUserDocumentsFolderAsksNothing) {
+  course.sDirGrades = Grades("first", "Mk215") + "/";
+  const std::string link = dir.File("link");
+  fs::create_directory_symlink(user_docs, link);
+  Grades("UserDocuments", "Mk100 Basics", link);
+  const std::string default_copy = TempDir::ReadFile(user_docs + "/Rostellan01.ini");
+  frmSetup& setup = *windows.frmSetup;
+  setup.dirRoster.SetPath(link);
+  host.ExpectMsgBox(ui::vbOK, "OK.");
+  setup.cmdSave.Click();
+  EXPECT_EQ(course.sDirGrades, link + "/");
+  setup.cmdCancel.Click();
+  EXPECT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(TempDir::ReadFile(user_docs + "/Rostellan01.ini"), default_copy);
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+}
+
 TEST_F(CourseTool, ReturnWithYesWritesTheDefaultCopyAndOpensTheCourseMenu) {
   const std::string grades = Grades("g", "Mk215");
   frmSetup& setup = *windows.frmSetup;
