@@ -1,5 +1,7 @@
 #include "shell/course_context.h"
 
+#include "course/menus/frm_rs_main.h"
+#include "course/menus/frm_transfer_exam_data.h"
 #include "shell/frm_main.h"
 
 namespace shell {
@@ -10,6 +12,8 @@ course::CourseContext CourseContextOf(Program& program) {
       .course = program.course,
       .sUserDocDir = program.sUserDocDir,
       .show_main_menu = [&program] { program.frmMain->Show(); },
+      .show_course_menu = [&program] { program.course_windows.frmRSMain->Show(); },
+      .show_transfer_window = [&program] { program.course_windows.frmTransferExamData->Show(); },
       .sDefaultDocDir = program.sDefaultDocDir,
       .template_folder = program.TemplateFolder(),
       .frmPercentage = &program.frmPercentage,

@@ -1,9 +1,13 @@
 #include "shell/frm_main.h"
 
+#include "course/menus/frm_rs_main.h"
+#include "course/menus/frm_setup.h"
+#include "course/settings/load_course_settings.h"
 #include "platform/error.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
-#include "shell/frm_choose_method.h"
 #include "shell/frm_choose_dir.h"
+#include "shell/frm_choose_method.h"
 #include "shell/frm_maintenance.h"
 #include "shell/program.h"
 #include "shell/start_program.h"
@@ -25,13 +29,13 @@ frmMain::frmMain(ui::Host& host, Program& program) : Form(host, "frmMain"), prog
   cmdHelp.SetCaption("Help");
   cmdQuit.SetCaption("Exit Corvane");
   cmdRostellan.SetCaption("Rostellan");
-  cmdRostellan.SetVisible(false);
 
   cmdSelect_MasterFile.OnClick([this] { cmdSelect_MasterFile_Click(); });
   cmdSelectAQuestion.OnClick([this] { cmdSelectAQuestion_Click(); });
   cmdCatalogCodes.OnClick([this] { cmdCatalogCodes_Click(); });
   cmdHelp.OnClick([this] { cmdHelp_Click(); });
   cmdQuit.OnClick([this] { cmdQuit_Click(); });
+  cmdRostellan.OnClick([this] { cmdRostellan_Click(); });
 
   AddRow({&Image1});
   AddRow({&lbl1});
@@ -93,6 +97,60 @@ void frmMain::cmdQuit_Click() {
   next([&] { program_.WordApp().Quit(office::word::SaveOptions::kDoNotSaveChanges); });
   program_.wdApp.reset();
   GetHost().EndProgram();
+}
+
+namespace {
+
+// Whether the folder holds a course settings file. A folder not set, or empty, holds none: its
+// file name alone would be looked for in the working folder.
+bool HasCourseSettings(const std::string& folder) {
+  return !folder.empty() && platform::FileSystemObject().FileExists(
+                                platform::JoinPath(folder, course::kCourseSettingsFile));
+}
+
+}  // namespace
+
+void frmMain::cmdRostellan_Click() {
+  Hide();
+  course::CourseWindows& windows = program_.course_windows;
+  if (HasCourseSettings(program_.sDefaultDocDir) ||
+      HasCourseSettings(program_.course.sDirGrades.value_or(""))) {
+    windows.frmRSMain->Show();
+    return;
+  }
+  const ui::MsgBoxResult choice = ui::MsgBox(
+      GetHost(),
+      "There is no default Grades Folder. That's because you either need to select it now or you "
+      "are going to make a roster for a new grades folder.\r\n\r\nClick YES to make a new "
+      "roster.\r\nClick NO to select a grades folder that already was set up.\r\nClick Cancel "
+      "to return.",
+      ui::vbYesNoCancel, "New semester or old...");
+  if (choice == ui::vbCancel) {
+    Show();
+    return;
+  }
+  if (choice == ui::vbNo) {
+    windows.frmSetup->Show();
+    return;
+  }
+  program_.course.bMakingRoster = false;
+  const ui::MsgBoxResult ready = ui::MsgBox(
+      GetHost(),
+      "You have requested to create a roster. The current procedure makes one new roster from the "
+      "Excel file downloaded from Student Services (myquad).\r\n\r\nIf you've got only one "
+      "section then the file you downloaded is ready to go as-is. To run this procedure you must "
+      "know the filename & folder with the downloaded roster.\r\n\r\nIf you've got more than "
+      "one section then before running this procedure combine multiple sections into one Excel "
+      "file with column headings in row 1 or row 2. No other editings are necessary. Combining "
+      "like sections increases the efficiency of assessment estimates.\r\n\r\nClick YES to "
+      "continue.  Click NO to return.",
+      ui::vbYesNo, "Ready to roll???");
+  if (ready == ui::vbYes && windows.operations.show_roster_wizard) {
+    windows.operations.show_roster_wizard();
+    return;
+  }
+  // No, or no wizard to open: back to the main menu.
+  Show();
 }
 
 }  // namespace shell

@@ -31,6 +31,10 @@ class frmMain : public ui::Form {
   void cmdCatalogCodes_Click();
   void cmdHelp_Click();
   void cmdQuit_Click();
+  // Enters the course tool: the course menu when a course settings file is found (the default
+  // copy in the user documents folder, else the grades folder's); otherwise the teacher chooses
+  // between making a new roster and choosing a grades folder that is already set up.
+  void cmdRostellan_Click();
 
  protected:
   // Shows the start-up window, starts the program and names the title in the caption.

@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "program/excel_setup.h"
+#include "shell/course_context.h"
 #include "shell/frm_advanced.h"
 #include "shell/frm_choose_dir.h"
 #include "shell/frm_choose_method.h"
@@ -43,7 +44,9 @@ Program::Program(ui::Host& host)
       frmAdvanced([this] { return std::make_unique<shell::frmAdvanced>(this->host, *this); }),
       frmHeader([this] { return std::make_unique<shell::frmHeader>(this->host, *this); }),
       frmChooseDir([this] { return std::make_unique<shell::frmChooseDir>(this->host, *this); }),
-      frmOldRecalc([this] { return std::make_unique<shell::frmOldRecalc>(this->host, *this); }) {
+      frmOldRecalc([this] { return std::make_unique<shell::frmOldRecalc>(this->host, *this); }),
+      course_windows(
+          host, [this] { return CourseContextOf(*this); }, [this] { return wdApp.get(); }) {
   host.SetHomeWindow([this] { frmMain->Show(); });
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "course/menus/course_windows.h"
 #include "course/settings/course_state.h"
 #include "office/common/clipboard.h"
 #include "office/excel/object_model/application.h"
@@ -138,6 +139,8 @@ class Program {
   ui::FormSlot<shell::frmHeader> frmHeader;
   ui::FormSlot<shell::frmChooseDir> frmChooseDir;
   ui::FormSlot<shell::frmOldRecalc> frmOldRecalc;
+  // The course tool's windows and the course operations their buttons start.
+  course::CourseWindows course_windows;
 };
 
 }  // namespace shell

@@ -46,6 +46,12 @@ class Control {
   void SetVisible(bool visible) { Assign(visible_, visible); }
   const std::string& ToolTipText() const { return tool_tip_; }
   void SetToolTipText(std::string text) { Assign(tool_tip_, std::move(text)); }
+  // The control's size on screen in pixels; 0 leaves it to the host. A row whose controls all
+  // have a width is centred across its form.
+  int Width() const { return width_; }
+  void SetWidth(int pixels) { Assign(width_, pixels); }
+  int Height() const { return height_; }
+  void SetHeight(int pixels) { Assign(height_, pixels); }
 
   // The host's view listens here to follow every change of the model.
   void SetObserver(Handler observer) { observer_ = std::move(observer); }
@@ -89,6 +95,8 @@ class Control {
   bool enabled_ = true;
   bool visible_ = true;
   std::string tool_tip_;
+  int width_ = 0;
+  int height_ = 0;
   Handler observer_;
   std::function<void(const Handler&)> runner_;
   Handler focus_taker_;

@@ -37,7 +37,7 @@ TEST(frmMain, MenuCaptionsAndToolTips) {
        "Click here to select testbank or update lists to reflect question additions", true},
       {menu.cmdHelp, "Help", "", true},
       {menu.cmdQuit, "Exit Corvane", "", true},
-      {menu.cmdRostellan, "Rostellan", "", false},
+      {menu.cmdRostellan, "Rostellan", "", true},
   };
   for (const auto& b : buttons) {
     EXPECT_EQ(b.button.Caption(), b.caption);

@@ -70,6 +70,8 @@ class View : public ControlView {
     widget_->setEnabled(model_.Enabled());
     widget_->setVisible(model_.Visible());
     widget_->setToolTip(Q(model_.ToolTipText()));
+    if (model_.Width() > 0) widget_->setFixedWidth(model_.Width());
+    if (model_.Height() > 0) widget_->setFixedHeight(model_.Height());
     UpdateOwn();
   }
   // Called once the view is in place: starts following the model.

@@ -210,6 +210,32 @@ TEST_F(QtHostTest, AButtonMayUnloadItsOwnForm) {
   EXPECT_EQ(Find<QListWidget>(*slot, "lstItems")->count(), 1);
 }
 
+// A control given a size keeps it; a row of such controls stands centred across the window.
+TEST_F(QtHostTest, SizedControlsKeepTheirSizeAndTheirRowIsCentred) {
+  class frmSized : public Form {
+   public:
+    explicit frmSized(Host& host) : Form(host, "frmSized") {
+      lblWide.SetCaption("A label wider than the button below it, to give the window width");
+      cmdNarrow.SetCaption("Narrow");
+      cmdNarrow.SetWidth(120);
+      cmdNarrow.SetHeight(44);
+      AddRow({&lblWide});
+      AddRow({&cmdNarrow});
+    }
+    Label lblWide{"lblWide"};
+    CommandButton cmdNarrow{"cmdNarrow"};
+  } form(host_);
+  form.Show();
+  QWidget* window = host_.WindowOf(form);
+  QPushButton* button = Find<QPushButton>(form, "cmdNarrow");
+  EXPECT_EQ(button->width(), 120);
+  EXPECT_EQ(button->height(), 44);
+  const int left = button->x();
+  const int right = window->width() - (button->x() + button->width());
+  EXPECT_GT(left, 20);
+  EXPECT_LE(std::abs(left - right), 2);
+}
+
 // Answers the message box that the next event loop shows, after recording its text and title.
 void AnswerNextBox(QString& text, QString& title) {
   QTimer::singleShot(0, [&] {

@@ -1,0 +1,21 @@
+#include "course/menus/course_windows.h"
+
+#include "course/menus/frm_roster.h"
+#include "course/menus/frm_rs_main.h"
+#include "course/menus/frm_setup.h"
+#include "course/menus/frm_transfer_exam_data.h"
+
+namespace course {
+
+CourseWindows::CourseWindows(ui::Host& host, ContextSource context, WordSource word)
+    : frmRSMain([this, &host] { return std::make_unique<course::frmRSMain>(host, *this); }),
+      frmSetup([this, &host] { return std::make_unique<course::frmSetup>(host, *this); }),
+      frmRoster([this, &host] { return std::make_unique<course::frmRoster>(host, *this); }),
+      frmTransferExamData(
+          [this, &host] { return std::make_unique<course::frmTransferExamData>(host, *this); }),
+      context_(std::move(context)),
+      word_(std::move(word)) {}
+
+CourseWindows::~CourseWindows() = default;
+
+}  // namespace course

@@ -1,0 +1,203 @@
+// The main menu's way into the course tool and back: the course button with and without a course
+// settings file, choosing a grades folder and making it the default, and leaving the course tool.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "course/menus/frm_roster.h"
+#include "course/menus/frm_rs_main.h"
+#include "course/menus/frm_setup.h"
+#include "course/menus/frm_transfer_exam_data.h"
+#include "office/word/object_model/document.h"
+#include "office/word/object_model/range.h"
+#include "shell/course_context.h"
+#include "shell/frm_main.h"
+#include "shell/program.h"
+#include "shell_fixture.h"
+#include "ui/testing/scripted_host.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DataFolder;
+using testing::Lines;
+using testing::TwoTitles;
+
+constexpr const char* kNoDefault =
+    "There is no default Grades Folder. That's because you either need to select it now or you "
+    "are going to make a roster for a new grades folder.\r\n\r\nClick YES to make a new "
+    "roster.\r\nClick NO to select a grades folder that already was set up.\r\nClick Cancel to "
+    "return.";
+constexpr const char* kReadyToRoll =
+    "You have requested to create a roster. The current procedure makes one new roster from the "
+    "Excel file downloaded from Student Services (myquad).\r\n\r\nIf you've got only one section "
+    "then the file you downloaded is ready to go as-is. To run this procedure you must know the "
+    "filename & folder with the downloaded roster.\r\n\r\nIf you've got more than one section "
+    "then before running this procedure combine multiple sections into one Excel file with column "
+    "headings in row 1 or row 2. No other editings are necessary. Combining like sections "
+    "increases the efficiency of assessment estimates.\r\n\r\nClick YES to continue.  Click NO to "
+    "return.";
+
+// A grades folder in the data folder's documents, with its settings file and roster.
+std::string GradesFolder(const DataFolder& data, const std::string& name) {
+  const std::string folder = data.Documents() + "/" + name;
+  fs::create_directories(folder);
+  std::ofstream(folder + "/Rostellan01.ini", std::ios::binary)
+      << Lines({"ROSTER:roster.xls", "COURSE:Mk215 Principles of Finance",
+                "DIRGRADES::" + folder + "/", "DIRDOCS::" + folder + "/", "%1", "1:Courier"});
+  std::ofstream(folder + "/roster.xls") << "roster";
+  return folder;
+}
+
+class CourseToolButton : public ::testing::Test {
+ protected:
+  CourseToolButton() { program.frmMain->Show(); }
+
+  ui::testing::ScriptedHost host;
+  DataFolder data;
+  TwoTitles titles{data};
+  Program program{host};
+};
+
+TEST_F(CourseToolButton, WithoutSettingsTheTeacherChoosesWhereToGo) {
+  struct Case {
+    const char* what;
+    std::vector<ui::MsgBoxResult> answers;
+    bool wizard;        // whether the new-roster wizard can open
+    const char* shown;  // the window shown afterwards ("" : the wizard's)
+  };
+  const std::vector<Case> cases = {
+      {"Cancel", {ui::vbCancel}, true, "frmMain"},
+      {"No", {ui::vbNo}, true, "frmSetup"},
+      {"Yes then No", {ui::vbYes, ui::vbNo}, true, "frmMain"},
+      {"Yes then Yes", {ui::vbYes, ui::vbYes}, true, ""},
+      {"Yes then Yes, no wizard", {ui::vbYes, ui::vbYes}, false, "frmMain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::testing::ScriptedHost host;
+    DataFolder data;
+    TwoTitles titles(data);
+    Program program(host);
+    program.frmMain->Show();
+    int wizard_opened = 0;
+    if (c.wizard) {
+      program.course_windows.operations.show_roster_wizard = [&] {
+        ++wizard_opened;
+        EXPECT_FALSE(program.course.bMakingRoster);
+      };
+    }
+    program.course.bMakingRoster = true;
+    for (ui::MsgBoxResult answer : c.answers) host.ExpectMsgBox(answer);
+    program.frmMain->cmdRostellan.Click();
+
+    ASSERT_EQ(host.Boxes().size(), c.answers.size());
+    EXPECT_EQ(host.Boxes()[0].prompt, kNoDefault);
+    EXPECT_EQ(host.Boxes()[0].title, "New semester or old...");
+    EXPECT_EQ(host.Boxes()[0].buttons, ui::vbYesNoCancel);
+    if (c.answers.size() == 2) {
+      EXPECT_EQ(host.Boxes()[1].prompt, kReadyToRoll);
+      EXPECT_EQ(host.Boxes()[1].title, "Ready to roll???");
+      EXPECT_EQ(host.Boxes()[1].buttons, ui::vbYesNo);
+      EXPECT_FALSE(program.course.bMakingRoster);
+    }
+    EXPECT_EQ(wizard_opened, std::string(c.shown).empty() ? 1 : 0);
+    for (const char* form : {"frmMain", "frmSetup", "frmRSMain"}) {
+      EXPECT_EQ(host.IsShown(form), std::string(c.shown) == form) << form;
+    }
+  }
+}
+
+TEST_F(CourseToolButton, GoesStraightToTheCourseMenuWhenASettingsFileIsFound) {
+  // In the grades folder.
+  program.course.sDirGrades = GradesFolder(data, "grades") + "/";
+  program.frmMain->cmdRostellan.Click();
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+  EXPECT_FALSE(host.IsShown("frmMain"));
+  program.course_windows.frmRSMain->cmdCancel.Click();
+
+  // The default copy in the user documents folder is looked for first.
+  program.course.sDirGrades = data.Documents() + "/nowhere/";
+  fs::copy_file(data.Documents() + "/grades/Rostellan01.ini",
+                data.UserDocuments() + "/Rostellan01.ini");
+  program.frmMain->cmdRostellan.Click();
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+  EXPECT_TRUE(host.Boxes().empty());
+}
+
+TEST_F(CourseToolButton, AnUnsetGradesFolderIsNotLookedForInTheWorkingFolder) {
+  const fs::path before = fs::current_path();
+  GradesFolder(data, "cwd");
+  fs::current_path(data.Documents() + "/cwd");
+  for (const std::optional<std::string>& grades :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    program.course.sDirGrades = grades;
+    host.ExpectMsgBox(ui::vbCancel, "There is no default Grades Folder");
+    program.frmMain->cmdRostellan.Click();
+    EXPECT_FALSE(host.IsShown("frmRSMain"));
+  }
+  fs::current_path(before);
+}
+
+// From the main menu to a grades folder made the default, through the course menu and its windows,
+// and back; the next visit goes straight to the course menu.
+TEST_F(CourseToolButton, ChoosingAGradesFolderAndComingBack) {
+  const std::string grades = GradesFolder(data, "grades");
+  host.ExpectMsgBox(ui::vbNo, "There is no default Grades Folder");
+  program.frmMain->cmdRostellan.Click();
+  course::frmSetup& setup = *program.course_windows.frmSetup;
+  EXPECT_TRUE(host.IsShown("frmSetup"));
+  EXPECT_EQ(setup.dirRoster.Path(), data.UserDocuments());
+  setup.dirRoster.SetPath(grades);
+  host.ExpectMsgBox(ui::vbOK, "The active grades folder is now set to " + grades + "/");
+  setup.cmdSave.Click();
+  host.ExpectMsgBox(ui::vbYes, "Mk215 Principles of Finance");
+  setup.cmdCancel.Click();
+  EXPECT_EQ(data.Read("UserDocuments/Rostellan01.ini"),
+            testing::Lines({"ROSTER:roster.xls", "COURSE:Mk215 Principles of Finance",
+                            "DIRGRADES::" + grades + "/", "DIRDOCS::" + grades + "/", "%1",
+                            "1:Courier"}));
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+  EXPECT_FALSE(host.IsShown("frmSetup"));
+  course::frmRSMain& menu = *program.course_windows.frmRSMain;
+  EXPECT_EQ(menu.Caption(), "Active Grades folder =    " + grades + "/");
+
+  // The course context shows the course windows.
+  const course::CourseContext cx = CourseContextOf(program);
+  cx.show_transfer_window();
+  EXPECT_TRUE(host.IsShown("frmTransferExamData"));
+  program.course_windows.frmTransferExamData->cmdCancel.Click();
+
+  // "a." then "Quit": the main menu.
+  menu.cmdMakeRoster.Click();
+  EXPECT_TRUE(host.IsShown("frmRoster"));
+  program.course_windows.frmRoster->cmdQuit.Click();
+  EXPECT_TRUE(host.IsShown("frmMain"));
+  EXPECT_FALSE(host.IsShown("frmRSMain"));
+
+  // In again, straight to the menu; "Exit Rostellan" saves and closes what Word has open and
+  // leaves Word running.
+  program.frmMain->cmdRostellan.Click();
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+  office::word::Document doc = program.wdApp->Documents().Add();
+  doc.SaveAs(grades + "/notes.doc");
+  doc.Content().InsertAfter("unsaved words");
+  program.wdApp->Documents().Add().SaveAs(grades + "/other.doc");
+  program.course_windows.frmRSMain->cmdCancel.Click();
+  ASSERT_NE(program.wdApp, nullptr);
+  EXPECT_EQ(program.wdApp->Documents().Count(), 0);
+  EXPECT_NE(
+      program.wdApp->Documents().Open(grades + "/notes.doc").Content().Text().find("unsaved words"),
+      std::string::npos);
+  EXPECT_TRUE(host.IsShown("frmMain"));
+  EXPECT_FALSE(program.course_windows.frmRSMain.Loaded());
+}
+
+}  // namespace
+}  // namespace shell
