@@ -1,6 +1,7 @@
 // lay_data_folder [target]: lays the shipped data folder at target (the program's data folder,
 // Corvane in the documents folder, when no target is given), with the demo testbank title written
-// into it, catalogued (its catalog documents and point files), and the help document rendered.
+// into it, catalogued (its catalog documents and point files), with its exam library, and the help
+// document rendered.
 // An existing target is left alone. The folder is built beside the target and renamed into place,
 // so an interrupted run leaves no half-laid data folder.
 #include <stdlib.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "demo_exam_library.h"
 #include "demo_title.h"
 #include "help_document.h"
 #include "platform/error.h"
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     fs::create_directories(partial / "UserDocuments");
     tools::WriteDemoTitle(partial.string(), target.string());
     tools::CatalogDemoTitle(partial.string());
+    tools::WriteDemoExamLibrary(partial.string());
     tools::RenderHelpDocument(CORVANE_HELP_SOURCE, (partial / "Questerra.pdf").string());
     fs::rename(partial, target);
     std::cout << "lay_data_folder: laid the data folder at " << target.string() << "\n";
