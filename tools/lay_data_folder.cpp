@@ -1,9 +1,9 @@
 // lay_data_folder [target]: lays the shipped data folder at target (the program's data folder,
 // Corvane in the documents folder, when no target is given), with the demo testbank title written
-// into it, catalogued (its catalog documents and point files), the help document rendered and the
-// course templates in its folder "Rostellan". Of an existing target only the course templates it
-// lacks are written; nothing in it is replaced. The folder is built beside the target and renamed
-// into place, so an interrupted run leaves no half-laid data folder.
+// into it, catalogued (its catalog documents and point files), with its exam library, the help
+// document rendered and the course templates in its folder "Rostellan". Of an existing target only
+// the course templates it lacks are written; nothing in it is replaced. The folder is built beside
+// the target and renamed into place, so an interrupted run leaves no half-laid data folder.
 #include <stdlib.h>
 
 #include <QGuiApplication>
@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "course_templates.h"
+#include "demo_exam_library.h"
 #include "demo_title.h"
 #include "help_document.h"
 #include "platform/error.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     fs::create_directories(partial / "UserDocuments");
     tools::WriteDemoTitle(partial.string(), target.string());
     tools::CatalogDemoTitle(partial.string());
+    tools::WriteDemoExamLibrary(partial.string());
     tools::RenderHelpDocument(CORVANE_HELP_SOURCE, (partial / "Questerra.pdf").string());
     tools::LayCourseTemplates((partial / "Rostellan").string());
     fs::rename(partial, target);

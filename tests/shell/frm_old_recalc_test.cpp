@@ -8,8 +8,13 @@
 #include <fstream>
 #include <functional>
 
+#include "demo_exam_library.h"
 #include "demo_title.h"
+#include "generator/document_names.h"
 #include "generator/question_request.h"
+#include "office/render/desktop_print_service.h"
+#include "office/render/pdf_reading.h"
+#include "office/render/printers.h"
 #include "office/word/object_model/word.h"
 #include "platform/paths.h"
 #include "shell/frm_choose_dir.h"
@@ -205,6 +210,29 @@ TEST_F(OldRecalcTest, TheDocumentPickedIsRecalculatedBesideItselfNotItsNamesakeI
   ExpectBackAtMainMenu();
 }
 
+TEST_F(OldRecalcTest, PrintedBothWaysToThePdfPrinterTheKeyIsOnlyInTheSecondCopy) {
+  office::render::testing::EnsureApplication();
+  office::render::DesktopPrintService pdf_printer;
+  program.WordApp().SetPrintService(&pdf_printer);
+  program.WordApp().ActivePrinter(office::render::kPdfPrinterName);
+  MakeMaster(Docs(), "exam1.doc");
+  Pick(Docs(), "exam1.doc");
+  host.ExpectMsgBox(ui::vbYes, "The new document has been made and saved.");
+  Window().cmdGrabRecalc.Click();
+
+  using office::render::testing::PdfText;
+  const std::string plain = PdfText(Docs("exam1.pdf"));
+  const std::string with_key = PdfText(Docs("exam1 (2).pdf"));
+  for (const std::string* copy : {&plain, &with_key}) {
+    EXPECT_NE(copy->find("Future value of a single deposit"), std::string::npos) << *copy;
+  }
+  EXPECT_EQ(plain.find("ANSWER KEY FOR"), std::string::npos) << plain;
+  EXPECT_NE(with_key.find("ANSWER KEY FOR"), std::string::npos) << with_key;
+  EXPECT_FALSE(fs::exists(Docs("exam1 (3).pdf")));
+  EXPECT_EQ(program.wdApp->Documents().Count(), 0);
+  ExpectBackAtMainMenu();
+}
+
 TEST_F(OldRecalcTest, ADocumentWithoutBookmarksHasNothingToUpdate) {
   WritePlain(Docs("notes.doc"), "No questions here.");
   Pick(Docs(), "notes.doc");
@@ -343,6 +371,65 @@ TEST_F(LibraryTest, AListFileInCapitalsIsAnExistingDocument) {
   Window().cmdGrabRecalc.Click();
   EXPECT_FALSE(program.course.bExamFromLibrary);
   EXPECT_FALSE(fs::exists(Docs(Name(1))));
+  ExpectBackAtMainMenu();
+}
+
+// The demo title's own exam library, as a freshly laid data folder has it.
+TEST_F(OldRecalcTest, TheDemoLibraryExamIsCopiedAndRecalculatedIntoTheDocumentsFolder) {
+  tools::WriteDemoExamLibrary(data.Path());
+  const std::string library = platform::JoinPath(program.sTestBankDir, kExamLibraryFolder);
+  const std::string list = tools::DemoExamListFile();
+  const auto versions = tools::DemoExamVersionCodes();
+  Pick(library, list);
+  host.ExpectMsgBox(ui::vbOK, "The procedure will copy");
+  host.ExpectMsgBox(ui::vbOK, "The procedure has copied");
+  Window().cmdGrabRecalc.Click();
+
+  const std::string docs = Docs();
+  ASSERT_EQ(host.Boxes().size(), 2u);
+  EXPECT_EQ(host.Boxes()[0].title, "Get new numbers for the library exam.");
+  EXPECT_EQ(host.Boxes()[0].buttons, ui::vbOKCancel);
+  EXPECT_EQ(host.Boxes()[0].prompt,
+            "The procedure will copy the 4 source documents from the ExamQuestionSets Library to "
+            "the directory below. Each of the 4 versions will be a unique recalculation. Some "
+            "questions appear on all versions. Other questions appear on a subset of versions. "
+            "See the question codes for all versions in the file:\r\nex1_Demo_Report4.txt\r\n\r\n"
+            "All new exam documents and will be saved in directory:\r\n" +
+                docs);
+  EXPECT_EQ(host.Boxes()[1].title,
+            "Copied and recalculated the documents from the ExamQuestionSets library...");
+  EXPECT_EQ(host.Boxes()[1].buttons, ui::vbOKOnly);
+  EXPECT_EQ(host.Boxes()[1].prompt,
+            "The procedure has copied the 4 source documents from the ExamQuestionSets Library. "
+            "Each is a unique recalculation. The 4 documents are saved in this directory:\r\n   " +
+                docs +
+                "\r\n\r\nGenerally it's a good idea to inspect the documents before printing or "
+                "further processing. Verify:\r\n   -- there are no obvious errors with numbers or "
+                "answers\r\n   -- the pagination is reasonable\r\n   -- the semester and year etc "
+                "are OK\r\n   -- the answers do not exhibit unreasonably long runs of one letter "
+                "etc. If necessary you may need to recalculate this one version (only) "
+                "again.\r\n\r\nMaybe launch Word, open Version 1, jump to the back and inspect for "
+                "runs, PrintPreview the entire document, and repeat for the next version.");
+
+  EXPECT_EQ(data.Read("UserDocuments/" + list), data.Read("DemoFinance/ExamQuestionSets/" + list));
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const std::string name = tools::DemoExamDocument(k);
+    const Facts copy = Read(Docs(name));
+    const Facts source = Read(platform::JoinPath(library, name));
+    EXPECT_EQ(copy.keys, 1);
+    EXPECT_EQ(copy.links, 0);
+    EXPECT_GT(source.links, 0);
+    EXPECT_EQ(source.keys, 0);
+    EXPECT_NE(copy.text.substr(0, 200), source.text.substr(0, 200));
+    // One answer line per question of the version, the last one numbered Q.
+    const std::string last = "\r" + std::to_string(versions[k - 1].size()) + ".  ";
+    EXPECT_NE(copy.text.find(last, copy.text.find("ANSWER KEY FOR ")), std::string::npos);
+    EXPECT_FALSE(fs::exists(Docs(generator::VersionFileName(name, 1))));
+  }
+  EXPECT_TRUE(printer.printed.empty());
+  EXPECT_TRUE(program.course.bExamFromLibrary);
+  EXPECT_EQ(program.wdApp->Documents().Count(), 0);
   ExpectBackAtMainMenu();
 }
 

@@ -20,7 +20,7 @@ int Lay(const std::string& target) {
   return std::system(command.c_str());
 }
 
-TEST(LayDataFolder, LaysTheDemoTitleAndHelpOnceAndLeavesAnExistingFolderAlone) {
+TEST(LayDataFolder, LaysTheDemoTitleWithItsExamLibraryAndHelpOnceAndLeavesAnExistingFolderAlone) {
   TempDir temp;
   const std::string target = temp.File("Corvane");
   ASSERT_EQ(Lay(target), 0);
@@ -30,9 +30,11 @@ TEST(LayDataFolder, LaysTheDemoTitleAndHelpOnceAndLeavesAnExistingFolderAlone) {
         "ExcelSettings.txt", "DemoFinance/DemoFinance.ini", "DemoFinance/DFIN_UserQuestions.doc",
         "DemoFinance/DFIN.xls", "DemoFinance/DFINCatalog.doc", "DemoFinance/DFINTQcatalog.doc",
         "DemoFinance/DFINQPoint.txt", "DemoFinance/DFINPPoint.txt", "DemoFinance/DFINTQPoint.txt",
-        "DemoFinance/DFINTPPoint.txt", "Rostellan/master_roster.xls", "Rostellan/master_lab.xls",
-        "Rostellan/master_courier.xls", "Rostellan/master_courier_summer.xls",
-        "Rostellan/master_AfterEverything.xls"}) {
+        "DemoFinance/DFINTPPoint.txt", "DemoFinance/ExamQuestionSets/ex1_Demo_Report4.txt",
+        "DemoFinance/ExamQuestionSets/ex1_Demo_Ver1.doc",
+        "DemoFinance/ExamQuestionSets/ex1_Demo_Ver4.doc", "Rostellan/master_roster.xls",
+        "Rostellan/master_lab.xls", "Rostellan/master_courier.xls",
+        "Rostellan/master_courier_summer.xls", "Rostellan/master_AfterEverything.xls"}) {
     EXPECT_TRUE(fs::is_regular_file(platform::JoinPath(target, file))) << file;
   }
   EXPECT_TRUE(fs::is_directory(platform::JoinPath(target, "UserDocuments")));

@@ -1,12 +1,15 @@
 #include "ui/qt/control_view.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -209,18 +212,37 @@ class ScrollBarView : public View<ScrollBar, QScrollBar> {
   explicit ScrollBarView(ScrollBar& model) : View(model) {
     widget_->setOrientation(model.BarOrientation() == Orientation::kVertical ? Qt::Vertical
                                                                              : Qt::Horizontal);
-    QObject::connect(widget_, &QScrollBar::valueChanged,
-                     [&model](int value) { model.SetValue(value); });
+    QObject::connect(widget_, &QScrollBar::valueChanged, [this](int value) {
+      model_.SetValue(Sign() * value);
+      EndPressOnceReleased();
+    });
   }
   void UpdateOwn() override {
-    // A bar whose Min is larger than its Max has Min at its top (or left) end.
-    const bool inverted = model_.Min() > model_.Max();
-    widget_->setRange(std::min(model_.Min(), model_.Max()), std::max(model_.Min(), model_.Max()));
-    widget_->setInvertedAppearance(inverted);
-    widget_->setInvertedControls(inverted);
+    // Min stands at the top (or left) end and each arrow moves towards its own end, also when Min
+    // is larger than Max: such a bar shows its values negated, so that Qt's order runs the same
+    // way.
+    const int sign = Sign();
+    widget_->setRange(std::min(sign * model_.Min(), sign * model_.Max()),
+                      std::max(sign * model_.Min(), sign * model_.Max()));
     widget_->setSingleStep(model_.SmallChange());
     widget_->setPageStep(model_.LargeChange());
-    widget_->setValue(model_.Value());
+    widget_->setValue(sign * model_.Value());
+  }
+
+ private:
+  int Sign() const { return model_.Min() > model_.Max() ? -1 : 1; }
+  // A handler that shows a message box while an arrow is pressed takes the mouse release with the
+  // box, and the bar would go on stepping by itself: once no button is held, its press ends.
+  void EndPressOnceReleased() {
+    QMetaObject::invokeMethod(
+        widget_.data(),
+        [bar = widget_.data()] {
+          if (QGuiApplication::mouseButtons() & Qt::LeftButton) return;
+          QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                              Qt::NoButton, Qt::NoModifier);
+          QCoreApplication::sendEvent(bar, &release);
+        },
+        Qt::QueuedConnection);
   }
 };
 

@@ -266,6 +266,44 @@ TEST_F(QtHostTest, AFailureEscapingAClickIsShownInABox) {
   EXPECT_EQ(slot->clicks, 2);
 }
 
+// A bar whose Min is larger than its Max: the top arrow steps towards Min, the top end. A box shown
+// from the bar's Change while an arrow is pressed ends the press: the bar does not step on alone.
+TEST_F(QtHostTest, ScrollBarArrowsStepTowardsTheirEndAndStopAfterABox) {
+  frmEverything form(host_);
+  form.vscrNum.SetMin(9);
+  form.vscrNum.SetMax(-1);
+  form.vscrNum.SetValue(0);
+  int boxes = 0;
+  QString text;
+  form.vscrNum.OnChange([&] {
+    if (form.vscrNum.Value() >= 0) return;
+    ++boxes;
+    // The teacher clicks the box's button: the mouse release goes to the box.
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      text = box->text();
+      QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+    });
+    MsgBox(host_, "Not below zero");
+    form.vscrNum.SetValue(0);
+  });
+  form.Show();
+  auto* bar = Find<QScrollBar>(form, "vscrNum");
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);  // what the top arrow does
+  EXPECT_EQ(form.vscrNum.Value(), 1);
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);  // the top end
+  EXPECT_EQ(form.vscrNum.Value(), 9);
+  form.vscrNum.SetValue(0);
+
+  QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+  QTest::qWait(800);  // longer than the arrow's delay before it repeats
+  EXPECT_EQ(text, "Not below zero");
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(form.vscrNum.Value(), 0);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+}
+
 // Ending at once from a modal window stops the handler that showed it, too.
 TEST_F(QtHostTest, EndNowInAModalWindowStopsTheHandlerWaitingForIt) {
   FormSlot<frmEverything> menu([&] { return std::make_unique<frmEverything>(host_); });
