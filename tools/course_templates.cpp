@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "course_template_analyzer.h"
+#include "course_template_header.h"
 #include "platform/paths.h"
 
 namespace tools {
@@ -15,6 +17,9 @@ constexpr CourseTemplate kCourseTemplates[] = {
     {"master_courier.xls", BuildCourierTemplate},
     {"master_courier_summer.xls", BuildSummerCourierTemplate},
     {"master_AfterEverything.xls", BuildStandingsTemplate},
+    {"master_header.doc", BuildHeaderTemplate},
+    {"master_analyzer.xls", BuildAnalyzerTemplate},
+    {"master_analyzer6.xls", BuildAnalyzer6Template},
 };
 
 }  // namespace

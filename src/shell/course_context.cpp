@@ -26,6 +26,8 @@ course::CourseContext CourseContextOf(Program& program) {
           },
       // The exam stacks.
       .word_global = [&program] { return program.wdApp.get(); },
+      // The scan-sheet import.
+      .hide_transfer_window = [&program] { program.course_windows.frmTransferExamData->Hide(); },
   };
 }
 

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "program/excel_setup.h"
 #include "shell/course_context.h"
+#include "shell/course_operations.h"
 #include "shell/frm_advanced.h"
 #include "shell/frm_choose_dir.h"
 #include "shell/frm_choose_method.h"
@@ -48,6 +49,7 @@ Program::Program(ui::Host& host)
       course_windows(
           host, [this] { return CourseContextOf(*this); }, [this] { return wdApp.get(); }) {
   host.SetHomeWindow([this] { frmMain->Show(); });
+  ConnectCourseOperations(*this);
 }
 
 Program::~Program() {

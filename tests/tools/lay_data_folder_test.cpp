@@ -25,16 +25,31 @@ TEST(LayDataFolder, LaysTheDemoTitleWithItsExamLibraryAndHelpOnceAndLeavesAnExis
   const std::string target = temp.File("Corvane");
   ASSERT_EQ(Lay(target), 0);
 
-  for (const char* file :
-       {"Questerra.pdf", "Corvane.ini", "CorvaneTitleLastUsed.txt", "addin_loader.xls",
-        "ExcelSettings.txt", "DemoFinance/DemoFinance.ini", "DemoFinance/DFIN_UserQuestions.doc",
-        "DemoFinance/DFIN.xls", "DemoFinance/DFINCatalog.doc", "DemoFinance/DFINTQcatalog.doc",
-        "DemoFinance/DFINQPoint.txt", "DemoFinance/DFINPPoint.txt", "DemoFinance/DFINTQPoint.txt",
-        "DemoFinance/DFINTPPoint.txt", "DemoFinance/ExamQuestionSets/ex1_Demo_Report4.txt",
-        "DemoFinance/ExamQuestionSets/ex1_Demo_Ver1.doc",
-        "DemoFinance/ExamQuestionSets/ex1_Demo_Ver4.doc", "Rostellan/master_roster.xls",
-        "Rostellan/master_lab.xls", "Rostellan/master_courier.xls",
-        "Rostellan/master_courier_summer.xls", "Rostellan/master_AfterEverything.xls"}) {
+  for (const char* file : {"Questerra.pdf",
+                           "Corvane.ini",
+                           "CorvaneTitleLastUsed.txt",
+                           "addin_loader.xls",
+                           "ExcelSettings.txt",
+                           "DemoFinance/DemoFinance.ini",
+                           "DemoFinance/DFIN_UserQuestions.doc",
+                           "DemoFinance/DFIN.xls",
+                           "DemoFinance/DFINCatalog.doc",
+                           "DemoFinance/DFINTQcatalog.doc",
+                           "DemoFinance/DFINQPoint.txt",
+                           "DemoFinance/DFINPPoint.txt",
+                           "DemoFinance/DFINTQPoint.txt",
+                           "DemoFinance/DFINTPPoint.txt",
+                           "DemoFinance/ExamQuestionSets/ex1_Demo_Report4.txt",
+                           "DemoFinance/ExamQuestionSets/ex1_Demo_Ver1.doc",
+                           "DemoFinance/ExamQuestionSets/ex1_Demo_Ver4.doc",
+                           "Rostellan/master_roster.xls",
+                           "Rostellan/master_lab.xls",
+                           "Rostellan/master_courier.xls",
+                           "Rostellan/master_courier_summer.xls",
+                           "Rostellan/master_AfterEverything.xls",
+                           "Rostellan/master_header.doc",
+                           "Rostellan/master_analyzer.xls",
+                           "Rostellan/master_analyzer6.xls"}) {
     EXPECT_TRUE(fs::is_regular_file(platform::JoinPath(target, file))) << file;
   }
   EXPECT_TRUE(fs::is_directory(platform::JoinPath(target, "UserDocuments")));

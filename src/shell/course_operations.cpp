@@ -1,0 +1,24 @@
+#include "shell/course_operations.h"
+
+#include "course/exams/scan_import/scan_import.h"
+#include "course/exams/stacks/exam_stacks.h"
+#include "course/menus/frm_rs_main.h"
+#include "course/menus/frm_transfer_exam_data.h"
+#include "shell/course_context.h"
+
+namespace shell {
+
+void ConnectCourseOperations(Program& program) {
+  course::CourseOperations& operations = program.course_windows.operations;
+  operations.make_exam_stacks = [&program] {
+    program.course_windows.frmRSMain->Hide();
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdAddLead(cx);
+  };
+  operations.scan_sheets_to_analyzer = [&program] {
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdGetScantrons(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
+  };
+}
+
+}  // namespace shell
