@@ -259,6 +259,7 @@ void frmSetupRSini::BuildFromClassLists(const std::vector<std::string>& files,
     ReportUnreadClassListRows(host, anchor, codes.end_row);
   } catch (const office::Error&) {
     // The failure is reported as any other; the instance does not outlive the operation.
+    HideProgress();
     QuitExcel();
     throw;
   }
@@ -273,9 +274,13 @@ void frmSetupRSini::BuildFromClassLists(const std::vector<std::string>& files,
     roster_build(cx_, std::move(hand_over));
     return;
   }
-  if (cx_.frmPercentage && cx_.frmPercentage->Loaded()) (*cx_.frmPercentage)->Hide();
+  HideProgress();
   cx_.show_main_menu();
   QuitExcel();
+}
+
+void frmSetupRSini::HideProgress() {
+  if (cx_.frmPercentage && cx_.frmPercentage->Loaded()) (*cx_.frmPercentage)->Hide();
 }
 
 void frmSetupRSini::QuitExcel() {

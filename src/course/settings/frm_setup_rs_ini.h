@@ -69,6 +69,7 @@ class frmSetupRSini : public ui::Form {
   // Combines and cleans the class lists, finds their headings, has every section assigned and
   // hands over to the roster build.
   void BuildFromClassLists(const std::vector<std::string>& files, const std::string& surname);
+  void HideProgress();
   // Quits the operation's spreadsheet instance and drops it.
   void QuitExcel();
 

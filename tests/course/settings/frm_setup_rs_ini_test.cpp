@@ -234,7 +234,9 @@ TEST_F(WizardTest, MakeRosterWritesTheSettingsCombinesTheListsAndHandsOver) {
 TEST_F(WizardTest, WithoutTheRosterBuildTheOperationEndsAtTheMainMenuWithExcelQuit) {
   // The grades folder is the user documents folder: no default copy is offered.
   grades = user_docs;
-  SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001"), Student("Baker", "002")}}});
+  Rows list = {kHeadings};
+  for (int i = 0; i < 12; ++i) list.push_back(Student("S" + std::to_string(i), "001"));
+  SelectClassLists({{"list.xls", list}});
   wizard->roster_build = nullptr;
   wizard->Show();
   host.ExpectMsgBox(ui::vbOK);  // the input files
@@ -248,6 +250,9 @@ TEST_F(WizardTest, WithoutTheRosterBuildTheOperationEndsAtTheMainMenuWithExcelQu
   EXPECT_EQ(shown, std::vector<std::string>{"frmMain"});
   EXPECT_FALSE(wizard->Visible());
   EXPECT_FALSE(handed_over);
+  ASSERT_TRUE(progress.Loaded());  // shown at the tenth row, hidden at the end
+  EXPECT_FALSE(progress->Visible());
+  EXPECT_EQ(progress->Caption(), "Counting students in section 001, 10");
 }
 
 TEST_F(WizardTest, EmptiedBoxesAndTermsWithBlanks) {
