@@ -1,0 +1,116 @@
+#include "course/settings/new_course_settings.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "course/common/course_log.h"
+#include "course/settings/load_course_settings.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+#include "ui/message_box.h"
+
+namespace course {
+namespace {
+
+// The label count N + 1 is read back as a 16-bit number.
+constexpr int kMostLabInstructors = std::numeric_limits<std::int16_t>::max() - 1;
+
+// The lab count a reply gives: a whole number (blanks around it allowed) that leaves room for
+// the Section Designer's label, or nullopt.
+std::optional<int> LabCount(std::string_view reply) {
+  const auto first = reply.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  reply = reply.substr(first, reply.find_last_not_of(' ') - first + 1);
+  if (reply.starts_with('+')) reply.remove_prefix(1);
+  int count = 0;
+  const auto [end, ec] = std::from_chars(reply.data(), reply.data() + reply.size(), count);
+  if (ec != std::errc() || end != reply.data() + reply.size() || count > kMostLabInstructors) {
+    return std::nullopt;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::string LongTime(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d:%02d %s", hour, local.tm_min, local.tm_sec,
+                local.tm_hour < 12 ? "AM" : "PM");
+  return text;
+}
+
+std::vector<std::string> CourseSettingsLines(const NewCourseSettings& s, std::time_t now) {
+  return {"#Rostellan created on " + ShortDate(now) + "  " + LongTime(now),
+          "ROSTER:" + s.roster,
+          "ROSTERTYPE:" + s.roster_type,
+          "TERM:" + s.term,
+          "COURSE#:" + s.course_number + "-" + s.term,
+          "COURSE:" + s.course,
+          "DIRGRADES::" + s.grades_folder + "/",
+          "DIRDOCS::" + s.docs_folder + "/"};
+}
+
+std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCourseSettings& s,
+                                                  std::time_t now) {
+  platform::TextFileWriter file(platform::JoinPath(s.grades_folder, kCourseSettingsFile),
+                                platform::TextFileWriter::Mode::kOutput);
+  for (const std::string& line : CourseSettingsLines(s, now)) file.WriteLine(line);
+
+  std::string reply;
+  std::optional<int> count;
+  do {
+    reply = ui::InputBox(host,
+                         "Enter the number of unique lab instructors + 1 for an Online courier "
+                         "file.\r\n\r\nEnter 0 for Summer.",
+                         "Enter 4 or 5 etc", "5");
+    if (reply.empty()) {
+      file.Close();
+      return std::nullopt;
+    }
+    count = LabCount(reply);
+  } while (!count);
+
+  std::string surname;
+  if (*count > 0) {
+    file.WriteLine("%" + std::to_string(*count + 1));
+    for (int k = 1; k <= *count; ++k) {
+      const std::string suffix = ui::InputBox(
+          host, "Assign a filename suffix for GTA #" + std::to_string(k) + " of " + reply,
+          "filename = lab_suffix.xls ...");
+      file.WriteLine(std::to_string(k) + ":" + suffix);
+    }
+    surname =
+        ui::InputBox(host, "What is the Section Designer surname", "Section Designer", "eLearner");
+    file.WriteLine(std::to_string(*count + 1) + ":" + surname);
+  } else {
+    file.WriteLine("%1");
+    file.WriteLine("1:Courier");
+  }
+  file.Close();
+  return surname;
+}
+
+void OfferDefaultSettingsCopy(ui::Host& host, const std::string& course,
+                              const std::string& grades_folder,
+                              const std::string& default_docs_folder) {
+  const ui::MsgBoxResult answer = ui::MsgBox(
+      host,
+      "The grade settings for \r\n" + course + "\r\n\r\nare saved in folder:\r\n" + grades_folder +
+          "\r\n\r\nDo you want to set that folder as the default everytime you run Rostellan. The "
+          "default can be changed later.\r\n\r\nClick YES to make this folder the default.\r\n\r\n"
+          "Click NO to don't change the default. If you click NO then to work with the grades in "
+          "this folder it is necessary in Rostellan to Select this folder.",
+      ui::vbYesNo, "Working a lot with this course???");
+  if (answer != ui::vbYes) return;
+  platform::FileSystemObject().CopyFile(
+      platform::JoinPath(grades_folder, kCourseSettingsFile),
+      platform::JoinPath(default_docs_folder, kCourseSettingsFile), true);
+}
+
+}  // namespace course

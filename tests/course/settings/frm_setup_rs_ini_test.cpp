@@ -1,0 +1,404 @@
+// The new-roster wizard driven as a teacher drives it: the folder lists and the check box, Make
+// Roster from the settings file to the hand-over, and every way it ends early.
+#include "course/settings/frm_setup_rs_ini.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "class_list_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/form_slot.h"
+#include "ui/testing/scripted_host.h"
+#include "utc_zone.h"
+
+namespace course {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::testing::TempDir;
+using office::excel::Value;
+using testing::kHeadings;
+using testing::Rows;
+using testing::Student;
+using ui::testing::ScriptedHost;
+
+using testing::kNow;
+constexpr const char* kTemplateTitle = "Rostellan concatenates all downloaded files";
+constexpr const char* kDefaultTitle = "Working a lot with this course???";
+
+class WizardTest : public ::testing::Test {
+ protected:
+  WizardTest() {
+    fs::create_directories(user_docs);
+    fs::create_directories(grades);
+  }
+
+  // Writes class lists into the grades folder and selects them in the window.
+  void SelectClassLists(const std::vector<std::pair<std::string, Rows>>& lists) {
+    for (const auto& [name, rows] : lists) testing::WriteClassList(grades + "/" + name, rows);
+    wizard->dirsDirGrades.SetPath(grades);
+    wizard->flstMyData.Refresh();
+    for (const auto& [name, rows] : lists) {
+      for (int i = 0; i < wizard->flstMyData.ListCount(); ++i) {
+        if (wizard->flstMyData.List(i) == name) wizard->flstMyData.SetSelected(i, true);
+      }
+    }
+  }
+  std::string Settings() const { return TempDir::ReadFile(grades + "/Rostellan01.ini"); }
+  // The settings file's first eight lines for this term, course header and number, with the
+  // documents folder.
+  std::string Head(const std::string& term, const std::string& course_header,
+                   const std::string& number, const std::string& docs) const {
+    std::string roster_term = term;
+    if (const auto blank = roster_term.find(' '); blank != std::string::npos) {
+      roster_term.erase(blank, 1);
+    }
+    return "#Rostellan created on 12/14/2026  7:05:09 PM\r\nROSTER:roster-" + number + "-" +
+           roster_term + ".xls\r\nROSTERTYPE:pExam+eBonus+eQuiz+Project+Lab\r\nTERM:" + term +
+           "\r\nCOURSE#:" + number + "-" + term + "\r\nCOURSE:" + course_header +
+           "\r\nDIRGRADES::" + grades + "/\r\nDIRDOCS::" + docs + "/\r\n";
+  }
+
+  testing::UtcZone utc;
+  TempDir dir;
+  std::string user_docs = dir.File("UserDocuments");
+  std::string grades = dir.File("grades");
+  ScriptedHost host;
+  CourseState course;
+  std::string sUserDocDir = user_docs;
+  std::vector<std::string> shown;
+  std::unique_ptr<office::excel::Application> xlApp;
+  int tick = 0;
+  ui::FormSlot<ui::frmPercentage> progress{
+      [this] { return std::make_unique<ui::frmPercentage>(host); }};
+  CourseContext cx{.host = host,
+                   .course = course,
+                   .sUserDocDir = sUserDocDir,
+                   .show_main_menu = [this] { shown.push_back("frmMain"); },
+                   .show_course_menu = [this] { shown.push_back("frmRSMain"); },
+                   .sDefaultDocDir = user_docs,
+                   .template_folder = dir.File("Corvane/Rostellan"),
+                   .frmPercentage = &progress,
+                   .xlApp = &xlApp,
+                   .nProgressTick = &tick,
+                   .start_excel = [] { return std::make_unique<office::excel::Application>(); },
+                   .clock = [] { return kNow; }};
+  std::optional<RosterHandOver> handed_over;
+  ui::FormSlot<frmSetupRSini> wizard{[this] {
+    auto form = std::make_unique<frmSetupRSini>(host, cx);
+    form->roster_build = [this](const CourseContext& context, RosterHandOver hand_over) {
+      EXPECT_EQ(&context.course, &course);
+      EXPECT_NE(xlApp, nullptr);
+      handed_over = std::move(hand_over);
+    };
+    return form;
+  }};
+};
+
+TEST_F(WizardTest, TheWindowAsItOpens) {
+  frmSetupRSini& w = *wizard;
+  EXPECT_EQ(w.Caption(), "Make new roster");
+  EXPECT_EQ(w.BackColor(), 0xFFE0C0u);
+  EXPECT_EQ(w.Label1.Caption(), "Type the Semester & Year");
+  EXPECT_EQ(w.txtsTerm.Text(), "Spring 2010");
+  EXPECT_EQ(w.txtsTerm.TextAlignment(), ui::Alignment::kCenter);
+  EXPECT_EQ(w.txtsCourse.Text(), "Mk215 Business Finance");
+  EXPECT_EQ(w.txtsCourseNumber.Text(), "Mk215");
+  EXPECT_EQ(w.chkSetDirDoc.Value(), ui::vbUnchecked);
+  EXPECT_EQ(w.flstMyData.MultiSelection(), ui::MultiSelect::kExtended);
+  EXPECT_EQ(w.flstMyData.Pattern(), "*.xls");
+  EXPECT_EQ(w.dirsDirGrades.Path(), user_docs);
+  EXPECT_EQ(w.flstMyData.Path(), user_docs);
+  EXPECT_EQ(w.dirsUserDocDir.Path(), user_docs);
+  EXPECT_EQ(w.Controls().size(), 16u);
+  EXPECT_FALSE(w.Visible());
+}
+
+TEST_F(WizardTest, TheFolderListsAndTheCheckBoxSetTheDocumentsFolder) {
+  fs::create_directories(dir.File("elsewhere"));
+  fs::create_directories(dir.File("grades2"));
+  dir.WriteFile("grades/list.xls", "");
+  dir.WriteFile("grades/notes.txt", "");
+  frmSetupRSini& w = *wizard;
+  w.dirsDirGrades.SetPath(grades);
+  EXPECT_EQ(w.flstMyData.ListCount(), 1);  // only the workbooks of the grades folder
+  EXPECT_EQ(sUserDocDir, user_docs);
+
+  w.chkSetDirDoc.SetValue(ui::vbChecked);
+  EXPECT_EQ(sUserDocDir, grades);
+  EXPECT_EQ(w.dirsUserDocDir.Path(), grades);
+
+  host.ExpectMsgBox(ui::vbOK, "Unfreeze this folder choice by unchecking the box at left.");
+  w.dirsUserDocDir.SetPath(dir.File("elsewhere"));
+  EXPECT_EQ(host.Boxes().back().title, "Uncheck the box...");
+  EXPECT_EQ(sUserDocDir, grades);  // frozen, although the list moved
+  w.dirsDirGrades.SetPath(dir.File("grades2"));
+  EXPECT_EQ(sUserDocDir, grades);  // the documents folder does not follow the grades list
+
+  w.chkSetDirDoc.SetValue(ui::vbGrayed);
+  EXPECT_EQ(sUserDocDir, grades);
+  w.chkSetDirDoc.SetValue(ui::vbUnchecked);
+  EXPECT_EQ(sUserDocDir, dir.File("elsewhere"));
+
+  w.Show();
+  w.cmdCancel.Click();
+  EXPECT_FALSE(w.Visible());
+  EXPECT_EQ(shown, std::vector<std::string>{"frmMain"});
+}
+
+TEST_F(WizardTest, MakeRosterWritesTheSettingsCombinesTheListsAndHandsOver) {
+  SelectClassLists(
+      {{"sec001.xls",
+        {kHeadings, Student("Abel", "001"), Student("Baker", "001"), Student("Cole", "001")}},
+       {"sec901.xls",
+        {kHeadings, Student("Abel", "901"), Student("Baker", "901"), Student("Dunn", "901")}}});
+  frmSetupRSini& w = *wizard;
+  w.chkSetDirDoc.SetValue(ui::vbChecked);
+  w.Show();
+
+  host.ExpectMsgBox(ui::vbOK);  // the input files
+  host.ExpectInputBox("5");     // lab instructors
+  for (const char* suffix : {"a", "b", "c", "d", "e"}) host.ExpectInputBox(suffix);
+  host.ExpectInputBox("eLearner");                    // the Section Designer
+  host.ExpectMsgBox(ui::vbYes, "Click YES to make");  // the default copy
+  host.ExpectInputBox("lecture", "Here is one.\r\n    001\r\n");
+  host.ExpectInputBox("a10am", "Here is one.\r\n    901\r\n");
+  w.cmdMakeRoster.Click();
+
+  EXPECT_FALSE(w.Visible());
+  const std::string settings = Settings();
+  EXPECT_EQ(settings, Head("Spring 2010", "Mk215 Business Finance", "Mk215", grades) +
+                          "%6\r\n1:a\r\n2:b\r\n3:c\r\n4:d\r\n5:e\r\n6:eLearner\r\n");
+  EXPECT_EQ(TempDir::ReadFile(dir.File("UserDocuments/Rostellan01.ini")), settings);
+
+  const auto& boxes = host.Boxes();
+  EXPECT_EQ(boxes[0].title, kTemplateTitle);
+  EXPECT_EQ(boxes[0].prompt,
+            "You have requested to create a new roster.  The current procedure makes one from "
+            "these input files:\r\n(a) " +
+                dir.File("Corvane/Rostellan/master_roster.xls") +
+                "\r\n(b) one or more files downloaded from student services were selected above. "
+                "Multiple sections & labs will automatically be combined into one Excel file "
+                "with column headings in row 1 or 2. No editings are necessary.\r\n\r\nAfter "
+                "these conditions are met, you may later make one or more unique lab rosters."
+                "\r\n\r\nYou may combine several sections into the same roster, e.g. -001, -320, "
+                "-901, -902 & 909, as long as the grades may properly be pooled together."
+                "\r\n\r\n");
+  EXPECT_EQ(boxes[0].buttons, ui::vbOKOnly);
+  EXPECT_EQ(boxes[8].title, kDefaultTitle);
+  EXPECT_NE(boxes[9].prompt.find("\r\n     a type a10am and click OK."), std::string::npos);
+  EXPECT_NE(boxes[9].prompt.find("\r\n     a  b  c  d  e\r\n"), std::string::npos);
+
+  // The course globals as read back from the file.
+  EXPECT_TRUE(course.bMakingRoster);
+  EXPECT_EQ(course.sDirGrades, grades + "/");
+  EXPECT_EQ(sUserDocDir, grades + "/");
+  EXPECT_EQ(course.sCourseNumber, "Mk215-Spring 2010");
+  EXPECT_EQ(course.sRoster, "roster-Mk215-Spring2010.xls");
+  EXPECT_EQ(course.sLabels, (std::vector<std::string>{"a", "b", "c", "d", "e", "eLearner"}));
+
+  const Rows combined = {kHeadings,
+                         Student("Abel", "001"),
+                         Student("Baker", "001"),
+                         Student("Cole", "001"),
+                         Student("Abel", "901"),
+                         Student("Baker", "901"),
+                         Student("Dunn", "901")};
+  EXPECT_EQ(testing::ReadClassList(dir.File("grades/roster-rawSpring 2010.xls")), combined);
+
+  ASSERT_TRUE(handed_over);
+  const RosterHandOver& h = *handed_over;
+  EXPECT_EQ(h.working_workbook.Name(), "roster-rawSpring 2010.xls");
+  EXPECT_EQ(xlApp->ActiveWorkbook(), h.working_workbook);
+  EXPECT_EQ(xlApp->Workbooks().Count(), 1);
+  EXPECT_TRUE(xlApp->DisplayAlerts());
+  EXPECT_EQ(h.headings.anchor, "A1");
+  EXPECT_EQ(std::vector<int>({h.headings.lname, h.headings.fname(), h.headings.mi(), h.headings.id,
+                              h.headings.sec, h.headings.email}),
+            std::vector<int>({2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(h.sections, (std::vector<SectionEntry>{{Value::Text("001"), "eLearner001"},
+                                                   {Value::Text("901"), "a10am"}}));
+  const ClassListRow lecture{ClassListRowKind::kLecture, "", ""};
+  EXPECT_EQ(h.rows, (std::vector<ClassListRow>{lecture,
+                                               lecture,
+                                               lecture,
+                                               {ClassListRowKind::kLab, "9Abel", "901"},
+                                               {ClassListRowKind::kLab, "9Baker", "901"},
+                                               {ClassListRowKind::kLab, "9Dunn", "901"}}));
+  EXPECT_EQ(h.lecture_count, 3);
+  EXPECT_EQ(h.end_row, 7);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(WizardTest, WithoutTheRosterBuildTheOperationEndsAtTheMainMenuWithExcelQuit) {
+  // The grades folder is the user documents folder: no default copy is offered.
+  grades = user_docs;
+  Rows list = {kHeadings};
+  for (int i = 0; i < 12; ++i) list.push_back(Student("S" + std::to_string(i), "001"));
+  SelectClassLists({{"list.xls", list}});
+  wizard->roster_build = nullptr;
+  wizard->Show();
+  host.ExpectMsgBox(ui::vbOK);  // the input files
+  host.ExpectInputBox("0");     // no labs: every section a lecture, nothing asked
+  wizard->cmdMakeRoster.Click();
+
+  EXPECT_EQ(Settings(), Head("Spring 2010", "Mk215 Business Finance", "Mk215", user_docs) +
+                            "%1\r\n1:Courier\r\n");
+  EXPECT_EQ(host.Boxes().size(), 2u);
+  EXPECT_EQ(xlApp, nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"frmMain"});
+  EXPECT_FALSE(wizard->Visible());
+  EXPECT_FALSE(handed_over);
+  ASSERT_TRUE(progress.Loaded());  // shown at the tenth row, hidden at the end
+  EXPECT_FALSE(progress->Visible());
+  EXPECT_EQ(progress->Caption(), "Counting students in section 001, 10");
+}
+
+TEST_F(WizardTest, EmptiedBoxesAndTermsWithBlanks) {
+  struct Case {
+    std::string term, course, number;
+    std::string head_term, head_course, head_number;
+  };
+  const Case cases[] = {
+      {"", "", "", "Spring 2525", "Mk215", "Mk215"},
+      {"Fall Term 2011", "Fin 3", "Fi3-001", "Fall Term 2011", "Fin 3", "Fi3-001"}};
+  SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  for (const Case& c : cases) {
+    fs::remove(dir.File("grades/Rostellan01.ini"));
+    wizard->txtsTerm.SetText(c.term);
+    wizard->txtsCourse.SetText(c.course);
+    wizard->txtsCourseNumber.SetText(c.number);
+    host.ExpectMsgBox(ui::vbOK);
+    host.ExpectInputBox("");  // the lab count cancelled: the window comes back
+    wizard->cmdMakeRoster.Click();
+    EXPECT_EQ(Settings(), Head(c.head_term, c.head_course, c.head_number, user_docs));
+    EXPECT_TRUE(wizard->Visible());
+    EXPECT_EQ(wizard->txtsTerm.Text(), c.term);
+    EXPECT_EQ(xlApp, nullptr);
+  }
+  EXPECT_EQ(course.sRoster, "roster-Fi3-001-FallTerm 2011.xls");
+  EXPECT_TRUE(course.bMakingRoster);
+}
+
+TEST_F(WizardTest, AnExistingSettingsFileIsOnlyReplacedAfterTheTeachersOk) {
+  SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  host.ExpectMsgBox(ui::vbOK);
+  host.ExpectInputBox("");  // cancelled at the lab count: eight lines stay
+  wizard->cmdMakeRoster.Click();
+  const std::string partial = Settings();
+
+  host.ExpectMsgBox(ui::vbOK);
+  host.ExpectMsgBox(ui::vbCancel);
+  wizard->cmdMakeRoster.Click();
+  EXPECT_EQ(host.Boxes().back().title, "AVOID DATA MIS-MERGES");
+  EXPECT_EQ(host.Boxes().back().prompt,
+            "Grades folder " + grades +
+                " already contains a settings file!\r\n\r\nYou are recommended to click Cancel "
+                "and clear out unused files from that directory.\r\n\r\nClick OK if you're "
+                "certain this directory contains no potential grade contaminant files.");
+  EXPECT_EQ(host.Boxes().back().buttons, ui::vbOKCancel);
+  EXPECT_EQ(Settings(), partial);
+  EXPECT_EQ(shown, std::vector<std::string>{"frmMain"});
+  EXPECT_FALSE(wizard->Visible());
+}
+
+TEST_F(WizardTest, DocumentsFolderFrozenByTheCheckBoxIsWritten) {
+  fs::create_directories(dir.File("elsewhere"));
+  SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  wizard->chkSetDirDoc.SetValue(ui::vbChecked);
+  host.ExpectMsgBox(ui::vbOK, "Unfreeze");
+  wizard->dirsUserDocDir.SetPath(dir.File("elsewhere"));
+  host.ExpectMsgBox(ui::vbOK);
+  host.ExpectInputBox("");
+  wizard->cmdMakeRoster.Click();
+  EXPECT_EQ(Settings(), Head("Spring 2010", "Mk215 Business Finance", "Mk215", grades));
+}
+
+TEST_F(WizardTest, RefusalsBeforeAnythingIsWritten) {
+  // Nothing selected; then a term or number that would put the roster into another folder.
+  wizard->dirsDirGrades.SetPath(grades);
+  wizard->Show();
+  host.ExpectMsgBox(ui::vbOK, "Please select a classlist file to write into the roster.");
+  wizard->cmdMakeRoster.Click();
+  EXPECT_EQ(host.Boxes().back().title, "Corvane");
+
+  SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  for (const char* term : {"Spring/2010", "..\\Spring"}) {
+    wizard->txtsTerm.SetText(term);
+    host.ExpectMsgBox(ui::vbOK, "neither may hold");
+    wizard->cmdMakeRoster.Click();
+  }
+  wizard->txtsTerm.SetText("Spring 2010");
+  wizard->txtsCourseNumber.SetText("../Mk215");
+  host.ExpectMsgBox(ui::vbOK, "neither may hold");
+  wizard->cmdMakeRoster.Click();
+
+  EXPECT_TRUE(wizard->Visible());
+  EXPECT_FALSE(fs::exists(dir.File("grades/Rostellan01.ini")));
+  EXPECT_FALSE(course.bMakingRoster);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(WizardTest, FilesThatCannotBeWrittenStopTheOperationAndNameTheFile) {
+  SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  // The default copy's place is taken by a folder.
+  fs::create_directory(dir.File("UserDocuments/Rostellan01.ini"));
+  host.ExpectMsgBox(ui::vbOK);
+  host.ExpectInputBox("0");
+  host.ExpectMsgBox(ui::vbYes, "Click YES");
+  host.ExpectMsgBox(ui::vbOK, "could not be copied to " + user_docs + "/Rostellan01.ini");
+  wizard->cmdMakeRoster.Click();
+  EXPECT_TRUE(wizard->Visible());
+  EXPECT_EQ(xlApp, nullptr);
+
+  // The settings file's place is taken by a folder.
+  fs::remove(dir.File("grades/Rostellan01.ini"));
+  fs::create_directory(dir.File("grades/Rostellan01.ini"));
+  host.ExpectMsgBox(ui::vbOK);
+  host.ExpectInputBox("0");
+  host.ExpectMsgBox(ui::vbOK, "The course settings file " + grades + "/Rostellan01.ini");
+  wizard->cmdMakeRoster.Click();
+  EXPECT_TRUE(wizard->Visible());
+  EXPECT_TRUE(fs::is_directory(dir.File("grades/Rostellan01.ini")));
+}
+
+TEST_F(WizardTest, ClassListsThatCannotBeUsedEndAtTheCourseMenuWithExcelQuit) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, Rows>> lists;
+    std::string title, prompt_contains;
+  };
+  const Case cases[] = {
+      {"no EMAIL heading",
+       {{"list.xls", {{"TERM", "LNAME", "FNAME", "MI", "ID", "SEC"}, {"Spring 2010", "Abel"}}}},
+       "Is zq_bzkclst.xls really ready?",
+       "Check your downloaded roster file and make sure these include the column HEADINGS in "
+       "row 2\r\nlastname, first, MI (headers = LNAME, FNAME, MI)\r\nlab or lecture section "
+       "number (header = SEC)\r\nCWID (header = ID)\r\nuserID (header = EMAIL)\r\n\r\nThese "
+       "don't seem to be the headings."},
+      {"a wider second list",
+       {{"a.xls", {kHeadings, Student("Abel", "001")}},
+        {"b.xls", {{"TERM", "LNAME", "FNAME", "MI", "ID", "SEC", "EMAIL", "MORE"}}}},
+       "Corvane",
+       "The class list " + dir.File("grades/b.xls") + " could not be read into the roster."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(grades)) fs::remove(entry.path());
+    shown.clear();
+    SelectClassLists(c.lists);
+    host.ExpectMsgBox(ui::vbOK);
+    host.ExpectInputBox("0");
+    host.ExpectMsgBox(ui::vbNo);
+    host.ExpectMsgBox(ui::vbOK, c.prompt_contains);
+    wizard->cmdMakeRoster.Click();
+    EXPECT_EQ(host.Boxes().back().title, c.title);
+    EXPECT_EQ(xlApp, nullptr);
+    EXPECT_EQ(shown, std::vector<std::string>{"frmRSMain"});
+    EXPECT_TRUE(fs::exists(dir.File("grades/Rostellan01.ini")));
+  }
+}
+
+}  // namespace
+}  // namespace course
