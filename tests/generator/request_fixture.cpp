@@ -20,7 +20,10 @@ void RecordingHost::RefreshForm(ui::Form& form) {
   // A repaint of what the window already showed is no new step.
   if (auto* bar = dynamic_cast<ui::frmPercentage*>(&form)) {
     const std::pair<std::string, double> step(bar->Caption(), bar->PBarMakeDoc.Value());
-    if (progress.empty() || progress.back() != step) progress.push_back(step);
+    if (progress.empty() || progress.back() != step) {
+      progress.push_back(step);
+      if (on_step) on_step(step.first);
+    }
   }
 }
 

@@ -26,6 +26,8 @@ class RecordingHost : public ui::testing::ScriptedHost {
  public:
   void RefreshForm(ui::Form& form) override;
   std::vector<std::pair<std::string, double>> progress;
+  // Called with the progress window's caption at every new step (a test's way to fail a step).
+  std::function<void(const std::string& caption)> on_step;
   // The captions recorded, in order.
   std::vector<std::string> Captions() const;
 };

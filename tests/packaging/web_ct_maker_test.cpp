@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
+#include "platform/error.h"
 #include "platform/file_io.h"
 #include "request_fixture.h"
 #include "rtf_text.h"
@@ -65,6 +67,17 @@ class WebCTMakerTest : public RequestTest {
     request->NumberOfAlternates(alternates);
     webCTmaker(*context, *request, program.oTestBank);
     EXPECT_FALSE(program.bWebCTMode);
+    return request;
+  }
+  // The assembled question-set master of the codes, edited before the maker runs.
+  std::unique_ptr<generator::QuestionRequest> EditedMaster(
+      const std::vector<std::string>& codes, int alternates,
+      const std::function<void(word::Document&)>& edit) {
+    auto request = Make({.codes = codes, .web_ct = true});
+    request->NumberOfAlternates(alternates);
+    word::Document master = Open("exam1_webCT.doc");
+    edit(master);
+    master.Close(word::SaveOptions::kSaveChanges);
     return request;
   }
   std::string Text(const std::string& name) {
@@ -218,6 +231,153 @@ TEST_F(WebCTMakerTest, AnErrorThatFourRecalculationsDoNotRepairIsReportedOnlyWhe
   MakeSet({"FV01"}, 3, false);
   EXPECT_EQ(host.Boxes().size(), boxes);
   EXPECT_TRUE(Exists("FV01_3.doc"));
+}
+
+TEST_F(WebCTMakerTest, PreparationSplitsOnlyFiveBlankChoicesAndKeepsOnlyRealMembers) {
+  auto request = EditedMaster({"FV01", "FV02", "FV03", "PV01", "PV02"}, 2, [](word::Document& m) {
+    word::Bookmarks marks = m.Bookmarks();
+    // A choice joined by four blanks stays on its line; one joined by five is split again.
+    for (const auto& [from, to] :
+         {std::pair<const char*, const char*>{"^p/\\b.", "    b."}, {"^p/\\c.", "     c."}}) {
+      m.ActiveWindow().Selection().Find().Execute({.find_text = from,
+                                                   .wrap = word::FindWrap::kContinue,
+                                                   .replace_with = to,
+                                                   .replace = word::ReplaceMode::kAll});
+    }
+    // Names ending in "mm" or "om" are no members; a capital "M" is no set-up ending at all.
+    for (const auto& [from, to] : {std::pair<const char*, const char*>{"FV03", "FV03mm"},
+                                   {"PV01", "PV01om"},
+                                   {"PV02", "PV02M"}}) {
+      marks.Add(to, marks.Item(from).Range());
+      marks.Item(from).Delete();
+    }
+  });
+  host.ExpectMsgBox(ui::vbOK, "These questions were left out of the question set: FV03mm, PV01om.");
+  webCTmaker(*context, *request, program.oTestBank);
+  EXPECT_FALSE(program.bWebCTMode);
+  for (const char* gone : {"FV03mm_2.doc", "FV03m_2.doc", "PV01om_2.doc", "PV01o_2.doc"}) {
+    EXPECT_FALSE(Exists(gone)) << gone;
+  }
+  const std::vector<std::string> capital = Paragraphs(Text("PV02M_2.doc"));
+  ASSERT_FALSE(capital.empty());
+  EXPECT_EQ(capital[0], "Title: PV02M - 1");
+  const std::vector<Alternate> fv01 = Alternates(Paragraphs(Text("FV01_2.doc")));
+  ASSERT_EQ(fv01.size(), 2u);
+  for (const Alternate& a : fv01) {
+    // a. with b. behind four blanks, then c., d. and e., the note and the sheet line.
+    ASSERT_EQ(a.rest.size(), 6u) << a.stem;
+    EXPECT_NE(a.rest[0].find("    b. "), std::string::npos) << a.rest[0];
+    EXPECT_TRUE(a.rest[1].starts_with("c. ") || a.rest[1].starts_with("*c. ")) << a.rest[1];
+  }
+  // Choices on one line end one per paragraph.
+  for (const Alternate& a : Alternates(Paragraphs(Text("FV02_2.doc")))) {
+    ASSERT_GE(a.rest.size(), 5u) << a.stem;
+    for (int k = 0; k < 5; ++k) {
+      const std::string& p = a.rest[static_cast<std::size_t>(k)];
+      EXPECT_EQ(p.substr(p.starts_with("*") ? 1 : 0, 2), std::string(1, "abcde"[k]) + ".") << p;
+    }
+  }
+}
+
+TEST_F(WebCTMakerTest, EachMemberOfOneFamilyGetsItsOwnCopyOfTheSharedSetUp) {
+  MakeSet({"AN05am", "AN05bm"}, 1);
+  std::string set_up;
+  for (const char* file : {"AN05a_1.doc", "AN05b_1.doc"}) {
+    SCOPED_TRACE(file);
+    const std::vector<std::string> p = Paragraphs(Text(file));
+    ASSERT_GE(p.size(), 2u);
+    const std::size_t joint = p[1].find(".  ");
+    ASSERT_NE(joint, std::string::npos) << p[1];
+    // The same set-up text in front of each member's own stem.
+    if (set_up.empty()) set_up = p[1].substr(0, joint);
+    EXPECT_EQ(p[1].substr(0, joint), set_up);
+  }
+  EXPECT_NE(Text("AN05a_1.doc"), Text("AN05b_1.doc"));
+}
+
+TEST_F(WebCTMakerTest, AFailureDuringTheAlternatesShowsItsMessageAndLeavesTheOrdinaryKeyMode) {
+  struct Case {
+    long number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {office::err::kOutOfMemory,
+       "An error by Windows memory manager has occurred.\r\n\r\nUnfortunately, the requested tasks "
+       "probably require more RAM than available.  Perhaps you need to add RAM to this computer "
+       "or otherwise somehow free up memory if you want to accomplish the requested procedure."},
+      {53, "error #: 53\rError: File not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    host.on_step = [&](const std::string& caption) {
+      if (caption == "Distributing recalc#2......") throw office::Error(c.number, "File not found");
+    };
+    host.ExpectMsgBox(ui::vbOK);
+    MakeSet({"FV01", "FV02"}, 3);
+    host.on_step = nullptr;
+    const ui::testing::BoxRecord& box = host.Boxes().back();
+    EXPECT_EQ(box.title, "Corvane: warning from WebCTmaker");
+    EXPECT_EQ(box.prompt, c.text);
+    EXPECT_EQ(box.buttons, ui::vbCritical | ui::vbOKOnly);
+    EXPECT_FALSE(context->frmPercentage.Loaded());
+    EXPECT_EQ(Word().Documents().Count(), 0);
+    EXPECT_FALSE(Exists("FV01_3.docx"));
+  }
+  // The next document's key is the ordinary one.
+  word::Document doc = Word().Documents().Add();
+  doc.ActiveWindow().Selection().TypeText("Question 1\r{ANSWER: b}\r");
+  doc.SaveAs(DocPath("after.doc"));
+  doc.Close();
+  auto request = Request({.name = "after.doc"});
+  request->MakeKey(*request);
+  const std::string text = Text("after.doc");
+  EXPECT_NE(text.find("ANSWER KEY FOR \"after\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("ANSWERS:"), std::string::npos) << text;
+}
+
+TEST_F(WebCTMakerTest, ARepairThatTheSecondDrawFixesTakesOneAttemptAndNoMessage) {
+  // The draws of this seed make the cell err on the first draw of the alternate, not the second.
+  program.excel_random_seed = 3;
+  SetDemoFormula("FV01", "d4", "=IF(RAND()<0.5,1/0,7)");
+  MakeSet({"FV01"}, 1, true);
+  const std::vector<std::string> captions = host.Captions();
+  auto shown = [&](const std::string& caption) {
+    return std::find(captions.begin(), captions.end(), caption) != captions.end();
+  };
+  EXPECT_TRUE(shown("Found recalculation error in FV01... attempting fix #1"));
+  EXPECT_FALSE(shown("Found recalculation error in FV01... attempting fix #2"));
+  EXPECT_TRUE(host.Boxes().empty());
+  const std::string text = Text("FV01_1.doc");
+  EXPECT_EQ(text.find("#DIV"), std::string::npos) << text;
+  EXPECT_NE(text.find("$7.00"), std::string::npos) << text;
+}
+
+TEST_F(WebCTMakerTest, WithoutProgressTheReliefChangesNoCaptionAndLeavesNothingToHide) {
+  // Enough fields that the master is relieved within the run.
+  const std::vector<std::string> codes = {"FV01", "FV02", "FV03", "PV01", "PV02", "PV03",
+                                          "AN01", "AN02", "BD01", "BD02", "CB01", "CB02"};
+  for (const bool progress : {true, false}) {
+    SCOPED_TRACE(progress);
+    auto request =
+        Make({.name = progress ? "shown.doc" : "quiet.doc", .codes = codes, .web_ct = true});
+    request->NumberOfAlternates(6);
+    request->ShowProgress(progress);
+    context->frmPercentage.Unload();
+    host.progress.clear();
+    webCTmaker(*context, *request, program.oTestBank);
+    EXPECT_FALSE(program.bWebCTMode);
+    EXPECT_TRUE(Exists("FV01_6.rtf"));
+    std::size_t reliefs = 0;
+    for (const std::string& caption : host.Captions()) {
+      if (caption.starts_with("Clearing memory for ")) ++reliefs;
+    }
+    if (progress) {
+      EXPECT_GT(reliefs, 0u);
+    } else {
+      EXPECT_TRUE(host.progress.empty());
+      EXPECT_FALSE(context->frmPercentage.Loaded());
+    }
+  }
 }
 
 }  // namespace

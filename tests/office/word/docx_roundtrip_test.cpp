@@ -156,6 +156,38 @@ TEST(DocxRoundTripTest, EditsAndNewStylesSurvive) {
   ExpectSameModel(m, back);
 }
 
+// Properties are made and read once per distinct format: runs and paragraphs that repeat a few
+// formats in every combination must each keep their own.
+TEST(DocxRoundTripTest, RepeatedFormatsEachKeepTheirOwnProperties) {
+  DocumentModel m;
+  Story& s = m.story;
+  s.Reset();
+  CharFormat plain, bold, hidden;
+  bold.bold = true;
+  hidden.hidden = true;
+  hidden.font_ascii = "Arial";
+  const std::uint32_t runs[] = {s.CharFormats().Intern(plain), s.CharFormats().Intern(bold),
+                                s.CharFormats().Intern(hidden)};
+  ParaFormat centred, heading;
+  centred.alignment = Alignment::kCenter;
+  heading.style = "Heading1";
+  const std::uint32_t paragraphs[] = {s.ParaFormats().Intern(ParaFormat{}),
+                                      s.ParaFormats().Intern(centred),
+                                      s.ParaFormats().Intern(heading)};
+  for (int k = 0; k < 27; ++k) {
+    for (int r = 0; r < 3; ++r) {
+      for (char32_t c : std::u32string(U"ab")) s.Append(c, runs[(k + r) % 3]);
+    }
+    // Every paragraph format with every mark format.
+    s.Append(ch::kParagraph, runs[(k / 3) % 3], paragraphs[k % 3]);
+  }
+  s.Finish();
+  const std::string bytes = WriteDocx(m);
+  const DocumentModel back = ReadDocx(bytes);
+  ExpectSameModel(m, back);
+  EXPECT_EQ(WriteDocx(back), bytes);
+}
+
 TEST(DocxRoundTripTest, NewDocumentPackageIsComplete) {
   DocumentModel m;
   m.story.InsertText(0, U"Hello", 0);

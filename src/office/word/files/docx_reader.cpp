@@ -3,6 +3,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
@@ -153,8 +155,15 @@ class BodyReader {
 
   void Paragraph(const pugi::xml_node& p, bool in_cell, int depth) {
     Flush();
-    CharFormat mark;
-    ParaFormat f = docx::ReadParagraphProperties(p.child("w:pPr"), theme_, &mark);
+    const pugi::xml_node ppr = p.child("w:pPr");
+    std::string key;
+    PropertiesKey(ppr, key);
+    auto [read, fresh] = paragraph_properties_.try_emplace(std::move(key));
+    if (fresh) {
+      read->second.first = docx::ReadParagraphProperties(ppr, theme_, &read->second.second);
+    }
+    ParaFormat f = read->second.first;
+    const CharFormat mark = read->second.second;
     f.in_table = in_cell;
     Inline(p, depth);
     Flush();
@@ -188,7 +197,33 @@ class BodyReader {
   std::uint32_t FirstRunFormat(const pugi::xml_node& parent) {
     pugi::xml_node r = parent.child("w:r");
     if (!r) return 0;
-    return s_.CharFormats().Intern(docx::ReadRunProperties(r.child("w:rPr"), theme_));
+    return RunFormat(r.child("w:rPr"));
+  }
+
+  // The format of a run's properties element. A document repeats a few formats over thousands of
+  // runs, so each distinct element is read once.
+  std::uint32_t RunFormat(const pugi::xml_node& rpr) {
+    std::string key;
+    PropertiesKey(rpr, key);
+    auto [read, fresh] = run_formats_.try_emplace(std::move(key), 0);
+    if (fresh) read->second = s_.CharFormats().Intern(docx::ReadRunProperties(rpr, theme_));
+    return read->second;
+  }
+
+  // A text that tells properties elements apart: everything they hold, in order.
+  static void PropertiesKey(const pugi::xml_node& n, std::string& key) {
+    key += static_cast<char>('0' + static_cast<int>(n.type()));
+    key += n.name();
+    key += '\x01';
+    key += n.value();
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      key += '\x02';
+      key += a.name();
+      key += '\x03';
+      key += a.value();
+    }
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) PropertiesKey(c, key);
+    key += '\x04';
   }
 
   // A field with a code and a result read from the children: fldSimple, and hyperlinks.
@@ -219,8 +254,7 @@ class BodyReader {
   }
 
   void Run(const pugi::xml_node& r) {
-    const std::uint32_t format =
-        s_.CharFormats().Intern(docx::ReadRunProperties(r.child("w:rPr"), theme_));
+    const std::uint32_t format = RunFormat(r.child("w:rPr"));
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       if (Is(c, "w:t") || Is(c, "w:instrText")) {
@@ -333,6 +367,8 @@ class BodyReader {
   DocumentModel& m_;
   Story& s_;
   const ThemeFonts& theme_;
+  std::unordered_map<std::string, std::uint32_t> run_formats_;
+  std::unordered_map<std::string, std::pair<ParaFormat, CharFormat>> paragraph_properties_;
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
   std::map<std::string, std::pair<std::string, long>> open_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "office/common/ooxml_content_types.h"
 #include "office/common/ooxml_package.h"
@@ -130,13 +133,39 @@ class BodyWriter {
     run_ = p.append_child("w:r");
     run_format_ = format;
     run_in_code_ = in_code;
-    docx::WriteRunProperties(run_, s_.CharFormats().Get(format));
+    RunProperties(run_, format);
+  }
+
+  // A format's properties are made once per save and copied to every run and paragraph carrying
+  // it: a document of pasted text holds a few formats over thousands of runs.
+  void RunProperties(pugi::xml_node parent, std::uint32_t format) {
+    auto [made, fresh] = run_properties_.try_emplace(format);
+    if (fresh) {
+      made->second = made_.append_child("r");
+      docx::WriteRunProperties(made->second, s_.CharFormats().Get(format));
+    }
+    CopyChildren(made->second, parent);
+  }
+
+  void ParagraphProperties(pugi::xml_node parent, long mark) {
+    auto [made, fresh] =
+        paragraph_properties_.try_emplace(std::make_pair(s_.ParaIdAt(mark), s_.FormatIdAt(mark)));
+    if (fresh) {
+      made->second = made_.append_child("p");
+      docx::WriteParagraphProperties(made->second, s_.ParaFormats().Get(s_.ParaIdAt(mark)),
+                                     s_.CharFormatAt(mark));
+    }
+    CopyChildren(made->second, parent);
+  }
+
+  static void CopyChildren(pugi::xml_node from, pugi::xml_node to) {
+    for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling()) to.append_copy(c);
   }
 
   void FieldChar(pugi::xml_node p, std::uint32_t format, const char* type, const FieldData* data) {
     CloseRun();
     pugi::xml_node r = p.append_child("w:r");
-    docx::WriteRunProperties(r, s_.CharFormats().Get(format));
+    RunProperties(r, format);
     pugi::xml_node fc = r.append_child("w:fldChar");
     fc.append_attribute("w:fldCharType") = type;
     if (data) {
@@ -161,8 +190,7 @@ class BodyWriter {
       }
     }
     pugi::xml_node p = parent.append_child("w:p");
-    docx::WriteParagraphProperties(p, s_.ParaFormats().Get(s_.ParaIdAt(mark)),
-                                   s_.CharFormatAt(mark));
+    ParagraphProperties(p, mark);
     for (long i = start; i < mark; ++i) {
       Bookmarks(p, i);
       const char32_t c = s_.At(i);
@@ -233,7 +261,7 @@ class BodyWriter {
     switch (o->level) {
       case OpaqueObject::Level::kRun: {
         pugi::xml_node r = p.append_child("w:r");
-        docx::WriteRunProperties(r, s_.CharFormats().Get(format));
+        RunProperties(r, format);
         ooxml::AppendFragment(r, o->preserved);
         break;
       }
@@ -362,6 +390,9 @@ class BodyWriter {
   std::vector<bool> fields_;  // per open field: still in its code
   pugi::xml_node run_;
   std::uint32_t run_format_ = 0;
+  pugi::xml_document made_;  // the properties made so far, one element per format
+  std::unordered_map<std::uint32_t, pugi::xml_node> run_properties_;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, pugi::xml_node> paragraph_properties_;
   bool run_in_code_ = false;
   std::string text_;
 };

@@ -20,12 +20,24 @@ ParaFormat DocumentModel::EffectiveParaAt(long pos) const {
 void KeepSourceFormatting(Fragment& f, const StyleSheet& source, const StyleSheet& target) {
   // A character's paragraph is the one whose mark follows it, so walk backwards.
   ParaFormat para;
+  // Neighbours mostly share their format: the last one resolved is reused while it matches.
+  CharFormat last_direct, last_effective;
+  bool have_last = false;
   for (std::size_t i = f.text.size(); i-- > 0;) {
-    if (IsParagraphEnd(f.text[i])) para = f.para_formats[i];
-    CharFormat effective = source.EffectiveRun(para, f.char_formats[i]);
-    if (effective.style && !target.FindById(*effective.style)) effective.style.reset();
-    effective.preserved = f.char_formats[i].preserved;
-    f.char_formats[i] = effective;
+    if (IsParagraphEnd(f.text[i])) {
+      if (have_last && !(f.para_formats[i] == para)) have_last = false;
+      para = f.para_formats[i];
+    }
+    if (!have_last || !(f.char_formats[i] == last_direct)) {
+      last_direct = f.char_formats[i];
+      last_effective = source.EffectiveRun(para, last_direct);
+      if (last_effective.style && !target.FindById(*last_effective.style)) {
+        last_effective.style.reset();
+      }
+      last_effective.preserved = last_direct.preserved;
+      have_last = true;
+    }
+    f.char_formats[i] = last_effective;
     if (IsParagraphEnd(f.text[i]) && f.para_formats[i].style &&
         !target.FindById(*f.para_formats[i].style)) {
       f.para_formats[i].style.reset();

@@ -483,7 +483,10 @@ void Story::InsertFragment(long pos, const Fragment& fragment) {
   std::vector<Attr> attrs(f->text.size());
   std::u32string text = f->text;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    attrs[i].format = char_formats_.Intern(f->char_formats[i]);
+    // Neighbours mostly share their format: intern it once per run of equal ones.
+    attrs[i].format = i > 0 && f->char_formats[i] == f->char_formats[i - 1]
+                          ? attrs[i - 1].format
+                          : char_formats_.Intern(f->char_formats[i]);
     if (IsParagraphEnd(text[i])) {
       ParaFormat pf = f->para_formats[i];
       if (!keep_table) pf.in_table = context_in_table;
