@@ -4,12 +4,14 @@
 #include "course/exams/stacks/exam_stacks.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
+#include "course/settings/frm_setup_rs_ini.h"
 #include "shell/course_context.h"
 
 namespace shell {
 
 void ConnectCourseOperations(Program& program) {
   course::CourseOperations& operations = program.course_windows.operations;
+  operations.show_roster_wizard = [&program] { program.course_windows.frmSetupRSini->Show(); };
   operations.make_exam_stacks = [&program] {
     program.course_windows.frmRSMain->Hide();
     course::CourseContext cx = CourseContextOf(program);

@@ -69,15 +69,15 @@ TEST_F(CourseToolButton, WithoutSettingsTheTeacherChoosesWhereToGo) {
   struct Case {
     const char* what;
     std::vector<ui::MsgBoxResult> answers;
-    bool wizard;        // whether the new-roster wizard can open
-    const char* shown;  // the window shown afterwards ("" : the wizard's)
+    bool stand_in;      // whether a stand-in takes the program's new-roster wizard's place
+    const char* shown;  // the window shown afterwards ("" : the stand-in's)
   };
   const std::vector<Case> cases = {
       {"Cancel", {ui::vbCancel}, true, "frmMain"},
       {"No", {ui::vbNo}, true, "frmSetup"},
       {"Yes then No", {ui::vbYes, ui::vbNo}, true, "frmMain"},
       {"Yes then Yes", {ui::vbYes, ui::vbYes}, true, ""},
-      {"Yes then Yes, no wizard", {ui::vbYes, ui::vbYes}, false, "frmMain"},
+      {"Yes then Yes, the program's wizard", {ui::vbYes, ui::vbYes}, false, "frmSetupRSini"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,7 +87,7 @@ TEST_F(CourseToolButton, WithoutSettingsTheTeacherChoosesWhereToGo) {
     Program program(host);
     program.frmMain->Show();
     int wizard_opened = 0;
-    if (c.wizard) {
+    if (c.stand_in) {
       program.course_windows.operations.show_roster_wizard = [&] {
         ++wizard_opened;
         EXPECT_FALSE(program.course.bMakingRoster);
@@ -108,7 +108,7 @@ TEST_F(CourseToolButton, WithoutSettingsTheTeacherChoosesWhereToGo) {
       EXPECT_FALSE(program.course.bMakingRoster);
     }
     EXPECT_EQ(wizard_opened, std::string(c.shown).empty() ? 1 : 0);
-    for (const char* form : {"frmMain", "frmSetup", "frmRSMain"}) {
+    for (const char* form : {"frmMain", "frmSetup", "frmRSMain", "frmSetupRSini"}) {
       EXPECT_EQ(host.IsShown(form), std::string(c.shown) == form) << form;
     }
   }
@@ -197,6 +197,26 @@ TEST_F(CourseToolButton, ChoosingAGradesFolderAndComingBack) {
       std::string::npos);
   EXPECT_TRUE(host.IsShown("frmMain"));
   EXPECT_FALSE(program.course_windows.frmRSMain.Loaded());
+}
+
+TEST_F(CourseToolButton, TheCourseMenuAndTransferWindowStartTheirOperations) {
+  program.course.sDirGrades = GradesFolder(data, "grades") + "/";
+  program.frmMain->cmdRostellan.Click();
+  course::CourseWindows& windows = program.course_windows;
+
+  // "b.": the exam stacks ask for the exam; Cancel brings the course menu back.
+  host.ExpectInputBox("", "The exam is presumably in this folder");
+  windows.frmRSMain->cmdAddLead.Click();
+  EXPECT_EQ(host.Boxes().back().title, "To 4 versions add coversheet, formula sheet...");
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+
+  // "a." on the transfer window: the scan import asks where the answers of exam 1 are.
+  windows.frmRSMain->cmdImportAnalyzer.Click();
+  host.ExpectMsgBox(ui::vbCancel, "You have requested to import data for exam 1");
+  windows.frmTransferExamData->cmdGetScantrons.Click();
+  EXPECT_EQ(host.Boxes().back().title, "Where are the answers for exam 1?");
+  EXPECT_FALSE(host.IsShown("frmTransferExamData"));
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
 }
 
 }  // namespace

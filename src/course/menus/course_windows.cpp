@@ -4,6 +4,7 @@
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_setup.h"
 #include "course/menus/frm_transfer_exam_data.h"
+#include "course/settings/frm_setup_rs_ini.h"
 
 namespace course {
 
@@ -13,6 +14,8 @@ CourseWindows::CourseWindows(ui::Host& host, ContextSource context, WordSource w
       frmRoster([this, &host] { return std::make_unique<course::frmRoster>(host, *this); }),
       frmTransferExamData(
           [this, &host] { return std::make_unique<course::frmTransferExamData>(host, *this); }),
+      frmSetupRSini(
+          [this, &host] { return std::make_unique<course::frmSetupRSini>(host, Context()); }),
       context_(std::move(context)),
       word_(std::move(word)) {}
 

@@ -19,6 +19,7 @@ class frmRSMain;
 class frmSetup;
 class frmRoster;
 class frmTransferExamData;
+class frmSetupRSini;
 
 // The course operations that the windows' buttons start. Each is the whole Click of its button:
 // it hides the window it was started from where it needs to and shows the window it ends on. A
@@ -67,6 +68,8 @@ class CourseWindows {
   ui::FormSlot<course::frmSetup> frmSetup;
   ui::FormSlot<course::frmRoster> frmRoster;
   ui::FormSlot<course::frmTransferExamData> frmTransferExamData;
+  // The new-roster wizard: hidden, never unloaded, so its values stay for the run.
+  ui::FormSlot<course::frmSetupRSini> frmSetupRSini;
 
  private:
   ContextSource context_;

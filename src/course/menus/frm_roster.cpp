@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "course/menus/course_look.h"
+#include "course/common/course_look.h"
 #include "course/menus/course_windows.h"
 #include "platform/error.h"
 

@@ -1,6 +1,6 @@
 #include "course/menus/frm_rs_main.h"
 
-#include "course/menus/course_look.h"
+#include "course/common/course_look.h"
 #include "course/menus/course_windows.h"
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_setup.h"

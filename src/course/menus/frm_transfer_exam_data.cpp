@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "course/menus/course_look.h"
+#include "course/common/course_look.h"
 #include "course/menus/course_windows.h"
 #include "course/menus/frm_rs_main.h"
 

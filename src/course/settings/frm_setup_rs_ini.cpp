@@ -1,5 +1,6 @@
 #include "course/settings/frm_setup_rs_ini.h"
 
+#include "course/common/course_look.h"
 #include "course/common/roster_access.h"
 #include "course/settings/class_lists.h"
 #include "course/settings/lab_codes.h"
@@ -15,7 +16,6 @@ namespace course {
 namespace {
 
 // The background of the course windows.
-constexpr ui::Color kCourseBackground = 0xFFE0C0;
 constexpr const char* kRosterTemplate = "master_roster.xls";
 
 std::string OrDefault(const std::string& text, const char* fallback) {
@@ -50,7 +50,6 @@ constexpr const char* kMissingHeadings =
 frmSetupRSini::frmSetupRSini(ui::Host& host, CourseContext cx)
     : Form(host, "frmSetupRSini"), cx_(std::move(cx)) {
   SetCaption("Make new roster");
-  SetBackColor(kCourseBackground);
   Label1.SetCaption("Type the Semester & Year");
   txtsTerm.SetText("Spring 2010");
   txtsTerm.SetAlignment(ui::Alignment::kCenter);
@@ -68,6 +67,7 @@ frmSetupRSini::frmSetupRSini(ui::Host& host, CourseContext cx)
   txtsCourseNumber.SetText("Mk215");
   cmdCancel.SetCaption("Cancel");
   cmdMakeRoster.SetCaption("Make Roster");
+  DressCourseWindow(*this);
 
   dirsDirGrades.OnChange([this] { dirsDirGrades_Change(); });
   dirsUserDocDir.OnChange([this] { dirsUserDocDir_Change(); });

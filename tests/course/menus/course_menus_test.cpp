@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "course/menus/course_look.h"
+#include "course/common/course_look.h"
 #include "course/menus/course_windows.h"
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"

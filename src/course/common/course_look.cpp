@@ -1,4 +1,4 @@
-#include "course/menus/course_look.h"
+#include "course/common/course_look.h"
 
 #include "ui/command_button.h"
 #include "ui/label.h"
