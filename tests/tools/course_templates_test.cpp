@@ -338,11 +338,10 @@ TEST_F(CourseTemplates, OpenInLibreOffice) {
   if (std::system("command -v soffice >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "LibreOffice is not installed";
   const std::pair<const char*, const char*> shown[] = {
-      {"master_roster.xls", "Student number"},
-      {"master_lab.xls", "Lab Roster"},
-      {"master_courier.xls", "Raw points for 90"},
-      {"master_courier_summer.xls", "Part 1 Raw%"},
-      {"master_AfterEverything.xls", "Course score"}};
+      {"master_roster.xls", "Student number"},        {"master_lab.xls", "Lab Roster"},
+      {"master_courier.xls", "Raw points for 90"},    {"master_courier_summer.xls", "Part 1 Raw%"},
+      {"master_AfterEverything.xls", "Course score"}, {"master_analyzer.xls", "Student number"},
+      {"master_analyzer6.xls", "Student number"}};
   const std::string profile = "file://" + work_.File("profile");
   const std::string out = work_.File("csv");
   std::string command = "soffice -env:UserInstallation=" + profile +
@@ -354,6 +353,13 @@ TEST_F(CourseTemplates, OpenInLibreOffice) {
     ASSERT_TRUE(fs::is_regular_file(csv)) << file;
     EXPECT_NE(TempDir::ReadFile(csv.string()).find(text), std::string::npos) << file;
   }
+  // The exam header document, as text.
+  const std::string header = "soffice -env:UserInstallation=" + profile +
+                             " --headless --convert-to txt:Text --outdir '" + out + "' '" +
+                             Template("master_header.doc") + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(header.c_str()), 0);
+  EXPECT_NE(TempDir::ReadFile(out + "/master_header.txt").find("Tamberline Learning Module"),
+            std::string::npos);
 }
 
 }  // namespace
