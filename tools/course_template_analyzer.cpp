@@ -106,6 +106,14 @@ void FillRawData(Worksheet raw, const AnalyzerLayout& l) {
   }
   auto box = raw.Shapes().AddTextbox(1, 380, 10, 300, 60);
   box.Name("Text Box 2");
+  box.TextFrame().Characters().Text(
+      "How to read this sheet\n"
+      "Each row below the keys is one scanned sheet. Column G holds its raw points, F their share "
+      "of the maximum and E the scaled score. A question scores its points (row 1) when the "
+      "answer equals the key of the sheet's version.\n"
+      "A sheet whose version matches no key shows an error in place of a score: check its version "
+      "on the scan sheet, correct column J and recalculate.\n"
+      "Set the raw points for a 90 and for a 70 on the sheet Analysis.");
 }
 
 // The item analysis from J1: per question the share of correct answers, the discrimination

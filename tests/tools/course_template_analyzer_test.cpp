@@ -236,6 +236,8 @@ TEST(AnalyzerTemplate, SixKeysHoldKeysInRowsTenToFifteenAndCountTheScoredStudent
   EXPECT_EQ(a.Name("student_number").Row(), 16);
   EXPECT_EQ(a.Name("student_number").Count(), 5);
   EXPECT_EQ(a.Raw().Shapes().Item("Text Box 2").Name(), "Text Box 2");
+  EXPECT_NE(a.Raw().Shapes().Item("Text Box 2").TextFrame().Characters().Text().find("raw points"),
+            std::string::npos);
 }
 
 }  // namespace

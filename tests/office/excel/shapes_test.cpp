@@ -82,6 +82,8 @@ TEST(ShapesTest, ATextBoxAddedAndNamedIsKept) {
     Shape box = s.Shapes().AddTextbox(1, 10, 20, 200, 50);
     EXPECT_EQ(box.Name(), "TextBox 1");
     box.Name("Text Box 2");
+    EXPECT_EQ(box.TextFrame().Characters().Text(), "");
+    box.TextFrame().Characters().Text("Sort first.\nThen <scale> & save.\n\nDone");
     s.Shapes().AddTextbox(2, 0, 0, 10, 10);
     EXPECT_EQ(ErrorNumberOf([&] { s.Shapes().AddTextbox(7, 0, 0, 10, 10); }), 1004);
     wb.SaveAs(path);
@@ -92,6 +94,13 @@ TEST(ShapesTest, ATextBoxAddedAndNamedIsKept) {
   ASSERT_EQ(s.Shapes().Count(), 2);
   EXPECT_EQ(s.Shapes()("Text Box 2").Name(), "Text Box 2");
   EXPECT_EQ(s.Shapes()(2).Name(), "TextBox 2");
+  // The text keeps its lines, an empty one among them, and its markup characters.
+  EXPECT_EQ(s.Shapes()("Text Box 2").TextFrame().Characters().Text(),
+            "Sort first.\nThen <scale> & save.\n\nDone");
+  EXPECT_EQ(s.Shapes()(2).TextFrame().Characters().Text(), "");
+  Shape gone = s.Shapes()(2);
+  gone.Delete();
+  EXPECT_EQ(ErrorNumberOf([&] { gone.TextFrame().Characters().Text("x"); }), 1004);
 }
 
 }  // namespace

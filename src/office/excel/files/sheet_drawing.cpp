@@ -147,6 +147,71 @@ bool RenameShape(WorkbookContent& content, const SheetLayout& layout, std::strin
   return true;
 }
 
+namespace {
+
+// The text body of the shape in an anchor, or an empty node.
+pugi::xml_node TextBodyOf(const pugi::xml_node& anchor) {
+  for (pugi::xml_node shape : anchor.children()) {
+    for (pugi::xml_node child : shape.children())
+      if (LocalName(child) == "txBody") return child;
+  }
+  return pugi::xml_node();
+}
+
+}  // namespace
+
+std::optional<std::string> ShapeText(const WorkbookContent& content, const SheetLayout& layout,
+                                     std::string_view name) {
+  const std::string part = DrawingOf(content, layout);
+  pugi::xml_document doc;
+  if (!LoadDrawing(doc, content, part)) return std::nullopt;
+  const pugi::xml_node anchor = FindAnchor(doc, name);
+  if (!anchor) return std::nullopt;
+  std::string text;
+  bool first = true;
+  for (pugi::xml_node paragraph : TextBodyOf(anchor).children()) {
+    if (LocalName(paragraph) != "p") continue;
+    if (!first) text += '\n';
+    first = false;
+    for (pugi::xml_node run : paragraph.children()) {
+      if (LocalName(run) == "br") text += '\n';
+      for (pugi::xml_node t : run.children())
+        if (LocalName(t) == "t") text += t.text().get();
+    }
+  }
+  return text;
+}
+
+bool SetShapeText(WorkbookContent& content, const SheetLayout& layout, std::string_view name,
+                  const std::string& text) {
+  const std::string part = DrawingOf(content, layout);
+  pugi::xml_document doc;
+  if (!LoadDrawing(doc, content, part)) return false;
+  const pugi::xml_node anchor = FindAnchor(doc, name);
+  pugi::xml_node body = anchor ? TextBodyOf(anchor) : pugi::xml_node();
+  if (!body) return false;
+  for (pugi::xml_node child = body.first_child(); child;) {
+    const pugi::xml_node next = child.next_sibling();
+    if (LocalName(child) == "p") body.remove_child(child);
+    child = next;
+  }
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    pugi::xml_node paragraph = body.append_child("a:p");
+    if (!line.empty()) {
+      pugi::xml_node t = paragraph.append_child("a:r").append_child("a:t");
+      t.text().set(line.c_str());
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  ooxml::SetPart(content.package, part, ooxml::PartXml(doc));
+  return true;
+}
+
 std::string AddTextBox(WorkbookContent& content, SheetLayout& layout, const std::string& vertical,
                        double left, double top, double width, double height) {
   const std::string part = EnsureDrawing(content, layout);

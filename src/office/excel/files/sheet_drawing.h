@@ -19,6 +19,14 @@ bool DeleteShape(WorkbookContent& content, const SheetLayout& layout, std::strin
 // Renames the first shape named `name` (any case); false when there is none.
 bool RenameShape(WorkbookContent& content, const SheetLayout& layout, std::string_view name,
                  const std::string& new_name);
+// The text of the first shape of that name (any case), its paragraphs joined by line feeds; none
+// when there is no such shape.
+std::optional<std::string> ShapeText(const WorkbookContent& content, const SheetLayout& layout,
+                                     std::string_view name);
+// Replaces the text of the first shape of that name (any case) with one paragraph per line of the
+// text (split at line feeds); false when there is no such shape or it holds no text.
+bool SetShapeText(WorkbookContent& content, const SheetLayout& layout, std::string_view name,
+                  const std::string& text);
 // Adds an empty text box at `left` and `top` points from the sheet's corner, `width` by `height`
 // points, its text running as `vertical` says in the file ("" for across), and returns its name
 // ("TextBox" and its number). A sheet without a part or a drawing gets them.

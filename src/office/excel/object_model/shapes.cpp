@@ -35,6 +35,17 @@ void Shape::Delete() {
   if (!DeleteShape(wb_->content, LayoutOf(wb_, sheet_), name_)) ThrowNotFound(name_);
 }
 
+std::string Characters::Text() const {
+  const auto text = ShapeText(wb_->content, LayoutOf(wb_, sheet_), shape_);
+  if (!text) ThrowNotFound(shape_);
+  return *text;
+}
+
+void Characters::Text(const std::string& text) {
+  if (!SetShapeText(wb_->content, LayoutOf(wb_, sheet_), shape_, text))
+    ThrowExcelFailure("Unable to set the Text property of the Characters class");
+}
+
 int Shapes::Count() const {
   return static_cast<int>(ShapeNames(wb_->content, LayoutOf(wb_, sheet_)).size());
 }

@@ -8,6 +8,30 @@
 
 namespace office::excel {
 
+// A shape's text, as Shape.TextFrame.Characters reaches it; lines are separated by line feeds.
+class Characters {
+ public:
+  Characters(WorkbookPtr workbook, SheetId sheet, std::string shape)
+      : wb_(std::move(workbook)), sheet_(sheet), shape_(std::move(shape)) {}
+  // Both throw office::Error 1004 when the shape is gone or holds no text.
+  std::string Text() const;
+  void Text(const std::string& text);
+
+ private:
+  WorkbookPtr wb_;
+  SheetId sheet_;
+  std::string shape_;
+};
+
+class TextFrame {
+ public:
+  explicit TextFrame(excel::Characters characters) : characters_(std::move(characters)) {}
+  excel::Characters Characters() const { return characters_; }
+
+ private:
+  excel::Characters characters_;
+};
+
 class Shape {
  public:
   Shape(WorkbookPtr workbook, SheetId sheet, std::string name)
@@ -16,6 +40,9 @@ class Shape {
   std::string Name() const;
   void Name(const std::string& name);
   void Delete();
+  excel::TextFrame TextFrame() const {
+    return excel::TextFrame(excel::Characters(wb_, sheet_, name_));
+  }
 
  private:
   WorkbookPtr wb_;
