@@ -1,5 +1,7 @@
 #include "course/common/course_log.h"
 
+#include <cstdio>
+
 #include "platform/paths.h"
 #include "platform/text_file.h"
 
@@ -10,6 +12,16 @@ std::string ShortDate(std::time_t when) {
   localtime_r(&when, &local);
   return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
          std::to_string(local.tm_year + 1900);
+}
+
+std::string LongTime(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d:%02d %s", hour, local.tm_min, local.tm_sec,
+                local.tm_hour < 12 ? "AM" : "PM");
+  return text;
 }
 
 std::string CourseLog::LogPath(const std::string& grades_folder) {

@@ -14,6 +14,9 @@ inline constexpr const char* kCourseLogFile = "Report.txt";
 // The date in the short form m/d/yyyy ("3/7/2011"), in local time: the one form of every course
 // text that shows a date.
 std::string ShortDate(std::time_t when);
+// The time in the long form h:mm:ss AM/PM ("7:05:09 PM"), in local time: the one form of every
+// course text that shows a time.
+std::string LongTime(std::time_t when);
 
 class CourseLog {
  public:

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 #include "course/common/course_log.h"
@@ -34,16 +33,6 @@ std::optional<int> LabCount(std::string_view reply) {
 }
 
 }  // namespace
-
-std::string LongTime(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d:%02d:%02d %s", hour, local.tm_min, local.tm_sec,
-                local.tm_hour < 12 ? "AM" : "PM");
-  return text;
-}
 
 std::vector<std::string> CourseSettingsLines(const NewCourseSettings& s, std::time_t now) {
   return {"#Rostellan created on " + ShortDate(now) + "  " + LongTime(now),

@@ -25,9 +25,6 @@ struct NewCourseSettings {
   std::string docs_folder;    // without a trailing separator
 };
 
-// The time as the settings file's first line gives it, "7:05:09 PM", in local time.
-std::string LongTime(std::time_t when);
-
 // The file's first eight lines: the dated comment, ROSTER, ROSTERTYPE, TERM, COURSE# (number,
 // "-", term), COURSE, and the two folders, each with a trailing separator.
 std::vector<std::string> CourseSettingsLines(const NewCourseSettings& settings, std::time_t now);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "course/common/course_log.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 #include "ui/testing/scripted_host.h"

@@ -1,7 +1,6 @@
 #include "course/exams/stacks/exam_key_record.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "course/common/course_log.h"
 #include "course/common/roster_access.h"
@@ -38,21 +37,11 @@ std::string AnswersOf(std::string_view answer_lines) {
   return answers;
 }
 
-std::string TimeText(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d:%02d:%02d %s", hour, local.tm_min, local.tm_sec,
-                local.tm_hour < 12 ? "AM" : "PM");
-  return text;
-}
-
 std::string ExamKeyRecord(const std::string& source_name, std::time_t when,
                           const std::string& decoy_pair, const std::string& parameters,
                           const std::string& answers) {
   const std::string sep = kFieldSeparator;
-  return source_name + sep + TimeText(when) + " " + ShortDate(when) + sep + decoy_pair + sep +
+  return source_name + sep + LongTime(when) + " " + ShortDate(when) + sep + decoy_pair + sep +
          parameters + sep + answers;
 }
 

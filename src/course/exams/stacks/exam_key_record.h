@@ -30,9 +30,6 @@ std::string ExamParametersIn(std::string_view text);
 // stops, digits and blanks ("CA").
 std::string AnswersOf(std::string_view answer_lines);
 
-// The time of a record as text, "h:mm:ss AM" in local time.
-std::string TimeText(std::time_t when);
-
 // One record: source name, time and date, decoy pair, parameters and answers joined by "/\".
 std::string ExamKeyRecord(const std::string& source_name, std::time_t when,
                           const std::string& decoy_pair, const std::string& parameters,

@@ -158,7 +158,7 @@ class ExamStacks {
 
   static std::string Created(const std::string& path) {
     const std::time_t when = CreationTime(path);
-    return ShortDate(when) + " " + TimeText(when);
+    return ShortDate(when) + " " + LongTime(when);
   }
 
   void Progress(const std::string& caption, double step) {

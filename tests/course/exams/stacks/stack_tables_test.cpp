@@ -72,9 +72,9 @@ TEST(ExamKeyRecord, AnswersAndFieldsJoinedWithoutTrailingSeparator) {
   const std::time_t when = 1'700'000'000;
   const std::string record =
       ExamKeyRecord("ex2_Final_Ver1.doc", when, "12", "25 90 70 5 3 4 7 17 22", "CAE");
-  EXPECT_EQ(record, "ex2_Final_Ver1.doc/\\" + TimeText(when) + " " + ShortDate(when) +
+  EXPECT_EQ(record, "ex2_Final_Ver1.doc/\\" + LongTime(when) + " " + ShortDate(when) +
                         "/\\12/\\25 90 70 5 3 4 7 17 22/\\CAE");
-  EXPECT_NE(TimeText(when).find(':'), std::string::npos);
+  EXPECT_NE(LongTime(when).find(':'), std::string::npos);
 }
 
 }  // namespace
