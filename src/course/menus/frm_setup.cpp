@@ -6,6 +6,7 @@
 #include "course/menus/course_windows.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/settings/load_course_settings.h"
+#include "course/settings/new_course_settings.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -106,20 +107,8 @@ void frmSetup::cmdCancel_Click() {
   const CourseContext cx = windows_.Context();
   const std::string grades = cx.course.sDirGrades.value_or("");
   if (!SameFolder(grades, sOldGradesDir_) && !SameFolder(grades, cx.sDefaultDocDir)) {
-    const ui::MsgBoxResult answer = ui::MsgBox(
-        GetHost(),
-        "The grade settings for \r\n" + cx.course.sCourse + "\r\n\r\nare saved in folder:\r\n" +
-            grades +
-            "\r\n\r\nDo you want to set that folder as the default everytime you run Rostellan. "
-            "The default can be changed later.\r\n\r\nClick YES to make this folder the "
-            "default.\r\n\r\nClick NO to don't change the default. If you click NO then work with "
-            "the grades in this folder this session but next session the default reverts.",
-        ui::vbYesNo, "Working a lot with this course???");
-    if (answer == ui::vbYes) {
-      platform::FileSystemObject().CopyFile(
-          platform::JoinPath(grades, kCourseSettingsFile),
-          platform::JoinPath(cx.sDefaultDocDir, kCourseSettingsFile));
-    }
+    OfferDefaultSettingsCopy(GetHost(), cx.course.sCourse, grades, cx.sDefaultDocDir,
+                             kNoMeansThisSessionOnly);
   }
   if (platform::FileSystemObject().FileExists(
           platform::JoinPath(cx.sDefaultDocDir, kCourseSettingsFile))) {

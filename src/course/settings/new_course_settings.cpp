@@ -87,14 +87,14 @@ std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCours
 
 void OfferDefaultSettingsCopy(ui::Host& host, const std::string& course,
                               const std::string& grades_folder,
-                              const std::string& default_docs_folder) {
+                              const std::string& default_docs_folder, const std::string& if_no) {
   const ui::MsgBoxResult answer = ui::MsgBox(
       host,
       "The grade settings for \r\n" + course + "\r\n\r\nare saved in folder:\r\n" + grades_folder +
           "\r\n\r\nDo you want to set that folder as the default everytime you run Rostellan. The "
           "default can be changed later.\r\n\r\nClick YES to make this folder the default.\r\n\r\n"
-          "Click NO to don't change the default. If you click NO then to work with the grades in "
-          "this folder it is necessary in Rostellan to Select this folder.",
+          "Click NO to don't change the default. " +
+          if_no,
       ui::vbYesNo, "Working a lot with this course???");
   if (answer != ui::vbYes) return;
   platform::FileSystemObject().CopyFile(

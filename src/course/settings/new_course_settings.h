@@ -39,11 +39,21 @@ std::vector<std::string> CourseSettingsLines(const NewCourseSettings& settings, 
 std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCourseSettings& settings,
                                                   std::time_t now);
 
-// Asks whether the grades folder becomes the default one and, on Yes, copies its settings file
-// over the default copy in the user documents folder. Throws office::Error when the copy cannot
-// be made.
+// What the default question says a No means: the new-roster wizard's and the grades-folder
+// set-up's wording.
+inline constexpr const char* kNoMeansSelectTheFolder =
+    "If you click NO then to work with the grades in this folder it is necessary in Rostellan to "
+    "Select this folder.";
+inline constexpr const char* kNoMeansThisSessionOnly =
+    "If you click NO then work with the grades in this folder this session but next session the "
+    "default reverts.";
+
+// Asks whether the grades folder becomes the default one (`if_no` ends the question) and, on Yes,
+// copies its settings file over the default copy in the user documents folder. Throws
+// office::Error when the copy cannot be made.
 void OfferDefaultSettingsCopy(ui::Host& host, const std::string& course,
                               const std::string& grades_folder,
-                              const std::string& default_docs_folder);
+                              const std::string& default_docs_folder,
+                              const std::string& if_no = kNoMeansSelectTheFolder);
 
 }  // namespace course
