@@ -342,6 +342,25 @@ TEST_F(RosterBuildTest, TheSignatureSheetOfSection320) {
                font.OutlineFont() || font.Shadow());
 }
 
+// The template's table holds 51 entries; the names grow so that the lab code of the 52nd is
+// found too.
+TEST_F(RosterBuildTest, MoreSectionsThanTheTemplatesTableHolds) {
+  Rows list = {kHeadings, Row("Abel", "B", "'9001", "001")};
+  std::vector<std::string> answers = {"lecture"};
+  for (int s = 101; s <= 151; ++s) {
+    list.push_back(Row("X" + std::to_string(s), "", "'8" + std::to_string(s), std::to_string(s)));
+    answers.push_back("a" + std::to_string(s));
+  }
+  list.push_back(Row("Abel", "B", "'9001", "151"));
+  MakeRoster({list}, {.sections = answers});
+  ReadBack roster(Roster());
+  const auto table = SectionTable(roster, 52);
+  EXPECT_EQ(table.front(), (std::pair<std::string, std::string>{"1", "Prof001"}));
+  EXPECT_EQ(table.back(), (std::pair<std::string, std::string>{"151", "a151"}));
+  EXPECT_EQ(roster("G8"), "151");
+  EXPECT_EQ(roster("H8"), "a151");
+}
+
 // A roster of the same name: declined, the old file stays and the operation ends on the main
 // menu with a message naming the file.
 TEST_F(RosterBuildTest, ADeclinedReplacementLeavesTheOldRoster) {
