@@ -5,6 +5,7 @@
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
 #include "course/settings/frm_setup_rs_ini.h"
+#include "course/settings/screen_names.h"
 #include "shell/course_context.h"
 
 namespace shell {
@@ -16,6 +17,10 @@ void ConnectCourseOperations(Program& program) {
     program.course_windows.frmRSMain->Hide();
     course::CourseContext cx = CourseContextOf(program);
     course::cmdAddLead(cx);
+  };
+  operations.import_screen_names = [&program] {
+    program.course_windows.frmRSMain->Hide();
+    course::cmdScreenNames(CourseContextOf(program));
   };
   operations.scan_sheets_to_analyzer = [&program] {
     course::CourseContext cx = CourseContextOf(program);

@@ -5,6 +5,7 @@
 #include "course/menus/frm_setup.h"
 #include "course/menus/frm_transfer_exam_data.h"
 #include "course/settings/frm_setup_rs_ini.h"
+#include "course/settings/roster_build.h"
 
 namespace course {
 
@@ -14,8 +15,11 @@ CourseWindows::CourseWindows(ui::Host& host, ContextSource context, WordSource w
       frmRoster([this, &host] { return std::make_unique<course::frmRoster>(host, *this); }),
       frmTransferExamData(
           [this, &host] { return std::make_unique<course::frmTransferExamData>(host, *this); }),
-      frmSetupRSini(
-          [this, &host] { return std::make_unique<course::frmSetupRSini>(host, Context()); }),
+      frmSetupRSini([this, &host] {
+        auto wizard = std::make_unique<course::frmSetupRSini>(host, Context());
+        wizard->roster_build = BuildRoster;
+        return wizard;
+      }),
       context_(std::move(context)),
       word_(std::move(word)) {}
 

@@ -6,6 +6,7 @@
 #include "course/settings/lab_codes.h"
 #include "course/settings/load_course_settings.h"
 #include "course/settings/new_course_settings.h"
+#include "course/settings/roster_build.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -16,7 +17,6 @@ namespace course {
 namespace {
 
 // The background of the course windows.
-constexpr const char* kRosterTemplate = "master_roster.xls";
 
 std::string OrDefault(const std::string& text, const char* fallback) {
   return text.empty() ? fallback : text;

@@ -50,13 +50,6 @@ bool ContainsLabel(const std::string& descriptor, const std::vector<std::string>
   });
 }
 
-// The first n characters of a text.
-std::string FirstCharacters(const std::string& text, std::size_t n) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < n && at < text.size(); ++i) at += platform::Utf8CharLength(text, at);
-  return text.substr(0, at);
-}
-
 bool IsSection(const Variant& value) {
   return std::holds_alternative<std::string>(value) || std::holds_alternative<double>(value);
 }
@@ -80,6 +73,12 @@ std::string AskLabCode(ui::Host& host, const std::string& section,
 }
 
 }  // namespace
+
+std::string FirstCharacters(const std::string& text, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < n && at < text.size(); ++i) at += platform::Utf8CharLength(text, at);
+  return text.substr(0, at);
+}
 
 LabCodes AssignLabCodes(const CourseContext& cx, const Range& anchor,
                         const ClassListHeadings& headings, const std::vector<std::string>& labels,

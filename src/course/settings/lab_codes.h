@@ -31,6 +31,9 @@ LabCodes AssignLabCodes(const CourseContext& cx, const office::excel::Range& anc
                         const ClassListHeadings& headings, const std::vector<std::string>& labels,
                         const std::string& surname);
 
+// The first n characters of a text (a section's prefix is its first three).
+std::string FirstCharacters(const std::string& text, std::size_t n);
+
 // The rows below the row that ended the walk that still hold something: tells the teacher from
 // which sheet row on, and how many, were not read. Nothing is shown when there are none.
 void ReportUnreadClassListRows(ui::Host& host, const office::excel::Range& anchor, int end_row);
