@@ -28,6 +28,8 @@ course::CourseContext CourseContextOf(Program& program) {
       .word_global = [&program] { return program.wdApp.get(); },
       // The scan-sheet import.
       .hide_transfer_window = [&program] { program.course_windows.frmTransferExamData->Hide(); },
+      // The lab workbooks.
+      .app_data_folder = program.sAppDataDir,
   };
 }
 

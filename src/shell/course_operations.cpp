@@ -1,7 +1,10 @@
 #include "shell/course_operations.h"
 
+#include "course/exams/label_files/courier_files.h"
+#include "course/exams/label_files/lab_files.h"
 #include "course/exams/scan_import/scan_import.h"
 #include "course/exams/stacks/exam_stacks.h"
+#include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
 #include "course/settings/frm_setup_rs_ini.h"
@@ -25,6 +28,15 @@ void ConnectCourseOperations(Program& program) {
   operations.scan_sheets_to_analyzer = [&program] {
     course::CourseContext cx = CourseContextOf(program);
     course::cmdGetScantrons(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
+  };
+  operations.make_lab_files = [&program] {
+    program.course_windows.frmRoster->Hide();
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdLabs(cx);
+  };
+  operations.analyzer_to_label_files = [&program] {
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdExportScores(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
   };
 }
 

@@ -53,6 +53,9 @@ struct CourseContext {
 
   // The scan-sheet import: hides the transfer window while it runs (unset: nothing is hidden).
   std::function<void()> hide_transfer_window = {};
+
+  // The lab workbooks: the data folder, which keeps the course tool's own settings file.
+  std::string app_data_folder = {};
 };
 
 }  // namespace course

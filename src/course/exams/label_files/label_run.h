@@ -1,0 +1,72 @@
+// What the two label-workbook operations share: the run's own invisible Excel instance in the
+// program's slot, with Excel's replace question asked through the host, the progress window and
+// its tick, and the growing of a template's two-row block.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "course/common/host_alert_prompts.h"
+#include "course/settings/course_context.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/workbook.h"
+#include "platform/error.h"
+
+namespace course {
+
+class LabelRun {
+ public:
+  explicit LabelRun(CourseContext& cx) : cx_(cx), prompts_(cx.host) {}
+  ~LabelRun();
+  LabelRun(const LabelRun&) = delete;
+  LabelRun& operator=(const LabelRun&) = delete;
+
+  // Starts a new invisible instance into the slot; false when none could be started.
+  bool StartExcel();
+  // The instance; a statement without one fails as Visual Basic's does.
+  office::excel::Application& X();
+  // Quits the instance and clears the slot.
+  void QuitExcel();
+
+  // Opens a workbook of the grades folder without following links (read-only when asked).
+  office::excel::Workbook OpenData(const std::string& path, bool read_only);
+
+  // Sets the caption and the bar, shows and refreshes the progress window.
+  void Progress(const std::string& caption, double value);
+  void HideProgress();
+  // Counts a step; every `every`-th step shows the progress given.
+  void Tick(int every, const std::string& caption, double value);
+  int& TickCount() { return cx_.nProgressTick ? *cx_.nProgressTick : own_tick_; }
+
+  // Makes room for `rows` rows in the active sheet's two-row block: rows − 2 times, selects
+  // sheet row `second_row`, inserts a row there shifting the rows below down and fills the new
+  // row down from the row above. `step` is called after each insertion with its number.
+  template <class Step>
+  void GrowBlock(int second_row, int rows, Step step) {
+    for (int n = 1; n <= rows - 2; ++n) {
+      X().Rows(second_row).Select();
+      X().Selection().Insert(kShiftDown);
+      X().Selection().FillDown();
+      step(n);
+    }
+  }
+
+  void ShowCourseMenu() {
+    if (cx_.show_course_menu) cx_.show_course_menu();
+  }
+
+  static constexpr int kShiftDown = -4121;
+  static constexpr int kCalculationManual = -4135;
+
+ protected:
+  CourseContext& cx_;
+
+ private:
+  std::unique_ptr<office::excel::Application>& Slot() { return cx_.xlApp ? *cx_.xlApp : own_xl_; }
+
+  HostAlertPrompts prompts_;
+  std::unique_ptr<office::excel::Application> own_xl_;
+  int own_tick_ = 0;
+};
+
+}  // namespace course

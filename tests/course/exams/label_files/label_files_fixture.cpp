@@ -1,0 +1,108 @@
+#include "label_files_fixture.h"
+
+#include <filesystem>
+
+#include "course_templates.h"
+#include "office/excel/object_model/names.h"
+#include "office/excel/object_model/sheets.h"
+#include "office/excel/object_model/workbooks.h"
+#include "office/excel/object_model/worksheet.h"
+#include "platform/text_file.h"
+
+namespace course::testing {
+
+namespace fs = std::filesystem;
+namespace xl = office::excel;
+
+namespace {
+
+constexpr int kShiftDown = -4121;
+
+// Opens a laid template and grows its two-row block to `rows` rows as the operations do.
+xl::Workbook GrownTemplate(xl::Application& excel, const std::string& path, int second_row,
+                           int rows) {
+  auto book = excel.Workbooks().Open(path);
+  for (int n = 2; n < rows; ++n) {
+    excel.Rows(second_row).Select();
+    excel.Selection().Insert(kShiftDown);
+    excel.Selection().FillDown();
+  }
+  return book;
+}
+
+}  // namespace
+
+LabelFolder::LabelFolder(const std::string& root)
+    : grades_(root + "/grades"), templates_(root + "/Rostellan") {
+  fs::create_directories(grades_);
+  tools::LayCourseTemplates(templates_);
+}
+
+void LabelFolder::Settings(const std::string& roster_type,
+                           const std::vector<std::string>& labels) const {
+  std::vector<std::string> lines = {
+      "ROSTER:roster.xls",          "ROSTERTYPE:" + roster_type,
+      std::string("TERM:") + kTerm, "COURSE#:Mk215-Fall 2026",
+      "COURSE:Mk215 Finance",       "DIRGRADES::" + grades_ + "/",
+      "DIRDOCS::" + grades_ + "/",  "%" + std::to_string(labels.size())};
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    lines.push_back(std::to_string(k + 1) + ":" + labels[k]);
+  }
+  platform::WriteTextLines(grades_ + "/Rostellan01.ini", lines);
+}
+
+void LabelFolder::Roster(const std::vector<RosterStudent>& students) const {
+  xl::Application excel;
+  auto book =
+      GrownTemplate(excel, templates_ + "/master_roster.xls", 9, static_cast<int>(students.size()));
+  auto sheet = book.Sheets().Item(1);
+  for (std::size_t i = 0; i < students.size(); ++i) {
+    const int row = 8 + static_cast<int>(i);
+    const RosterStudent& s = students[i];
+    sheet.Cells(row, 1).Value(xl::Value::Number(static_cast<double>(i + 1)));
+    sheet.Cells(row, 4).Value(xl::Value::Text(s.name));
+    sheet.Cells(row, 5).Value(xl::Value::Text(s.number));
+    sheet.Cells(row, 6).Value(xl::Value::Text("L01"));
+    sheet.Cells(row, 7).Value(xl::Value::Text("B0" + std::to_string(i % 3)));
+    sheet.Cells(row, 8).Value(xl::Value::Text(s.lab_code));
+    sheet.Cells(row, 9).Value(xl::Value::Text(s.screen_name));
+    sheet.Cells(row, 10).Value(xl::Value::Text(s.user_id));
+  }
+  excel.Calculate();
+  book.SaveAs(grades_ + "/roster.xls");
+  book.Close(false);
+}
+
+void LabelFolder::Analyzer(const std::string& exam,
+                           const std::vector<AnalyzerStudent>& rows) const {
+  xl::Application excel;
+  auto book =
+      GrownTemplate(excel, templates_ + "/master_analyzer.xls", 13, static_cast<int>(rows.size()));
+  auto raw = book.Sheets().Item("RawData");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = 12 + static_cast<int>(i);
+    const AnalyzerStudent& s = rows[i];
+    raw.Cells(row, 1).Value(xl::Value::Text(s.label_text));
+    raw.Cells(row, 3).Value(xl::Value::Text("c" + std::to_string(i)));
+    raw.Cells(row, 4).Value(xl::Value::Text("d" + std::to_string(i)));
+    raw.Cells(row, 5).Value(xl::Value::Number(70 + static_cast<double>(i)));
+    raw.Cells(row, 6).Value(s.raw_fraction);
+    raw.Cells(row, 7).Value(xl::Value::Number(s.raw_points));
+    raw.Cells(row, 8).Value(xl::Value::Text(s.name));
+    raw.Cells(row, 9).Value(xl::Value::Text(s.number));
+    raw.Cells(row, 10).Value(xl::Value::Text(std::to_string(1 + i % 4)));
+  }
+  auto max_points = book.Names().Item("max_points").RefersToRange();
+  max_points.Value(xl::Value::Number(50));
+  max_points.Offset(1, 0).Value(xl::Value::Number(45));
+  max_points.Offset(2, 0).Value(xl::Value::Number(35));
+  book.SaveAs(grades_ + "/exam" + exam + "_" + kTerm + ".xls");
+  book.Close(false);
+}
+
+xl::Workbook LabelFolder::Open(const std::string& name) {
+  reader_ = std::make_unique<xl::Application>();
+  return reader_->Workbooks().Open(File(name));
+}
+
+}  // namespace course::testing
