@@ -1,5 +1,6 @@
 #include "shell/course_context.h"
 
+#include "course/exams/scaling/frm_rs_preview.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
 #include "shell/frm_main.h"
@@ -28,6 +29,8 @@ course::CourseContext CourseContextOf(Program& program) {
       .word_global = [&program] { return program.wdApp.get(); },
       // The scan-sheet import.
       .hide_transfer_window = [&program] { program.course_windows.frmTransferExamData->Hide(); },
+      // The grade scaling window.
+      .show_grade_scaling = [&program] { program.course_windows.frmRSPreview->Show(); },
   };
 }
 

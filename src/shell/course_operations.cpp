@@ -1,5 +1,6 @@
 #include "shell/course_operations.h"
 
+#include "course/exams/scaling/analyzer_transfer.h"
 #include "course/exams/scan_import/scan_import.h"
 #include "course/exams/stacks/exam_stacks.h"
 #include "course/menus/frm_rs_main.h"
@@ -20,6 +21,10 @@ void ConnectCourseOperations(Program& program) {
   operations.scan_sheets_to_analyzer = [&program] {
     course::CourseContext cx = CourseContextOf(program);
     course::cmdGetScantrons(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
+  };
+  operations.analyzer_to_roster = [&program] {
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdImportAnalyzer(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
   };
 }
 

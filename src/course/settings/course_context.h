@@ -53,6 +53,11 @@ struct CourseContext {
 
   // The scan-sheet import: hides the transfer window while it runs (unset: nothing is hidden).
   std::function<void()> hide_transfer_window = {};
+
+  // The grade scaling window: the scan import's OK shows it (modeless) with the import's Excel
+  // instance still running in xlApp and the analyzer open in it; the window ends both. Unset:
+  // the import closes them itself.
+  std::function<void()> show_grade_scaling = {};
 };
 
 }  // namespace course
