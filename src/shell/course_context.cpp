@@ -1,5 +1,6 @@
 #include "shell/course_context.h"
 
+#include "course/exams/scaling/frm_rs_preview.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
 #include "shell/frm_main.h"
@@ -30,6 +31,8 @@ course::CourseContext CourseContextOf(Program& program) {
       .hide_transfer_window = [&program] { program.course_windows.frmTransferExamData->Hide(); },
       // The lab workbooks.
       .app_data_folder = program.sAppDataDir,
+      // The grade scaling window.
+      .show_grade_scaling = [&program] { program.course_windows.frmRSPreview->Show(); },
   };
 }
 

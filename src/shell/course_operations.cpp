@@ -2,6 +2,7 @@
 
 #include "course/exams/label_files/courier_files.h"
 #include "course/exams/label_files/lab_files.h"
+#include "course/exams/scaling/analyzer_transfer.h"
 #include "course/exams/scan_import/scan_import.h"
 #include "course/exams/stacks/exam_stacks.h"
 #include "course/menus/frm_roster.h"
@@ -37,6 +38,10 @@ void ConnectCourseOperations(Program& program) {
   operations.analyzer_to_label_files = [&program] {
     course::CourseContext cx = CourseContextOf(program);
     course::cmdExportScores(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
+  };
+  operations.analyzer_to_roster = [&program] {
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdImportAnalyzer(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
   };
 }
 

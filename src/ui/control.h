@@ -24,6 +24,7 @@ enum class ControlKind {
   kProgressBar,
   kImage,
   kFrame,
+  kGrid,
 };
 
 // Colours are 0xRRGGBB.

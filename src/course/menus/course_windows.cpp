@@ -1,5 +1,6 @@
 #include "course/menus/course_windows.h"
 
+#include "course/exams/scaling/frm_rs_preview.h"
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_setup.h"
@@ -19,6 +20,10 @@ CourseWindows::CourseWindows(ui::Host& host, ContextSource context, WordSource w
         auto wizard = std::make_unique<course::frmSetupRSini>(host, Context());
         wizard->roster_build = BuildRoster;
         return wizard;
+      }),
+      frmRSPreview([this, &host] {
+        return std::make_unique<course::frmRSPreview>(host, Context(),
+                                                      [this] { frmRSPreview.Unload(); });
       }),
       context_(std::move(context)),
       word_(std::move(word)) {}

@@ -20,6 +20,7 @@ class frmSetup;
 class frmRoster;
 class frmTransferExamData;
 class frmSetupRSini;
+class frmRSPreview;
 
 // The course operations that the windows' buttons start. Each is the whole Click of its button:
 // it hides the window it was started from where it needs to and shows the window it ends on. A
@@ -70,6 +71,8 @@ class CourseWindows {
   ui::FormSlot<course::frmTransferExamData> frmTransferExamData;
   // The new-roster wizard: hidden, never unloaded, so its values stay for the run.
   ui::FormSlot<course::frmSetupRSini> frmSetupRSini;
+  // The grade scaling window: its two buttons unload it.
+  ui::FormSlot<course::frmRSPreview> frmRSPreview;
 
  private:
   ContextSource context_;

@@ -56,6 +56,11 @@ struct CourseContext {
 
   // The lab workbooks: the data folder, which keeps the course tool's own settings file.
   std::string app_data_folder = {};
+
+  // The grade scaling window: the scan import's OK shows it (modeless) with the import's Excel
+  // instance still running in xlApp and the analyzer open in it; the window ends both. Unset:
+  // the import closes them itself.
+  std::function<void()> show_grade_scaling = {};
 };
 
 }  // namespace course

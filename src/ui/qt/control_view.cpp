@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,8 +19,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "ui/dir_list_box.h"
 #include "ui/file_list_box.h"
 #include "ui/frame.h"
+#include "ui/grid.h"
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/list_box.h"
@@ -376,6 +380,33 @@ class FrameView : public View<Frame, QGroupBox> {
   std::vector<std::unique_ptr<ControlView>> children_;
 };
 
+// A table that shows texts and takes no editing; no headers, the columns sized to their texts.
+class GridView : public View<Grid, QTableWidget> {
+ public:
+  explicit GridView(Grid& model) : View(model) {
+    widget_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    widget_->setSelectionMode(QAbstractItemView::NoSelection);
+    widget_->horizontalHeader()->hide();
+    widget_->verticalHeader()->hide();
+  }
+  void UpdateOwn() override {
+    const Grid::Rows& rows = model_.Cells();
+    std::size_t columns = 0;
+    for (const auto& row : rows) columns = std::max(columns, row.size());
+    widget_->clearContents();
+    widget_->setRowCount(static_cast<int>(rows.size()));
+    widget_->setColumnCount(static_cast<int>(columns));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        widget_->setItem(static_cast<int>(r), static_cast<int>(c),
+                         new QTableWidgetItem(Q(rows[r][c])));
+      }
+    }
+    widget_->resizeColumnsToContents();
+    widget_->resizeRowsToContents();
+  }
+};
+
 template <class V, class M>
 std::unique_ptr<ControlView> Make(M& model) {
   auto view = std::make_unique<V>(model);
@@ -413,6 +444,8 @@ std::unique_ptr<ControlView> MakeControlView(Control& control) {
       return Make<ImageView>(static_cast<Image&>(control));
     case ControlKind::kFrame:
       return Make<FrameView>(static_cast<Frame&>(control));
+    case ControlKind::kGrid:
+      return Make<GridView>(static_cast<Grid&>(control));
   }
   return nullptr;
 }

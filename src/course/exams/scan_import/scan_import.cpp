@@ -667,24 +667,30 @@ void ScanImport::FinishScannedKeys() {
                 "across versions.") +
                 kTwoLines
           : std::string();
-  ui::MsgBox(cx_.host,
-             "The test has been scored and is in the file " + st_.sAnalyzerFile +
-                 " .  The file already has been saved and may be inspected or edited in Excel.  "
-                 "The file contains an item analysis about each question, for example how many "
-                 "students got each question correct, how better students scored on a given "
-                 "question relative to poorer students, etc." +
-                 kTwoLines +
-                 "The Exam Analyzer allows you to adjust the scale.  The Analyzer fixes the number "
-                 "of raw points that become a score of 90 (that is a low A), and also fixes the "
-                 "number of raw points that becomes a 70 (that is a low C).  All scores are "
-                 "converted with the function consistent with these two fixed points." +
-                 kTwoLines + note +
-                 "Choose OK to inspect and/or set distributional data about "
-                 "the exam." +
-                 kTwoLines + "Choose CANCEL to exit and keep the file as already saved.",
-             ui::vbOKCancel, "Wanna see the results?");
-  // Both answers end here until the grade-scaling window takes over the OK: the analyzer as
-  // saved is closed and Excel quit.
+  const auto answer = ui::MsgBox(
+      cx_.host,
+      "The test has been scored and is in the file " + st_.sAnalyzerFile +
+          " .  The file already has been saved and may be inspected or edited in Excel.  "
+          "The file contains an item analysis about each question, for example how many "
+          "students got each question correct, how better students scored on a given "
+          "question relative to poorer students, etc." +
+          kTwoLines +
+          "The Exam Analyzer allows you to adjust the scale.  The Analyzer fixes the number "
+          "of raw points that become a score of 90 (that is a low A), and also fixes the "
+          "number of raw points that becomes a 70 (that is a low C).  All scores are "
+          "converted with the function consistent with these two fixed points." +
+          kTwoLines + note +
+          "Choose OK to inspect and/or set distributional data about "
+          "the exam." +
+          kTwoLines + "Choose CANCEL to exit and keep the file as already saved.",
+      ui::vbOKCancel, "Wanna see the results?");
+  // OK leaves Excel and the analyzer to the grade scaling window, which ends them.
+  if (answer == ui::vbOK && cx_.show_grade_scaling && cx_.xlApp && *cx_.xlApp) {
+    HideProgress();
+    analyzer_.reset();
+    cx_.show_grade_scaling();
+    return;
+  }
   next_([&] { Analyzer().Close(false); });
   QuitExcel();
   HideProgress();

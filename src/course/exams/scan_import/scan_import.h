@@ -14,7 +14,8 @@
 namespace course {
 
 // Runs the import for the exam whose number the transfer window shows (its text, unchanged).
-// Ends on the course menu after a cancel, on the transfer window otherwise.
+// Ends on the course menu after a cancel; when the teacher asks to see the results of an exam
+// scored from its scan file, in the grade scaling window; on the transfer window otherwise.
 void cmdGetScantrons(CourseContext& cx, const std::string& exam_number);
 
 }  // namespace course

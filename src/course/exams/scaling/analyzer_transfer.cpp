@@ -1,0 +1,475 @@
+#include "course/exams/scaling/analyzer_transfer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "course/common/course_log.h"
+#include "course/common/roster_access.h"
+#include "course/common/teacher_workbooks.h"
+#include "office/common/vb_value.h"
+#include "office/excel/object_model/names.h"
+#include "office/excel/object_model/variant_value.h"
+#include "platform/error.h"
+#include "platform/paths.h"
+
+namespace course {
+namespace {
+
+namespace xl = office::excel;
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kTwoLines = "\r\n\r\n";
+constexpr const char* kLabType = "pExam+eBonus+eQuiz+Project+Lab";
+constexpr const char* kProjectType = "pExam+eBonus+eQuiz+Project";
+constexpr const char* kPart2Type = "pExam+Part2+eBonus+eQuiz";
+constexpr const char* kEssayType = "pExam+eBonus+pQuiz";
+constexpr int kCalculationManual = -4135;
+// Offsets from an analyzer record's student-number cell.
+constexpr int kFromRoster = -8;
+constexpr int kRawPoints = -2;
+constexpr int kName = -1;
+constexpr int kVersion = 1;
+constexpr int kScreenName = 2;
+constexpr int kQuestion = 3;  // question q at q + 3
+// Offsets from a roster row's student-number cell.
+constexpr int kRosterLabCode = 3;
+constexpr int kRosterScreenName = 4;
+
+std::string Text(const xl::Value& value) {
+  return office::vb::CStr(xl::ToVariant(value));
+}
+
+// A cell's number where a procedure adds or rounds it: empty is 0, a text must read as one.
+double NumberIn(const xl::Value& value) {
+  if (value.IsEmpty()) return 0;
+  if (value.IsNumber()) return value.number();
+  if (value.IsBoolean()) return value.boolean() ? -1 : 0;
+  if (value.IsText() && office::vb::IsNumericText(value.text())) {
+    return office::vb::Val(value.text());
+  }
+  throw office::Error(office::err::kTypeMismatch, "Type mismatch");
+}
+
+std::string OpeningQuestion(const std::string& type, const std::string& n) {
+  std::string text = "You have requested to transfer data for exam " + n +
+                     " into the master roster from the Exam Analysis file." + kTwoLines;
+  if (type == kLabType) {
+    text += std::string(
+                "The procedure also transfers the scaling parameters from the analyzer to the "
+                "roster, and transfers the student labsection to the analyzer.  If subsequently "
+                "parameters are changed in the roster then also they must manually be changed "
+                "in the analyzer before distributing scores to lab instructors.") +
+            kTwoLines;
+  } else if (type == kPart2Type) {
+    text += std::string(
+                "To the roster from the analyzer the procedure transfers Part 1 raw points and "
+                "cutoff parameters.") +
+            kCrLf +
+            "To the analyzer from the roster the procedure transfers Part 2 and Exam total "
+            "scores." +
+            kTwoLines +
+            "If subsequently parameters or Part 2 scores are changed in the roster then rerun "
+            "this procedure and update and overwrite data.  Be smart remembering the rare manual "
+            "correction." +
+            kTwoLines;
+  } else if (type == kEssayType) {
+    text += std::string(
+                "The procedure also transfers the points on essay/short answers from the roster "
+                "to the analyzer. After you inspect the distributions and set the scaling "
+                "parameters in the lecture they must be manually typed into the analyzer.") +
+            kTwoLines;
+  }
+  return text + "YES to continue and accept standard settings." + kCrLf +
+         "NO to continue and prompt for settings." + kCrLf +
+         "CANCEL to exit transfer of exam scores into the roster.";
+}
+
+class AnalyzerTransfer {
+ public:
+  AnalyzerTransfer(CourseContext& cx, std::string exam, int offset)
+      : cx_(cx),
+        st_(cx.course),
+        n_(std::move(exam)),
+        e_(offset),
+        grades_(st_.sDirGrades.value_or("")),
+        log_(grades_, cx.clock()) {}
+
+  void Run();
+
+ private:
+  bool Transfer();
+  void FindAnalyzerName(const xl::Workbook& roster);
+  bool TransferRecord(int r);
+  void MatchedInRoster(int r, int i);
+  void BackIntoAnalyzer(int r);
+  void MakeUp(int r, int i);
+  void LogMismatches();
+  void Finish();
+  void Fail(const office::Error& error);
+
+  std::unique_ptr<xl::Application>& Slot() { return cx_.xlApp ? *cx_.xlApp : own_xl_; }
+  xl::Application& X() {
+    if (!Slot()) throw office::Error(office::err::kObjectNotSet, "Object variable not set");
+    return *Slot();
+  }
+  xl::Range Record(int r, int offset) { return analyzer_numbers_.Item(r, 1).Offset(0, offset); }
+  xl::Range RosterCell(int i, int offset) { return StudentCell(roster_numbers_, i, offset); }
+  void QuitExcel();
+  void Progress(const std::string& caption, double value);
+  void HideProgress() {
+    if (cx_.frmPercentage) cx_.frmPercentage->Get().Hide();
+  }
+  int& TickCount() { return cx_.nProgressTick ? *cx_.nProgressTick : own_tick_; }
+  bool Yes(const std::string& prompt, const std::string& title) {
+    return ui::MsgBox(cx_.host, prompt, ui::vbYesNo, title) == ui::vbYes;
+  }
+
+  CourseContext& cx_;
+  CourseState& st_;
+  std::string n_;
+  int e_;
+  std::string grades_;
+  CourseLog log_;
+  std::unique_ptr<xl::Application> own_xl_;
+  int own_tick_ = 0;
+
+  bool standard_ = false;  // YES: accept the standard settings
+  std::optional<xl::Workbook> roster_;
+  std::optional<xl::Workbook> analyzer_;
+  xl::Range roster_numbers_ = xl::Range::Nothing();
+  xl::Range analyzer_numbers_ = xl::Range::Nothing();
+  std::vector<std::string> numbers_;  // the roster's student numbers as text
+  std::vector<bool> matched_;         // per processed record
+  int mismatches_ = 0;
+  int make_ups_ = 0;
+  int first_make_up_question_ = 0;
+  int last_make_up_question_ = 0;
+  std::optional<bool> names_into_roster_;
+  std::optional<bool> names_into_analyzer_;
+  xl::Value a_;
+  xl::Value b_;
+};
+
+void AnalyzerTransfer::Run() {
+  const auto answer = ui::MsgBox(cx_.host, OpeningQuestion(st_.sRosterType, n_), ui::vbYesNoCancel,
+                                 "Go get the data for exam " + n_ + "?");
+  if (answer == ui::vbCancel) {
+    if (cx_.hide_transfer_window) cx_.hide_transfer_window();
+    if (cx_.show_course_menu) cx_.show_course_menu();
+    return;
+  }
+  standard_ = answer == ui::vbYes;
+  log_.Title(" Execute transfer of scores from test analyzer into roster");
+  st_.sAnalyzerFile = "exam" + n_ + "_" + st_.sTerm + ".xls";
+  try {
+    if (!Transfer()) return;
+    Finish();
+  } catch (const office::Error& error) {
+    Fail(error);
+  }
+}
+
+// Up to the records' end; false when the teacher stopped it at the existing parameters.
+bool AnalyzerTransfer::Transfer() {
+  if (cx_.hide_transfer_window) cx_.hide_transfer_window();
+  Progress("Progress: Preparing to import student scores ...... ", 1);
+  Slot() = cx_.start_excel ? cx_.start_excel() : std::make_unique<xl::Application>();
+  roster_ = OpenRoster(X(), grades_, st_.sRoster);
+  X().Calculate();
+
+  const auto parameters = roster_->Names().Item("max_points" + n_).RefersToRange();
+  const xl::Value present = parameters.Value();
+  const bool has_parameters = !(present.IsEmpty() || (present.IsNumber() && present.number() == 0));
+  if (has_parameters && !standard_ &&
+      !Yes("Scaling parameters and raw points for exam #" + n_ +
+               " are transferring into the master roster.  But already the roster has scaling "
+               "parameters. If you are updating the old numbers for this exam# then no problem. "
+               "Be sure." +
+               kTwoLines + "Do you wish to continue?",
+           "Go get the data for exam " + n_ + "?")) {
+    if (cx_.hide_transfer_window) cx_.hide_transfer_window();
+    HideProgress();
+    if (cx_.show_course_menu) cx_.show_course_menu();
+    roster_->Close(false);
+    roster_.reset();
+    QuitExcel();
+    return false;
+  }
+
+  FindAnalyzerName(*roster_);
+  roster_numbers_ = StudentNumbers(*roster_);
+  const long long roster_rows = roster_numbers_.Count();
+  numbers_.clear();
+  for (long long i = 1; i <= roster_rows; ++i) {
+    numbers_.push_back(Text(roster_numbers_.Item(static_cast<int>(i), 1).Value()));
+  }
+
+  xl::OpenOptions options;
+  options.UpdateLinks = 0;
+  analyzer_ = X().Workbooks().Open(platform::JoinPath(grades_, st_.sAnalyzerFile), options);
+  X().Calculation(kCalculationManual);
+  X().Calculate();
+  const auto max_points = analyzer_->Names().Item("max_points").RefersToRange();
+  // The parameters go along whichever the choice: a first transfer never leaves them empty.
+  roster_->Activate();
+  for (int below = 0; below < 3; ++below) {
+    parameters.Offset(below, 0).Value(max_points.Offset(below, 0).Value());
+  }
+
+  analyzer_->Activate();
+  analyzer_numbers_ = analyzer_->Names().Item("student_number").RefersToRange();
+  const int records = static_cast<int>(analyzer_numbers_.Count());
+  for (int r = 1; r <= records; ++r) {
+    if (!TransferRecord(r)) break;
+  }
+  return true;
+}
+
+void AnalyzerTransfer::FindAnalyzerName(const xl::Workbook& roster) {
+  const auto records = ReadExamKeyRecords(roster);
+  const auto found = FindExamKeyRecord(records, n_, "1");
+  if (!found) return;
+  const std::string first = ExamKeyFields(records[*found]).front();
+  st_.sAnalyzerFile = first.substr(0, first.size() > 8 ? first.size() - 8 : 0) + "Analysis.xls";
+}
+
+// One analyzer record; false when its raw points are no number, which ends the records.
+bool AnalyzerTransfer::TransferRecord(int r) {
+  const std::string number = Text(Record(r, 0).Value());
+  const xl::Value points = Record(r, kRawPoints).Value();
+  if (!office::vb::IsNumeric(xl::ToVariant(points))) {
+    ui::MsgBox(cx_.host,
+               "Data record #" + std::to_string(r) +
+                   " in the exam analyzer contains an error. Execution is continuing but you "
+                   "should inspect that record in the file " +
+                   st_.sAnalyzerFile + " that is in your grades folder.",
+               ui::vbOKOnly, "Error in student record #" + std::to_string(r));
+    return false;
+  }
+  const xl::Value version = Record(r, kVersion).Value();
+  std::string screen_name = Text(Record(r, kScreenName).Value());
+  std::replace(screen_name.begin(), screen_name.end(), '*', ' ');
+  if (n_ == "1" && screen_name.starts_with("    ")) {
+    screen_name = number.substr(number.size() > 4 ? number.size() - 4 : 0);
+  }
+  const auto first = screen_name.find_first_not_of(' ');
+  screen_name = first == std::string::npos
+                    ? std::string()
+                    : screen_name.substr(first, screen_name.find_last_not_of(' ') - first + 1);
+
+  matched_.push_back(false);
+  const auto entry = std::find(numbers_.begin(), numbers_.end(), number);
+  if (entry != numbers_.end()) {
+    const int i = static_cast<int>(entry - numbers_.begin()) + 1;
+    roster_->Activate();
+    RosterCell(i, e_).Value(points);
+    RosterCell(i, e_ - 1).Value(version);
+    X().Calculate();
+    if (st_.sRosterType == kPart2Type) {
+      if (n_ == "1") RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+      a_ = RosterCell(i, e_ + 5).Value();
+      b_ = RosterCell(i, e_ + 8).Value();
+    } else if (st_.sRosterType == kProjectType) {
+      if (n_ == "1") RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+    } else if (st_.sRosterType == kLabType) {
+      if (n_ == "1" && r == 1 && !standard_) {
+        names_into_roster_ =
+            Yes("Do you wish to write student screennames from the exam analyzer into the "
+                "roster?",
+                "Say Yes only if scantron has screen name");
+      }
+      if (names_into_roster_.value_or(false)) {
+        RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+      }
+      a_ = RosterCell(i, kRosterLabCode).Value();
+      b_ = RosterCell(i, kRosterScreenName).Value();
+    } else if (st_.sRosterType == kEssayType) {
+      a_ = RosterCell(i, e_ + 1).Value();
+    }
+    matched_.back() = true;
+    if (n_ == "4" && st_.sExamProtocol == "SixKeys") MakeUp(r, i);
+    analyzer_->Activate();
+    BackIntoAnalyzer(r);
+  }
+
+  if (++TickCount() >= 10) {
+    const double share = office::vb::RoundHalfEven(
+        static_cast<double>(r - 1) / std::max<std::size_t>(numbers_.size(), 1), 2);
+    Progress("Progress: Importing scores for student #...... " + std::to_string(r),
+             std::clamp(share * 100, 0.0, 100.0));
+    TickCount() = 0;
+  }
+  return true;
+}
+
+void AnalyzerTransfer::BackIntoAnalyzer(int r) {
+  if (st_.sRosterType == kPart2Type) {
+    if (r == 1)
+      analyzer_->Sheets().Item("RawData").Range("A6").Value(xl::Value::Text("from Roster"));
+    const std::string part2 = office::vb::CStr(office::vb::RoundHalfEven(NumberIn(a_), 1));
+    const std::string total = office::vb::CStr(office::vb::RoundHalfEven(NumberIn(b_), 1));
+    Record(r, kFromRoster).Value(xl::Value::Text(part2 + "/\\" + total));
+  } else if (st_.sRosterType == kLabType) {
+    Record(r, kFromRoster).Value(a_);
+    if (standard_) {
+      names_into_analyzer_ = true;
+    } else if (r == 1) {
+      names_into_analyzer_ =
+          Yes("Do you wish to write student screennames from the roster into the exam analyzer for "
+              "later making standings?",
+              "Say Yes");
+    }
+    if (names_into_analyzer_.value_or(false)) Record(r, kScreenName).Value(b_);
+  } else if (st_.sRosterType == kEssayType) {
+    Record(r, kFromRoster).Value(a_);
+  }
+}
+
+// A student who took the final without an exam 3 score may have the final's exam-3 questions
+// recorded as a make-up.
+void AnalyzerTransfer::MakeUp(int r, int i) {
+  const int exam3 = *ExamRawPointsOffset(st_.sRosterType, "3");
+  const std::string number = Text(Record(r, 0).Value());
+  const xl::Value exam3_points = RosterCell(i, exam3).Value();
+  if (!(exam3_points.IsEmpty() || (exam3_points.IsNumber() && exam3_points.number() == 0))) return;
+  if (!Yes("Student #" + number +
+               " took the final but does not have an exam 3 score.  Do you want to automatically "
+               "impute and record a score for the make-up exam (yes is recommended)?",
+           "Make-up exam 3...")) {
+    return;
+  }
+  if (first_make_up_question_ == 0) {
+    analyzer_->Activate();
+    analyzer_->Sheets().Item("RawData").Select();
+    const auto last = analyzer_numbers_.Item(static_cast<int>(analyzer_numbers_.Count()), 1);
+    last_make_up_question_ = static_cast<int>(NumberIn(last.Offset(3, -1).Value()));
+    first_make_up_question_ = static_cast<int>(NumberIn(last.Offset(4, -1).Value()));
+    const xl::Value maximum = last.Offset(5, -1).Value();
+    const xl::Value mean = last.Offset(6, -1).Value();
+    roster_->Activate();
+    const auto final_parameters = roster_->Names().Item("max_points4").RefersToRange();
+    final_parameters.Offset(35, -1).Value(maximum);
+    final_parameters.Offset(35, 1).Value(mean);
+  }
+  analyzer_->Activate();
+  double points = 0;
+  for (int q = first_make_up_question_; q <= last_make_up_question_; ++q) {
+    points += NumberIn(Record(r, q + kQuestion).Value());
+  }
+  roster_->Activate();
+  const auto list = roster_->Names().Item("first_ex3_makeup").RefersToRange();
+  list.Offset(make_ups_, 0).Value(xl::Value::Text(number));
+  list.Offset(make_ups_, 1).Value(xl::Value::Number(points));
+  ++make_ups_;
+  RosterCell(i, exam3 - 1).Value(xl::Value::Text("make-up"));
+}
+
+void AnalyzerTransfer::LogMismatches() {
+  HideProgress();
+  analyzer_->Activate();
+  for (std::size_t j = 0; j < matched_.size(); ++j) {
+    if (matched_[j]) continue;
+    const int r = static_cast<int>(j) + 1;
+    log_.Exception("SSN MISMATCH: " + Text(Record(r, kName).Value()) + " " +
+                   Text(Record(r, 0).Value()) + "  (RawPoints/Ver)=(" +
+                   Text(Record(r, kRawPoints).Value()) + "/" + Text(Record(r, kVersion).Value()) +
+                   ")");
+    ++mismatches_;
+  }
+}
+
+void AnalyzerTransfer::Finish() {
+  LogMismatches();
+  analyzer_->Close(true);
+  analyzer_.reset();
+  roster_->Close(true);
+  roster_.reset();
+  const int processed = static_cast<int>(matched_.size());
+  std::string summary =
+      std::string("The data transfer is finished.") + kCrLf +
+      "  number of grades successfully transferred: " + std::to_string(processed - mismatches_) +
+      kCrLf + "              number of mismatched scores:  " + std::to_string(mismatches_) + kCrLf +
+      "                       = total number of scores      " + std::to_string(processed);
+  if (mismatches_ > 0) {
+    summary += std::string(kTwoLines) + "See Report.txt for specific mismatches";
+  } else {
+    log_.Exception("No exceptions reported during transfer from analyzer to roster");
+  }
+  ui::MsgBox(cx_.host, summary);
+  QuitExcel();
+  if (cx_.show_transfer_window) cx_.show_transfer_window();
+}
+
+void AnalyzerTransfer::Fail(const office::Error& error) {
+  HideProgress();
+  if (error.Number() == office::err::kExcelFailure) {
+    ui::MsgBox(cx_.host, "There is a problem opening some excel file.",
+               ui::vbOKOnly | ui::vbCritical,
+               "CorvaneTell Quill to improve this errortrap in frmTransferExamData");
+  } else {
+    // The instance draws nothing on screen: the teacher gets copies of its open workbooks, as
+    // they stand, unsaved.
+    if (Slot()) {
+      try {
+        ShowWorkbooksToTeacher(*Slot(), cx_.launcher);
+      } catch (const office::Error&) {
+        // The copies are a courtesy; the failure is reported below either way.
+      }
+    }
+    ui::MsgBox(cx_.host,
+               "error #: " + std::to_string(error.Number()) + "\rError: " + error.Description(),
+               ui::vbOKOnly | ui::vbCritical, "CorvaneUnknown error");
+  }
+  analyzer_.reset();
+  roster_.reset();
+  QuitExcel();
+  if (cx_.show_course_menu) cx_.show_course_menu();
+}
+
+void AnalyzerTransfer::QuitExcel() {
+  if (!Slot()) return;
+  office::ResumeNext next;
+  next([&] { Slot()->Quit(); });
+  Slot().reset();
+}
+
+void AnalyzerTransfer::Progress(const std::string& caption, double value) {
+  if (!cx_.frmPercentage) return;
+  auto& window = cx_.frmPercentage->Get();
+  window.SetCaption(caption);
+  window.PBarMakeDoc.SetValue(value);
+  window.Show();
+  window.Refresh();
+}
+
+}  // namespace
+
+std::optional<int> ExamRawPointsOffset(const std::string& roster_type, const std::string& exam) {
+  static const std::vector<std::string> kExams = {"1", "2", "3", "4"};
+  const auto found = std::find(kExams.begin(), kExams.end(), exam);
+  if (found == kExams.end()) return std::nullopt;
+  const int index = static_cast<int>(found - kExams.begin());
+  if (roster_type == kEssayType) return 35 + 8 * index;
+  if (roster_type == kLabType || roster_type == kProjectType || roster_type == kPart2Type) {
+    return 7 + 11 * index;
+  }
+  return std::nullopt;
+}
+
+void cmdImportAnalyzer(CourseContext& cx, const std::string& exam_number) {
+  const auto offset = ExamRawPointsOffset(cx.course.sRosterType, exam_number);
+  if (!offset) {
+    ui::MsgBox(cx.host,
+               "Exam " + exam_number + " cannot be transferred into a roster of type " +
+                   cx.course.sRosterType +
+                   ": that roster has no columns for it.  Choose exam 1 to 4; after the "
+                   "standings, open the course menu again to reload the course settings.",
+               ui::vbOKOnly, "Nothing transferred");
+    return;
+  }
+  AnalyzerTransfer(cx, exam_number, *offset).Run();
+}
+
+}  // namespace course

@@ -1,0 +1,516 @@
+// The transfer from an Exam Analyzer into the roster, run through a scripted teacher on a roster
+// laid from the roster template and a small analyzer made here: the opening choice, existing
+// parameters, matching by student number as text, the record that stops the loop, screen names,
+// the values that go back into the analyzer by roster type, the exam 3 make-up, the course log
+// and the failures.
+#include "course/exams/scaling/analyzer_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "course/common/course_log.h"
+#include "course_templates.h"
+#include "office/common/vb_value.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/names.h"
+#include "office/excel/object_model/variant_value.h"
+#include "support/temp_dir.h"
+#include "ui/testing/scripted_host.h"
+
+namespace course {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::testing::TempDir;
+using office::excel::Application;
+using office::excel::Value;
+using office::excel::Workbook;
+using ui::testing::ScriptedHost;
+
+constexpr const char* kRoster = "roster-Mk215-Fall2026.xls";
+constexpr const char* kProject = "pExam+eBonus+eQuiz+Project";
+constexpr const char* kLab = "pExam+eBonus+eQuiz+Project+Lab";
+constexpr const char* kPart2 = "pExam+Part2+eBonus+eQuiz";
+constexpr std::time_t kNow = 1'800'000'000;
+constexpr int kShiftDown = -4121;
+
+Value N(double n) {
+  return Value::Number(n);
+}
+Value T(std::string text) {
+  return Value::Text(std::move(text));
+}
+// A cell's value as text: a text that reads as a number is stored as one.
+std::string S(const Value& value) {
+  return office::vb::CStr(office::excel::ToVariant(value));
+}
+
+// One analyzer record.
+struct Record {
+  Value number;
+  Value raw;
+  std::string name;
+  std::string version = "1";
+  std::string screen;
+  std::vector<double> questions = {};
+};
+
+class AnalyzerTransferTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(grades_);
+    state_.sDirGrades = grades_ + "/";
+    state_.sRoster = kRoster;
+    state_.sRosterType = kProject;
+    state_.sTerm = "Fall 2026";
+  }
+
+  // The roster template grown to one row per student number, with the given parameters of the
+  // exam (none: left empty) and exam-key records.
+  void Roster(const std::vector<Value>& numbers, int exam = 0, double max = 0, double cut90 = 0,
+              double cut70 = 0, const std::vector<std::string>& records = {}) {
+    tools::BuildRosterTemplate(RosterPath());
+    Application excel;
+    auto book = excel.Workbooks().Open(RosterPath());
+    auto sheet = book.Sheets().Item("Roster");
+    for (std::size_t n = 2; n < numbers.size(); ++n) {
+      sheet.Rows(9).Insert(kShiftDown);
+      sheet.Rows(9).FillDown();
+    }
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      if (numbers[i].IsText()) sheet.Cells(8 + static_cast<int>(i), 5).NumberFormat("@");
+      sheet.Cells(8 + static_cast<int>(i), 5).Value(numbers[i]);
+    }
+    if (exam > 0) {
+      auto parameters = book.Names().Item("max_points" + std::to_string(exam)).RefersToRange();
+      parameters.Value(N(max));
+      parameters.Offset(1, 0).Value(N(cut90));
+      parameters.Offset(2, 0).Value(N(cut70));
+    }
+    auto key = book.Names().Item("ExamKey").RefersToRange();
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      key.Offset(static_cast<int>(r) + 1, 0).Value(T(records[r]));
+    }
+    excel.Calculate();
+    book.Save();
+  }
+
+  // An analyzer: RawData with records from row 12 (number in I), the maximum and the cut-offs
+  // in B2:B4 and, below the last record in H, the make-up block.
+  void Analyzer(const std::string& name, const std::vector<Record>& records,
+                std::vector<Value> block = {}) {
+    Application excel;
+    auto book = excel.Workbooks().Add();
+    auto raw = book.Sheets().Item(1);
+    raw.Name("RawData");
+    raw.Range("A6").Value(T("Lab"));
+    raw.Range("B2").Value(N(50));
+    raw.Range("B3").Value(N(45));
+    raw.Range("B4").Value(N(35));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const int row = 12 + static_cast<int>(i);
+      const Record& r = records[i];
+      if (r.number.IsText()) raw.Cells(row, 9).NumberFormat("@");
+      raw.Cells(row, 9).Value(r.number);
+      raw.Cells(row, 7).Value(r.raw);
+      raw.Cells(row, 8).Value(T(r.name));
+      raw.Cells(row, 10).Value(T(r.version));
+      raw.Cells(row, 11).Value(T(r.screen));
+      for (std::size_t q = 0; q < r.questions.size(); ++q) {
+        raw.Cells(row, 13 + static_cast<int>(q)).Value(N(r.questions[q]));
+      }
+    }
+    const int last = 11 + static_cast<int>(records.size());
+    for (std::size_t b = 0; b < block.size(); ++b) {
+      raw.Cells(last + 3 + static_cast<int>(b), 8).Value(block[b]);
+    }
+    book.Names().Add("student_number", "=RawData!$I$12:$I$" + std::to_string(last));
+    book.Names().Add("max_points", "=RawData!$B$2");
+    book.SaveAs(grades_ + "/" + name);
+  }
+
+  void Run(const std::string& exam) {
+    CourseContext cx{.host = host_,
+                     .course = state_,
+                     .sUserDocDir = doc_dir_,
+                     .show_main_menu = [this] { ends_.push_back("main menu"); },
+                     .show_course_menu = [this] { ends_.push_back("course menu"); },
+                     .show_transfer_window = [this] { ends_.push_back("transfer window"); },
+                     .frmPercentage = &progress_,
+                     .xlApp = &xl_app_,
+                     .nProgressTick = &tick_,
+                     .start_excel = [] { return std::make_unique<Application>(); },
+                     .launcher =
+                         [this](const std::string& path) {
+                           launched_.push_back(path);
+                           return true;
+                         },
+                     .clock = [] { return kNow; },
+                     .hide_transfer_window = [this] { ends_.push_back("hide transfer"); }};
+    cmdImportAnalyzer(cx, exam);
+    EXPECT_EQ(xl_app_, nullptr) << "no Excel is left running";
+    EXPECT_FALSE(progress_.Loaded() && progress_->Visible()) << "the progress window is hidden";
+  }
+
+  std::string RosterPath() const { return grades_ + "/" + kRoster; }
+  Workbook Open(const std::string& name) {
+    readers_.push_back(std::make_unique<Application>());
+    return readers_.back()->Workbooks().Open(grades_ + "/" + name);
+  }
+  // Roster row i's cell at an offset from its student number.
+  static Value At(const Workbook& roster, int i, int offset) {
+    return roster.Names()
+        .Item("student_number")
+        .RefersToRange()
+        .Item(i, 1)
+        .Offset(0, offset)
+        .Value();
+  }
+  static Value Raw(const Workbook& analyzer, int row, int column) {
+    return analyzer.Sheets().Item("RawData").Cells(row, column).Value();
+  }
+  std::string Log() const {
+    return fs::exists(grades_ + "/Report.txt") ? TempDir::ReadFile(grades_ + "/Report.txt") : "";
+  }
+  static std::string Title() {
+    return ShortDate(kNow) + " Execute transfer of scores from test analyzer into roster\r\n";
+  }
+  static std::string Summary(int matched, int mismatched) {
+    std::string text =
+        "The data transfer is finished.\r\n"
+        "  number of grades successfully transferred: " +
+        std::to_string(matched) +
+        "\r\n              number of mismatched scores:  " + std::to_string(mismatched) +
+        "\r\n                       = total number of scores      " +
+        std::to_string(matched + mismatched);
+    if (mismatched > 0) text += "\r\n\r\nSee Report.txt for specific mismatches";
+    return text;
+  }
+
+  TempDir dir_;
+  std::string grades_ = dir_.Path() + "/grades";
+  ScriptedHost host_;
+  CourseState state_;
+  std::string doc_dir_;
+  ui::FormSlot<ui::frmPercentage> progress_{
+      [this] { return std::make_unique<ui::frmPercentage>(host_); }};
+  std::unique_ptr<Application> xl_app_;
+  std::vector<std::unique_ptr<Application>> readers_;
+  int tick_ = 0;
+  std::vector<std::string> ends_;
+  std::vector<std::string> launched_;
+};
+
+TEST_F(AnalyzerTransferTest, CancelOpensAndLogsNothing) {
+  Roster({N(1001), N(1002)});
+  const std::string before = TempDir::ReadFile(RosterPath());
+  host_.ExpectMsgBox(ui::vbCancel, "You have requested to transfer data for exam 2 into the");
+  Run("2");
+  EXPECT_EQ(host_.Boxes().at(0).title, "Go get the data for exam 2?");
+  EXPECT_EQ(host_.Boxes().at(0).buttons, ui::vbYesNoCancel);
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(TempDir::ReadFile(RosterPath()), before);
+}
+
+TEST_F(AnalyzerTransferTest, RosterTypesAndExamsWithoutRosterColumnsAreRefusedBeforeAnything) {
+  Roster({N(1001), N(1002)});
+  for (const auto& [type, exam] : std::vector<std::pair<std::string, std::string>>{
+           {"eExam+eQuiz", "1"}, {kProject, "5"}, {kProject, "01"}}) {
+    SCOPED_TRACE(type + " " + exam);
+    state_.sRosterType = type;
+    host_.ExpectMsgBox(ui::vbOK, "cannot be transferred into a roster of type " + type);
+    Run(exam);
+  }
+  EXPECT_EQ(ends_, std::vector<std::string>{});
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(ExamRawPointsOffset("pExam+eBonus+pQuiz", "4"), 59);
+  EXPECT_EQ(ExamRawPointsOffset(kLab, "3"), 29);
+}
+
+// YES with parameters already in the roster asks nothing and writes the analyzer's parameters;
+// numbers match as text: the first of two equal roster numbers takes both records (the later
+// remains), a text number with a leading zero does not match a number, and empty raw points
+// empty the roster's cell. The roster's formulas score the transferred points.
+TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoints) {
+  Roster({N(1001), N(1002), N(1002), N(1003), T("1004")}, 2, 60, 50, 40);
+  {
+    // Exam 2 raw points already present for 1004: an empty record empties them.
+    auto book = Open(kRoster);
+    book.Names().Item("student_number").RefersToRange().Item(5, 1).Offset(0, 18).Value(N(33));
+    book.Save();
+    book.Close(false);
+  }
+  Analyzer("exam2_Fall 2026.xls", {{N(1001), N(45), "One, Al", "3"},
+                                   {N(1002), N(30), "Two, Bo", "2"},
+                                   {T("01003"), N(44), "Three, Cy", "4"},
+                                   {N(1002), N(40), "Two, Bo", "6"},
+                                   {N(1004), Value(), "Four, Di", "1"}});
+  host_.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.\r\n");
+  host_.ExpectMsgBox(ui::vbOK, Summary(4, 1));
+  Run("2");
+
+  EXPECT_EQ(host_.Boxes().back().prompt, Summary(4, 1));
+  EXPECT_EQ(host_.Boxes().back().title, "Corvane");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(state_.sAnalyzerFile, "exam2_Fall 2026.xls");
+  auto roster = Open(kRoster);
+  auto parameters = roster.Names().Item("max_points2").RefersToRange();
+  EXPECT_EQ(parameters.Value(), N(50));
+  EXPECT_EQ(parameters.Offset(1, 0).Value(), N(45));
+  EXPECT_EQ(parameters.Offset(2, 0).Value(), N(35));
+  EXPECT_EQ(At(roster, 1, 18), N(45));
+  EXPECT_EQ(S(At(roster, 1, 17)), "3");
+  EXPECT_EQ(At(roster, 2, 18), N(40)) << "the later record of the same number remains";
+  EXPECT_EQ(S(At(roster, 2, 17)), "6");
+  EXPECT_TRUE(At(roster, 3, 18).IsEmpty()) << "the second row of the number stays as it was";
+  EXPECT_TRUE(At(roster, 4, 18).IsEmpty()) << "01003 is not 1003";
+  EXPECT_TRUE(At(roster, 5, 18).IsEmpty()) << "empty raw points empty the cell";
+  EXPECT_EQ(S(At(roster, 5, 17)), "1");
+  // Exam 2's score: 70 at 35, 90 at 45, linear.
+  readers_.back()->Calculate();
+  EXPECT_EQ(At(roster, 1, 26), N(90));
+  EXPECT_EQ(At(roster, 2, 26), N(80));
+  EXPECT_EQ(Log(), Title() + "          SSN MISMATCH: Three, Cy 01003  (RawPoints/Ver)=(44/4)\r\n");
+}
+
+TEST_F(AnalyzerTransferTest, NoWithParametersPresentAsksAndARefusalChangesNothing) {
+  Roster({N(1001), N(1002)}, 1, 60, 50, 40);
+  Analyzer("exam1_Fall 2026.xls", {{N(1001), N(45), "One, Al"}});
+  const std::string before = TempDir::ReadFile(RosterPath());
+  host_.ExpectMsgBox(ui::vbNo, "You have requested");
+  host_.ExpectMsgBox(ui::vbNo,
+                     "Scaling parameters and raw points for exam #1 are transferring into the "
+                     "master roster.  But already the roster has scaling parameters. If you are "
+                     "updating the old numbers for this exam# then no problem. Be sure.\r\n\r\n"
+                     "Do you wish to continue?");
+  Run("1");
+  EXPECT_EQ(host_.Boxes().at(1).title, "Go get the data for exam 1?");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "hide transfer", "course menu"}));
+  EXPECT_EQ(Log(), Title());
+  EXPECT_EQ(TempDir::ReadFile(RosterPath()), before);
+
+  // Continuing writes the analyzer's parameters over the old ones.
+  host_.ExpectMsgBox(ui::vbNo, "You have requested");
+  host_.ExpectMsgBox(ui::vbYes, "But already the roster has scaling parameters.");
+  host_.ExpectMsgBox(ui::vbOK, Summary(1, 0));
+  Run("1");
+  auto roster = Open(kRoster);
+  EXPECT_EQ(roster.Names().Item("max_points1").RefersToRange().Offset(1, 0).Value(), N(45));
+  EXPECT_EQ(At(roster, 1, 7), N(45));
+  EXPECT_EQ(Log(), Title() + Title() +
+                       "          No exceptions reported during transfer from analyzer to "
+                       "roster\r\n");
+}
+
+// A record whose raw points are no number ends the loop; the records before it are transferred
+// and reported. The progress caption names every tenth record.
+TEST_F(AnalyzerTransferTest, ARecordWithoutANumberEndsTheRecordsAndProgressCountsTens) {
+  struct Case {
+    int records;
+    int bad;  // 0: none
+    std::string caption;
+    double bar;
+  };
+  for (const Case& c : std::vector<Case>{{30, 5,
+                                          "Progress: Preparing to import student scores "
+                                          "...... ",
+                                          1},
+                                         {30, 25,
+                                          "Progress: Importing scores for student "
+                                          "#...... 20",
+                                          63},
+                                         {15, 0,
+                                          "Progress: Importing scores for student "
+                                          "#...... 10",
+                                          60}}) {
+    SCOPED_TRACE(c.bad);
+    std::vector<Value> numbers;
+    std::vector<Record> records;
+    for (int r = 1; r <= c.records; ++r) {
+      numbers.push_back(N(2000 + r));
+      records.push_back({N(2000 + r), r == c.bad ? T("n/a") : T(std::to_string(r)), "S"});
+    }
+    Roster(numbers);
+    Analyzer("exam3_Fall 2026.xls", records);
+    tick_ = 0;
+    host_.ExpectMsgBox(ui::vbYes);
+    const int done = c.bad ? c.bad - 1 : c.records;
+    if (c.bad) {
+      host_.ExpectMsgBox(ui::vbOK, "Data record #" + std::to_string(c.bad) +
+                                       " in the exam analyzer contains an error. Execution is "
+                                       "continuing but you should inspect that record in the "
+                                       "file exam3_Fall 2026.xls that is in your grades folder.");
+    }
+    host_.ExpectMsgBox(ui::vbOK, Summary(done, 0));
+    Run("3");
+    if (c.bad) {
+      EXPECT_EQ(host_.Boxes().at(host_.Boxes().size() - 2).title,
+                "Error in student record #" + std::to_string(c.bad));
+    }
+    EXPECT_EQ(progress_->Caption(), c.caption);
+    EXPECT_EQ(progress_->PBarMakeDoc.Value(), c.bar);
+    auto roster = Open(kRoster);
+    EXPECT_EQ(S(At(roster, done, 29)), std::to_string(done)) << "numeric texts are numbers";
+    if (c.bad) EXPECT_TRUE(At(roster, c.bad, 29).IsEmpty());
+    fs::remove(grades_ + "/Report.txt");
+  }
+}
+
+// Exam 1 of the project type writes screen names: asterisks become blanks, four leading ones
+// the number's last four digits. The lowest version-1 exam-key record of the exam names the
+// analyzer.
+TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKeyRecordNames) {
+  Roster({T("00012345"), N(1002), N(1003)}, 0, 0, 0, 0,
+         {"ex1spring_Ver1.doc/\\x", "ex2fall_Ver1.doc/\\x", "ex1fall_Ver2.doc/\\x",
+          "ex1fall_Ver1.doc/\\x"});
+  Analyzer("ex1fall_Analysis.xls", {{T("00012345"), N(40), "A", "1", "****xx"},
+                                    {N(1002), N(41), "B", "1", "**ab*"},
+                                    {N(1003), N(42), "C", "1", "*"}});
+  host_.ExpectMsgBox(ui::vbNo);
+  host_.ExpectMsgBox(ui::vbOK, Summary(3, 0));
+  Run("1");
+  EXPECT_EQ(state_.sAnalyzerFile, "ex1fall_Analysis.xls");
+  auto roster = Open(kRoster);
+  EXPECT_EQ(S(At(roster, 1, 4)), "2345");
+  EXPECT_EQ(At(roster, 2, 4), T("ab"));
+  EXPECT_EQ(S(At(roster, 3, 4)), "");
+  EXPECT_EQ(roster.Names().Item("max_points1").RefersToRange().Value(), N(50));
+}
+
+// The Part 2 type sends Part 2 points and the exam total, rounded to one decimal, back into the
+// analyzer's first column.
+TEST_F(AnalyzerTransferTest, Part2SendsPart2AndTheExamTotalBackIntoTheAnalyzer) {
+  state_.sRosterType = kPart2;
+  Roster({N(1001), N(1002)});
+  {
+    auto book = Open(kRoster);
+    book.Names().Item("student_number").RefersToRange().Item(2, 1).Offset(0, 12).Value(N(12.46));
+    book.Save();
+    book.Close(false);
+  }
+  // Cut-offs 45 and 35: 42.5 raw points score 85, 40 score 80, plus 12.46 bonus points in the
+  // Part 2 column.
+  Analyzer("exam1_Fall 2026.xls",
+           {{N(1001), N(42.5), "A", "1", "aa"}, {N(1002), N(40), "B", "2", "bb"}});
+  host_.ExpectMsgBox(ui::vbNo, "To the roster from the analyzer the procedure transfers Part 1");
+  host_.ExpectMsgBox(ui::vbOK, Summary(2, 0));
+  Run("1");
+  auto analyzer = Open("exam1_Fall 2026.xls");
+  EXPECT_EQ(Raw(analyzer, 6, 1), T("from Roster"));
+  EXPECT_EQ(Raw(analyzer, 12, 1), T("0/\\85"));
+  EXPECT_EQ(Raw(analyzer, 13, 1), T("12.5/\\92.5"));
+  auto roster = Open(kRoster);
+  EXPECT_EQ(At(roster, 1, 4), T("aa"));
+}
+
+// Exam 4 analysed with six keys: students without exam 3 raw points may get the final's exam-3
+// questions as a make-up; the make-up part's maximum and mean are read once.
+TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) {
+  state_.sExamProtocol = "SixKeys";
+  Roster({N(1001), N(1002), N(1003), N(1004)});
+  {
+    auto book = Open(kRoster);
+    auto numbers = book.Names().Item("student_number").RefersToRange();
+    numbers.Item(2, 1).Offset(0, 29).Value(N(0));
+    numbers.Item(3, 1).Offset(0, 29).Value(N(30));
+    book.Save();
+    book.Close(false);
+  }
+  // Questions 1 to 4; exam 3's part is questions 3 and 4, worth 8, class mean 5.
+  Analyzer("exam4_Fall 2026.xls",
+           {{N(1001), N(9), "A", "1", "", {1, 2, 3, 1}},
+            {N(1002), N(5), "B", "1", "", {2, 2, 1, 0}},
+            {N(1003), N(6), "C", "1", "", {1, 1, 2, 2}},
+            {N(1004), N(7), "D", "1", "", {1, 2, 4, 0}}},
+           {N(4), N(3), N(8), N(5)});
+  host_.ExpectMsgBox(ui::vbYes);
+  host_.ExpectMsgBox(ui::vbYes,
+                     "Student #1001 took the final but does not have an exam 3 score.  Do you "
+                     "want to automatically impute and record a score for the make-up exam (yes "
+                     "is recommended)?");
+  host_.ExpectMsgBox(ui::vbNo, "Student #1002 took the final");
+  host_.ExpectMsgBox(ui::vbYes, "Student #1004 took the final");
+  host_.ExpectMsgBox(ui::vbOK, Summary(4, 0));
+  Run("4");
+  EXPECT_EQ(host_.Boxes().at(1).title, "Make-up exam 3...");
+  auto roster = Open(kRoster);
+  auto list = roster.Names().Item("first_ex3_makeup").RefersToRange();
+  EXPECT_EQ(S(list.Value()), "1001");
+  EXPECT_EQ(list.Offset(0, 1).Value(), N(4));
+  EXPECT_EQ(S(list.Offset(1, 0).Value()), "1004");
+  EXPECT_EQ(list.Offset(1, 1).Value(), N(4));
+  EXPECT_TRUE(list.Offset(2, 0).Value().IsEmpty());
+  auto final_parameters = roster.Names().Item("max_points4").RefersToRange();
+  EXPECT_EQ(final_parameters.Offset(35, -1).Value(), N(8));
+  EXPECT_EQ(final_parameters.Offset(35, 1).Value(), N(5));
+  EXPECT_EQ(At(roster, 1, 28), T("make-up"));
+  EXPECT_TRUE(At(roster, 2, 28).IsEmpty()) << "declined";
+  EXPECT_EQ(At(roster, 2, 29), N(0));
+  EXPECT_TRUE(At(roster, 3, 28).IsEmpty()) << "has an exam 3 score";
+  EXPECT_EQ(At(roster, 4, 28), T("make-up"));
+  EXPECT_EQ(At(roster, 4, 40), N(7));
+}
+
+// The lab type, exam 1, NO: with the first record unmatched neither screen-name question is
+// asked and no screen name moves; the lab code still goes back into the analyzer.
+TEST_F(AnalyzerTransferTest, LabTypeWithTheFirstRecordUnmatchedAsksNoScreenNameQuestions) {
+  state_.sRosterType = kLab;
+  Roster({N(1001), N(1002)});
+  {
+    auto book = Open(kRoster);
+    book.Names().Item("student_number").RefersToRange().Item(1, 1).Offset(0, 4).Value(T("al1"));
+    book.Save();
+    book.Close(false);
+  }
+  Analyzer("exam1_Fall 2026.xls",
+           {{N(9999), N(40), "Nobody", "1", "zz"}, {N(1001), N(41), "One, Al", "2", "new"}});
+  host_.ExpectMsgBox(ui::vbNo, "transfers the student labsection to the analyzer.");
+  host_.ExpectMsgBox(ui::vbOK, Summary(1, 1));
+  Run("1");
+  auto roster = Open(kRoster);
+  EXPECT_EQ(At(roster, 1, 4), T("al1"));
+  EXPECT_EQ(At(roster, 1, 7), N(41));
+  auto analyzer = Open("exam1_Fall 2026.xls");
+  EXPECT_EQ(Raw(analyzer, 13, 11), T("new"));
+  EXPECT_EQ(S(Raw(analyzer, 13, 1)), S(At(roster, 1, 3))) << "the lab code, as the roster has it";
+  EXPECT_EQ(S(Raw(analyzer, 12, 1)), "") << "an unmatched record is left alone";
+  EXPECT_EQ(Log(), Title() + "          SSN MISMATCH: Nobody 9999  (RawPoints/Ver)=(40/1)\r\n");
+}
+
+TEST_F(AnalyzerTransferTest, FailuresEndOnTheCourseMenuWithExcelQuit) {
+  // No analyzer: the file cannot be opened.
+  Roster({N(1001), N(1002)});
+  host_.ExpectMsgBox(ui::vbYes);
+  host_.ExpectMsgBox(ui::vbOK, "There is a problem opening some excel file.");
+  Run("1");
+  EXPECT_EQ(host_.Boxes().back().title,
+            "CorvaneTell Quill to improve this errortrap in frmTransferExamData");
+  EXPECT_EQ(host_.Boxes().back().buttons, ui::vbOKOnly | ui::vbCritical);
+  EXPECT_EQ(ends_.back(), "course menu");
+  EXPECT_TRUE(launched_.empty());
+
+  // Part 2 points that are no number: the teacher gets copies of the open workbooks, nothing
+  // is saved.
+  state_.sRosterType = kPart2;
+  {
+    auto book = Open(kRoster);
+    book.Names().Item("student_number").RefersToRange().Item(1, 1).Offset(0, 12).Value(T("x"));
+    book.Save();
+    book.Close(false);
+  }
+  Analyzer("exam1_Fall 2026.xls", {{N(1001), N(40), "A"}});
+  const std::string before = TempDir::ReadFile(RosterPath());
+  ends_.clear();
+  host_.ExpectMsgBox(ui::vbYes);
+  host_.ExpectMsgBox(ui::vbOK, "error #: 13\rError: ");
+  Run("1");
+  EXPECT_EQ(host_.Boxes().back().title, "CorvaneUnknown error");
+  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(launched_.size(), 2u);
+  EXPECT_EQ(TempDir::ReadFile(RosterPath()), before);
+}
+
+}  // namespace
+}  // namespace course

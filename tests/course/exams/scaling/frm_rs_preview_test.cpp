@@ -1,0 +1,170 @@
+// The grade scaling window on an analyzer laid from the analyzer template and open in the
+// operation's Excel instance: the boxes at load, the scroll bars' steps, Refresh with and
+// without Autofit, and the two ways out.
+#include "course/exams/scaling/frm_rs_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "course_template_analyzer.h"
+#include "office/common/vb_value.h"
+#include "office/excel/object_model/application.h"
+#include "office/excel/object_model/names.h"
+#include "support/temp_dir.h"
+#include "ui/testing/scripted_host.h"
+
+namespace course {
+namespace {
+
+using corvane::testing::TempDir;
+using office::excel::Application;
+using office::excel::Value;
+
+constexpr const char* kAnalyzer = "exam1_Fall 2026.xls";
+
+class FrmRSPreviewTest : public ::testing::Test {
+ protected:
+  // Two students (raw points 95 then 80, so the load's sort swaps them), a maximum and cut-offs.
+  void Lay(double max, double cut90, double cut70) {
+    tools::BuildAnalyzerTemplate(Path());
+    Application excel;
+    auto book = excel.Workbooks().Open(Path());
+    auto raw = book.Sheets().Item("RawData");
+    const std::pair<const char*, double> students[] = {{"First", 95}, {"Second", 80}};
+    for (int i = 0; i < 2; ++i) {
+      raw.Cells(12 + i, 2).Value(Value::Number(1));
+      raw.Cells(12 + i, 3).Value(Value::Number(students[i].second));
+      raw.Cells(12 + i, 9).Value(Value::Text(students[i].first));
+    }
+    auto an = book.Sheets().Item("Analysis");
+    an.Range("F5").Value(Value::Number(max));
+    an.Range("F6").Value(Value::Number(cut90));
+    an.Range("F7").Value(Value::Number(cut70));
+    excel.Calculate();
+    book.Save();
+  }
+  std::string Path() const { return dir_.Path() + "/" + kAnalyzer; }
+
+  // Opens the analyzer in the operation's instance, as the import leaves it, and the window.
+  frmRSPreview& Show() {
+    state_.sAnalyzerFile = kAnalyzer;
+    state_.sDirGrades = dir_.Path() + "/";
+    xl_app_ = std::make_unique<Application>();
+    xl_app_->Workbooks().Open(Path());
+    xl_app_->Calculation(-4135);
+    saved_ = TempDir::ReadFile(Path());
+    slot_.Get().Show();
+    return slot_.Get();
+  }
+  Value Cell(const std::string& address) {
+    return xl_app_->Workbooks().Item(kAnalyzer).Sheets().Item("Analysis").Range(address).Value();
+  }
+
+  TempDir dir_;
+  ui::testing::ScriptedHost host_;
+  CourseState state_;
+  std::string doc_dir_;
+  std::unique_ptr<Application> xl_app_;
+  std::string saved_;
+  std::vector<std::string> ends_;
+  ui::FormSlot<frmRSPreview> slot_{[this] {
+    return std::make_unique<frmRSPreview>(
+        host_,
+        CourseContext{.host = host_,
+                      .course = state_,
+                      .sUserDocDir = doc_dir_,
+                      .show_main_menu = {},
+                      .show_course_menu = [this] { ends_.push_back("course menu"); },
+                      .xlApp = &xl_app_},
+        [this] { slot_.Unload(); });
+  }};
+};
+
+TEST_F(FrmRSPreviewTest, LoadFillsTheBoxesAndStepsMoveTheCutOffsFromTheCell) {
+  Lay(100, 90.5, 70);
+  auto& form = Show();
+  EXPECT_EQ(form.Caption(), "Distributional data for the exam");
+  EXPECT_EQ(form.BackColor(), 0xFFE0C0u);
+  EXPECT_EQ(form.txtFor_90.BackColor(), 0xC0C0FFu);
+  EXPECT_TRUE(form.optFit1.Value());
+  EXPECT_EQ(form.txtMax_Points.Text(), "100");
+  EXPECT_EQ(form.vscr90.Value(), 100);
+  EXPECT_EQ(form.txtFor_90.Text(), "90") << "90.5 rounds to the even neighbour";
+  EXPECT_EQ(form.txtFor_70.Text(), "70");
+  // Scaled: 95 and 80 against 90.5 and 70 give 94.39... and 79.75...; the mean of the two.
+  const double mean = (70 + 25 * 20 / 20.5 + 70 + 10 * 20 / 20.5) / 2;
+  EXPECT_EQ(form.txtMeanPercent.Text(), office::vb::CStr(mean));
+  EXPECT_EQ(form.txtMeanScaled.Text(), form.txtMeanPercent.Text());
+  EXPECT_EQ(form.txtMeanPoints.Text(), office::vb::CStr(100 * mean / 100));
+  EXPECT_EQ(form.olePreview.Cell(0, 0), "At least");
+  EXPECT_EQ(form.olePreview.Cell(1, 2), "0") << "nobody at 100 or more";
+
+  form.vscr90.SetValue(99);  // up
+  EXPECT_EQ(form.txtFor_90.Text(), "91");
+  form.txtFor_90.SetText("77");
+  form.vscr90.SetValue(100);
+  form.vscr90.SetValue(101);  // two down from 91
+  EXPECT_EQ(form.txtFor_90.Text(), "89") << "a typed value is lost on a step";
+}
+
+TEST_F(FrmRSPreviewTest, RefreshWritesTheCutOffsAndAutofitAppliesOnce) {
+  Lay(97.5, 90, 70);
+  auto& form = Show();
+  EXPECT_EQ(form.vscr90.Value(), 98);
+  EXPECT_EQ(form.txtFor_90.Text(), "89.5");
+  const std::string raw_mean = form.txtMeanPercent.Text();
+
+  form.vscr70.SetValue(96);  // two up
+  EXPECT_EQ(form.txtFor_70.Text(), "71.5");
+  form.cmdRefresh.Click();
+  EXPECT_EQ(Cell("F6"), Value::Number(89.5));
+  EXPECT_EQ(Cell("F7"), Value::Number(71.5));
+  EXPECT_EQ(form.vscr70.Value(), 98);
+  EXPECT_EQ(form.txtFor_70.Text(), "71.5") << "the moved bar steps from the new cut-off";
+  EXPECT_EQ(form.txtFor_90.Text(), "89.5") << "the unmoved bar keeps its box";
+  EXPECT_EQ(form.txtMeanPercent.Text(), raw_mean);
+  EXPECT_NE(form.txtMeanScaled.Text(), raw_mean);
+
+  form.optFit0.SetValue(true);
+  form.cmdRefresh.Click();
+  EXPECT_TRUE(form.optFit1.Value());
+  EXPECT_EQ(Cell("F6"), Cell("F13"));
+  EXPECT_EQ(Cell("F7"), Cell("F18"));
+
+  form.txtFor_90.SetText("ninety");
+  host_.ExpectMsgBox(ui::vbOK, "must be numbers");
+  form.cmdRefresh.Click();
+  EXPECT_EQ(Cell("F6"), Cell("F13")) << "nothing written";
+}
+
+TEST_F(FrmRSPreviewTest, CancelLeavesTheFileAndSaveStoresTheCutOffsAndTheSort) {
+  Lay(100, 90, 70);
+  auto& form = Show();
+  form.vscr90.SetValue(95);
+  form.cmdRefresh.Click();
+  form.cmdClosePreview.Click();
+  EXPECT_EQ(TempDir::ReadFile(Path()), saved_);
+  EXPECT_EQ(xl_app_, nullptr);
+  EXPECT_FALSE(slot_.Loaded());
+  EXPECT_EQ(ends_, std::vector<std::string>{"course menu"});
+
+  auto& again = Show();
+  EXPECT_EQ(again.txtFor_90.Text(), "90") << "a fresh load";
+  again.vscr90.SetValue(98);
+  again.cmdRefresh.Click();
+  host_.ExpectMsgBox(ui::vbOK,
+                     "The file exam1_Fall 2026.xls has been saved and may be edited in Excel."
+                     "\r\n\r\nThe Rostellan allows the scores to be transferred to the lecture "
+                     "and lab grade rosters.");
+  again.cmdSave.Click();
+  EXPECT_EQ(xl_app_, nullptr);
+  EXPECT_FALSE(slot_.Loaded());
+  Application reader;
+  auto book = reader.Workbooks().Open(Path());
+  EXPECT_EQ(book.Sheets().Item("Analysis").Range("F6").Value(), Value::Number(92));
+  EXPECT_EQ(book.Sheets().Item("RawData").Range("I12").Value(), Value::Text("Second"));
+}
+
+}  // namespace
+}  // namespace course
