@@ -1,5 +1,6 @@
 #include "course/exams/label_files/label_run.h"
 
+#include "course/settings/course_progress.h"
 #include "office/excel/object_model/workbooks.h"
 
 namespace course {
@@ -39,16 +40,11 @@ xl::Workbook LabelRun::OpenData(const std::string& path, bool read_only) {
 }
 
 void LabelRun::Progress(const std::string& caption, double value) {
-  if (!cx_.frmPercentage) return;
-  auto& window = cx_.frmPercentage->Get();
-  window.SetCaption(caption);
-  window.PBarMakeDoc.SetValue(value);
-  window.Show();
-  window.Refresh();
+  ShowCourseProgress(cx_, caption, value);
 }
 
 void LabelRun::HideProgress() {
-  if (cx_.frmPercentage) cx_.frmPercentage->Get().Hide();
+  HideCourseProgress(cx_);
 }
 
 void LabelRun::Tick(int every, const std::string& caption, double value) {

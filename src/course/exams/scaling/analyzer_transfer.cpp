@@ -8,6 +8,7 @@
 #include "course/common/course_log.h"
 #include "course/common/roster_access.h"
 #include "course/common/teacher_workbooks.h"
+#include "course/settings/course_progress.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
@@ -118,9 +119,7 @@ class AnalyzerTransfer {
   xl::Range RosterCell(int i, int offset) { return StudentCell(roster_numbers_, i, offset); }
   void QuitExcel();
   void Progress(const std::string& caption, double value);
-  void HideProgress() {
-    if (cx_.frmPercentage) cx_.frmPercentage->Get().Hide();
-  }
+  void HideProgress() { HideCourseProgress(cx_); }
   int& TickCount() { return cx_.nProgressTick ? *cx_.nProgressTick : own_tick_; }
   bool Yes(const std::string& prompt, const std::string& title) {
     return ui::MsgBox(cx_.host, prompt, ui::vbYesNo, title) == ui::vbYes;
@@ -436,12 +435,7 @@ void AnalyzerTransfer::QuitExcel() {
 }
 
 void AnalyzerTransfer::Progress(const std::string& caption, double value) {
-  if (!cx_.frmPercentage) return;
-  auto& window = cx_.frmPercentage->Get();
-  window.SetCaption(caption);
-  window.PBarMakeDoc.SetValue(value);
-  window.Show();
-  window.Refresh();
+  ShowCourseProgress(cx_, caption, value);
 }
 
 }  // namespace

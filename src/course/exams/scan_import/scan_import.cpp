@@ -11,6 +11,7 @@
 #include "course/common/roster_access.h"
 #include "course/common/teacher_workbooks.h"
 #include "course/exams/scan_import/scan_records.h"
+#include "course/settings/course_progress.h"
 #include "course/settings/load_course_settings.h"
 #include "office/excel/object_model/names.h"
 #include "platform/error.h"
@@ -713,16 +714,11 @@ void ScanImport::Stop(const std::string& message) {
 }
 
 void ScanImport::Progress(const std::string& caption, double value) {
-  if (!cx_.frmPercentage) return;
-  auto& window = cx_.frmPercentage->Get();
-  window.SetCaption(caption);
-  window.PBarMakeDoc.SetValue(value);
-  window.Show();
-  window.Refresh();
+  ShowCourseProgress(cx_, caption, value);
 }
 
 void ScanImport::HideProgress() {
-  if (cx_.frmPercentage) cx_.frmPercentage->Get().Hide();
+  HideCourseProgress(cx_);
 }
 
 void ScanImport::Tick(int every, const std::string& caption, double value) {
