@@ -42,6 +42,15 @@ std::string Text(const xl::Value& value) {
   return office::vb::CStr(xl::ToVariant(value));
 }
 
+// Writes a screen name into a cell as the text it is: a cell formatted as text takes it as typed,
+// any other cell behind an apostrophe, so that a name of digits (the last four of a student
+// number, "0042") keeps its zeros instead of becoming a number and one beginning with "=" stays a
+// name, not a formula.
+void WriteScreenName(xl::Range cell, const std::string& name) {
+  const bool as_typed = name.empty() || cell.NumberFormat() == "@";
+  cell.Value(xl::Value::Text(as_typed ? name : "'" + name));
+}
+
 // A cell's number where a procedure adds or rounds it: empty is 0, a text must read as one.
 double NumberIn(const xl::Value& value) {
   if (value.IsEmpty()) return 0;
@@ -267,11 +276,11 @@ bool AnalyzerTransfer::TransferRecord(int r) {
     RosterCell(i, e_ - 1).Value(version);
     X().Calculate();
     if (st_.sRosterType == kPart2Type) {
-      if (n_ == "1") RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+      if (n_ == "1") WriteScreenName(RosterCell(i, kRosterScreenName), screen_name);
       a_ = RosterCell(i, e_ + 5).Value();
       b_ = RosterCell(i, e_ + 8).Value();
     } else if (st_.sRosterType == kProjectType) {
-      if (n_ == "1") RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+      if (n_ == "1") WriteScreenName(RosterCell(i, kRosterScreenName), screen_name);
     } else if (st_.sRosterType == kLabType) {
       if (n_ == "1" && r == 1 && !standard_) {
         names_into_roster_ =
@@ -280,7 +289,7 @@ bool AnalyzerTransfer::TransferRecord(int r) {
                 "Say Yes only if scantron has screen name");
       }
       if (names_into_roster_.value_or(false)) {
-        RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+        WriteScreenName(RosterCell(i, kRosterScreenName), screen_name);
       }
       a_ = RosterCell(i, kRosterLabCode).Value();
       b_ = RosterCell(i, kRosterScreenName).Value();
@@ -320,7 +329,13 @@ void AnalyzerTransfer::BackIntoAnalyzer(int r) {
               "later making standings?",
               "Say Yes");
     }
-    if (names_into_analyzer_.value_or(false)) Record(r, kScreenName).Value(b_);
+    if (names_into_analyzer_.value_or(false)) {
+      if (b_.IsText()) {
+        WriteScreenName(Record(r, kScreenName), b_.text());
+      } else {
+        Record(r, kScreenName).Value(b_);
+      }
+    }
   } else if (st_.sRosterType == kEssayType) {
     Record(r, kFromRoster).Value(a_);
   }

@@ -359,23 +359,27 @@ TEST_F(AnalyzerTransferTest, ARecordWithoutANumberEndsTheRecordsAndProgressCount
 }
 
 // Exam 1 of the project type writes screen names: asterisks become blanks, four leading ones
-// the number's last four digits. The lowest version-1 exam-key record of the exam names the
-// analyzer.
+// the number's last four digits, kept as text with their zeros; a name is never taken for a
+// formula. The lowest version-1 exam-key record of the exam names the analyzer.
 TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKeyRecordNames) {
-  Roster({T("00012345"), N(1002), N(1003)}, 0, 0, 0, 0,
+  Roster({T("00012345"), N(1002), N(1003), T("00010042"), N(1005)}, 0, 0, 0, 0,
          {"ex1spring_Ver1.doc/\\x", "ex2fall_Ver1.doc/\\x", "ex1fall_Ver2.doc/\\x",
           "ex1fall_Ver1.doc/\\x"});
   Analyzer("ex1fall_Analysis.xls", {{T("00012345"), N(40), "A", "1", "****xx"},
                                     {N(1002), N(41), "B", "1", "**ab*"},
-                                    {N(1003), N(42), "C", "1", "*"}});
+                                    {N(1003), N(42), "C", "1", "*"},
+                                    {T("00010042"), N(43), "D", "1", "****"},
+                                    {N(1005), N(44), "E", "1", "'=A1"}});
   host_.ExpectMsgBox(ui::vbNo);
-  host_.ExpectMsgBox(ui::vbOK, Summary(3, 0));
+  host_.ExpectMsgBox(ui::vbOK, Summary(5, 0));
   Run("1");
   EXPECT_EQ(state_.sAnalyzerFile, "ex1fall_Analysis.xls");
   auto roster = Open(kRoster);
   EXPECT_EQ(S(At(roster, 1, 4)), "2345");
   EXPECT_EQ(At(roster, 2, 4), T("ab"));
   EXPECT_EQ(S(At(roster, 3, 4)), "");
+  EXPECT_EQ(At(roster, 4, 4), T("0042"));
+  EXPECT_EQ(At(roster, 5, 4), T("=A1"));
   EXPECT_EQ(roster.Names().Item("max_points1").RefersToRange().Value(), N(50));
 }
 
