@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "course/menus/frm_rs_main.h"
-#include "course/settings/frm_setup_rs_ini.h"
 #include "course_templates.h"
+#include "course_walk.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
@@ -25,23 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace xl = office::excel;
 using testing::DataFolder;
+using testing::MakeRosterThroughTheWizard;
 using testing::TwoTitles;
-
-using ClassList = std::vector<std::vector<std::string>>;
-
-// A downloaded class list: every cell a text as typed behind an apostrophe.
-void WriteClassList(const std::string& path, const ClassList& rows) {
-  xl::Application excel;
-  xl::Workbook book = excel.Workbooks().Add();
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      excel.ActiveSheet()
-          .Cells(static_cast<int>(r) + 1, static_cast<int>(c) + 1)
-          .Value(xl::Value::Text("'" + rows[r][c]));
-    }
-  }
-  book.SaveAs(path);
-}
+using testing::WriteClassList;
 
 std::vector<std::string> ReadColumns(const std::string& path, int row,
                                      const std::vector<std::string>& columns) {
@@ -77,24 +63,7 @@ TEST(RosterWalk, FromTheMainMenuToTheRosterAndItsScreenNames) {
                   {"Spring 2010", "Ruiz", "Ana", "M", "'9002", "901", "aruiz@uni.edu"},
                   {"Spring 2010", "Kim", "Cy", "J", "'9003", "902", "ckim@uni.edu"}});
 
-  host.ExpectMsgBox(ui::vbYes, "There is no default Grades Folder");
-  host.ExpectMsgBox(ui::vbYes, "You have requested to create a roster.");
-  program.frmMain->cmdRostellan.Click();
-  course::frmSetupRSini& wizard = *program.course_windows.frmSetupRSini;
-  ASSERT_TRUE(host.IsShown("frmSetupRSini"));
-  wizard.dirsDirGrades.SetPath(grades);
-  for (int i = 0; i < wizard.flstMyData.ListCount(); ++i) wizard.flstMyData.SetSelected(i, true);
-
-  host.ExpectMsgBox(ui::vbOK);  // the input files
-  host.ExpectInputBox("1");     // lab instructors
-  host.ExpectInputBox("a");
-  host.ExpectInputBox("Prof");  // the Section Designer
-  host.ExpectMsgBox(ui::vbYes, "Click YES to make");
-  for (const char* code : {"a8am", "a9am", "lecture", "lecture"}) host.ExpectInputBox(code);
-  host.ExpectMsgBox(ui::vbYes, "Accept standard settings.");
-  host.ExpectMsgBox(ui::vbYes, "Do you wish to create a signature sheet for section 320?");
-  host.ExpectMsgBox(ui::vbOK, "The lecture roster has been made");
-  wizard.cmdMakeRoster.Click();
+  ASSERT_NO_FATAL_FAILURE(MakeRosterThroughTheWizard(host, program, grades));
 
   EXPECT_EQ(host.Boxes().back().prompt,
             "The lecture roster has been made and saved as  roster-Mk215-Spring2010.xls .  "
