@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "course/settings/frm_setup_rs_ini.h"
+#include "course_templates.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/worksheet.h"
 #include "shell/frm_main.h"
@@ -10,6 +14,7 @@
 namespace shell::testing {
 namespace {
 
+namespace fs = std::filesystem;
 namespace xl = office::excel;
 
 std::string Pad(std::string text, std::size_t width) {
@@ -19,27 +24,39 @@ std::string Pad(std::string text, std::size_t width) {
 
 }  // namespace
 
-void WriteClassList(const std::string& path, const ClassList& rows) {
-  xl::Application excel;
-  xl::Workbook book = excel.Workbooks().Add();
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      excel.ActiveSheet()
-          .Cells(static_cast<int>(r) + 1, static_cast<int>(c) + 1)
-          .Value(xl::Value::Text("'" + rows[r][c]));
-    }
-  }
-  book.SaveAs(path);
+NewTerm::NewTerm() : grades(data.Documents() + "/Mk215") {
+  tools::LayCourseTemplates(data.Path() + "/Rostellan");
+  program.frmMain->Show();
+  fs::create_directories(grades);
 }
 
-void MakeRosterThroughTheWizard(ui::testing::ScriptedHost& host, Program& program,
-                                const std::string& grades) {
+void WriteClassLists(const std::string& grades, const ClassList& lecture, const ClassList& labs) {
+  const std::vector<std::string> headings = {"TERM", "LNAME", "FNAME", "MI", "ID", "SEC", "EMAIL"};
+  for (const auto& [name, rows] : {std::pair{"lecture.xls", &lecture}, {"labs.xls", &labs}}) {
+    xl::Application excel;
+    xl::Workbook book = excel.Workbooks().Add();
+    ClassList list = *rows;
+    list.insert(list.begin(), headings);
+    for (std::size_t r = 0; r < list.size(); ++r) {
+      for (std::size_t c = 0; c < list[r].size(); ++c) {
+        excel.ActiveSheet()
+            .Cells(static_cast<int>(r) + 1, static_cast<int>(c) + 1)
+            .Value(xl::Value::Text("'" + list[r][c]));
+      }
+    }
+    book.SaveAs(grades + "/" + name);
+  }
+}
+
+void MakeRosterThroughTheWizard(NewTerm& term) {
+  ui::testing::ScriptedHost& host = term.host;
+  Program& program = term.program;
   host.ExpectMsgBox(ui::vbYes, "There is no default Grades Folder");
   host.ExpectMsgBox(ui::vbYes, "You have requested to create a roster.");
   program.frmMain->cmdRostellan.Click();
   course::frmSetupRSini& wizard = *program.course_windows.frmSetupRSini;
   ASSERT_TRUE(host.IsShown("frmSetupRSini"));
-  wizard.dirsDirGrades.SetPath(grades);
+  wizard.dirsDirGrades.SetPath(term.grades);
   for (int i = 0; i < wizard.flstMyData.ListCount(); ++i) wizard.flstMyData.SetSelected(i, true);
 
   host.ExpectMsgBox(ui::vbOK);  // the input files

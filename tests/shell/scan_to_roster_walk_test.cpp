@@ -1,6 +1,7 @@
 // An exam's road from the test center's scan file into a new term's roster, driven by the course
 // windows' buttons: the scan import into a new Exam Analyzer, the grade scaling window on it with
 // Autofit, then the transfer of the scaled exam into the roster, screen names both ways.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,7 +15,6 @@
 #include "course/exams/scaling/frm_rs_preview.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
-#include "course_templates.h"
 #include "course_walk.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/application.h"
@@ -24,7 +24,6 @@
 #include "platform/text_file.h"
 #include "shell/frm_main.h"
 #include "shell/program.h"
-#include "shell_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/testing/scripted_host.h"
 
@@ -33,10 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace xl = office::excel;
-using testing::DataFolder;
 using testing::ScanLine;
 using testing::ScanPoints;
-using testing::TwoTitles;
 using xl::Value;
 
 // A cell's value as the program reads it into a text.
@@ -85,30 +82,21 @@ struct Sheet {
 };
 
 TEST(ScanToRosterWalk, TheScanFileThroughTheScaleIntoTheNewRoster) {
-  ui::testing::ScriptedHost host;
-  DataFolder data;
-  TwoTitles titles(data);
-  Program program(host);
-  tools::LayCourseTemplates(data.Path() + "/Rostellan");
-  program.frmMain->Show();
-
-  const std::string grades = data.Documents() + "/Mk215";
-  fs::create_directories(grades);
-  const std::vector<std::string> headings = {"TERM", "LNAME", "FNAME", "MI", "ID", "SEC", "EMAIL"};
-  testing::WriteClassList(grades + "/lecture.xls",
-                          {headings,
-                           {"Spring 2010", "Lee", "Bo", "", "'90000011", "320", "blee@uni.edu"},
-                           {"Spring 2010", "Ruiz", "Ana", "M", "'90000013", "320", "aruiz@uni.edu"},
-                           {"Spring 2010", "Diaz", "Eva", "", "'90000014", "320", "ediaz@uni.edu"},
-                           {"Spring 2010", "Kim", "Cy", "J", "'90000012", "001", "ckim@uni.edu"}});
-  testing::WriteClassList(
-      grades + "/labs.xls",
-      {headings,
-       {"Spring 2010", "Lee", "Bo", "", "'90000011", "901", "blee@uni.edu"},
+  testing::NewTerm term;
+  ui::testing::ScriptedHost& host = term.host;
+  Program& program = term.program;
+  const std::string& grades = term.grades;
+  testing::WriteClassLists(
+      grades,
+      {{"Spring 2010", "Lee", "Bo", "", "'90000011", "320", "blee@uni.edu"},
+       {"Spring 2010", "Ruiz", "Ana", "M", "'90000013", "320", "aruiz@uni.edu"},
+       {"Spring 2010", "Diaz", "Eva", "", "'90000014", "320", "ediaz@uni.edu"},
+       {"Spring 2010", "Kim", "Cy", "J", "'90000012", "001", "ckim@uni.edu"}},
+      {{"Spring 2010", "Lee", "Bo", "", "'90000011", "901", "blee@uni.edu"},
        {"Spring 2010", "Ruiz", "Ana", "M", "'90000013", "901", "aruiz@uni.edu"},
        {"Spring 2010", "Kim", "Cy", "J", "'90000012", "902", "ckim@uni.edu"},
        {"Spring 2010", "Diaz", "Eva", "", "'90000014", "902", "ediaz@uni.edu"}});
-  ASSERT_NO_FATAL_FAILURE(testing::MakeRosterThroughTheWizard(host, program, grades));
+  ASSERT_NO_FATAL_FAILURE(testing::MakeRosterThroughTheWizard(term));
   const std::string roster = grades + "/roster-Mk215-Spring2010.xls";
   ASSERT_TRUE(fs::exists(roster));
 
