@@ -1,6 +1,7 @@
 // An exam's road from the test center's scan file into a new term's roster, driven by the course
 // windows' buttons: the scan import into a new Exam Analyzer, the grade scaling window on it with
-// Autofit, then the transfer of the scaled exam into the roster, screen names both ways.
+// Autofit, the transfer of the scaled exam into the roster, screen names both ways, and the label
+// files made from what the transfer wrote back.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -208,6 +209,19 @@ TEST(ScanToRosterWalk, TheScanFileThroughTheScaleIntoTheNewRoster) {
   EXPECT_FALSE(host.IsShown("frmPercentage"));
   EXPECT_EQ(program.xlApp, nullptr) << "the transfer quit Excel";
 
+  // The transfer window's "c.": the lab codes that the transfer wrote back into the analyzer file
+  // each student under the lab instructor's label; the stray sheet has none.
+  host.ExpectMsgBox(ui::vbYes, "from the exam analyzer into one or more label files.");
+  host.ExpectMsgBox(ui::vbOK);
+  windows.frmTransferExamData->cmdExportScores.Click();
+  EXPECT_EQ(host.Boxes().back().prompt,
+            "The export procedure is finished.\r\n\r\n"
+            "Number of exam scores exported: 4\r\n"
+            "          Number of mismatches: 1\r\n"
+            "   Total number of exam scores: 5");
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+  EXPECT_EQ(program.xlApp, nullptr) << "the export quit Excel";
+
   // The course log: the import's block, then the transfer's with its one mismatch.
   const std::string log = corvane::testing::TempDir::ReadFile(grades + "/Report.txt");
   const auto block = [](std::time_t when) {
@@ -249,6 +263,19 @@ TEST(ScanToRosterWalk, TheScanFileThroughTheScaleIntoTheNewRoster) {
     EXPECT_EQ(cell.Offset(0, 15).Value(), Value::Number(want.score));
     by_number[want.number] = want;
   }
+
+  // The label file of instructor "a" holds the four students with their scores as scaled.
+  auto courier = reader.Workbooks().Open(grades + "/exam1_a_" + program.course.sTerm + ".xls");
+  auto courier_numbers = courier.Names().Item("student_number").RefersToRange();
+  std::map<std::string, Value> filed;
+  for (int i = 1; i <= courier_numbers.Count(); ++i) {
+    auto cell = courier_numbers.Item(i, 1);
+    if (!cell.Value().IsEmpty()) filed[S(cell.Value())] = cell.Offset(0, -4).Value();
+  }
+  EXPECT_EQ(filed, (std::map<std::string, Value>{{"90000011", Value::Number(60)},
+                                                 {"90000012", Value::Number(90)},
+                                                 {"90000013", Value::Number(60)},
+                                                 {"90000014", Value::Number(70)}}));
 
   // The analyzer: the cut-offs and the sort the window saved, lab codes and screen names from the
   // roster; the stray sheet keeps its own.
