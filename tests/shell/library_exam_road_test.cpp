@@ -11,6 +11,7 @@
 #include "course/exams/scan_import/scan_import.h"
 #include "course/exams/stacks/exam_stacks.h"
 #include "course_templates.h"
+#include "course_walk.h"
 #include "demo_exam_library.h"
 #include "demo_title.h"
 #include "office/excel/object_model/names.h"
@@ -135,21 +136,15 @@ TEST_F(LibraryExamRoad, StacksRecordTheRecalculatedKeysAndTheScanImportScoresAga
   std::vector<std::string> lines;
   std::map<std::string, double> expected;
   const char* printed = "15263748";
+  std::vector<double> weights(25, 5);
+  for (int q : {4, 7, 17, 22}) weights[q - 1] = 3;
   for (int s = 0; s < 8; ++s) {
     const std::string& key = keys[s / 2];
     const std::string answers = s % 2 ? std::string(25, '1') : key;
-    double points = 0;
-    for (int q = 1; q <= 25; ++q) {
-      const bool three = q == 4 || q == 7 || q == 17 || q == 22;
-      if (answers[q - 1] == key[q - 1]) points += three ? 3 : 5;
-    }
     const std::string number = "0000100" + std::to_string(s);
-    std::string line = "Student " + std::to_string(s);
-    line.resize(14, ' ');
-    line += "scrnam" + number + std::string(6, ' ') + "xy" + printed[s] + ' ' +
-            std::string(7, ' ') + answers;
-    lines.push_back(line);
-    expected[number] = points;
+    lines.push_back(testing::ScanLine("Student " + std::to_string(s), "scrnamxy", number,
+                                      std::string(1, printed[s]), answers));
+    expected[number] = testing::ScanPoints(answers, key, weights);
   }
   platform::WriteTextLines(Docs("ex1.sdf"), lines);
 

@@ -1,7 +1,6 @@
 // A new term from the main menu: the course button, the new-roster wizard on two class lists, the
 // roster and the signature sheet it leaves in the grades folder, then the course menu's screen-name
 // import into that roster.
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,39 +8,21 @@
 #include <gtest/gtest.h>
 
 #include "course/menus/frm_rs_main.h"
-#include "course/settings/frm_setup_rs_ini.h"
-#include "course_templates.h"
+#include "course_walk.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
 #include "shell/frm_main.h"
 #include "shell/program.h"
-#include "shell_fixture.h"
 #include "ui/testing/scripted_host.h"
 
 namespace shell {
 namespace {
 
-namespace fs = std::filesystem;
 namespace xl = office::excel;
-using testing::DataFolder;
-using testing::TwoTitles;
-
-using ClassList = std::vector<std::vector<std::string>>;
-
-// A downloaded class list: every cell a text as typed behind an apostrophe.
-void WriteClassList(const std::string& path, const ClassList& rows) {
-  xl::Application excel;
-  xl::Workbook book = excel.Workbooks().Add();
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      excel.ActiveSheet()
-          .Cells(static_cast<int>(r) + 1, static_cast<int>(c) + 1)
-          .Value(xl::Value::Text("'" + rows[r][c]));
-    }
-  }
-  book.SaveAs(path);
-}
+using testing::MakeRosterThroughTheWizard;
+using testing::NewTerm;
+using testing::WriteClassLists;
 
 std::vector<std::string> ReadColumns(const std::string& path, int row,
                                      const std::vector<std::string>& columns) {
@@ -56,45 +37,18 @@ std::vector<std::string> ReadColumns(const std::string& path, int row,
 }
 
 TEST(RosterWalk, FromTheMainMenuToTheRosterAndItsScreenNames) {
-  ui::testing::ScriptedHost host;
-  DataFolder data;
-  TwoTitles titles(data);
-  Program program(host);
-  tools::LayCourseTemplates(data.Path() + "/Rostellan");
-  program.frmMain->Show();
-
-  const std::string grades = data.Documents() + "/Mk215";
-  fs::create_directories(grades);
-  const std::vector<std::string> headings = {"TERM", "LNAME", "FNAME", "MI", "ID", "SEC", "EMAIL"};
-  WriteClassList(grades + "/lecture.xls",
-                 {headings,
-                  {"Spring 2010", "Ruiz", "Ana", "M", "'9002", "320", "aruiz@uni.edu"},
-                  {"Spring 2010", "Lee", "Bo", "", "'9001", "320", "blee@uni.edu"},
-                  {"Spring 2010", "Kim", "Cy", "J", "'9003", "001", "ckim@uni.edu"}});
-  WriteClassList(grades + "/labs.xls",
-                 {headings,
-                  {"Spring 2010", "Lee", "Bo", "", "'9001", "901", "blee@uni.edu"},
-                  {"Spring 2010", "Ruiz", "Ana", "M", "'9002", "901", "aruiz@uni.edu"},
-                  {"Spring 2010", "Kim", "Cy", "J", "'9003", "902", "ckim@uni.edu"}});
-
-  host.ExpectMsgBox(ui::vbYes, "There is no default Grades Folder");
-  host.ExpectMsgBox(ui::vbYes, "You have requested to create a roster.");
-  program.frmMain->cmdRostellan.Click();
-  course::frmSetupRSini& wizard = *program.course_windows.frmSetupRSini;
-  ASSERT_TRUE(host.IsShown("frmSetupRSini"));
-  wizard.dirsDirGrades.SetPath(grades);
-  for (int i = 0; i < wizard.flstMyData.ListCount(); ++i) wizard.flstMyData.SetSelected(i, true);
-
-  host.ExpectMsgBox(ui::vbOK);  // the input files
-  host.ExpectInputBox("1");     // lab instructors
-  host.ExpectInputBox("a");
-  host.ExpectInputBox("Prof");  // the Section Designer
-  host.ExpectMsgBox(ui::vbYes, "Click YES to make");
-  for (const char* code : {"a8am", "a9am", "lecture", "lecture"}) host.ExpectInputBox(code);
-  host.ExpectMsgBox(ui::vbYes, "Accept standard settings.");
-  host.ExpectMsgBox(ui::vbYes, "Do you wish to create a signature sheet for section 320?");
-  host.ExpectMsgBox(ui::vbOK, "The lecture roster has been made");
-  wizard.cmdMakeRoster.Click();
+  NewTerm term;
+  ui::testing::ScriptedHost& host = term.host;
+  Program& program = term.program;
+  const std::string& grades = term.grades;
+  WriteClassLists(grades,
+                  {{"Spring 2010", "Ruiz", "Ana", "M", "'9002", "320", "aruiz@uni.edu"},
+                   {"Spring 2010", "Lee", "Bo", "", "'9001", "320", "blee@uni.edu"},
+                   {"Spring 2010", "Kim", "Cy", "J", "'9003", "001", "ckim@uni.edu"}},
+                  {{"Spring 2010", "Lee", "Bo", "", "'9001", "901", "blee@uni.edu"},
+                   {"Spring 2010", "Ruiz", "Ana", "M", "'9002", "901", "aruiz@uni.edu"},
+                   {"Spring 2010", "Kim", "Cy", "J", "'9003", "902", "ckim@uni.edu"}});
+  ASSERT_NO_FATAL_FAILURE(MakeRosterThroughTheWizard(term));
 
   EXPECT_EQ(host.Boxes().back().prompt,
             "The lecture roster has been made and saved as  roster-Mk215-Spring2010.xls .  "

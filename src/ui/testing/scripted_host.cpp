@@ -42,6 +42,7 @@ bool ScriptedHost::AnyFormShown() const {
 void ScriptedHost::ShowForm(Form& form, bool modal) {
   events_.push_back((modal ? "show modal " : "show ") + form.Name());
   shown_[form.Name()] = true;
+  on_screen_[form.Name()] = &form;
   if (!modal) return;
   auto& actions = modal_actions_[form.Name()];
   if (actions.empty()) {
@@ -60,11 +61,41 @@ void ScriptedHost::ShowForm(Form& form, bool modal) {
 void ScriptedHost::HideForm(Form& form) {
   events_.push_back("hide " + form.Name());
   shown_[form.Name()] = false;
+  on_screen_.erase(form.Name());
 }
 
 void ScriptedHost::FormUnloaded(Form& form) {
   shown_[form.Name()] = false;
+  on_screen_.erase(form.Name());
   events_.push_back("unload " + form.Name());
+}
+
+void ScriptedHost::FormDestroyed(Form& form) {
+  const auto it = on_screen_.find(form.Name());
+  if (it != on_screen_.end() && it->second == &form) {
+    on_screen_.erase(it);
+    shown_[form.Name()] = false;
+  }
+}
+
+Grid::Rows ScriptedHost::GridShown(const std::string& form_name,
+                                   const std::string& grid_name) const {
+  const auto form = on_screen_.find(form_name);
+  if (form == on_screen_.end()) {
+    ADD_FAILURE() << "form " << form_name << " is not shown, so its grid " << grid_name
+                  << " shows nothing";
+    return {};
+  }
+  const Control* control = form->second->FindControl(grid_name);
+  if (!control || control->Kind() != ControlKind::kGrid) {
+    ADD_FAILURE() << "form " << form_name << " has no grid " << grid_name;
+    return {};
+  }
+  const auto& grid = static_cast<const Grid&>(*control);
+  if (!grid.Visible()) return {};
+  Grid::Rows shown = grid.Cells();
+  for (auto& row : shown) row.resize(grid.ColumnCount());
+  return shown;
 }
 
 void ScriptedHost::RefreshForm(Form& form) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/grid.h"
 #include "ui/host.h"
 
 namespace ui::testing {
@@ -47,11 +48,16 @@ class ScriptedHost : public Host {
   MousePointer Pointer() const { return pointer_; }
   // True while the form is shown.
   bool IsShown(const std::string& form_name) const;
+  // What the grid of that name shows on the form while the form is shown: every row of its
+  // table, each with as many cells as the table has columns (a cell its row lacks shows empty),
+  // each cell's text as displayed; an invisible grid shows no rows. A form that is not shown, or
+  // has no grid of that name, fails the test and shows nothing.
+  Grid::Rows GridShown(const std::string& form_name, const std::string& grid_name) const;
 
   void ShowForm(Form& form, bool modal) override;
   void HideForm(Form& form) override;
   void FormUnloaded(Form& form) override;
-  void FormDestroyed(Form&) override {}
+  void FormDestroyed(Form& form) override;
   void RefreshForm(Form& form) override;
   void FocusControl(Form& form, Control& control) override;
   MsgBoxResult ShowMessageBox(const std::string& prompt, int buttons,
@@ -77,6 +83,8 @@ class ScriptedHost : public Host {
   std::vector<BoxRecord> boxes_;
   std::vector<std::string> events_;
   std::map<std::string, bool> shown_;
+  // The forms on screen, by name.
+  std::map<std::string, const Form*> on_screen_;
   std::map<std::string, std::string> focused_;
   bool program_ended_ = false;
   MousePointer pointer_ = MousePointer::kDefault;

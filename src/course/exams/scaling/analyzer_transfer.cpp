@@ -42,6 +42,15 @@ std::string Text(const xl::Value& value) {
   return office::vb::CStr(xl::ToVariant(value));
 }
 
+// Writes a text into a cell as that text: a cell formatted as text takes it as typed, any other
+// cell behind an apostrophe, so that digits (a screen name of the last four of a student number,
+// "0042"; a student number "00012345") keep their zeros instead of becoming a number and a text
+// beginning with "=" is not entered as a formula.
+void WriteAsText(xl::Range cell, const std::string& text) {
+  const bool as_typed = text.empty() || cell.NumberFormat() == "@";
+  cell.Value(xl::Value::Text(as_typed ? text : "'" + text));
+}
+
 // A cell's number where a procedure adds or rounds it: empty is 0, a text must read as one.
 double NumberIn(const xl::Value& value) {
   if (value.IsEmpty()) return 0;
@@ -267,11 +276,11 @@ bool AnalyzerTransfer::TransferRecord(int r) {
     RosterCell(i, e_ - 1).Value(version);
     X().Calculate();
     if (st_.sRosterType == kPart2Type) {
-      if (n_ == "1") RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+      if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
       a_ = RosterCell(i, e_ + 5).Value();
       b_ = RosterCell(i, e_ + 8).Value();
     } else if (st_.sRosterType == kProjectType) {
-      if (n_ == "1") RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+      if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
     } else if (st_.sRosterType == kLabType) {
       if (n_ == "1" && r == 1 && !standard_) {
         names_into_roster_ =
@@ -280,7 +289,7 @@ bool AnalyzerTransfer::TransferRecord(int r) {
                 "Say Yes only if scantron has screen name");
       }
       if (names_into_roster_.value_or(false)) {
-        RosterCell(i, kRosterScreenName).Value(xl::Value::Text(screen_name));
+        WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
       }
       a_ = RosterCell(i, kRosterLabCode).Value();
       b_ = RosterCell(i, kRosterScreenName).Value();
@@ -320,7 +329,13 @@ void AnalyzerTransfer::BackIntoAnalyzer(int r) {
               "later making standings?",
               "Say Yes");
     }
-    if (names_into_analyzer_.value_or(false)) Record(r, kScreenName).Value(b_);
+    if (names_into_analyzer_.value_or(false)) {
+      if (b_.IsText()) {
+        WriteAsText(Record(r, kScreenName), b_.text());
+      } else {
+        Record(r, kScreenName).Value(b_);
+      }
+    }
   } else if (st_.sRosterType == kEssayType) {
     Record(r, kFromRoster).Value(a_);
   }
@@ -359,7 +374,7 @@ void AnalyzerTransfer::MakeUp(int r, int i) {
   }
   roster_->Activate();
   const auto list = roster_->Names().Item("first_ex3_makeup").RefersToRange();
-  list.Offset(make_ups_, 0).Value(xl::Value::Text(number));
+  WriteAsText(list.Offset(make_ups_, 0), number);
   list.Offset(make_ups_, 1).Value(xl::Value::Number(points));
   ++make_ups_;
   RosterCell(i, exam3 - 1).Value(xl::Value::Text("make-up"));
@@ -381,6 +396,9 @@ void AnalyzerTransfer::LogMismatches() {
 
 void AnalyzerTransfer::Finish() {
   LogMismatches();
+  // The last record's writes (a make-up among them) come after its recalculation: the saved
+  // workbooks hold values that agree with their cells.
+  X().Calculate();
   analyzer_->Close(true);
   analyzer_.reset();
   roster_->Close(true);

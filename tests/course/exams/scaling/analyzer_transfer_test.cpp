@@ -359,23 +359,27 @@ TEST_F(AnalyzerTransferTest, ARecordWithoutANumberEndsTheRecordsAndProgressCount
 }
 
 // Exam 1 of the project type writes screen names: asterisks become blanks, four leading ones
-// the number's last four digits. The lowest version-1 exam-key record of the exam names the
-// analyzer.
+// the number's last four digits, kept as text with their zeros; a name is never taken for a
+// formula. The lowest version-1 exam-key record of the exam names the analyzer.
 TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKeyRecordNames) {
-  Roster({T("00012345"), N(1002), N(1003)}, 0, 0, 0, 0,
+  Roster({T("00012345"), N(1002), N(1003), T("00010042"), N(1005)}, 0, 0, 0, 0,
          {"ex1spring_Ver1.doc/\\x", "ex2fall_Ver1.doc/\\x", "ex1fall_Ver2.doc/\\x",
           "ex1fall_Ver1.doc/\\x"});
   Analyzer("ex1fall_Analysis.xls", {{T("00012345"), N(40), "A", "1", "****xx"},
                                     {N(1002), N(41), "B", "1", "**ab*"},
-                                    {N(1003), N(42), "C", "1", "*"}});
+                                    {N(1003), N(42), "C", "1", "*"},
+                                    {T("00010042"), N(43), "D", "1", "****"},
+                                    {N(1005), N(44), "E", "1", "'=A1"}});
   host_.ExpectMsgBox(ui::vbNo);
-  host_.ExpectMsgBox(ui::vbOK, Summary(3, 0));
+  host_.ExpectMsgBox(ui::vbOK, Summary(5, 0));
   Run("1");
   EXPECT_EQ(state_.sAnalyzerFile, "ex1fall_Analysis.xls");
   auto roster = Open(kRoster);
   EXPECT_EQ(S(At(roster, 1, 4)), "2345");
   EXPECT_EQ(At(roster, 2, 4), T("ab"));
   EXPECT_EQ(S(At(roster, 3, 4)), "");
+  EXPECT_EQ(At(roster, 4, 4), T("0042"));
+  EXPECT_EQ(At(roster, 5, 4), T("=A1"));
   EXPECT_EQ(roster.Names().Item("max_points1").RefersToRange().Value(), N(50));
 }
 
@@ -406,10 +410,11 @@ TEST_F(AnalyzerTransferTest, Part2SendsPart2AndTheExamTotalBackIntoTheAnalyzer) 
 }
 
 // Exam 4 analysed with six keys: students without exam 3 raw points may get the final's exam-3
-// questions as a make-up; the make-up part's maximum and mean are read once.
+// questions as a make-up; the make-up part's maximum and mean are read once. The list keeps the
+// student numbers as text, so that the roster finds one with leading zeros and scores its make-up.
 TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) {
   state_.sExamProtocol = "SixKeys";
-  Roster({N(1001), N(1002), N(1003), N(1004)});
+  Roster({N(1001), N(1002), N(1003), N(1004), T("00001005")}, 3, 60, 50, 40);
   {
     auto book = Open(kRoster);
     auto numbers = book.Names().Item("student_number").RefersToRange();
@@ -423,7 +428,8 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
            {{N(1001), N(9), "A", "1", "", {1, 2, 3, 1}},
             {N(1002), N(5), "B", "1", "", {2, 2, 1, 0}},
             {N(1003), N(6), "C", "1", "", {1, 1, 2, 2}},
-            {N(1004), N(7), "D", "1", "", {1, 2, 4, 0}}},
+            {N(1004), N(7), "D", "1", "", {1, 2, 4, 0}},
+            {T("00001005"), N(9), "E", "1", "", {1, 2, 3, 1}}},
            {N(4), N(3), N(8), N(5)});
   host_.ExpectMsgBox(ui::vbYes);
   host_.ExpectMsgBox(ui::vbYes,
@@ -432,7 +438,8 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
                      "is recommended)?");
   host_.ExpectMsgBox(ui::vbNo, "Student #1002 took the final");
   host_.ExpectMsgBox(ui::vbYes, "Student #1004 took the final");
-  host_.ExpectMsgBox(ui::vbOK, Summary(4, 0));
+  host_.ExpectMsgBox(ui::vbYes, "Student #00001005 took the final");
+  host_.ExpectMsgBox(ui::vbOK, Summary(5, 0));
   Run("4");
   EXPECT_EQ(host_.Boxes().at(1).title, "Make-up exam 3...");
   auto roster = Open(kRoster);
@@ -441,7 +448,9 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
   EXPECT_EQ(list.Offset(0, 1).Value(), N(4));
   EXPECT_EQ(S(list.Offset(1, 0).Value()), "1004");
   EXPECT_EQ(list.Offset(1, 1).Value(), N(4));
-  EXPECT_TRUE(list.Offset(2, 0).Value().IsEmpty());
+  EXPECT_EQ(list.Offset(2, 0).Value(), T("00001005"));
+  EXPECT_EQ(list.Offset(2, 1).Value(), N(4));
+  EXPECT_TRUE(list.Offset(3, 0).Value().IsEmpty());
   auto final_parameters = roster.Names().Item("max_points4").RefersToRange();
   EXPECT_EQ(final_parameters.Offset(35, -1).Value(), N(8));
   EXPECT_EQ(final_parameters.Offset(35, 1).Value(), N(5));
@@ -451,6 +460,10 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
   EXPECT_TRUE(At(roster, 3, 28).IsEmpty()) << "has an exam 3 score";
   EXPECT_EQ(At(roster, 4, 28), T("make-up"));
   EXPECT_EQ(At(roster, 4, 40), N(7));
+  // Exam 3's score, imputed from the same make-up points for 1001 and for 00001005, as saved:
+  // the last record's make-up is in the roster's stored values too.
+  EXPECT_TRUE(At(roster, 1, 37).IsNumber());
+  EXPECT_EQ(At(roster, 5, 37), At(roster, 1, 37));
 }
 
 // The lab type, exam 1, NO: with the first record unmatched neither screen-name question is

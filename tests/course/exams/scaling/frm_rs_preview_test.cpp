@@ -25,15 +25,16 @@ constexpr const char* kAnalyzer = "exam1_Fall 2026.xls";
 
 class FrmRSPreviewTest : public ::testing::Test {
  protected:
-  // Two students (raw points 95 then 80, so the load's sort swaps them), a maximum and cut-offs.
-  void Lay(double max, double cut90, double cut70) {
+  // Two students (raw points 95 then 80, so the load's sort swaps them), a maximum and cut-offs;
+  // key 0 leaves both students unscored.
+  void Lay(double max, double cut90, double cut70, int key = 1) {
     tools::BuildAnalyzerTemplate(Path());
     Application excel;
     auto book = excel.Workbooks().Open(Path());
     auto raw = book.Sheets().Item("RawData");
     const std::pair<const char*, double> students[] = {{"First", 95}, {"Second", 80}};
     for (int i = 0; i < 2; ++i) {
-      raw.Cells(12 + i, 2).Value(Value::Number(1));
+      raw.Cells(12 + i, 2).Value(Value::Number(key));
       raw.Cells(12 + i, 3).Value(Value::Number(students[i].second));
       raw.Cells(12 + i, 9).Value(Value::Text(students[i].first));
     }
@@ -47,11 +48,12 @@ class FrmRSPreviewTest : public ::testing::Test {
   std::string Path() const { return dir_.Path() + "/" + kAnalyzer; }
 
   // Opens the analyzer in the operation's instance, as the import leaves it, and the window.
-  frmRSPreview& Show() {
+  // `open` false: Excel runs without the analyzer, so every step on it fails.
+  frmRSPreview& Show(bool open = true) {
     state_.sAnalyzerFile = kAnalyzer;
     state_.sDirGrades = dir_.Path() + "/";
     xl_app_ = std::make_unique<Application>();
-    xl_app_->Workbooks().Open(Path());
+    if (open) xl_app_->Workbooks().Open(Path());
     xl_app_->Calculation(-4135);
     saved_ = TempDir::ReadFile(Path());
     slot_.Get().Show();
@@ -164,6 +166,46 @@ TEST_F(FrmRSPreviewTest, CancelLeavesTheFileAndSaveStoresTheCutOffsAndTheSort) {
   auto book = reader.Workbooks().Open(Path());
   EXPECT_EQ(book.Sheets().Item("Analysis").Range("F6").Value(), Value::Number(92));
   EXPECT_EQ(book.Sheets().Item("RawData").Range("I12").Value(), Value::Text("Second"));
+}
+
+// A mean that stays an error value shows the error's text; Refresh still writes the cut-offs.
+TEST_F(FrmRSPreviewTest, AMeanInErrorShowsItsText) {
+  Lay(100, 90, 70, 0);
+  auto& form = Show();
+  EXPECT_EQ(form.txtMeanScaled.Text(), "#DIV/0!");
+  EXPECT_EQ(form.txtMeanPercent.Text(), "#DIV/0!");
+  EXPECT_EQ(form.txtMeanPoints.Text(), "");
+  EXPECT_EQ(form.txtFor_90.Text(), "90");
+  form.vscr90.SetValue(99);
+  form.cmdRefresh.Click();
+  EXPECT_EQ(Cell("F6"), Value::Number(91));
+  EXPECT_EQ(form.txtMeanScaled.Text(), "#DIV/0!");
+  form.cmdClosePreview.Click();
+  EXPECT_EQ(ends_, std::vector<std::string>{"course menu"});
+}
+
+// Steps on an analyzer that is not open are reported; a failed save keeps the window, and Cancel
+// still ends it with Excel quit.
+TEST_F(FrmRSPreviewTest, FailingStepsAreReportedAndTheButtonsStillEndTheWindow) {
+  Lay(100, 90, 70);
+  const std::string failed = "The Exam Analyzer exam1_Fall 2026.xls could not be updated.";
+  host_.ExpectMsgBox(ui::vbOK, failed);  // the sort
+  host_.ExpectMsgBox(ui::vbOK, failed);  // the boxes
+  auto& form = Show(false);
+  EXPECT_EQ(form.txtMax_Points.Text(), "");
+  host_.ExpectMsgBox(ui::vbOK, failed);
+  form.cmdRefresh.Click();
+  host_.ExpectMsgBox(ui::vbOK, failed);
+  form.cmdSave.Click();
+  EXPECT_TRUE(slot_.Loaded());
+  EXPECT_TRUE(host_.IsShown("frmRSPreview"));
+  EXPECT_NE(xl_app_, nullptr);
+  EXPECT_TRUE(ends_.empty());
+  form.cmdClosePreview.Click();
+  EXPECT_FALSE(slot_.Loaded());
+  EXPECT_EQ(xl_app_, nullptr);
+  EXPECT_EQ(ends_, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(TempDir::ReadFile(Path()), saved_);
 }
 
 }  // namespace

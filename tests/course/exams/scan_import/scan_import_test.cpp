@@ -119,9 +119,10 @@ class ScanImportTest : public ::testing::Test {
                            return true;
                          },
                      .clock = [] { return kNow; },
-                     .hide_transfer_window = [this] { ends_.push_back("hide transfer"); }};
+                     .hide_transfer_window = [this] { ends_.push_back("hide transfer"); },
+                     .show_grade_scaling = grade_scaling_};
     cmdGetScantrons(cx, exam);
-    EXPECT_EQ(xl_app_, nullptr) << "no Excel is left running";
+    if (!scaling_shown_) EXPECT_EQ(xl_app_, nullptr) << "no Excel is left running";
   }
 
   // The analyzer as saved, opened in an instance of the test's own.
@@ -172,6 +173,9 @@ class ScanImportTest : public ::testing::Test {
   std::vector<std::string> ends_;
   std::vector<std::string> launched_;
   std::function<void(const std::string&)> launch_;
+  // Where the program shows the grade scaling window; unset: the import has none to show.
+  std::function<void()> grade_scaling_;
+  bool scaling_shown_ = false;
 };
 
 const std::vector<std::string> kKeyCodes = {"15", "26", "37", "48"};
@@ -659,6 +663,57 @@ TEST_F(ScanImportTest, AFailedFinalSaveIsReportedInsteadOfTheEndBoxes) {
   Run("3");
   EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_TRUE(fs::is_directory(analyzer));
+}
+
+// The OK of the last question hands Excel, with the saved analyzer open and active in it, to the
+// grade scaling window; Cancel, or a program without the window, closes both and ends on the
+// transfer window.
+TEST_F(ScanImportTest, OkOpensTheGradeScalingWindowOnTheOpenAnalyzer) {
+  struct Case {
+    const char* what;
+    ui::MsgBoxResult answer;
+    bool window;  // whether the program has the grade scaling window
+    bool shown;
+  };
+  const Case cases[] = {{"OK", ui::vbOK, true, true},
+                        {"Cancel", ui::vbCancel, true, false},
+                        {"OK without the window", ui::vbOK, false, false}};
+  Scan("ex2.sdf", {ScanLine("KEY", "", "15", "123"), ScanLine("KEY", "", "26", "123"),
+                   ScanLine("KEY", "", "37", "123"), ScanLine("KEY", "", "48", "123"),
+                   ScanLine("A", "00000001", "1", "123"), ScanLine("B", "00000002", "1", "113")});
+  const std::string analyzer = grades_ + "/exam2_Fall 2026.xls";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ends_.clear();
+    scaling_shown_ = false;
+    grade_scaling_ = nullptr;
+    if (c.window) {
+      grade_scaling_ = [&] {
+        scaling_shown_ = true;
+        ends_.push_back("grade scaling");
+        ASSERT_NE(xl_app_, nullptr) << "Excel runs on for the window";
+        EXPECT_EQ(xl_app_->ActiveWorkbook().Name(), "exam2_Fall 2026.xls");
+        EXPECT_EQ(xl_app_->ActiveWorkbook().FullName(), analyzer);
+        EXPECT_FALSE(progress_.Loaded() && progress_->Visible()) << "the progress window is hidden";
+        EXPECT_TRUE(fs::exists(analyzer)) << "saved before the window opens";
+      };
+    }
+    fs::remove(analyzer);
+    ExpectKeysFirst("ex2.sdf", "3");
+    ExpectNoWeights();
+    host_.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
+    host_.ExpectMsgBox(c.answer, "Choose OK to inspect and/or set distributional data");
+    Run("2");
+    EXPECT_EQ(host_.Boxes().back().title, "Wanna see the results?");
+    EXPECT_EQ(scaling_shown_, c.shown);
+    EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer",
+                                               c.shown ? "grade scaling" : "transfer window"}));
+    if (c.shown) {
+      xl_app_->Quit();
+      xl_app_.reset();
+    }
+    EXPECT_TRUE(fs::exists(analyzer));
+  }
 }
 
 }  // namespace
