@@ -562,6 +562,10 @@ std::string WithoutBodyContent(const std::string& xml) {
 }  // namespace
 
 std::string WriteDocx(const DocumentModel& model) {
+  return office::WriteZip(WriteDocxParts(model), err::kFileCorrupt);
+}
+
+ZipParts WriteDocxParts(const DocumentModel& model) {
   ZipParts parts = model.package.parts;
   const Package& pkg = model.package;
   const std::string main = pkg.main_part.empty() ? "word/document.xml" : pkg.main_part;
@@ -607,7 +611,7 @@ std::string WriteDocx(const DocumentModel& model) {
   // [Content_Types].xml goes first, as Word writes it.
   std::stable_partition(parts.begin(), parts.end(),
                         [](const auto& p) { return p.first == ooxml::kContentTypesPart; });
-  return office::WriteZip(parts, err::kFileCorrupt);
+  return parts;
 }
 
 }  // namespace office::word

@@ -256,6 +256,9 @@ class Story {
 
   // ---- Live spans. ----
   std::shared_ptr<Span> Track(long start, long end);
+  // Lets go of every live span: for a copy of the story that goes its own way, whose edits must
+  // not move the ranges of the story it was copied from.
+  void ForgetSpans() { spans_.clear(); }
 
   // Grows by one with every change of text, format or bookmarks.
   std::uint64_t Version() const { return version_; }
