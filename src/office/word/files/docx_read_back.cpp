@@ -12,29 +12,12 @@
 namespace office::word {
 namespace {
 
-// Characters that stand for an element of their own in a run (or end a paragraph).
-bool IsMarkup(char32_t c) {
-  switch (c) {
-    case ch::kTab:
-    case ch::kLineBreak:
-    case ch::kPageBreak:
-    case ch::kParagraph:
-    case ch::kColumnBreak:
-    case ch::kNoBreakHyphen:
-    case ch::kSoftHyphen:
-    case ch::kFieldBegin:
-    case ch::kFieldSeparator:
-    case ch::kFieldEnd:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Text that goes into the XML as it is and comes out as it went in: the writer replaces control
-// characters and non-characters, the reader turns control characters and DEL into blanks.
-bool IsPlainText(char32_t c) {
-  return c >= 0x20 && c != 0x7F && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE &&
+// Characters that go into the file as they are (as text or as an element of their own) and come
+// back as they went: the writer replaces control characters and non-characters, the reader turns
+// control characters and DEL into blanks.
+bool ReadsBackAsWritten(char32_t c) {
+  if (c == ch::kFieldBegin || c == ch::kFieldSeparator || c == ch::kFieldEnd) return true;
+  return IsAllowedText(c) && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE &&
          c != 0xFFFF;
 }
 
@@ -100,7 +83,7 @@ bool StoryReadsBack(const Story& s) {
       paragraphs.emplace(s.ParaIdAt(i), s.FormatIdAt(i));
       continue;
     }
-    if (!IsMarkup(c) && !IsPlainText(c)) return false;
+    if (!ReadsBackAsWritten(c)) return false;
     runs.insert(s.FormatIdAt(i));
     if (c == ch::kFieldBegin) {
       const auto* data = std::get_if<FieldData>(&s.Object(s.ObjectIdAt(i)));

@@ -57,22 +57,6 @@ long AfterErase(long x, long start, long end) {
   return start;
 }
 
-bool IsAllowedText(char32_t c) {
-  if (c >= 0x20) return c != 0x7F;
-  switch (c) {
-    case ch::kTab:
-    case ch::kLineBreak:
-    case ch::kPageBreak:
-    case ch::kParagraph:
-    case ch::kColumnBreak:
-    case ch::kNoBreakHyphen:
-    case ch::kSoftHyphen:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Removes the character at i of a fragment, moving its bookmarks.
 void EraseFromFragment(Fragment& f, long i) {
   const auto at = static_cast<std::size_t>(i);
@@ -111,6 +95,22 @@ bool IsFieldMark(char32_t c) {
 
 bool IsParagraphEnd(char32_t c) {
   return c == ch::kParagraph || c == ch::kCellMark;
+}
+
+bool IsAllowedText(char32_t c) {
+  if (c >= 0x20) return c != 0x7F;
+  switch (c) {
+    case ch::kTab:
+    case ch::kLineBreak:
+    case ch::kPageBreak:
+    case ch::kParagraph:
+    case ch::kColumnBreak:
+    case ch::kNoBreakHyphen:
+    case ch::kSoftHyphen:
+      return true;
+    default:
+      return false;
+  }
 }
 
 namespace {
@@ -474,7 +474,8 @@ void Story::InsertFragment(long pos, const Fragment& fragment) {
   const Fragment* f = &fragment;
   const bool keep_table = has_table && !context_in_table && at_paragraph_start &&
                           std::holds_alternative<RowData>(fragment.objects.back());
-  if (!keep_table) {
+  // Without table marks flattening changes only the marks' in_table, which is set below anyway.
+  if (!keep_table && has_table) {
     flat = fragment;
     FlattenTables(flat);
     f = &flat;

@@ -145,6 +145,9 @@ struct TextReplacement {
 };
 
 bool IsParagraphEnd(char32_t c);
+// Whether InsertText keeps the character: text (no control character, no DEL), a tab, a break, a
+// paragraph mark or a hyphen mark.
+bool IsAllowedText(char32_t c);
 
 class Story {
  public:
