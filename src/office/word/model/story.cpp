@@ -320,6 +320,20 @@ void Story::RepairTables() {
   }
 }
 
+void Story::RepairTableAfter(long pos) {
+  for (long i = pos; i < Length(); ++i) {
+    if (IsRowMark(i)) {
+      const long row_start = RowStart(i);
+      if (row_start == 0 || !IsRowMark(row_start - 1)) {
+        std::get<RowData>(objects_[ObjectIdAt(i)]).starts_table = true;
+      }
+      return;
+    }
+    // A later row looks back no further than this mark.
+    if (At(i) == ch::kParagraph && !para_formats_.Get(ParaIdAt(i)).in_table) return;
+  }
+}
+
 long Story::ClampInsertPos(long pos) const {
   pos = std::clamp(pos, 0L, Length() - 1);
   while (pos < Length() - 1 && IsRowMark(pos)) ++pos;
@@ -576,7 +590,12 @@ void Story::Delete(long start, long end) {
   end = std::min(end, Length() - 1);
   const auto segments = DeletableSegments(start, end);
   for (auto it = segments.rbegin(); it != segments.rend(); ++it) RawErase(it->first, it->second);
-  RepairTables();
+  // Only the row that follows where text went can have become the first of its table.
+  long erased = 0;
+  for (const auto& [from, to] : segments) {
+    RepairTableAfter(from - erased);
+    erased += to - from;
+  }
 }
 
 void Story::ReplaceText(long start, long end, std::u32string_view text, std::uint32_t format) {

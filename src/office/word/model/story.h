@@ -304,6 +304,8 @@ class Story {
   bool InTableAt(long pos) const;
   void BalanceFields();
   void RepairTables();
+  // RepairTables for an edit at pos: the first row after it is the only one whose place changed.
+  void RepairTableAfter(long pos);
   long RowStart(long row_mark) const;
   void BuildParagraphIndex() const;
   void BuildFieldIndex() const;
