@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "office/word/files/docx_reader.h"
+#include "office/word/same_document.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
 #include "request_fixture.h"
@@ -156,6 +158,25 @@ TEST_F(WebCTMakerTest, EachQuestionGetsNumberedMarkedAndKeyedAlternatesInThreeFo
     for (const std::string& p : paragraphs) {
       if (!p.empty()) EXPECT_NE(rtf.find(p), std::string::npos) << p;
     }
+  }
+}
+
+// The maker's documents, saved once more as the memory relief saves them, open again from the
+// models their saves left, which must be what reading the files gives.
+TEST_F(WebCTMakerTest, ItsSavedFilesOpenAgainAsReadingThemGives) {
+  MakeSet({"FV01", "AN05am", "CB05bm"}, 3);
+  const std::vector<std::string> files = {"exam1_webCT.doc", "FV01_3.doc",   "FV01_3.docx",
+                                          "AN05a_3.doc",     "AN05a_3.docx", "CB05b_3.doc"};
+  for (const std::string& name : files) {
+    SCOPED_TRACE(name);
+    const std::string path = DocPath(name);
+    word::Document doc = Open(name);
+    doc.Content().InsertAfter("one more alternate\r");
+    doc.Close(word::SaveOptions::kSaveChanges);
+    const std::string bytes = platform::ReadWholeFile(path);
+    const word::DocumentModel* kept = Word().State().KnownModel(path, bytes);
+    ASSERT_NE(kept, nullptr);
+    corvane::testing::ExpectSameDocument(*kept, word::ReadDocx(bytes));
   }
 }
 

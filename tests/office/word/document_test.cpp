@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "office/word/docx_builder.h"
+#include "office/word/files/docx_reader.h"
 #include "office/word/files/docx_writer.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/bookmarks.h"
@@ -19,6 +20,7 @@
 #include "office/word/object_model/paragraph_format.h"
 #include "office/word/object_model/range.h"
 #include "office/word/object_model/style_objects.h"
+#include "office/word/same_document.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
 
@@ -134,6 +136,28 @@ TEST_F(DocumentTest, OpeningAFileAgainShowsItAsItIsOnDiskNow) {
   dir.WriteFile("master.doc", two);
   std::filesystem::last_write_time(path, time);
   EXPECT_EQ(app.Documents().Open(path).Content().Text(), "version 2\r");
+}
+
+// A document saved, closed and opened again is the document reading its file gives, whether the
+// open read the file or took the model the save left.
+TEST_F(DocumentTest, ASavedFileOpensAgainAsReadingItGives) {
+  const std::string path = dir.File("FV01_5.doc");
+  dir.WriteFile("FV01_5.doc",
+                corvane::testing::MakeDocx(
+                    "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Title: FV01</w:t></w:r></w:p>"
+                    "<w:p><w:r><w:t>1. You deposit</w:t></w:r></w:p>",
+                    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+                    "<w:name w:val=\"Normal\"/></w:style>"));
+  Document doc = app.Documents().Open(path);
+  for (int k = 0; k < 3; ++k) {
+    doc.Content().InsertAfter(" - alternate " + std::to_string(k) + "\r");
+    doc.Bookmarks().Add("B" + std::to_string(k), doc.Range(2, 4 + k));
+    doc.Close(SaveOptions::kSaveChanges);
+    doc = app.Documents().Open(path);
+    SCOPED_TRACE(k);
+    corvane::testing::ExpectSameDocument(doc.Data()->model, ReadDocx(TempDir::ReadFile(path)));
+  }
+  EXPECT_TRUE(app.State().known_files.contains(path));
 }
 
 TEST_F(DocumentTest, OpeningAMissingFileIs5174) {

@@ -3,32 +3,20 @@
 
 #include <algorithm>
 
+#include "office/common/ooxml_xml.h"
 #include "office/common/zip_package.h"
 #include "office/word/docx_builder.h"
 #include "office/word/files/docx_reader.h"
 #include "office/word/files/docx_writer.h"
+#include "office/word/same_document.h"
 #include "platform/error.h"
 
 namespace office::word {
 namespace {
 
+using corvane::testing::DescribeObject;
 using corvane::testing::MakeDocx;
 using corvane::testing::Spelled;
-
-std::string Describe(const StoryObject& o) {
-  if (const auto* f = std::get_if<FieldData>(&o)) {
-    return "field " + std::to_string(f->locked) + std::to_string(f->dirty) + f->preserved;
-  }
-  if (const auto* x = std::get_if<OpaqueObject>(&o)) {
-    return "object " + std::to_string(static_cast<int>(x->level)) + x->preserved;
-  }
-  if (const auto* c = std::get_if<CellData>(&o)) return "cell " + c->preserved;
-  if (const auto* r = std::get_if<RowData>(&o)) {
-    return "row " + std::to_string(r->starts_table) + r->table_preserved + r->grid_preserved +
-           r->row_preserved;
-  }
-  return "";
-}
 
 void ExpectSameModel(const DocumentModel& a, const DocumentModel& b) {
   ASSERT_EQ(Spelled(a.story.Text()), Spelled(b.story.Text()));
@@ -39,8 +27,8 @@ void ExpectSameModel(const DocumentModel& a, const DocumentModel& b) {
                 b.story.ParaFormats().Get(b.story.ParaIdAt(i)).Key())
           << "paragraph format at " << i;
     }
-    EXPECT_EQ(Describe(a.story.Object(a.story.ObjectIdAt(i))),
-              Describe(b.story.Object(b.story.ObjectIdAt(i))))
+    EXPECT_EQ(DescribeObject(a.story.Object(a.story.ObjectIdAt(i))),
+              DescribeObject(b.story.Object(b.story.ObjectIdAt(i))))
         << "object at " << i;
   }
   auto marks = [](const Story& s) {
@@ -186,6 +174,25 @@ TEST(DocxRoundTripTest, RepeatedFormatsEachKeepTheirOwnProperties) {
   const DocumentModel back = ReadDocx(bytes);
   ExpectSameModel(m, back);
   EXPECT_EQ(WriteDocx(back), bytes);
+}
+
+// The document part is written as text, not printed from elements: it must be the text that
+// printing its elements gives, whatever its characters, marks and bookmark names.
+TEST(DocxRoundTripTest, TheDocumentPartIsWhatPrintingItsElementsGives) {
+  DocumentModel edited = ReadDocx(EverythingDocx());
+  edited.story.InsertText(0, U"a < b & c > \"d\" 'e'\t\u00BD\U0001F600\rfield-free line\r", 0);
+  edited.story.SetBookmark("Q&<\"'>", 2, 2);
+  edited.story.SetBookmark("Spanning", 0, 20);
+  DocumentModel empty;
+  for (const DocumentModel* m : {&edited, &empty}) {
+    const ZipParts parts = WriteDocxParts(*m);
+    const auto main = std::find_if(parts.begin(), parts.end(),
+                                   [](const auto& p) { return p.first == "word/document.xml"; });
+    ASSERT_NE(main, parts.end());
+    pugi::xml_document doc;
+    ASSERT_TRUE(ooxml::ParseXml(doc, main->second));
+    EXPECT_EQ(ooxml::PartXml(doc), main->second);
+  }
 }
 
 TEST(DocxRoundTripTest, NewDocumentPackageIsComplete) {

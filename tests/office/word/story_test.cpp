@@ -226,6 +226,37 @@ TEST(StoryTest, FirstRowKnowsItStartsTheTable) {
   EXPECT_TRUE(s.IsCellMark(4));
 }
 
+// Deleting the first row of a table, alone or with the text before it, makes the next row the
+// table's first.
+TEST(StoryTest, TheRowAfterADeletedFirstRowStartsTheTable) {
+  for (const auto& [from, to] : {std::pair{3L, 8L}, std::pair{1L, 8L}}) {
+    Story s;
+    s.Reset();
+    const std::uint32_t cell = s.ParaFormats().Intern([] {
+      ParaFormat f;
+      f.in_table = true;
+      return f;
+    }());
+    for (char32_t c : std::u32string(U"ab")) s.Append(c, 0);
+    s.Append(ch::kParagraph, 0);
+    for (char32_t c : std::u32string(U"ce")) {
+      s.Append(c, 0);
+      s.Append(ch::kCellMark, 0, cell, s.AddObject(CellData{}));
+      s.Append(c + 1, 0);
+      s.Append(ch::kCellMark, 0, cell, s.AddObject(CellData{}));
+      s.Append(ch::kCellMark, 0, cell, s.AddObject(RowData{}));
+    }
+    s.Append(U'g', 0);
+    s.Finish();
+    ASSERT_EQ(Spelled(s.Text()), "ab¶c¤d¤¤e¤f¤¤g¶");
+    ASSERT_FALSE(std::get<RowData>(s.Object(s.ObjectIdAt(12))).starts_table);
+    s.Delete(from, to);
+    const long row = s.Length() - 3;
+    ASSERT_TRUE(s.IsRowMark(row)) << Spelled(s.Text());
+    EXPECT_TRUE(std::get<RowData>(s.Object(s.ObjectIdAt(row))).starts_table) << Spelled(s.Text());
+  }
+}
+
 TEST(StoryTest, FragmentsCarryBookmarksUnlessTheNameIsTaken) {
   Story source = Digits();
   source.SetBookmark("C", 0, 2);

@@ -52,6 +52,9 @@ void EnsureNamespaces(pugi::xml_node root) {
   }
 }
 
+// Stands in the printed document part where the body's content goes.
+constexpr const char* kBodyMarker = "corvane body content";
+
 class BodyWriter {
  public:
   explicit BodyWriter(const DocumentModel& model) : m_(model), s_(model.story) {
@@ -71,20 +74,39 @@ class BodyWriter {
     });
   }
 
-  void Write(pugi::xml_node body) {
+  // The content of the body as XML text: paragraphs of text, fields and bookmarks are written
+  // straight as text, each format's properties made once; tables and paragraphs holding objects
+  // are made as elements and printed. Either way the text is what printing the elements gives.
+  std::string Write() {
+    std::string out;
+    pugi::xml_node block = scratch_.append_child("w:body");
+    auto print = [&] {
+      for (pugi::xml_node c = block.first_child(); c; c = c.next_sibling()) {
+        out += ooxml::ElementXml(c);
+      }
+      while (block.first_child()) block.remove_child(block.first_child());
+    };
     const long n = s_.Length();
     long pos = 0;
     while (pos < n) {
       const long t = s_.ParagraphEndAt(pos);
       if (InTable(t)) {
-        pos = Table(body, pos);
-      } else {
-        Paragraph(body, pos, t);
-        pos = t + 1;
+        pos = Table(block, pos);
+        print();
+        continue;
       }
+      if (HoldsObject(pos, t)) {
+        Paragraph(block, pos, t);
+        print();
+      } else {
+        ParagraphText(out, pos, t);
+      }
+      pos = t + 1;
     }
-    Bookmarks(body, n + 1);
-    docx::WriteSectionProperties(body, m_.page_setup);
+    Bookmarks(block, n + 1);
+    docx::WriteSectionProperties(block, m_.page_setup);
+    print();
+    return out;
   }
 
  private:
@@ -383,6 +405,164 @@ class BodyWriter {
     return pos;
   }
 
+  bool HoldsObject(long start, long mark) const {
+    for (long i = start; i < mark; ++i) {
+      if (s_.At(i) == ch::kObject) return true;
+    }
+    return false;
+  }
+
+  // What printing an element made by `make` gives.
+  template <class Make>
+  std::string Printed(const Make& make) {
+    pugi::xml_node parent = scratch_.append_child("x");
+    make(parent);
+    std::string out;
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+      out += ooxml::ElementXml(c);
+    }
+    scratch_.remove_child(parent);
+    return out;
+  }
+
+  const std::string& RunPropertiesText(std::uint32_t format) {
+    auto [made, fresh] = run_properties_text_.try_emplace(format);
+    if (fresh) made->second = Printed([&](pugi::xml_node r) { RunProperties(r, format); });
+    return made->second;
+  }
+
+  const std::string& ParagraphPropertiesText(long mark) {
+    auto [made, fresh] = paragraph_properties_text_.try_emplace(
+        std::make_pair(s_.ParaIdAt(mark), s_.FormatIdAt(mark)));
+    if (fresh) made->second = Printed([&](pugi::xml_node p) { ParagraphProperties(p, mark); });
+    return made->second;
+  }
+
+  // The element a character of a run stands for (a paragraph mark: an empty paragraph), printed
+  // once per save.
+  const std::string& ElementText(char32_t c) {
+    auto [made, fresh] = element_text_.try_emplace(c);
+    if (fresh) {
+      made->second = Printed([&](pugi::xml_node parent) {
+        const char* type = c == ch::kPageBreak     ? "page"
+                           : c == ch::kColumnBreak ? "column"
+                                                   : nullptr;
+        const char* name = c == ch::kParagraph       ? "w:p"
+                           : c == ch::kTab           ? "w:tab"
+                           : c == ch::kNoBreakHyphen ? "w:noBreakHyphen"
+                           : c == ch::kSoftHyphen    ? "w:softHyphen"
+                                                     : "w:br";
+        pugi::xml_node e = parent.append_child(name);
+        if (type) e.append_attribute("w:type") = type;
+      });
+    }
+    return made->second;
+  }
+
+  // Text as printing escapes it in an element's content (it holds no control characters).
+  static void AppendEscaped(std::string& out, const std::string& text) {
+    for (char c : text) {
+      switch (c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        default:
+          out += c;
+      }
+    }
+  }
+
+  void CloseTextIn(std::string& out) {
+    if (text_.empty()) return;
+    out += run_in_code_ ? "<w:instrText xml:space=\"preserve\">" : "<w:t xml:space=\"preserve\">";
+    AppendEscaped(out, text_);
+    out += run_in_code_ ? "</w:instrText>" : "</w:t>";
+    text_.clear();
+  }
+
+  void CloseRunIn(std::string& out) {
+    if (!run_open_) return;
+    CloseTextIn(out);
+    out += "</w:r>";
+    run_open_ = false;
+  }
+
+  void EnsureRunIn(std::string& out, std::uint32_t format, bool in_code) {
+    if (run_open_ && run_format_ == format && run_in_code_ == in_code) return;
+    CloseRunIn(out);
+    out += "<w:r>";
+    out += RunPropertiesText(format);
+    run_open_ = true;
+    run_format_ = format;
+    run_in_code_ = in_code;
+  }
+
+  // The bookmark marks that stand at or before pos, as text.
+  void BookmarksIn(std::string& out, long pos) {
+    if (next_event_ >= events_.size() || events_[next_event_].pos > pos) return;
+    CloseRunIn(out);
+    out += Printed([&](pugi::xml_node parent) { Bookmarks(parent, pos); });
+  }
+
+  // A paragraph without objects, written as Paragraph makes it.
+  void ParagraphText(std::string& out, long start, long mark) {
+    std::string& p = paragraph_;
+    p.clear();
+    p += ParagraphPropertiesText(mark);
+    for (long i = start; i < mark; ++i) {
+      BookmarksIn(p, i);
+      const char32_t c = s_.At(i);
+      const std::uint32_t format = s_.FormatIdAt(i);
+      if (c == ch::kFieldBegin || c == ch::kFieldSeparator || c == ch::kFieldEnd) {
+        CloseRunIn(p);
+        const FieldData* data =
+            c == ch::kFieldBegin ? std::get_if<FieldData>(&s_.Object(s_.ObjectIdAt(i))) : nullptr;
+        const char* type = c == ch::kFieldBegin       ? "begin"
+                           : c == ch::kFieldSeparator ? "separate"
+                                                      : "end";
+        p += Printed([&](pugi::xml_node parent) { FieldChar(parent, format, type, data); });
+        if (c == ch::kFieldBegin) {
+          fields_.push_back(true);
+        } else if (c == ch::kFieldSeparator) {
+          if (!fields_.empty()) fields_.back() = false;
+        } else if (!fields_.empty()) {
+          fields_.pop_back();
+        }
+        continue;
+      }
+      EnsureRunIn(p, format, !fields_.empty() && fields_.back());
+      switch (c) {
+        case ch::kTab:
+        case ch::kLineBreak:
+        case ch::kPageBreak:
+        case ch::kColumnBreak:
+        case ch::kNoBreakHyphen:
+        case ch::kSoftHyphen:
+          CloseTextIn(p);
+          p += ElementText(c);
+          break;
+        default:
+          platform::AppendUtf8(text_,
+                               (c == 0xFFFE || c == 0xFFFF || c < 0x20) ? char32_t{0xFFFD} : c);
+      }
+    }
+    BookmarksIn(p, mark);
+    CloseRunIn(p);
+    if (p.empty()) {
+      out += ElementText(ch::kParagraph);
+    } else {
+      out += "<w:p>";
+      out += p;
+      out += "</w:p>";
+    }
+  }
+
   const DocumentModel& m_;
   const Story& s_;
   std::vector<Event> events_;
@@ -395,6 +575,14 @@ class BodyWriter {
   std::map<std::pair<std::uint32_t, std::uint32_t>, pugi::xml_node> paragraph_properties_;
   bool run_in_code_ = false;
   std::string text_;
+  // Writing as text: the elements made to be printed, the printed properties of each format, and
+  // the paragraph being written.
+  pugi::xml_document scratch_;
+  std::unordered_map<std::uint32_t, std::string> run_properties_text_;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> paragraph_properties_text_;
+  std::unordered_map<char32_t, std::string> element_text_;
+  bool run_open_ = false;
+  std::string paragraph_;
 };
 
 void WriteStyleElement(pugi::xml_node st, const StyleDefinition& style) {
@@ -562,6 +750,10 @@ std::string WithoutBodyContent(const std::string& xml) {
 }  // namespace
 
 std::string WriteDocx(const DocumentModel& model) {
+  return office::WriteZip(WriteDocxParts(model), err::kFileCorrupt);
+}
+
+ZipParts WriteDocxParts(const DocumentModel& model) {
   ZipParts parts = model.package.parts;
   const Package& pkg = model.package;
   const std::string main = pkg.main_part.empty() ? "word/document.xml" : pkg.main_part;
@@ -582,8 +774,14 @@ std::string WriteDocx(const DocumentModel& model) {
   } else {
     body = root.append_child("w:body");
   }
-  BodyWriter(model).Write(body);
-  ooxml::SetPart(parts, main, ooxml::PartXml(doc));
+  // The body's content is written as text and put where a marker stands in the printed part.
+  body.append_child(pugi::node_comment).set_value(kBodyMarker);
+  std::string xml = ooxml::PartXml(doc);
+  const std::string marker = std::string("<!--") + kBodyMarker + "-->";
+  const std::size_t at = xml.rfind(marker);
+  if (at == std::string::npos) throw Error(err::kFileCorrupt, "the document part lost its body");
+  xml.replace(at, marker.size(), BodyWriter(model).Write());
+  ooxml::SetPart(parts, main, std::move(xml));
   Register(parts, main, main, kMainContentType, "officeDocument");
 
   const std::string styles =
@@ -607,7 +805,7 @@ std::string WriteDocx(const DocumentModel& model) {
   // [Content_Types].xml goes first, as Word writes it.
   std::stable_partition(parts.begin(), parts.end(),
                         [](const auto& p) { return p.first == ooxml::kContentTypesPart; });
-  return office::WriteZip(parts, err::kFileCorrupt);
+  return parts;
 }
 
 }  // namespace office::word

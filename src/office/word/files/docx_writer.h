@@ -12,5 +12,7 @@ namespace office::word {
 // changed) and the settings part (patched where document-wide page settings changed). Throws
 // office::Error(err::kFileCorrupt) only when libzip fails.
 std::string WriteDocx(const DocumentModel& model);
+// The parts of that package, unpacked, in their order in it: WriteDocx is WriteZip of them.
+ZipParts WriteDocxParts(const DocumentModel& model);
 
 }  // namespace office::word

@@ -57,22 +57,6 @@ long AfterErase(long x, long start, long end) {
   return start;
 }
 
-bool IsAllowedText(char32_t c) {
-  if (c >= 0x20) return c != 0x7F;
-  switch (c) {
-    case ch::kTab:
-    case ch::kLineBreak:
-    case ch::kPageBreak:
-    case ch::kParagraph:
-    case ch::kColumnBreak:
-    case ch::kNoBreakHyphen:
-    case ch::kSoftHyphen:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Removes the character at i of a fragment, moving its bookmarks.
 void EraseFromFragment(Fragment& f, long i) {
   const auto at = static_cast<std::size_t>(i);
@@ -111,6 +95,22 @@ bool IsFieldMark(char32_t c) {
 
 bool IsParagraphEnd(char32_t c) {
   return c == ch::kParagraph || c == ch::kCellMark;
+}
+
+bool IsAllowedText(char32_t c) {
+  if (c >= 0x20) return c != 0x7F;
+  switch (c) {
+    case ch::kTab:
+    case ch::kLineBreak:
+    case ch::kPageBreak:
+    case ch::kParagraph:
+    case ch::kColumnBreak:
+    case ch::kNoBreakHyphen:
+    case ch::kSoftHyphen:
+      return true;
+    default:
+      return false;
+  }
 }
 
 namespace {
@@ -320,6 +320,20 @@ void Story::RepairTables() {
   }
 }
 
+void Story::RepairTableAfter(long pos) {
+  for (long i = pos; i < Length(); ++i) {
+    if (IsRowMark(i)) {
+      const long row_start = RowStart(i);
+      if (row_start == 0 || !IsRowMark(row_start - 1)) {
+        std::get<RowData>(objects_[ObjectIdAt(i)]).starts_table = true;
+      }
+      return;
+    }
+    // A later row looks back no further than this mark.
+    if (At(i) == ch::kParagraph && !para_formats_.Get(ParaIdAt(i)).in_table) return;
+  }
+}
+
 long Story::ClampInsertPos(long pos) const {
   pos = std::clamp(pos, 0L, Length() - 1);
   while (pos < Length() - 1 && IsRowMark(pos)) ++pos;
@@ -474,7 +488,8 @@ void Story::InsertFragment(long pos, const Fragment& fragment) {
   const Fragment* f = &fragment;
   const bool keep_table = has_table && !context_in_table && at_paragraph_start &&
                           std::holds_alternative<RowData>(fragment.objects.back());
-  if (!keep_table) {
+  // Without table marks flattening changes only the marks' in_table, which is set below anyway.
+  if (!keep_table && has_table) {
     flat = fragment;
     FlattenTables(flat);
     f = &flat;
@@ -575,7 +590,12 @@ void Story::Delete(long start, long end) {
   end = std::min(end, Length() - 1);
   const auto segments = DeletableSegments(start, end);
   for (auto it = segments.rbegin(); it != segments.rend(); ++it) RawErase(it->first, it->second);
-  RepairTables();
+  // Only the row that follows where text went can have become the first of its table.
+  long erased = 0;
+  for (const auto& [from, to] : segments) {
+    RepairTableAfter(from - erased);
+    erased += to - from;
+  }
 }
 
 void Story::ReplaceText(long start, long end, std::u32string_view text, std::uint32_t format) {

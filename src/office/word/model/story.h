@@ -145,6 +145,9 @@ struct TextReplacement {
 };
 
 bool IsParagraphEnd(char32_t c);
+// Whether InsertText keeps the character: text (no control character, no DEL), a tab, a break, a
+// paragraph mark or a hyphen mark.
+bool IsAllowedText(char32_t c);
 
 class Story {
  public:
@@ -256,6 +259,9 @@ class Story {
 
   // ---- Live spans. ----
   std::shared_ptr<Span> Track(long start, long end);
+  // Lets go of every live span: for a copy of the story that goes its own way, whose edits must
+  // not move the ranges of the story it was copied from.
+  void ForgetSpans() { spans_.clear(); }
 
   // Grows by one with every change of text, format or bookmarks.
   std::uint64_t Version() const { return version_; }
@@ -298,6 +304,8 @@ class Story {
   bool InTableAt(long pos) const;
   void BalanceFields();
   void RepairTables();
+  // RepairTables for an edit at pos: the first row after it is the only one whose place changed.
+  void RepairTableAfter(long pos);
   long RowStart(long row_mark) const;
   void BuildParagraphIndex() const;
   void BuildFieldIndex() const;

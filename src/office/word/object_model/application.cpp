@@ -19,34 +19,42 @@ void UpdateAutomaticLinks(DocumentData& doc);  // fields.cpp
 
 namespace {
 
-// How many files' models an application keeps for opening them again.
-constexpr std::size_t kOpenedFilesKept = 16;
+// How many files' models an application keeps for opening them again, and about how much memory
+// they may take together: enough for the master and the question files of a question set.
+constexpr std::size_t kKnownFilesKept = 64;
+constexpr std::size_t kKnownFilesCost = std::size_t{256} << 20;
 
-// A digest of the file's bytes, or nullopt when it cannot be read.
-std::optional<std::size_t> ContentDigest(const std::string& full) {
+// The bytes of the file, or nullopt when it cannot be read.
+std::optional<std::string> FileBytes(const std::string& full) {
   try {
-    const std::string bytes = platform::ReadWholeFile(full);
-    return std::hash<std::string_view>{}(bytes);
+    return platform::ReadWholeFile(full);
   } catch (const std::exception&) {
     return std::nullopt;
   }
 }
 
-// The model of the file, copied from the one read before when the file has not changed since
-// (same bytes: size and time alone miss a same-sized edit within a coarse file-system clock),
-// else read now.
+std::size_t Digest(std::string_view bytes) {
+  return std::hash<std::string_view>{}(bytes);
+}
+
+// About what a model takes in memory: its characters with their ids, and the parts kept.
+std::size_t ModelCost(const DocumentModel& model) {
+  std::size_t cost = static_cast<std::size_t>(model.story.Length()) * 16;
+  for (const auto& [name, bytes] : model.package.parts) cost += name.size() + bytes.size();
+  return cost;
+}
+
+// The model of the file, copied from the one read or saved before when the file still holds the
+// bytes it had then (same bytes: size and time alone miss a same-sized edit within a coarse
+// file-system clock), else read now.
 DocumentModel OpenedModel(ApplicationState& app, const std::string& path, const std::string& full) {
-  const std::optional<std::size_t> digest = ContentDigest(full);
-  if (digest) {
-    const auto it = app.opened_files.find(full);
-    if (it != app.opened_files.end() && it->second.digest == *digest) return it->second.model;
+  const std::optional<std::string> bytes = FileBytes(full);
+  if (bytes) {
+    if (const DocumentModel* known = app.KnownModel(full, *bytes)) return *known;
   }
   DocumentModel model = LoadDocumentFile(path, app.conversion);
   // A file that changed while it was read is not kept.
-  if (digest && ContentDigest(full) == digest) {
-    if (app.opened_files.size() >= kOpenedFilesKept) app.opened_files.clear();
-    app.opened_files[full] = {*digest, model};
-  }
+  if (bytes && FileBytes(full) == bytes) app.KnowFile(full, *bytes, model);
   return model;
 }
 
@@ -62,6 +70,34 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+const DocumentModel* ApplicationState::KnownModel(const std::string& full, std::string_view bytes) {
+  const auto it = known_files.find(full);
+  if (it == known_files.end() || it->second.size != bytes.size() ||
+      it->second.digest != Digest(bytes)) {
+    return nullptr;
+  }
+  it->second.last_use = ++known_files_clock;
+  return &it->second.model;
+}
+
+void ApplicationState::KnowFile(const std::string& full, std::string_view bytes,
+                                DocumentModel model) {
+  known_files.erase(full);
+  const std::size_t cost = ModelCost(model);
+  if (cost > kKnownFilesCost) return;
+  std::size_t total = cost;
+  for (const auto& [name, known] : known_files) total += known.cost;
+  while (!known_files.empty() &&
+         (known_files.size() >= kKnownFilesKept || total > kKnownFilesCost)) {
+    const auto oldest = std::min_element(
+        known_files.begin(), known_files.end(),
+        [](const auto& a, const auto& b) { return a.second.last_use < b.second.last_use; });
+    total -= oldest->second.cost;
+    known_files.erase(oldest);
+  }
+  known_files[full] = {bytes.size(), Digest(bytes), std::move(model), cost, ++known_files_clock};
+}
 
 void ApplicationState::Forget(const DocumentPtr& doc) {
   std::erase(documents, doc);

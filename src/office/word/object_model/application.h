@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -220,13 +221,24 @@ class ApplicationState {
   std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
   bool visible = false;
   int next_document_number = 1;
-  // The models of the files opened last, by full path, with a digest of the bytes the file had
-  // when it was read: opening an unchanged file again copies its model instead of reading it anew.
-  struct OpenedFile {
+  // The models of the files read or saved last, by full path, with the size and a digest of the
+  // bytes the file had when it was read or written: opening a file that still holds those bytes
+  // copies its model instead of reading it anew.
+  struct KnownFile {
+    std::size_t size = 0;
     std::size_t digest = 0;
     DocumentModel model;
+    std::size_t cost = 0;        // about what the model takes in memory
+    std::uint64_t last_use = 0;  // the least recently used goes first
   };
-  std::map<std::string, OpenedFile> opened_files;
+  std::map<std::string, KnownFile> known_files;
+  std::uint64_t known_files_clock = 0;
+
+  // The model of the file at full path when it holds exactly these bytes, else null.
+  const DocumentModel* KnownModel(const std::string& full, std::string_view bytes);
+  // Remembers the model of the file at full path holding these bytes, letting go of the models
+  // used longest ago while they hold more than a bound.
+  void KnowFile(const std::string& full, std::string_view bytes, DocumentModel model);
 
   void Activate(const DocumentPtr& doc) { active = doc; }
   // Removes a closed document from the list; the last remaining one becomes active.

@@ -1,7 +1,9 @@
 #include "office/word/object_model/document.h"
 
 #include <filesystem>
+#include <optional>
 
+#include "office/word/files/docx_read_back.h"
 #include "office/word/files/docx_writer.h"
 #include "office/word/files/file_format.h"
 #include "office/word/files/html_writer.h"
@@ -41,6 +43,24 @@ Writer FindWriter(int format) {
     if (e.number == format) return e.write;
   }
   return nullptr;
+}
+
+// Writes the model to the file at full; a .docx save also leaves with the application the model
+// that opening the file again reads, when the model can vouch for it.
+void WriteDocument(DocumentData& doc, const std::string& full, Writer writer) {
+  if (writer != &WriteDocx) {
+    WriteFileAtomically(full, writer(doc.model));
+    return;
+  }
+  ZipParts parts = WriteDocxParts(doc.model);
+  const std::string bytes = office::WriteZip(parts, err::kFileCorrupt);
+  WriteFileAtomically(full, bytes);
+  if (!doc.app) return;
+  if (std::optional<DocumentModel> back = ModelAsReadBack(doc.model, std::move(parts))) {
+    doc.app->KnowFile(full, bytes, std::move(*back));
+  } else {
+    doc.app->known_files.erase(full);
+  }
 }
 
 // How a save numbers a failure that is not an office::Error of its own.
@@ -83,7 +103,7 @@ void Document::Save() {
   }
   CallOnFile("save the file " + d_->full_name, kSaveFailures, [&] {
     const Writer writer = FindWriter(d_->save_format);
-    WriteFileAtomically(d_->full_name, (writer ? writer : &WriteDocx)(d_->model));
+    WriteDocument(*d_, d_->full_name, writer ? writer : &WriteDocx);
   });
   d_->MarkSaved();
 }
@@ -107,7 +127,7 @@ void Document::SaveAs(const std::string& path, std::optional<int> format) {
         }
       }
     }
-    WriteFileAtomically(full, writer(d_->model));
+    WriteDocument(*d_, full, writer);
     d_->full_name = full;
     d_->name = fs::path(full).filename().string();
     d_->path = fs::path(full).parent_path().string();
