@@ -9,12 +9,18 @@
 #include <map>
 #include <string>
 
+#include <pugixml.hpp>
+
+#include "office/common/zip_package.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook_link_source.h"
+#include "office/word/files/docx_reader.h"
 #include "office/word/files/docx_writer.h"
 #include "office/word/files/file_format.h"
 #include "office/word/object_model/word.h"
 #include "platform/case_folding.h"
+#include "platform/error.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -222,6 +228,29 @@ void BM_OpenPages(benchmark::State& state) {
   state.SetComplexityN(pages);
 }
 BENCHMARK(BM_OpenPages)->Apply(Pages);
+
+// Reading a document file into the model, beside the floor of reading: unpacking the package and
+// parsing each of its parts with pugixml, nothing more.
+void BM_ReadPages(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string bytes = platform::ReadWholeFile(LinkedDocumentPath(pages));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadDocx(bytes));
+  state.SetComplexityN(pages);
+}
+BENCHMARK(BM_ReadPages)->Apply(Pages);
+
+void BM_ReadingFloorPages(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string bytes = platform::ReadWholeFile(LinkedDocumentPath(pages));
+  for (auto _ : state) {
+    for (const auto& [name, part] : office::ReadZip(bytes, office::err::kFileCorrupt)) {
+      pugi::xml_document doc;
+      benchmark::DoNotOptimize(doc.load_buffer(part.data(), part.size()));
+    }
+  }
+  state.SetComplexityN(pages);
+}
+BENCHMARK(BM_ReadingFloorPages)->Apply(Pages);
 
 // Fields.Update on the whole document after each recalculation of the workbook.
 void BM_UpdateLinksPages(benchmark::State& state) {

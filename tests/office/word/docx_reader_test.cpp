@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "office/common/zip_package.h"
 #include "office/word/docx_builder.h"
 #include "platform/error.h"
@@ -218,9 +221,19 @@ TEST(DocxReaderTest, UnknownContentIsKeptAsObjects) {
 }
 
 TEST(DocxReaderTest, ControlCharactersInTextAreNoMarks) {
-  const auto m = ReadDocx(MakeDocx("<w:p><w:r><w:t>a&#x7;b&#x13;c</w:t></w:r></w:p>"));
-  EXPECT_EQ(Spelled(m.story.Text()), "a b c¶");
-  EXPECT_TRUE(m.story.Fields().empty());
+  // Tabs stay tabs and other control characters become blanks, before and after characters
+  // beyond ASCII; a malformed byte reads as U+FFFD.
+  const std::pair<std::string, std::string> cases[] = {
+      {"a&#x7;b&#x13;c", "a b c¶"},
+      {"\xC3\xA9\tx&#x7;y&#x15;", "\xC3\xA9→x y ¶"},
+      {"a\tb\xE2\x82\xAC&#x14;\tc", "a→b\xE2\x82\xAC →c¶"},
+      {"ab\xFF&#x13;", "ab\xEF\xBF\xBD ¶"},
+  };
+  for (const auto& [text, spelled] : cases) {
+    const auto m = ReadDocx(MakeDocx("<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"));
+    EXPECT_EQ(Spelled(m.story.Text()), spelled) << text;
+    EXPECT_TRUE(m.story.Fields().empty()) << text;
+  }
 }
 
 long FailureNumber(const std::string& bytes) {

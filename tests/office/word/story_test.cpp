@@ -204,6 +204,30 @@ Story WithTable() {
   return s;
 }
 
+TEST(StoryTest, FinishMendsStrayCellMarksAndMarksTheFirstRowOfATable) {
+  Story s;
+  s.Reset();
+  ParaFormat in_table;
+  in_table.in_table = true;
+  const auto cell = s.ParaFormats().Intern(in_table);
+  s.Append(U'a', 0);
+  s.Append(ch::kCellMark, 0);  // the character 7 without a cell's object
+  s.Append(U'b', 0);
+  s.Append(ch::kParagraph, 0);
+  for (char32_t c : std::u32string(U"cd")) {  // two rows, neither saying it starts the table
+    s.Append(c, 0);
+    s.Append(ch::kCellMark, 0, cell, s.AddObject(CellData{}));
+    s.Append(ch::kCellMark, 0, cell, s.AddObject(RowData{}));
+  }
+  s.Append(U'e', 0);
+  s.Finish();
+  ASSERT_EQ(Spelled(s.Text()), "a¶b¶c¤¤d¤¤e¶");
+  ASSERT_TRUE(s.IsRowMark(6));
+  ASSERT_TRUE(s.IsRowMark(9));
+  EXPECT_TRUE(std::get<RowData>(s.Object(s.ObjectIdAt(6))).starts_table);
+  EXPECT_FALSE(std::get<RowData>(s.Object(s.ObjectIdAt(9))).starts_table);
+}
+
 TEST(StoryTest, DeletingAcrossCellsKeepsTheCellMarks) {
   Story s = WithTable();
   ASSERT_EQ(Spelled(s.Text()), "ab¶c¤d¤¤e¶");

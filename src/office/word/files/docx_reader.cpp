@@ -59,6 +59,7 @@ class BodyReader {
 
   void Body(const pugi::xml_node& body) {
     s_.Reset();
+    s_.Reserve(CharactersAtMost(body));
     Blocks(body, false, 0);
     Flush();
     // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
@@ -97,15 +98,45 @@ class BodyReader {
 
   void AppendText(std::string_view utf8, std::uint32_t format) {
     Flush();
-    for (char32_t c : platform::DecodeUtf8(utf8)) {
-      if (c == U'\t') {
-        s_.Append(ch::kTab, format);
-      } else if (c < 0x20 || c == 0x7F) {
-        s_.Append(U' ', format);
-      } else {
-        s_.Append(c, format);
-      }
+    // Text is mostly ASCII, whose bytes are its characters; the rest is decoded from the first
+    // byte that is not.
+    text_.clear();
+    std::size_t i = 0;
+    for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) {
+      text_.push_back(TextChar(static_cast<char32_t>(utf8[i])));
     }
+    if (i < utf8.size()) {
+      for (char32_t c : platform::DecodeUtf8(utf8.substr(i))) text_.push_back(TextChar(c));
+    }
+    s_.AppendText(text_, format);
+  }
+
+  // What a character of a text element stands for in the story: a tab for a tab, a space for any
+  // other control character.
+  static char32_t TextChar(char32_t c) {
+    if (c == U'\t') return ch::kTab;
+    return c < 0x20 || c == 0x7F ? U' ' : c;
+  }
+
+  // How many characters the story of the body may need at most, near enough to make room for them
+  // at once: a character for each byte of text and one for each element.
+  static std::size_t CharactersAtMost(const pugi::xml_node& body) {
+    std::size_t count = 1;
+    for (pugi::xml_node n = body.first_child(); n;) {
+      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+        count += std::strlen(n.value());
+      } else if (n.type() == pugi::node_element) {
+        ++count;
+      }
+      if (pugi::xml_node child = n.first_child()) {
+        n = child;
+        continue;
+      }
+      while (n && n != body && !n.next_sibling()) n = n.parent();
+      if (!n || n == body) break;
+      n = n.next_sibling();
+    }
+    return count;
   }
 
   void Bookmark(const pugi::xml_node& n) {
@@ -158,16 +189,20 @@ class BodyReader {
     const pugi::xml_node ppr = p.child("w:pPr");
     std::string key;
     PropertiesKey(ppr, key);
-    auto [read, fresh] = paragraph_properties_.try_emplace(std::move(key));
-    if (fresh) {
-      read->second.first = docx::ReadParagraphProperties(ppr, theme_, &read->second.second);
-    }
-    ParaFormat f = read->second.first;
-    const CharFormat mark = read->second.second;
-    f.in_table = in_cell;
+    auto [read, fresh] = paragraph_formats_.try_emplace(std::move(key));
+    if (fresh) read->second.para = docx::ReadParagraphProperties(ppr, theme_, &read->second.mark);
     Inline(p, depth);
     Flush();
-    pending_ = Pending{s_.ParaFormats().Intern(f), s_.CharFormats().Intern(mark)};
+    // The formats are interned where the paragraph ends, after those of its runs.
+    ParagraphFormats& formats = read->second;
+    std::optional<std::uint32_t>& para_id = in_cell ? formats.in_table : formats.outside_table;
+    if (!para_id) {
+      ParaFormat f = formats.para;
+      f.in_table = in_cell;
+      para_id = s_.ParaFormats().Intern(f);
+    }
+    if (!formats.mark_id) formats.mark_id = s_.CharFormats().Intern(formats.mark);
+    pending_ = Pending{*para_id, *formats.mark_id};
   }
 
   void Inline(const pugi::xml_node& parent, int depth) {
@@ -203,6 +238,12 @@ class BodyReader {
   // The format of a run's properties element. A document repeats a few formats over thousands of
   // runs, so each distinct element is read once.
   std::uint32_t RunFormat(const pugi::xml_node& rpr) {
+    if (!rpr) {  // a run without properties, as most are
+      if (!plain_run_format_) {
+        plain_run_format_ = s_.CharFormats().Intern(docx::ReadRunProperties(rpr, theme_));
+      }
+      return *plain_run_format_;
+    }
     std::string key;
     PropertiesKey(rpr, key);
     auto [read, fresh] = run_formats_.try_emplace(std::move(key), 0);
@@ -259,7 +300,10 @@ class BodyReader {
       if (c.type() != pugi::node_element) continue;
       if (Is(c, "w:t") || Is(c, "w:instrText")) {
         AppendText(c.child_value(), format);
-      } else if (Is(c, "w:rPr") || Is(c, "w:delText") || Is(c, "w:delInstrText") || IsNoise(c)) {
+      } else if (Is(c, "w:rPr")) {
+      } else if (Is(c, "w:fldChar")) {
+        FieldChar(c, format);
+      } else if (Is(c, "w:delText") || Is(c, "w:delInstrText") || IsNoise(c)) {
       } else if (Is(c, "w:tab")) {
         AppendChar(ch::kTab, format);
       } else if (Is(c, "w:br")) {
@@ -274,25 +318,27 @@ class BodyReader {
         AppendChar(ch::kNoBreakHyphen, format);
       } else if (Is(c, "w:softHyphen")) {
         AppendChar(ch::kSoftHyphen, format);
-      } else if (Is(c, "w:fldChar")) {
-        const std::string type = c.attribute("w:fldCharType").value();
-        Flush();
-        if (type == "begin") {
-          FieldData data;
-          data.locked = c.attribute("w:fldLock").as_bool();
-          data.dirty = c.attribute("w:dirty").as_bool();
-          for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
-            if (k.type() == pugi::node_element) data.preserved += ooxml::ElementXml(k);
-          }
-          s_.Append(ch::kFieldBegin, format, 0, s_.AddObject(std::move(data)));
-        } else if (type == "separate") {
-          s_.Append(ch::kFieldSeparator, format);
-        } else if (type == "end") {
-          s_.Append(ch::kFieldEnd, format);
-        }
       } else {
         AppendObject(c, OpaqueObject::Level::kRun, format);
       }
+    }
+  }
+
+  void FieldChar(const pugi::xml_node& c, std::uint32_t format) {
+    const std::string_view type = c.attribute("w:fldCharType").value();
+    Flush();
+    if (type == "begin") {
+      FieldData data;
+      data.locked = c.attribute("w:fldLock").as_bool();
+      data.dirty = c.attribute("w:dirty").as_bool();
+      for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) {
+        if (k.type() == pugi::node_element) data.preserved += ooxml::ElementXml(k);
+      }
+      s_.Append(ch::kFieldBegin, format, 0, s_.AddObject(std::move(data)));
+    } else if (type == "separate") {
+      s_.Append(ch::kFieldSeparator, format);
+    } else if (type == "end") {
+      s_.Append(ch::kFieldEnd, format);
     }
   }
 
@@ -368,9 +414,20 @@ class BodyReader {
   Story& s_;
   const ThemeFonts& theme_;
   std::unordered_map<std::string, std::uint32_t> run_formats_;
-  std::unordered_map<std::string, std::pair<ParaFormat, CharFormat>> paragraph_properties_;
+  std::optional<std::uint32_t> plain_run_format_;
+  // What a paragraph properties element reads as, and the ids of its formats once interned: the
+  // paragraph's, outside a table and in one, and its mark's.
+  struct ParagraphFormats {
+    ParaFormat para;
+    CharFormat mark;
+    std::optional<std::uint32_t> outside_table;
+    std::optional<std::uint32_t> in_table;
+    std::optional<std::uint32_t> mark_id;
+  };
+  std::unordered_map<std::string, ParagraphFormats> paragraph_formats_;
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
+  std::u32string text_;  // the characters of the text element being read
   std::map<std::string, std::pair<std::string, long>> open_;
   std::vector<BookmarkMark> done_;
 };

@@ -32,15 +32,35 @@ class GapBuffer {
     data_.clear();
     gap_start_ = gap_size_ = 0;
   }
+  // Makes room for n elements in all, so that appending up to them allocates nothing.
+  void reserve(std::size_t n) {
+    CloseGap();
+    data_.reserve(n);
+  }
   void push_back(const T& value) {
-    if (gap_start_ != size()) MoveGap(size());
-    if (gap_size_ > 0) {
-      data_[gap_start_] = value;
-      --gap_size_;
-    } else {
+    if (gap_size_ == 0) {  // no gap, as while a story is read: a plain append
       data_.push_back(value);
+      gap_start_ = data_.size();
+      return;
     }
+    MoveGap(size());
+    data_[gap_start_] = value;
+    --gap_size_;
     ++gap_start_;
+  }
+
+  // Appends the values, or n copies of value, at the end; the gap closes.
+  void append(std::span<const T> values) {
+    CloseGap();
+    data_.insert(data_.end(), values.begin(), values.end());
+    gap_start_ = data_.size();
+  }
+  void append(std::size_t n, const T& value) {
+    CloseGap();
+    const std::size_t old = data_.size();
+    data_.resize(old + n);
+    for (std::size_t i = old; i < old + n; ++i) data_[i] = value;
+    gap_start_ = data_.size();
   }
 
   // Replaces the count elements at pos by those of values.
@@ -69,6 +89,12 @@ class GapBuffer {
     if (gap_size_ < n) Grow(n - gap_size_);
     gap_start_ += n;
     gap_size_ -= n;
+  }
+  // Moves the gap to the end and drops it.
+  void CloseGap() {
+    MoveGap(size());
+    data_.resize(size());
+    gap_size_ = 0;
   }
   // Widens the gap by at least more, and by a share of the length, so that growing is amortised.
   void Grow(std::size_t more) {

@@ -249,18 +249,14 @@ void Story::Reset() {
   ++version_;
 }
 
-void Story::Append(char32_t c, std::uint32_t format, std::uint32_t para, std::uint32_t object) {
-  text_.push_back(c);
-  attrs_.push_back({format, para, object});
-}
-
 void Story::Finish() {
   BalanceFields();
   // A cell mark needs its object to be one; anything else with the character 7 is no mark.
-  for (long i = 0; i < Length(); ++i) {
-    if (At(i) == ch::kCellMark && !IsCellMark(i) && !IsRowMark(i)) {
-      text_[static_cast<std::size_t>(i)] = ch::kParagraph;
-    }
+  const std::u32string_view text = Text();
+  for (std::size_t i = text.find(ch::kCellMark); i != text.npos;
+       i = text.find(ch::kCellMark, i + 1)) {
+    const long pos = static_cast<long>(i);
+    if (!IsCellMark(pos) && !IsRowMark(pos)) text_[i] = ch::kParagraph;
   }
   const bool ends_well = !text_.empty() && text_.back() == ch::kParagraph &&
                          !para_formats_.Get(attrs_.back().para).in_table;
@@ -311,7 +307,10 @@ long Story::RowStart(long row_mark) const {
 }
 
 void Story::RepairTables() {
-  for (long i = 0; i < Length(); ++i) {
+  const std::u32string_view text = Text();
+  for (std::size_t mark = text.find(ch::kCellMark); mark != text.npos;
+       mark = text.find(ch::kCellMark, mark + 1)) {
+    const long i = static_cast<long>(mark);
     if (!IsRowMark(i)) continue;
     const long start = RowStart(i);
     const bool first = start == 0 || !IsRowMark(start - 1);

@@ -184,7 +184,20 @@ class Story {
   // Building, for readers: empties the story (no characters, no marks), then characters are
   // appended one by one; Finish makes the story whole (balanced fields, a final paragraph mark).
   void Reset();
-  void Append(char32_t c, std::uint32_t format, std::uint32_t para = 0, std::uint32_t object = 0);
+  void Append(char32_t c, std::uint32_t format, std::uint32_t para = 0, std::uint32_t object = 0) {
+    text_.push_back(c);
+    attrs_.push_back({format, para, object});
+  }
+  // Appends characters of one format that are no marks.
+  void AppendText(std::u32string_view text, std::uint32_t format) {
+    text_.append(text);
+    attrs_.append(text.size(), Attr{format, 0, 0});
+  }
+  // Makes room for a story of n characters, so that appending up to them allocates nothing.
+  void Reserve(std::size_t n) {
+    text_.reserve(n);
+    attrs_.reserve(n);
+  }
   void Finish();
 
   // ---- Edits. Each one moves bookmarks and live spans; none needs the caller to adjust them. ----
