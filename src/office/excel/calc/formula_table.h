@@ -74,11 +74,23 @@ class FormulaTable {
   // A tree that comes out as it was stays shared.
   void EditReferences(std::int32_t id, CellAddress to, const std::function<bool(RefSpec&)>& visit) {
     FormulaCell& fc = At(id);
-    Formula edited = *fc.formula;
-    const bool changed = ForEachReference(edited, fc.at, to, visit);
+    // Most references come out anchored as they were (the cell and what it reads moved alike):
+    // the tree is copied only when one does not.
+    bool changed = false, copy = false;
+    for (const RefSpec& stored : fc.formula->refs) {
+      const RefSpec before = ResolveRef(stored, fc.at);
+      RefSpec ref = before;
+      const bool stays = visit(ref);
+      changed = changed || !stays || !(ref == before);
+      copy = copy || !stays || !(AnchorRef(ref, to) == stored);
+    }
+    if (copy) {
+      Formula edited = *fc.formula;
+      ForEachReference(edited, fc.at, to, visit);
+      fc.formula = std::make_shared<const Formula>(std::move(edited));
+    }
     fc.at = to;
     if (changed) fc.file_text = std::string();
-    if (!(edited == *fc.formula)) fc.formula = std::make_shared<const Formula>(std::move(edited));
   }
   // Number of slots, in use or free.
   std::size_t SlotCount() const { return slots_.size(); }
