@@ -82,7 +82,9 @@ void BM_ReadingFloor(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   const std::string bytes = platform::ReadWholeFile(WorkbookPath(rows));
   for (auto _ : state) {
-    for (const auto& [name, part] : office::ReadZip(bytes, office::err::kExcelFailure)) {
+    // The limits the workbook reader opens packages with: a million-formula sheet passes them.
+    const office::ZipLimits limits{.unpacked = std::size_t{1} << 29, .tags_per_entry = 16'000'000};
+    for (const auto& [name, part] : office::ReadZip(bytes, office::err::kExcelFailure, limits)) {
       pugi::xml_document doc;
       benchmark::DoNotOptimize(doc.load_buffer(part.data(), part.size()));
     }

@@ -200,6 +200,85 @@ TEST_F(Formulas, WrittenBackInA1AndR1C1) {
   EXPECT_EQ(book.GetValue(s1, {2, 2}), N(15));
 }
 
+// A formula's tree keeps its references anchored at its cell, so the same formula filled to
+// other cells has the same tree; the shape key that lets a workbook being read reuse a tree is the
+// same for such texts, and texts of one key always parse to one tree, whatever the cells.
+TEST_F(Formulas, TextsOfOneShapeKeyParseToOneTreeWherever) {
+  const char* texts[] = {
+      "A1*2+1",
+      "$A$1+B2",
+      "SUM(A1:C1)",
+      "Sheet2!B3+'My Sheet'!$C4",
+      "A1:A$5",
+      "A1:A5:A$3",
+      "SUM(1:3)",
+      "SUM(A:A)",
+      "LOG10(A1)+A1",
+      "\"A1\"&B1",
+      "A1 B1:C2",
+      "IF(TRUE,A2,FALSE)",
+      "Sheet2!A1:B2",
+      "$A1:$A3*A$1",
+      "{1,2;3,4}+A1",
+      "#REF!A1+C3",
+      "INDEX(A1:B3,2,2)+A1:B1 A1:A2",
+      "a1+b$2",
+      "A2:B1",
+  };
+  const CellAddress hosts[] = {{0, 0}, {3, 2}, {9, 1}, {4, 6}, {20, 3}};
+  auto context = [&](CellAddress host) { return book.ParsingContext(Notation::kA1, host); };
+  for (const char* text : texts) {
+    for (CellAddress from : hosts) {
+      const auto tree = ParseFormula(text, context(from));
+      ASSERT_TRUE(tree) << text;
+      for (CellAddress to : hosts) {
+        if (!FitsAt(*tree, to)) continue;
+        // The same formula filled from `from` to `to`, as its text there reads.
+        const std::string moved = book.FormulaText(*tree, Notation::kA1, to);
+        const auto moved_tree = ParseFormula(moved, context(to));
+        ASSERT_TRUE(moved_tree) << moved;
+        const auto key = FormulaShapeKey(book.FormulaText(*tree, Notation::kA1, from), from);
+        const auto moved_key = FormulaShapeKey(moved, to);
+        SCOPED_TRACE(std::string(text) + " at " + A1Text(from) + ", " + moved + " at " +
+                     A1Text(to));
+        if (key && key == moved_key) EXPECT_EQ(*moved_tree, *tree);
+      }
+    }
+  }
+  // Texts filled in their own spelling: where the tree depends on the cell (corners of
+  // different "$" that swap, a chain of ranges), they must not meet under one key.
+  struct Filled {
+    const char* text;
+    CellAddress host;
+    const char* filled;
+    CellAddress filled_host;
+  };
+  const Filled filled[] = {
+      {"A1:A$5", {0, 1}, "A10:A$5", {9, 1}},
+      {"A$5:A1", {0, 1}, "A$5:A10", {9, 1}},
+      {"$A1:B$1", {0, 2}, "$A6:C$1", {5, 3}},
+      {"A1:A5:A$3", {0, 1}, "A11:A15:A$3", {10, 1}},
+      {"SUM(1:3)", {0, 1}, "SUM(9:11)", {8, 1}},
+      {"SUM(A:B)+A1", {0, 1}, "SUM(C:D)+C1", {0, 3}},
+      {"LOG10(A1)+Sheet2!A1", {0, 1}, "LOG10(A3)+Sheet2!A3", {2, 1}},
+      {"a1+$B2", {0, 2}, "a4+$B5", {3, 2}},
+  };
+  for (const Filled& f : filled) {
+    const auto tree = ParseFormula(f.text, context(f.host));
+    const auto filled_tree = ParseFormula(f.filled, context(f.filled_host));
+    ASSERT_TRUE(tree && filled_tree) << f.text;
+    const auto key = FormulaShapeKey(f.text, f.host);
+    if (key && key == FormulaShapeKey(f.filled, f.filled_host))
+      EXPECT_EQ(*filled_tree, *tree) << f.text;
+  }
+  // Plain filled formulas meet under one key; text that is no formula has none.
+  EXPECT_EQ(FormulaShapeKey("A1*2+SUM($B$1:B1)", {0, 3}),
+            FormulaShapeKey("A8*2+SUM($B$1:B8)", {7, 3}));
+  EXPECT_EQ(FormulaShapeKey("Sheet2!C5", {0, 0}), FormulaShapeKey("Sheet2!D6", {1, 1}));
+  EXPECT_NE(FormulaShapeKey("A1*2", {0, 3}), FormulaShapeKey("A1*2", {7, 3}));
+  EXPECT_FALSE(FormulaShapeKey("\"open", {0, 0}));
+}
+
 TEST_F(Formulas, TextTypedIntoCellsIsConvertedUnlessTheCellIsText) {
   struct Row {
     const char* typed;

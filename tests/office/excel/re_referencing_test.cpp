@@ -1,7 +1,10 @@
 // Inserted, removed and moved cells: formulas and names on every sheet follow their cells.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "office/excel/calc/book.h"
+#include "platform/case_folding.h"
 #include "support/error_number.h"
 
 namespace office::excel {
@@ -175,6 +178,122 @@ TEST_F(ReReferencingTest, CopiedFormulasAreReBased) {
   const SheetId s = other_book.AddSheet("Sheet1");
   other_book.PutCells(block, s, CellAddress{4, 4}, Book::PutOptions{});
   EXPECT_EQ(other_book.GetFormula(s, CellAddress{4, 4}), "=D4+$A$1+D$1+SUM(D:D)");
+}
+
+// Formulas read alike from a file (a filled column) share one tree; under a random run of edits
+// (rows and columns inserted and removed, blocks moved, copied and filled, one formula changed,
+// a sheet renamed or deleted, names defined) they behave exactly as formulas entered one by one,
+// and each keeps its stored text only while it is unchanged.
+TEST(SharedFormulaTrees, BehaveAsFormulasEnteredOneByOneUnderEveryEdit) {
+  constexpr int kRows = 12;
+  auto text_of = [](int row, int column) {
+    const std::string r = std::to_string(row + 1);
+    switch (column) {
+      case 1:
+        return "a" + r + "*2+other!a" + r;
+      case 2:
+        return row == 0 ? std::string("b1") : "c" + std::to_string(row) + "+sum(b$1:b" + r + ")";
+      case 3:
+        return "if(a" + r + ">5,total,$a$1)+a:a b" + r + ":b" + std::to_string(row + 3);
+      default:
+        return "other!$b$2+rows(a$1:a" + r + ")+c" + r;
+    }
+  };
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    CalcEngine engine;
+    Book shared(engine), separate(engine);
+    for (Book* book : {&shared, &separate}) {
+      const SheetId data = book->AddSheet("Data");
+      const SheetId other = book->AddSheet("Other");
+      book->DefineName("Total", "=Data!$A$1+Other!$A$1");
+      for (int r = 0; r < kRows; ++r) {
+        book->SetValue(data, {r, 0}, Value::Number(r + 1));
+        book->SetValue(other, {r, 0}, Value::Number(10 * r));
+        book->SetValue(other, {r, 1}, Value::Number(r % 3));
+      }
+      if (book == &shared) book->BeginLoad();
+      for (int r = 0; r < kRows; ++r) {
+        for (int c = 1; c <= 4; ++c) {
+          if (book == &shared)
+            book->LoadFormula(data, {r, c}, text_of(r, c), Value());
+          else
+            book->SetFormula(data, {r, c}, "=" + text_of(r, c));
+        }
+      }
+      if (book == &shared) book->EndLoad();
+      book->Calculate();
+    }
+    const SheetId data = shared.SheetAt(0).Id();
+    auto slot = [&](int row, int col) { return shared.SheetAt(0).Find(row, col)->formula; };
+    ASSERT_EQ(shared.FormulaAt(slot(3, 1)).formula, shared.FormulaAt(slot(9, 1)).formula);
+    ASSERT_EQ(shared.FormulaAt(slot(3, 4)).formula, shared.FormulaAt(slot(9, 4)).formula);
+
+    std::mt19937 random(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    bool other_gone = false;
+    for (int step = 0; step < 12; ++step) {
+      const int what = pick(0, 8);
+      const int row = pick(0, kRows), col = pick(0, 5), count = pick(1, 2), extra = pick(0, 3);
+      for (Book* book : {&shared, &separate}) {
+        const std::optional<SheetId> other = book->FindSheet(std::string_view("Other"));
+        const SheetId target = what % 2 && other ? *other : data;
+        switch (what) {
+          case 0:
+          case 1:
+            book->EditStructure(StructureEdit::Of(
+                target, Area{target, row, 0, row + count - 1, kMaxColumns - 1}, true, extra % 2));
+            break;
+          case 2:
+            book->EditStructure(
+                StructureEdit::Of(data, Area{data, 0, col, kMaxRows - 1, col}, false, row % 2));
+            break;
+          case 3:
+            book->EditStructure(StructureEdit::Of(data, Area{data, row, col, row + 2, col},
+                                                  col % 2 == 0, row % 2 == 0));
+            break;
+          case 4:
+            book->MoveCells(Area{data, row, 1, row + 1, 2}, data, CellAddress{row + 3, col + 1});
+            break;
+          case 5:
+            book->PutCells(book->TakeCells(Area{data, row, 1, row + 1, 4}), data,
+                           CellAddress{extra + row, col}, Book::PutOptions{});
+            break;
+          case 6:
+            book->SetFormula(data, {row, col}, "=A" + std::to_string(row + 2) + "+1");
+            break;
+          case 7:
+            if (other && !other_gone && row % 3 == 0) {
+              book->DeleteSheet(*other);
+            } else if (other) {
+              book->RenameSheet(*other, "Other");
+              book->DefineName("Total", "=Data!$A$2*" + std::to_string(row));
+            }
+            break;
+          default:
+            book->SetValue(data, {row, 0}, Value::Number(row * 7 % 5));
+            break;
+        }
+      }
+      other_gone = other_gone || !shared.FindSheet(std::string_view("Other"));
+      for (int r = 0; r < kRows + 6; ++r) {
+        for (int c = 0; c <= 7; ++c) {
+          SCOPED_TRACE("step " + std::to_string(step) + " edit " + std::to_string(what) + " cell " +
+                       A1Text(CellAddress{r, c}));
+          ASSERT_EQ(shared.GetValue(data, {r, c}), separate.GetValue(data, {r, c}));
+          ASSERT_EQ(shared.GetFormula(data, {r, c}), separate.GetFormula(data, {r, c}));
+          ASSERT_EQ(shared.GetFormula(data, {r, c}, Notation::kR1C1),
+                    separate.GetFormula(data, {r, c}, Notation::kR1C1));
+          // The stored text is the file's spelling (lower case) while the formula is unchanged;
+          // a text that no longer describes the formula would differ in more than case.
+          const auto stored = shared.FileFormulaText(data, {r, c});
+          const auto written = separate.FileFormulaText(data, {r, c});
+          ASSERT_EQ(stored.has_value(), written.has_value());
+          if (stored) ASSERT_TRUE(platform::EqualsNoCase(*stored, *written)) << *stored;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -418,6 +418,42 @@ TEST(XlsxTest, SharedFormulasInlineStringsAndUnknownFormulas) {
   EXPECT_TRUE(found);
 }
 
+// A sheet of a few megabytes is read in pieces of rows: it reads as the same sheet read as one
+// tree (a comment among the rows keeps it whole), also when cells hold elements named "row"
+// (where a piece cannot end), and it is saved with every cell.
+TEST(XlsxTest, ALargeSheetReadsAsTheSameCellsWhetherCutIntoPiecesOrNot) {
+  std::string rows;
+  constexpr int kRows = 40'005;  // the last row with a cell in column C
+  for (int r = 1; r <= kRows; ++r) {
+    const std::string n = std::to_string(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+            "\"><f>A" + n + "*2</f><v>" + std::to_string(2 * r) + "</v></c>";
+    if (r % 7 == 0) rows += "<c r=\"C" + n + "\"><x><row>" + n + "</row></x><v>1</v></c>";
+    rows += "</row>";
+  }
+  CalcEngine engine;
+  WorkbookContent pieces = ReadXlsx(Package(rows), engine);
+  WorkbookContent whole = ReadXlsx(Package("<!-- one tree -->" + rows), engine);
+  WorkbookContent saved = ReadXlsx(WriteXlsx(pieces), engine);
+  for (WorkbookContent* content : {&pieces, &saved}) {
+    const Book& book = *content->book;
+    const SheetId s = book.SheetAt(0).Id();
+    const SheetId w = whole.book->SheetAt(0).Id();
+    int differences = 0;
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        const CellAddress at{r, c};
+        if (book.GetValue(s, at) != whole.book->GetValue(w, at) ||
+            book.GetFormula(s, at) != whole.book->GetFormula(w, at))
+          ++differences;
+      }
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(book.GetFormula(s, {kRows - 1, 1}), "=A40005*2");
+    EXPECT_EQ(book.GetValue(s, {kRows - 1, 2}), Value::Number(1));
+  }
+}
+
 // A sheet part is written byte for byte as it always was: rows with their kept attributes and
 // rows of attributes alone, every kind of cell, the characters XML escapes in formulas, values and
 // attributes, kept formulas, array formulas, runs, and the elements around the cells.

@@ -72,7 +72,7 @@ void Book::RenameSheet(SheetId id, std::string_view name) {
 void Book::ForgetFileTextNaming(SheetId sheet) {
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
     FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
-    if (!fc.file_text.empty() && NamesSheet(fc.formula, sheet)) fc.file_text = std::string();
+    if (!fc.file_text.empty() && NamesSheet(*fc.formula, sheet)) fc.file_text = std::string();
   }
 }
 
@@ -124,7 +124,7 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
   AfterEdit();
 }
 
-void Book::PutFormula(SheetId sheet_id, CellAddress at, Formula formula) {
+void Book::PutFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Formula> formula) {
   Sheet& sheet = SheetOrThrow(sheet_id);
   ReleaseArray(sheet_id, at);
   Cell& cell = sheet.Ensure(at.row, at.col);
@@ -140,7 +140,19 @@ void Book::PutFormula(SheetId sheet_id, CellAddress at, Formula formula) {
 
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
-  const std::int32_t id = InstallFormula(sheet_id, at, text, notation);
+  std::int32_t id = -1;
+  std::optional<std::string> shape;
+  if (loading_ && notation == Notation::kA1) shape = FormulaShapeKey(text, at);
+  if (shape) {
+    if (auto it = loaded_shapes_.find(*shape); it != loaded_shapes_.end()) {
+      id = InstallFormula(sheet_id, at, it->second);
+    } else {
+      id = InstallFormula(sheet_id, at, text, notation);
+      loaded_shapes_.emplace(std::move(*shape), formulas_.At(id).formula);
+    }
+  } else {
+    id = InstallFormula(sheet_id, at, text, notation);
+  }
   if (notation == Notation::kA1) formulas_.At(id).file_text = std::string(text);
   // A formula stored without its result (as scripts write them) waits for the next calculation.
   if (cached.IsEmpty()) recalculation_.MarkDirty(id);
@@ -149,6 +161,8 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
 
 void Book::EndLoad() {
   loading_ = false;
+  loaded_trees_.clear();
+  loaded_shapes_.clear();
   recalculation_.ForgetChanges();
   Reindex();
   recalculation_.ChangedDirty();
@@ -165,7 +179,21 @@ Formula Book::ParseOrThrow(std::string_view text, Notation notation, CellAddress
   return std::move(*formula);
 }
 
+std::shared_ptr<const Formula> Book::SharedTree(Formula formula) {
+  if (!loading_) return std::make_shared<const Formula>(std::move(formula));
+  // Formulas alike in R1C1 notation (a filled column) share one tree.
+  auto [it, added] = loaded_trees_.try_emplace(FormulaHash(formula));
+  for (const auto& candidate : it->second)
+    if (*candidate == formula) return candidate;
+  return it->second.emplace_back(std::make_shared<const Formula>(std::move(formula)));
+}
+
 std::int32_t Book::AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at) {
+  return AddFormulaSlot(SharedTree(std::move(formula)), sheet, at);
+}
+
+std::int32_t Book::AddFormulaSlot(std::shared_ptr<const Formula> formula, SheetId sheet,
+                                  CellAddress at) {
   const std::int32_t id = formulas_.Add(std::move(formula), sheet, at);
   if (!loading_) dependencies_.Add(id);
   if (formulas_.At(id).is_volatile) recalculation_.AddVolatile(id);
@@ -174,12 +202,17 @@ std::int32_t Book::AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at
 
 std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
                                   Notation notation) {
+  SheetOrThrow(sheet_id);
+  return InstallFormula(sheet_id, at, SharedTree(ParseOrThrow(text, notation, at)));
+}
+
+std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at,
+                                  std::shared_ptr<const Formula> tree) {
   Sheet& sheet = SheetOrThrow(sheet_id);
-  Formula formula = ParseOrThrow(text, notation, at);
   ReleaseArray(sheet_id, at);
   Cell& cell = sheet.Ensure(at.row, at.col);
   DropFormula(cell);
-  const std::int32_t id = AddFormulaSlot(std::move(formula), sheet_id, at);
+  const std::int32_t id = AddFormulaSlot(std::move(tree), sheet_id, at);
   cell.formula = id;
   return id;
 }
@@ -332,7 +365,7 @@ std::optional<std::string> Book::GetFormula(SheetId sheet_id, CellAddress at,
   const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
   if (!cell || !cell->HasFormula()) return std::nullopt;
   const FormulaCell& fc = formulas_.At(cell->formula);
-  return "=" + FormulaText(fc.formula, notation, fc.at);
+  return "=" + FormulaText(*fc.formula, notation, fc.at);
 }
 
 std::optional<std::string> Book::FileFormulaText(SheetId sheet_id, CellAddress at) const {
@@ -343,12 +376,12 @@ std::optional<std::string> Book::FileFormulaText(SheetId sheet_id, CellAddress a
   if (!fc.file_text.empty()) {
     // A sheet that is gone is written as #REF!: only the formula knows where.
     bool sheets_stand = true;
-    ForEachSheetNamed(fc.formula, [&](SheetId named) {
+    ForEachSheetNamed(*fc.formula, [&](SheetId named) {
       sheets_stand = sheets_stand && FindSheet(named) != nullptr;
     });
     if (sheets_stand) return fc.file_text;
   }
-  return FormulaText(fc.formula, Notation::kA1, fc.at);
+  return FormulaText(*fc.formula, Notation::kA1, fc.at);
 }
 
 std::string Book::GetText(SheetId sheet_id, CellAddress at) const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "office/excel/calc/calc_engine.h"
@@ -148,8 +149,8 @@ class Book {
     CellAddress origin;
     Value value;
     std::string number_format;
-    std::optional<Formula> formula;  // the formula as this book holds it
-    std::string formula_r1c1;        // its text, for pasting into another book
+    std::shared_ptr<const Formula> formula;  // the formula as this book holds it, or null
+    std::string formula_r1c1;                // its text, for pasting into another book
   };
   struct CellBlock {
     const Book* source = nullptr;
@@ -249,21 +250,30 @@ class Book {
   // Parses a formula (without "=") for a formula in cell `at`; throws 1004 when it does not.
   Formula ParseOrThrow(std::string_view text, Notation notation, CellAddress at) const;
   // Puts a parsed formula into a cell as SetFormula does once the text is parsed.
-  void PutFormula(SheetId sheet, CellAddress at, Formula formula);
+  void PutFormula(SheetId sheet, CellAddress at, std::shared_ptr<const Formula> formula);
   // Takes out every formula of the cells inside `cells` (an array formula wholly inside it as a
   // whole) and erases the cells.
   void EraseCells(const Area& cells);
   // Changes the references of every formula and name through `visit` (given the formula's slot,
-  // -1 for a name, its sheet and a reference; false: #REF!); the dependencies are indexed afresh
+  // -1 for a name, its sheet and a reference; false: #REF!), each formula going to the cell
+  // `moved_to` gives for its slot (where it stands, when null); the dependencies are indexed afresh
   // before the next calculation, which takes everything as changed; calculates as edits do.
-  void ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit);
+  void ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
+                   const std::function<CellAddress(std::int32_t)>& moved_to = nullptr);
   // Puts a parsed formula into a new slot whose formula is written in cell `at`, notes it as
   // volatile when it is and indexes what it reads (except while loading). Returns the slot.
+  // A parsed formula as the tree a slot holds: while loading, the tree of a formula alike read
+  // before, when there is one.
+  std::shared_ptr<const Formula> SharedTree(Formula formula);
   std::int32_t AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at);
+  std::int32_t AddFormulaSlot(std::shared_ptr<const Formula> formula, SheetId sheet,
+                              CellAddress at);
   // Parses a formula (without "=") into a cell's formula slot (the cell keeps its value); throws
   // 1004 when the text does not parse. Returns the slot.
   std::int32_t InstallFormula(SheetId sheet, CellAddress at, std::string_view text,
                               Notation notation);
+  // The same with the formula's tree (anchored at `at`) at hand.
+  std::int32_t InstallFormula(SheetId sheet, CellAddress at, std::shared_ptr<const Formula> tree);
   // The same for an array formula over the rectangle `cells` (the cells keep their values);
   // throws 1004 as SetArrayFormula says.
   std::int32_t InstallArrayFormula(SheetId sheet, const Area& cells, std::string_view text,
@@ -293,6 +303,11 @@ class Book {
   SheetId next_sheet_id_ = 1;
   std::vector<DefinedName> names_;
   FormulaTable formulas_;
+  // While loading: the trees read so far by their hash, so that formulas alike share one.
+  std::unordered_map<std::size_t, std::vector<std::shared_ptr<const Formula>>> loaded_trees_;
+  // While loading: the trees of the formula texts read so far by their FormulaShapeKey, so that
+  // a filled column is parsed once.
+  std::unordered_map<std::string, std::shared_ptr<const Formula>> loaded_shapes_;
   DependencyIndex dependencies_{formulas_, names_};
   Recalculation recalculation_{*this, formulas_, dependencies_};
   std::vector<std::string> format_codes_;

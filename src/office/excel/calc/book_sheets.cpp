@@ -10,9 +10,8 @@ namespace {
 
 // Points the references of a formula to `from` at `to` (names qualified by the sheet included).
 void Retarget(Formula& formula, SheetId from, SheetId to) {
-  ForEachReference(formula, [&](RefSpec& ref) {
+  for (RefSpec& ref : formula.refs)
     if (ref.sheet == from) ref.sheet = to;
-  });
   for (Node& node : formula.nodes)
     if (node.kind == Node::Kind::kName && node.aux == from) node.aux = to;
 }
@@ -43,16 +42,24 @@ SheetId Book::CopySheet(SheetId source_id, std::string_view name, int position) 
     if (cell.HasFormula()) formulas.push_back({CellAddress{r, c}, cell.formula});
   });
   for (const Copied& f : formulas) {
+    // Adding a slot may move the table: what the copy needs of the original is taken first.
     const FormulaCell& from = formulas_.At(f.slot);
+    const bool array = from.IsArray();
+    const int array_rows = from.array_rows, array_columns = from.array_columns;
     // An array formula is copied once, from its first cell, over all its cells.
-    if (from.IsArray() && !(from.at == f.at)) continue;
-    Formula formula = from.formula;
-    Retarget(formula, source_id, id);
-    const std::int32_t slot = AddFormulaSlot(std::move(formula), id, f.at);
-    if (from.IsArray()) {
+    if (array && !(from.at == f.at)) continue;
+    // A formula that does not name the sheet shares its tree with the original.
+    std::shared_ptr<const Formula> tree = from.formula;
+    if (NamesSheet(*tree, source_id)) {
+      Formula formula = *tree;
+      Retarget(formula, source_id, id);
+      tree = std::make_shared<const Formula>(std::move(formula));
+    }
+    const std::int32_t slot = AddFormulaSlot(std::move(tree), id, f.at);
+    if (array) {
       FormulaCell& fc = formulas_.At(slot);
-      fc.array_rows = from.array_rows;
-      fc.array_columns = from.array_columns;
+      fc.array_rows = array_rows;
+      fc.array_columns = array_columns;
       const Area cells = fc.ArrayCells();
       for (int r = cells.row0; r <= cells.row1; ++r)
         for (int c = cells.col0; c <= cells.col1; ++c) copy.Ensure(r, c).formula = slot;

@@ -46,14 +46,15 @@ void Book::EraseCells(const Area& cells) {
   }
 }
 
-void Book::ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit) {
+void Book::ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
+                       const std::function<CellAddress(std::int32_t)>& moved_to) {
   std::int32_t id = -1;
   SheetId host = 0;
   const std::function<bool(RefSpec&)> visit_one = [&](RefSpec& ref) {
     return visit(id, host, ref);
   };
   for (DefinedName& name : names_) {
-    ForEachReference(name.formula, [&](RefSpec& ref) {
+    ForEachReference(name.formula, CellAddress{}, CellAddress{}, [&](RefSpec& ref) {
       // A name's references without a sheet are relative to wherever the name is used.
       if (ref.sheet == kHostSheet) return true;
       host = ref.sheet;
@@ -63,8 +64,9 @@ void Book::ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
     id = static_cast<std::int32_t>(i);
     if (!formulas_.At(id).in_use) continue;
-    host = formulas_.At(id).sheet;
-    formulas_.EditReferences(id, visit_one);
+    const FormulaCell& fc = formulas_.At(id);
+    host = fc.sheet;
+    formulas_.EditReferences(id, moved_to ? moved_to(id) : fc.at, visit_one);
   }
   // Indexed again once, before the next calculation: a run of inserts costs one indexing.
   reindex_ = true;
@@ -121,12 +123,12 @@ void Book::EditStructure(const StructureEdit& edit) {
     else
       sheet.ShiftColumns(gone_last + 1, -edit.count, edit.band0, edit.band1);
   }
-  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
-    FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
-    if (fc.in_use && fc.sheet == edit.sheet) fc.at = *EditedCell(fc.at, edit);
-  }
   ReReference(
-      [&](std::int32_t, SheetId host, RefSpec& ref) { return EditReference(ref, host, edit); });
+      [&](std::int32_t, SheetId host, RefSpec& ref) { return EditReference(ref, host, edit); },
+      [&](std::int32_t id) {
+        const FormulaCell& fc = formulas_.At(id);
+        return fc.sheet == edit.sheet ? *EditedCell(fc.at, edit) : fc.at;
+      });
 }
 
 void Book::MoveCells(const Area& from_cells, SheetId to_sheet, CellAddress to) {
@@ -155,17 +157,18 @@ void Book::MoveCells(const Area& from_cells, SheetId to_sheet, CellAddress to) {
     if (t.cell.HasFormula()) moved.insert(t.cell.formula);
     dest.Ensure(t.row + dr, t.col + dc) = std::move(t.cell);
   }
-  for (std::int32_t id : moved) {
-    FormulaCell& fc = formulas_.At(id);
-    fc.sheet = to_sheet;
-    fc.at = CellAddress{fc.at.row + dr, fc.at.col + dc};
-  }
+  for (std::int32_t id : moved) formulas_.At(id).sheet = to_sheet;
   const BlockMove move{cells, to_sheet, dr, dc};
-  ReReference([&](std::int32_t id, SheetId host, RefSpec& ref) {
-    // A moved formula's references without a sheet meant the sheet it came from.
-    const SheetId before = id >= 0 && moved.count(id) ? cells.sheet : host;
-    return MoveReference(ref, before, host, move);
-  });
+  ReReference(
+      [&](std::int32_t id, SheetId host, RefSpec& ref) {
+        // A moved formula's references without a sheet meant the sheet it came from.
+        const SheetId before = id >= 0 && moved.count(id) ? cells.sheet : host;
+        return MoveReference(ref, before, host, move);
+      },
+      [&](std::int32_t id) {
+        const CellAddress at = formulas_.At(id).at;
+        return moved.count(id) ? CellAddress{at.row + dr, at.col + dc} : at;
+      });
 }
 
 Book::CellBlock Book::TakeCells(const Area& cells) const {
@@ -186,7 +189,7 @@ Book::CellBlock Book::TakeCells(const Area& cells) const {
                      if (cell.HasFormula() && !formulas_.At(cell.formula).IsArray()) {
                        const FormulaCell& fc = formulas_.At(cell.formula);
                        copy.formula = fc.formula;
-                       copy.formula_r1c1 = FormulaText(fc.formula, Notation::kR1C1, fc.at);
+                       copy.formula_r1c1 = FormulaText(*fc.formula, Notation::kR1C1, fc.at);
                      }
                      block.cells.push_back(std::move(copy));
                    });
@@ -234,15 +237,22 @@ void Book::PutCells(const CellBlock& block, SheetId sheet_id, CellAddress to,
     if (options.formats) SetNumberFormat(sheet_id, cell, copy.number_format);
     if (options.formulas && copy.formula) {
       if (block.source == this) {
-        Formula formula = *copy.formula;
-        const int dr = cell.row - copy.origin.row, dc = cell.col - copy.origin.col;
-        ForEachReference(formula, [&](RefSpec& ref) { return RebaseReference(ref, dr, dc); });
-        PutFormula(sheet_id, cell, std::move(formula));
+        // The tree is anchored at its cell: its relative parts follow it. References whose
+        // relative parts leave the sheet there become #REF!.
+        if (FitsAt(*copy.formula, cell)) {
+          PutFormula(sheet_id, cell, copy.formula);
+        } else {
+          Formula formula = *copy.formula;
+          ForEachReference(formula, cell, cell, [](RefSpec& ref) {
+            return ref.row0 >= 0 && ref.col0 >= 0 && ref.row1 < kMaxRows && ref.col1 < kMaxColumns;
+          });
+          PutFormula(sheet_id, cell, std::make_shared<const Formula>(std::move(formula)));
+        }
         continue;
       }
       auto parsed = ParseFormula(copy.formula_r1c1, ParsingContext(Notation::kR1C1, cell));
       if (parsed) {
-        PutFormula(sheet_id, cell, std::move(*parsed));
+        PutFormula(sheet_id, cell, std::make_shared<const Formula>(std::move(*parsed)));
         continue;
       }
     }

@@ -15,9 +15,10 @@ constexpr long long kSmallArea = 64;
 
 }  // namespace
 
-void DependencyIndex::CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& out,
+void DependencyIndex::CollectPrecedents(const Formula& f, SheetId host, CellAddress origin,
+                                        std::vector<Area>& out,
                                         std::vector<const DefinedName*>& seen) const {
-  ForEachReference(f, [&](const RefSpec& r) {
+  ForEachReference(f, origin, [&](const RefSpec& r) {
     SheetId s = r.sheet == kHostSheet ? host : r.sheet;
     out.push_back(Area{s, r.row0, r.col0, r.row1, r.col1});
   });
@@ -32,7 +33,7 @@ void DependencyIndex::CollectPrecedents(const Formula& f, SheetId host, std::vec
         // Each name is followed once, so names that use names cost what they hold.
         if (std::find(seen.begin(), seen.end(), &d) != seen.end()) continue;
         seen.push_back(&d);
-        CollectPrecedents(d.formula, host, out, seen);
+        CollectPrecedents(d.formula, host, CellAddress{}, out, seen);
       }
     }
   }
@@ -42,8 +43,8 @@ void DependencyIndex::Add(std::int32_t id) {
   FormulaCell& fc = formulas_.At(id);
   std::vector<Area> areas;
   std::vector<const DefinedName*> seen;
-  CollectPrecedents(fc.formula, fc.sheet, areas, seen);
-  fc.is_volatile = fc.formula.is_volatile ||
+  CollectPrecedents(*fc.formula, fc.sheet, fc.at, areas, seen);
+  fc.is_volatile = fc.formula->is_volatile ||
                    std::any_of(seen.begin(), seen.end(),
                                [](const DefinedName* d) { return d->formula.is_volatile; });
   Dependent dep{id, fc.generation};

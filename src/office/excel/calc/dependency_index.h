@@ -49,7 +49,8 @@ class DependencyIndex {
     return (static_cast<std::uint64_t>(sheet) << 40) | (static_cast<std::uint64_t>(row) << 14) |
            static_cast<std::uint64_t>(col);
   }
-  void CollectPrecedents(const Formula& f, SheetId host, std::vector<Area>& out,
+  // The areas a formula of cell `origin` on sheet `host` reads, names followed through.
+  void CollectPrecedents(const Formula& f, SheetId host, CellAddress origin, std::vector<Area>& out,
                          std::vector<const DefinedName*>& seen) const;
   void PruneAreaDependents();
 

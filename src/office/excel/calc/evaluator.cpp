@@ -196,7 +196,7 @@ Operand Evaluator::Eval(std::uint32_t index) {
     case Node::Kind::kParen:
       return Eval(formula_->Children(n)[0]);
     case Node::Kind::kRef: {
-      const RefSpec& ref = formula_->Ref(n);
+      const RefSpec ref = ResolveRef(formula_->Ref(n), origin_);
       SheetId sheet = ref.sheet == kHostSheet ? host_sheet_ : ref.sheet;
       if (!book_.FindSheet(sheet)) return ErrorValue(ErrorCode::kRef);
       return Reference{{Area{sheet, ref.row0, ref.col0, ref.row1, ref.col1}}};
@@ -236,10 +236,14 @@ Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
     return ErrorValue(ErrorCode::kValue);
   }
   const Formula* saved = formula_;
+  const CellAddress saved_origin = origin_;
   active_names_.push_back(found);
   formula_ = &found->formula;
+  // A name's formula is kept as one of cell A1.
+  origin_ = CellAddress{};
   Operand r = Eval(found->formula.root);
   formula_ = saved;
+  origin_ = saved_origin;
   active_names_.pop_back();
   return r;
 }

@@ -76,6 +76,7 @@ class Evaluator {
   CellAddress host_;
   std::optional<SheetId> only_sheet_;
   const Formula* formula_ = nullptr;
+  CellAddress origin_ = host_;  // the cell formula_'s references are anchored at
   std::vector<std::int32_t> missing_;
   bool circular_ = false;
   int array_depth_ = 0;

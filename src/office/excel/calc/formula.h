@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "office/excel/calc/cell_address.h"
@@ -20,8 +21,11 @@ namespace office::excel {
 
 class FunctionRegistry;
 
-// A reference as the formula wrote it: the cells it points at (absolute coordinates, whatever the
-// notation) and the "$" flags that say which parts stay put when the formula is copied.
+// A reference as the formula wrote it: the cells it points at and the "$" flags that say which
+// parts stay put when the formula is copied. A formula keeps its references anchored at its own
+// cell: absolute parts as coordinates, relative parts as the distance from that cell (whatever the
+// notation), so that formulas alike in R1C1 notation have the same tree wherever they stand and a
+// filled column can share one. ResolveRef gives the cells a kept reference points at.
 struct RefSpec {
   SheetId sheet = kHostSheet;  // kHostSheet: the sheet of the formula's own cell
   int row0 = 0, col0 = 0, row1 = 0, col1 = 0;
@@ -73,7 +77,39 @@ struct Node {
   std::uint32_t first_child = 0;  // the children are Formula::children[first_child, + child_count)
   std::uint32_t index = 0;
   std::uint32_t aux = 0;  // kName: the qualifying sheet; kArray: the number of columns
+  bool operator==(const Node&) const = default;
 };
+
+// The reference a formula keeps, anchored at its cell `origin`, as the cells it points at (corners
+// in order; parts may lie off the sheet when the formula stands where it does not fit).
+inline RefSpec ResolveRef(RefSpec ref, CellAddress origin) {
+  auto resolve = [](int& lo, bool lo_abs, int& hi, bool hi_abs, bool& lo_flag, bool& hi_flag,
+                    int by) {
+    if (!lo_abs) lo += by;
+    if (!hi_abs) hi += by;
+    if (lo > hi) {
+      std::swap(lo, hi);
+      std::swap(lo_flag, hi_flag);
+    }
+  };
+  if (ref.shape != RefSpec::Shape::kWholeColumns)
+    resolve(ref.row0, ref.row0_abs, ref.row1, ref.row1_abs, ref.row0_abs, ref.row1_abs, origin.row);
+  if (ref.shape != RefSpec::Shape::kWholeRows)
+    resolve(ref.col0, ref.col0_abs, ref.col1, ref.col1_abs, ref.col0_abs, ref.col1_abs, origin.col);
+  return ref;
+}
+// The reference to keep in a formula of cell `origin` for one pointing at `ref`'s cells.
+inline RefSpec AnchorRef(RefSpec ref, CellAddress origin) {
+  if (ref.shape != RefSpec::Shape::kWholeColumns) {
+    if (!ref.row0_abs) ref.row0 -= origin.row;
+    if (!ref.row1_abs) ref.row1 -= origin.row;
+  }
+  if (ref.shape != RefSpec::Shape::kWholeRows) {
+    if (!ref.col0_abs) ref.col0 -= origin.col;
+    if (!ref.col1_abs) ref.col1 -= origin.col;
+  }
+  return ref;
+}
 
 struct Formula {
   std::vector<Node> nodes;
@@ -84,6 +120,8 @@ struct Formula {
   std::uint32_t root = 0;
   // Calls a volatile function (RAND, NOW, OFFSET, INDIRECT, ...): recalculated at every Calculate.
   bool is_volatile = false;
+
+  bool operator==(const Formula&) const = default;
 
   std::span<const std::uint32_t> Children(const Node& n) const {
     return {children.data() + n.first_child, n.child_count};
@@ -96,34 +134,52 @@ struct Formula {
   static Formula OfName(std::string_view name);
 };
 
-// Calls fn on every cell, area, row or column reference the formula holds, in the order they were
-// written. The non-const form is how a formula's references are changed (rows inserted, a formula
-// moved): when fn returns bool, a reference for which it returns false points at cells no longer
-// there and becomes #REF!. The caller makes sure whatever kept the formula's old text drops it;
-// changes to a book's formulas go through the book, which keeps its indexes in step.
+// Calls fn on every cell, area, row or column reference of a formula of cell `origin`, as the
+// cells it points at, in the order they were written.
 template <typename Fn>
-void ForEachReference(Formula& formula, Fn&& fn) {
-  if constexpr (std::is_void_v<std::invoke_result_t<Fn&, RefSpec&>>) {
-    for (RefSpec& r : formula.refs) fn(r);
-  } else {
-    std::vector<bool> gone;
-    for (std::size_t i = 0; i < formula.refs.size(); ++i) {
-      if (fn(formula.refs[i])) continue;
+void ForEachReference(const Formula& formula, CellAddress origin, Fn&& fn) {
+  for (const RefSpec& r : formula.refs) fn(ResolveRef(r, origin));
+}
+// The same for changing them: fn may change the cells a reference points at, and the formula
+// then stands in cell `to` (rows inserted, a formula moved); when fn returns false, the reference
+// points at cells no longer there and becomes #REF!. Returns whether any reference changed or
+// went. The caller makes sure whatever kept the formula's old text drops it; changes to a book's
+// formulas go through the book, which keeps its indexes in step.
+template <typename Fn>
+bool ForEachReference(Formula& formula, CellAddress from, CellAddress to, Fn&& fn) {
+  std::vector<bool> gone;
+  bool changed = false;
+  for (std::size_t i = 0; i < formula.refs.size(); ++i) {
+    const RefSpec before = ResolveRef(formula.refs[i], from);
+    RefSpec ref = before;
+    if (!fn(ref)) {
       gone.resize(formula.refs.size());
-      gone[i] = true;
+      gone[i] = changed = true;
+      continue;
     }
-    if (gone.empty()) return;
-    for (Node& node : formula.nodes) {
-      if (node.kind != Node::Kind::kRef || !gone[node.index]) continue;
-      node.kind = Node::Kind::kError;
-      node.index = static_cast<std::uint32_t>(ErrorCode::kRef);
-    }
+    changed = changed || !(ref == before);
+    if (!(ref == before) || !(from == to)) formula.refs[i] = AnchorRef(ref, to);
   }
+  if (gone.empty()) return changed;
+  for (Node& node : formula.nodes) {
+    if (node.kind != Node::Kind::kRef || !gone[node.index]) continue;
+    node.kind = Node::Kind::kError;
+    node.index = static_cast<std::uint32_t>(ErrorCode::kRef);
+  }
+  return true;
 }
-template <typename Fn>
-void ForEachReference(const Formula& formula, Fn&& fn) {
-  for (const RefSpec& r : formula.refs) fn(r);
+
+// Whether every reference of the formula lands on the sheet when it stands in cell `origin`.
+inline bool FitsAt(const Formula& formula, CellAddress origin) {
+  for (const RefSpec& stored : formula.refs) {
+    const RefSpec r = ResolveRef(stored, origin);
+    if (r.row0 < 0 || r.col0 < 0 || r.row1 >= kMaxRows || r.col1 >= kMaxColumns) return false;
+  }
+  return true;
 }
+
+// A hash of a formula's tree, for finding formulas alike.
+std::size_t FormulaHash(const Formula& formula);
 
 // Calls fn(SheetId) for every sheet the formula names (references and names qualified by a
 // sheet), once per mention.
@@ -159,6 +215,13 @@ struct ParseContext {
 // exist, nesting deeper than the worksheet allows); `error` then says where.
 std::optional<Formula> ParseFormula(std::string_view text, const ParseContext& context,
                                     std::string* error = nullptr);
+
+// A key for formula text in A1 notation (without "=") in cell `host` under which formulas alike
+// in R1C1 notation meet: the text with each cell reference as its distance from `host` (its
+// absolute parts as they are). Texts of the same key parse to the same tree wherever they stand,
+// so the tree of one serves them all. nullopt for text whose tree may depend on where it stands
+// (ranges of whole rows or columns, or between corners of different "$") or that does not read.
+std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host);
 
 // Writes a formula back (without the leading "="): A1 notation, or R1C1 relative to `host`.
 // `sheet_name` gives a sheet id's name; a sheet that no longer exists is written as #REF!.

@@ -2,6 +2,7 @@
 // the worksheet's operator precedence (range, intersection, union; negation; %; ^; * /; + -; &;
 // comparisons).
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -427,6 +428,9 @@ class Parser {
     if (Peek().kind != Tok::kEnd) return Fail("unexpected text");
     f_.root = *root;
     if (Depth(*root) > kMaxTreeDepth) return Fail("formula nested too deeply");
+    // The references were read as the cells they point at; the formula keeps them anchored at its
+    // cell.
+    for (RefSpec& r : f_.refs) r = AnchorRef(r, ctx_.host);
     Fit(f_.nodes);
     Fit(f_.children);
     Fit(f_.numbers);
@@ -971,13 +975,93 @@ std::optional<Formula> ParseFormula(std::string_view text, const ParseContext& c
   return Parser(std::move(toks), context, error).Run();
 }
 
+std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host) {
+  if (text.size() > kMaxFormulaLength || text.find_first_of("\x01\x02") != std::string_view::npos)
+    return std::nullopt;
+  std::vector<Tok> toks;
+  toks.reserve(text.size() / 2 + 2);
+  if (!Lexer(text, Notation::kA1).Run(toks, nullptr)) return std::nullopt;
+  // The tokens the parser reads as cell references, as it tells them from function names,
+  // logical values and names.
+  std::vector<std::optional<CellAddress>> cells(toks.size());
+  for (std::size_t i = 0; i + 1 < toks.size(); ++i) {
+    const Tok& t = toks[i];
+    if (t.kind != Tok::kIdent) continue;
+    if (i == 0 || toks[i - 1].kind != Tok::kSheet) {
+      if (toks[i + 1].kind == Tok::kLParen && !toks[i + 1].space_before) continue;
+      if (platform::EqualsNoCase(t.text, "TRUE") || platform::EqualsNoCase(t.text, "FALSE"))
+        continue;
+    }
+    cells[i] = ParseA1(t.text);
+  }
+  auto column_absolute = [&](std::size_t i) { return toks[i].text[0] == '$'; };
+  auto row_absolute = [&](std::size_t i) {
+    return toks[i].text.find('$', 1) != std::string_view::npos;
+  };
+  // A range is taken only between two cells alike in their "$" (the order of its corners then
+  // does not depend on where the formula stands), and never in a chain; whole rows and columns
+  // are not taken.
+  for (std::size_t i = 0; i < toks.size(); ++i) {
+    if (toks[i].kind != Tok::kOp || toks[i].text != ":") continue;
+    if (i == 0 || i + 2 >= toks.size() || !cells[i - 1] || !cells[i + 1]) return std::nullopt;
+    if (column_absolute(i - 1) != column_absolute(i + 1) ||
+        row_absolute(i - 1) != row_absolute(i + 1))
+      return std::nullopt;
+    if ((i >= 2 && toks[i - 2].kind == Tok::kOp && toks[i - 2].text == ":") ||
+        (toks[i + 2].kind == Tok::kOp && toks[i + 2].text == ":"))
+      return std::nullopt;
+  }
+  std::string key;
+  key.reserve(text.size() + 16);
+  std::size_t copied = 0;
+  char digits[16];
+  auto append_number = [&](int n) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    key.append(digits, end);
+  };
+  for (std::size_t i = 0; i < toks.size(); ++i) {
+    if (!cells[i]) continue;
+    const Tok& t = toks[i];
+    key.append(text.substr(copied, t.pos - copied));
+    copied = t.pos + t.text.size();
+    const bool col_abs = column_absolute(i), row_abs = row_absolute(i);
+    key += '\x01';
+    key += col_abs ? '$' : '~';
+    append_number(col_abs ? cells[i]->col : cells[i]->col - host.col);
+    key += row_abs ? '$' : '~';
+    append_number(row_abs ? cells[i]->row : cells[i]->row - host.row);
+    key += '\x02';
+  }
+  key.append(text.substr(copied));
+  return key;
+}
+
 std::optional<RefSpec> ParseReferenceText(std::string_view text, const ParseContext& context) {
   std::string err;
   auto f = ParseFormula(text, context, &err);
   if (!f) return std::nullopt;
   const Node& root = f->nodes[f->root];
   if (root.kind != Node::Kind::kRef) return std::nullopt;
-  return f->Ref(root);
+  return ResolveRef(f->Ref(root), context.host);
+}
+
+std::size_t FormulaHash(const Formula& formula) {
+  std::size_t h = formula.nodes.size() * 31 + formula.refs.size();
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  for (const Node& n : formula.nodes) {
+    mix(static_cast<std::size_t>(n.kind) | static_cast<std::size_t>(n.op) << 8 |
+        static_cast<std::size_t>(n.child_count) << 16);
+    mix(n.index);
+    mix(n.aux);
+  }
+  for (const RefSpec& r : formula.refs) {
+    mix(static_cast<std::size_t>(r.row0) << 32 ^ static_cast<std::size_t>(r.col0));
+    mix(static_cast<std::size_t>(r.row1) << 32 ^ static_cast<std::size_t>(r.col1));
+    mix(r.sheet);
+  }
+  for (double d : formula.numbers) mix(std::hash<double>{}(d));
+  for (const std::string& t : formula.texts) mix(std::hash<std::string>{}(t));
+  return h;
 }
 
 Formula Formula::OfName(std::string_view name) {

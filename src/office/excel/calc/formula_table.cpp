@@ -5,7 +5,8 @@
 
 namespace office::excel {
 
-std::int32_t FormulaTable::Add(Formula formula, SheetId sheet, CellAddress at) {
+std::int32_t FormulaTable::Add(std::shared_ptr<const Formula> formula, SheetId sheet,
+                               CellAddress at) {
   std::int32_t id;
   if (!free_.empty()) {
     id = free_.back();
@@ -21,7 +22,7 @@ std::int32_t FormulaTable::Add(Formula formula, SheetId sheet, CellAddress at) {
   fc.in_use = true;
   fc.dirty = false;
   fc.waiting = false;
-  fc.is_volatile = fc.formula.is_volatile;
+  fc.is_volatile = fc.formula->is_volatile;
   fc.array_rows = fc.array_columns = 0;
   fc.file_text = std::string();
   return id;
@@ -31,7 +32,7 @@ void FormulaTable::Remove(std::int32_t id) {
   FormulaCell& fc = At(id);
   fc.in_use = false;
   fc.dirty = false;
-  fc.formula = Formula{};
+  fc.formula = nullptr;
   fc.file_text = std::string();
   free_.push_back(id);
 }

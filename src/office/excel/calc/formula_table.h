@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 namespace office::excel {
 
 struct FormulaCell {
-  Formula formula;
+  // The tree, anchored at `at`; formulas alike in R1C1 notation may share one, so it is changed
+  // only through the table, which copies it first.
+  std::shared_ptr<const Formula> formula;
   SheetId sheet = 0;
   CellAddress at;
   bool in_use = false;
@@ -42,7 +45,7 @@ class FormulaTable {
   // Puts a formula into a free slot (or a new one) and returns the slot; the slot is in use,
   // clean, not waiting, no array formula, and volatile when the formula calls a volatile function;
   // its list flag and generation stay as they were.
-  std::int32_t Add(Formula formula, SheetId sheet, CellAddress at);
+  std::int32_t Add(std::shared_ptr<const Formula> formula, SheetId sheet, CellAddress at);
   // Frees a slot for reuse: it is no longer in use or dirty and holds no formula.
   void Remove(std::int32_t id);
   // The formula of a slot, to be changed in place (its references moved): the text its file
@@ -50,7 +53,10 @@ class FormulaTable {
   Formula& Edit(std::int32_t id) {
     FormulaCell& fc = At(id);
     fc.file_text = std::string();
-    return fc.formula;
+    auto own = std::make_shared<Formula>(*fc.formula);
+    Formula& formula = *own;
+    fc.formula = std::move(own);
+    return formula;
   }
 
   // The formula in a slot; needs 0 <= id < SlotCount().
@@ -62,18 +68,29 @@ class FormulaTable {
     assert(id >= 0 && static_cast<std::size_t>(id) < slots_.size() && "no such formula slot");
     return slots_[static_cast<std::size_t>(id)];
   }
-  // Changes the references of the formula in a slot as ForEachReference does; the one way a
-  // formula's tree is changed in place. When a reference changed (or became #REF!) the text its
-  // file stored no longer describes it and is dropped, as Edit does.
-  void EditReferences(std::int32_t id, const std::function<bool(RefSpec&)>& visit) {
-    bool changed = false;
-    ForEachReference(At(id).formula, [&](RefSpec& ref) {
-      const RefSpec before = ref;
+  // Changes the references of the formula in a slot as ForEachReference does, the formula's cell
+  // going to `to`; the one way a formula's tree is changed in place. When a reference changed (or
+  // became #REF!) the text its file stored no longer describes it and is dropped, as Edit does.
+  // A tree that comes out as it was stays shared.
+  void EditReferences(std::int32_t id, CellAddress to, const std::function<bool(RefSpec&)>& visit) {
+    FormulaCell& fc = At(id);
+    // Most references come out anchored as they were (the cell and what it reads moved alike):
+    // the tree is copied only when one does not.
+    bool changed = false, copy = false;
+    for (const RefSpec& stored : fc.formula->refs) {
+      const RefSpec before = ResolveRef(stored, fc.at);
+      RefSpec ref = before;
       const bool stays = visit(ref);
       changed = changed || !stays || !(ref == before);
-      return stays;
-    });
-    if (changed) Edit(id);
+      copy = copy || !stays || !(AnchorRef(ref, to) == stored);
+    }
+    if (copy) {
+      Formula edited = *fc.formula;
+      ForEachReference(edited, fc.at, to, visit);
+      fc.formula = std::make_shared<const Formula>(std::move(edited));
+    }
+    fc.at = to;
+    if (changed) fc.file_text = std::string();
   }
   // Number of slots, in use or free.
   std::size_t SlotCount() const { return slots_.size(); }

@@ -72,7 +72,7 @@ class Writer {
       case Node::Kind::kMissing:
         break;
       case Node::Kind::kRef:
-        WriteRef(f_.Ref(n));
+        WriteRef(ResolveRef(f_.Ref(n), host_));
         break;
       case Node::Kind::kName:
         if (n.aux != kHostSheet) WriteSheet(n.aux);

@@ -134,34 +134,4 @@ bool MoveReference(RefSpec& ref, SheetId host_before, SheetId host_after, const 
   return kept;
 }
 
-bool RebaseReference(RefSpec& ref, int rows, int columns) {
-  auto shift = [](int& v, bool absolute, int by, int limit) {
-    if (absolute) return true;
-    v += by;
-    return v >= 0 && v < limit;
-  };
-  const bool whole_rows = ref.shape == RefSpec::Shape::kWholeRows;
-  const bool whole_columns = ref.shape == RefSpec::Shape::kWholeColumns;
-  bool ok = true;
-  if (!whole_columns) {
-    ok = shift(ref.row0, ref.row0_abs, rows, kMaxRows) &&
-         shift(ref.row1, ref.row1_abs, rows, kMaxRows) && ok;
-  }
-  if (!whole_rows) {
-    ok = shift(ref.col0, ref.col0_abs, columns, kMaxColumns) &&
-         shift(ref.col1, ref.col1_abs, columns, kMaxColumns) && ok;
-  }
-  if (!ok) return false;
-  // A1:A3 copied with A1 absolute and A3 relative may turn its corners round.
-  if (ref.row0 > ref.row1) {
-    std::swap(ref.row0, ref.row1);
-    std::swap(ref.row0_abs, ref.row1_abs);
-  }
-  if (ref.col0 > ref.col1) {
-    std::swap(ref.col0, ref.col1);
-    std::swap(ref.col0_abs, ref.col1_abs);
-  }
-  return true;
-}
-
 }  // namespace office::excel

@@ -1,7 +1,8 @@
 // Re-referencing: where cells, areas and formula references go when cells of a sheet are inserted
-// or removed (the cells beyond them shifting), when a block of cells is moved (cut and pasted),
-// and when a formula is copied elsewhere. Pure functions over coordinates; the book applies them
-// to its cells, formulas and names, the object model to what a sheet holds besides.
+// or removed (the cells beyond them shifting) and when a block of cells is moved (cut and pasted).
+// (A copied formula needs none: its references are anchored at its cell.) Pure functions over
+// coordinates; the book applies them to its cells, formulas and names, the object model to what a
+// sheet holds besides.
 #pragma once
 
 #include <optional>
@@ -59,9 +60,5 @@ struct BlockMove {
 // one lying wholly inside the cells the block replaced points at cells no longer there (false);
 // any other stays on the cells it pointed at.
 bool MoveReference(RefSpec& ref, SheetId host_before, SheetId host_after, const BlockMove& move);
-
-// Re-bases a reference of a formula copied `rows` down and `columns` right: its relative parts
-// move, its absolute ones stay; false when a moved part would leave the sheet.
-bool RebaseReference(RefSpec& ref, int rows, int columns);
 
 }  // namespace office::excel

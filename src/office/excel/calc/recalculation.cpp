@@ -113,9 +113,9 @@ Value Recalculation::StoredResult(const Cell& cell, Value v) const {
 Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell& fc) {
   Outcome out;
   if (fc.IsArray())
-    out.spread = ev.EvaluateArrayFormula(fc.formula, fc.array_rows, fc.array_columns);
+    out.spread = ev.EvaluateArrayFormula(*fc.formula, fc.array_rows, fc.array_columns);
   else
-    out.value = ev.EvaluateFormula(fc.formula);
+    out.value = ev.EvaluateFormula(*fc.formula);
   if (ev.Circular()) {
     out.value = Value::Error(ErrorCode::kValue);
     std::fill(out.spread.values.begin(), out.spread.values.end(), out.value);

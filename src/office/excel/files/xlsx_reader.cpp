@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -157,10 +158,146 @@ Area ArrayCellsOf(const pugi::xml_node& f, CellAddress at) {
   return Area{kHostSheet, at.row, at.col, at.row, at.col};
 }
 
-void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& content,
+// A worksheet part read in two steps: the part without its rows as one tree (columns, merges,
+// views), then the rows a piece of about kRowPieceBytes at a time, so that a sheet of a million
+// cells never stands as one tree. A part whose rows cannot be cut out safely (comments, CDATA or
+// processing instructions among them or before them, an encoding other than UTF-8) is parsed
+// whole.
+class SheetPart {
+ public:
+  // Parses the part `name` of the package; false when it is no readable worksheet.
+  bool Parse(const office::ZipParts& parts, const std::string& name) {
+    name_ = name;
+    const std::string* xml = ooxml::FindPart(parts, name);
+    if (!xml) return false;
+    if (Split(*xml)) {
+      if (ooxml::ParseXml(doc_, skeleton_, "the part " + name) && doc_.child("worksheet"))
+        return true;
+      split_ = false;
+    }
+    return ooxml::ParseXml(doc_, *xml, "the part " + name) && doc_.child("worksheet");
+  }
+  const pugi::xml_document& Document() const { return doc_; }
+
+  // Calls visit(row) for each <row> of sheetData, in order.
+  void ForEachRow(const std::function<void(pugi::xml_node)>& visit) {
+    if (!split_) {
+      for (pugi::xml_node r : doc_.child("worksheet").child("sheetData").children("row")) visit(r);
+      return;
+    }
+    std::size_t at = 0;
+    while (at < rows_.size()) {
+      std::size_t end = rows_.size();
+      if (rows_.size() - at > kRowPieceBytes) {
+        constexpr std::string_view kRowEnd = "</row>";
+        const std::size_t found = rows_.find(kRowEnd, at + kRowPieceBytes);
+        if (found != std::string_view::npos) end = found + kRowEnd.size();
+      }
+      pugi::xml_document piece;
+      // Pieces that parse each hold whole rows; a piece that does not (a row of rows) is read
+      // with the rest of the rows.
+      if (!ParsePiece(piece, rows_.substr(at, end - at))) {
+        if (end == rows_.size() || !ParsePiece(piece, rows_.substr(at)))
+          ThrowDamagedWorkbook("the sheet part " + name_ + " is missing or no readable XML");
+        end = rows_.size();
+      }
+      for (pugi::xml_node r : piece.children("row")) visit(r);
+      at = end;
+    }
+  }
+
+  // The part as the package keeps it once read: its rows left out when they were cut out (the
+  // writer writes the cells afresh), else nullopt (the part stays as it was).
+  std::optional<std::string> Kept() {
+    if (!split_) return std::nullopt;
+    return std::move(skeleton_);
+  }
+
+ private:
+  static constexpr std::size_t kRowPieceBytes = std::size_t{1} << 20;
+  // As the package layer parses whole parts.
+  static constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+  // Finds the rows of sheetData and makes the part without them; false when they cannot be cut
+  // out safely.
+  bool Split(const std::string& xml) {
+    const std::string_view text = xml;
+    const bool utf8 = text.starts_with('<') ||
+                      (text.starts_with("\xEF\xBB\xBF") && text.substr(3).starts_with('<'));
+    if (!utf8 || text.substr(0, 4).find('\0') != std::string_view::npos) return false;
+    if (text.starts_with("<?xml") || text.substr(3).starts_with("<?xml")) {
+      const std::string_view declaration = text.substr(0, text.find("?>"));
+      const std::size_t encoding = declaration.find("encoding");
+      if (encoding != std::string_view::npos &&
+          declaration.substr(encoding).find("UTF-8") == std::string_view::npos &&
+          declaration.substr(encoding).find("utf-8") == std::string_view::npos)
+        return false;
+    }
+    constexpr std::string_view kStart = "<sheetData", kEnd = "</sheetData>";
+    std::size_t start = text.find(kStart);
+    while (start != std::string_view::npos) {
+      const char next = start + kStart.size() < text.size() ? text[start + kStart.size()] : '\0';
+      if (next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n') break;
+      start = text.find(kStart, start + 1);
+    }
+    if (start == std::string_view::npos) return false;
+    const std::string_view head = text.substr(0, start);
+    if (head.find("<!--") != std::string_view::npos || head.find("<![") != std::string_view::npos)
+      return false;
+    const std::size_t tag_end = text.find('>', start);
+    if (tag_end == std::string_view::npos || text[tag_end - 1] == '/') return false;
+    const std::string_view tag = text.substr(start, tag_end - start);
+    if (tag.find('"') != std::string_view::npos || tag.find('\'') != std::string_view::npos)
+      return false;
+    const std::size_t rows_begin = tag_end + 1;
+    const std::size_t rows_end = text.find(kEnd, rows_begin);
+    if (rows_end == std::string_view::npos) return false;
+    rows_ = text.substr(rows_begin, rows_end - rows_begin);
+    if (rows_.find("<!") != std::string_view::npos || rows_.find("<?") != std::string_view::npos)
+      return false;
+    skeleton_.reserve(text.size() - rows_.size());
+    skeleton_.append(text.substr(0, rows_begin)).append(text.substr(rows_end));
+    split_ = true;
+    return true;
+  }
+
+  // Parses a piece of the rows as the package layer parses a part; false when it is no XML.
+  bool ParsePiece(pugi::xml_document& piece, std::string_view xml) const {
+    const pugi::xml_parse_result result = piece.load_buffer(
+        xml.data(), xml.size(), kParseOptions | pugi::parse_fragment, pugi::encoding_utf8);
+    if (result.status == pugi::status_out_of_memory)
+      throw office::Error(office::err::kOutOfMemory,
+                          "there is not enough memory to read the part " + name_);
+    if (!result) return false;
+    // The rows lie two levels down, in worksheet and sheetData.
+    struct DepthCheck : pugi::xml_tree_walker {
+      bool too_deep = false;
+      bool for_each(pugi::xml_node& node) override {
+        too_deep = node.type() == pugi::node_element && depth() + 2 >= ooxml::kMaxXmlDepth;
+        return !too_deep;
+      }
+    } check;
+    piece.traverse(check);
+    if (check.too_deep)
+      throw office::Error(office::err::kFileCorrupt, "the part " + name_ +
+                                                         " nests elements more than " +
+                                                         std::to_string(ooxml::kMaxXmlDepth) +
+                                                         " levels deep: it is too deep to open");
+    return true;
+  }
+
+  std::string name_;
+  pugi::xml_document doc_;
+  std::string skeleton_;
+  std::string_view rows_;  // in the package's bytes of the part
+  bool split_ = false;
+};
+
+void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
                const std::vector<std::string>& shared,
                const std::vector<std::shared_ptr<const RichText>>& shared_runs,
                XlsxStyles& styles) {
+  const pugi::xml_document& doc = part.Document();
   Book& book = *content.book;
   SheetLayout& layout = content.Layout(sheet);
   const pugi::xml_node ws = doc.child("worksheet");
@@ -196,7 +333,7 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
   std::map<int, SharedFormula> shared_formulas;
   std::vector<StoredArrayFormula> arrays;
   int row = -1;
-  for (pugi::xml_node r : ws.child("sheetData").children("row")) {
+  part.ForEachRow([&](pugi::xml_node r) {
     const int r_attr = r.attribute("r").as_int(0);
     row = r_attr >= 1 ? r_attr - 1 : row + 1;
     if (row >= kMaxRows) ThrowDamagedWorkbook("a row lies beyond the last row of a sheet");
@@ -274,7 +411,7 @@ void ReadSheet(const pugi::xml_document& doc, SheetId sheet, WorkbookContent& co
         layout.rich_text[CellKey(at.row, at.col)] = std::move(runs);
       if (!value.IsEmpty()) book.SetValue(sheet, at, std::move(value));
     }
-  }
+  });
   for (const StoredArrayFormula& a : arrays) {
     try {
       book.LoadArrayFormula(sheet, a.cells, a.text);
@@ -363,10 +500,12 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
     }
   }
   for (const auto& [id, part] : sheet_parts) {
-    pugi::xml_document doc;
-    if (!ooxml::ParsePart(doc, parts, part) || !doc.child("worksheet"))
+    SheetPart sheet_part;
+    if (!sheet_part.Parse(parts, part))
       ThrowDamagedWorkbook("the sheet part " + part + " is missing or no readable XML");
-    ReadSheet(doc, id, content, shared, shared_runs, styles);
+    ReadSheet(sheet_part, id, content, shared, shared_runs, styles);
+    if (std::optional<std::string> kept = sheet_part.Kept())
+      ooxml::SetPart(content.package, part, std::move(*kept));
   }
   if (wb.child("calcPr").attribute("fullPrecision")) {
     book.EndLoad();

@@ -184,12 +184,14 @@ void LoadSheetPart(pugi::xml_document& doc, const ZipParts& package, const Sheet
 
 // The cells to write, in row order: those with a value or formula, those with only a style, and
 // those with a formula kept as read.
-std::set<std::uint64_t> CellsToWrite(const Sheet& sheet, const SheetLayout& layout) {
-  std::set<std::uint64_t> keys;
+std::vector<std::uint64_t> CellsToWrite(const Sheet& sheet, const SheetLayout& layout) {
+  std::vector<std::uint64_t> keys;
   sheet.ForEachIn(0, 0, kMaxRows - 1, kMaxColumns - 1,
-                  [&](int row, int col, const Cell&) { keys.insert(CellKey(row, col)); });
-  for (const auto& [key, style] : layout.styles) keys.insert(key);
-  for (const auto& [key, formula] : layout.kept_formulas) keys.insert(key);
+                  [&](int row, int col, const Cell&) { keys.push_back(CellKey(row, col)); });
+  for (const auto& [key, style] : layout.styles) keys.push_back(key);
+  for (const auto& [key, formula] : layout.kept_formulas) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
 }
 
@@ -330,10 +332,10 @@ void WriteCell(std::string& out, const SheetSource& source, std::uint64_t key) {
   out += "</c>";
 }
 
-// Writes the cells of sheetData as XML into `out`: the cells row by row, and rows that carry only
-// attributes (a height) in their place. Returns the area the cells span, or nothing when there
-// are none.
-std::optional<Area> WriteSheetData(std::string& out, const SheetSource& source) {
+// Writes the cells of sheetData (`keys`, from CellsToWrite) as XML into `out`: the cells row by
+// row, and rows that carry only attributes (a height) in their place.
+void WriteSheetData(std::string& out, const SheetSource& source,
+                    const std::vector<std::uint64_t>& keys) {
   const SheetLayout& layout = source.layout;
   // Formatted rows add their cell formats to the attributes kept as read.
   std::map<int, std::vector<std::pair<std::string, std::string>>> formatted_rows;
@@ -355,30 +357,32 @@ std::optional<Area> WriteSheetData(std::string& out, const SheetSource& source) 
     current_row = row;
     row_has_cells = false;
   };
-  std::optional<Area> used;
   auto row_it = row_attributes.begin();
-  for (std::uint64_t key : CellsToWrite(source.sheet, layout)) {
+  for (std::uint64_t key : keys) {
     const CellAddress at = CellOfKey(key);
     for (; row_it != row_attributes.end() && row_it->first < at.row; ++row_it)
       if (row_it->first > current_row) open_row(row_it->first);
     if (at.row != current_row) open_row(at.row);
     if (!row_has_cells) out += '>';
     row_has_cells = true;
-    if (!used) used = Area{kHostSheet, at.row, at.col, at.row, at.col};
-    used->row0 = std::min(used->row0, at.row);
-    used->row1 = std::max(used->row1, at.row);
-    used->col0 = std::min(used->col0, at.col);
-    used->col1 = std::max(used->col1, at.col);
     WriteCell(out, source, key);
   }
   for (; row_it != row_attributes.end(); ++row_it)
     if (row_it->first > current_row) open_row(row_it->first);
   close_row();
-  return used;
 }
 
-// The dimension: the area the cells span, "A1" for a sheet without cells.
-void WriteDimension(pugi::xml_node ws, const std::optional<Area>& used) {
+// The dimension: the area the cells to write (`keys`, in row order) span, "A1" for a sheet
+// without cells.
+void WriteDimension(pugi::xml_node ws, const std::vector<std::uint64_t>& keys) {
+  std::optional<Area> used;
+  for (std::uint64_t key : keys) {
+    const CellAddress at = CellOfKey(key);
+    if (!used) used = Area{kHostSheet, at.row, at.col, at.row, at.col};
+    used->row1 = at.row;
+    used->col0 = std::min(used->col0, at.col);
+    used->col1 = std::max(used->col1, at.col);
+  }
   SetAttr(Ensure(ws, "dimension", kWorksheetOrder), "ref", used ? AreaText(*used) : "A1");
 }
 
@@ -455,23 +459,31 @@ std::string SheetXml(const ZipParts& package, const SheetSource& source, bool ac
   pugi::xml_document doc;
   LoadSheetPart(doc, package, source.layout);
   pugi::xml_node ws = doc.child("worksheet");
-  // The cells are written straight as text and put in place of a marker in sheetData (the parser
-  // drops processing instructions, so the part read holds none).
-  std::string cells;
-  WriteDimension(ws, WriteSheetData(cells, source));
+  // The cells are written straight as text in place of a marker in sheetData (the parser drops
+  // processing instructions, so the part read holds none).
+  const std::vector<std::uint64_t> keys = CellsToWrite(source.sheet, source.layout);
+  WriteDimension(ws, keys);
   pugi::xml_node data = Ensure(ws, "sheetData", kWorksheetOrder);
   ClearChildren(data);
   constexpr std::string_view kMarker = "<?cells?>";
-  if (!cells.empty()) data.append_child(pugi::node_pi).set_name("cells");
+  pugi::xml_node marker = data.append_child(pugi::node_pi);
+  marker.set_name("cells");
   WriteColumns(ws, source.layout, source.styles);
   WriteMerges(ws, source.layout);
   WriteSheetView(ws, source.layout, active);
-  std::string xml = ooxml::PartXml(doc);
-  if (cells.empty()) return xml;
+  const std::string xml = ooxml::PartXml(doc);
   const std::size_t at = xml.find(kMarker);
   std::string out;
-  out.reserve(xml.size() + cells.size());
-  out.append(xml, 0, at).append(cells).append(xml, at + kMarker.size());
+  // Room for the cells at once: what a cell does not use is never touched.
+  out.reserve(xml.size() + keys.size() * 128);
+  out.append(xml, 0, at);
+  const std::size_t head = out.size();
+  WriteSheetData(out, source, keys);
+  if (out.size() == head) {
+    data.remove_child(marker);
+    return ooxml::PartXml(doc);
+  }
+  out.append(xml, at + kMarker.size());
   return out;
 }
 
