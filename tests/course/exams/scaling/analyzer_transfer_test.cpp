@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "../exam_operation_fixture.h"
 #include "course/common/course_log.h"
 #include "course_templates.h"
 #include "office/common/vb_value.h"
@@ -26,13 +27,12 @@ using corvane::testing::TempDir;
 using office::excel::Application;
 using office::excel::Value;
 using office::excel::Workbook;
-using ui::testing::ScriptedHost;
+using testing::kNow;
+using testing::kRoster;
 
-constexpr const char* kRoster = "roster-Mk215-Fall2026.xls";
 constexpr const char* kProject = "pExam+eBonus+eQuiz+Project";
 constexpr const char* kLab = "pExam+eBonus+eQuiz+Project+Lab";
 constexpr const char* kPart2 = "pExam+Part2+eBonus+eQuiz";
-constexpr std::time_t kNow = 1'800'000'000;
 constexpr int kShiftDown = -4121;
 
 Value N(double n) {
@@ -56,7 +56,7 @@ struct Record {
   std::vector<double> questions = {};
 };
 
-class AnalyzerTransferTest : public ::testing::Test {
+class AnalyzerTransferTest : public testing::ExamOperationTest {
  protected:
   void SetUp() override {
     fs::create_directories(grades_);
@@ -131,23 +131,7 @@ class AnalyzerTransferTest : public ::testing::Test {
   }
 
   void Run(const std::string& exam) {
-    CourseContext cx{.host = host_,
-                     .course = state_,
-                     .sUserDocDir = doc_dir_,
-                     .show_main_menu = [this] { ends_.push_back("main menu"); },
-                     .show_course_menu = [this] { ends_.push_back("course menu"); },
-                     .show_transfer_window = [this] { ends_.push_back("transfer window"); },
-                     .frmPercentage = &progress_,
-                     .xlApp = &xl_app_,
-                     .nProgressTick = &tick_,
-                     .start_excel = [] { return std::make_unique<Application>(); },
-                     .launcher =
-                         [this](const std::string& path) {
-                           launched_.push_back(path);
-                           return true;
-                         },
-                     .clock = [] { return kNow; },
-                     .hide_transfer_window = [this] { ends_.push_back("hide transfer"); }};
+    CourseContext cx = Context();
     cmdImportAnalyzer(cx, exam);
     EXPECT_EQ(xl_app_, nullptr) << "no Excel is left running";
     EXPECT_FALSE(progress_.Loaded() && progress_->Visible()) << "the progress window is hidden";
@@ -188,18 +172,7 @@ class AnalyzerTransferTest : public ::testing::Test {
     return text;
   }
 
-  TempDir dir_;
-  std::string grades_ = dir_.Path() + "/grades";
-  ScriptedHost host_;
-  CourseState state_;
-  std::string doc_dir_;
-  ui::FormSlot<ui::frmPercentage> progress_{
-      [this] { return std::make_unique<ui::frmPercentage>(host_); }};
-  std::unique_ptr<Application> xl_app_;
   std::vector<std::unique_ptr<Application>> readers_;
-  int tick_ = 0;
-  std::vector<std::string> ends_;
-  std::vector<std::string> launched_;
 };
 
 TEST_F(AnalyzerTransferTest, CancelOpensAndLogsNothing) {

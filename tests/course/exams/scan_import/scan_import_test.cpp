@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "../exam_operation_fixture.h"
 #include "course/common/course_log.h"
 #include "course/common/roster_access.h"
 #include "course_template_analyzer.h"
@@ -27,10 +28,9 @@ using corvane::testing::TempDir;
 using office::excel::Application;
 using office::excel::Value;
 using office::excel::Workbook;
+using testing::kNow;
+using testing::kRoster;
 using ui::testing::ScriptedHost;
-
-constexpr const char* kRoster = "roster-Mk215-Fall2026.xls";
-constexpr std::time_t kNow = 1'800'000'000;
 
 std::string Pad(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -61,7 +61,7 @@ double Score(const std::string& answers, const std::string& key, const std::vect
   return points;
 }
 
-class ScanImportTest : public ::testing::Test {
+class ScanImportTest : public testing::ExamOperationTest {
  protected:
   void SetUp() override {
     fs::create_directories(grades_);
@@ -101,26 +101,9 @@ class ScanImportTest : public ::testing::Test {
   }
 
   void Run(const std::string& exam) {
-    CourseContext cx{.host = host_,
-                     .course = state_,
-                     .sUserDocDir = doc_dir_,
-                     .show_main_menu = [this] { ends_.push_back("main menu"); },
-                     .show_course_menu = [this] { ends_.push_back("course menu"); },
-                     .show_transfer_window = [this] { ends_.push_back("transfer window"); },
-                     .template_folder = templates_,
-                     .frmPercentage = &progress_,
-                     .xlApp = &xl_app_,
-                     .nProgressTick = &tick_,
-                     .start_excel = [] { return std::make_unique<Application>(); },
-                     .launcher =
-                         [this](const std::string& path) {
-                           launched_.push_back(path);
-                           if (launch_) launch_(path);
-                           return true;
-                         },
-                     .clock = [] { return kNow; },
-                     .hide_transfer_window = [this] { ends_.push_back("hide transfer"); },
-                     .show_grade_scaling = grade_scaling_};
+    CourseContext cx = Context();
+    cx.template_folder = templates_;
+    cx.show_grade_scaling = grade_scaling_;
     cmdGetScantrons(cx, exam);
     if (!scaling_shown_) EXPECT_EQ(xl_app_, nullptr) << "no Excel is left running";
   }
@@ -159,20 +142,8 @@ class ScanImportTest : public ::testing::Test {
     host_.ExpectMsgBox(ui::vbCancel, "The test has been scored and is in the file ");
   }
 
-  TempDir dir_;
-  std::string grades_ = dir_.Path() + "/grades";
   std::string templates_ = dir_.Path() + "/Rostellan";
-  ScriptedHost host_;
-  CourseState state_;
-  std::string doc_dir_;
-  ui::FormSlot<ui::frmPercentage> progress_{
-      [this] { return std::make_unique<ui::frmPercentage>(host_); }};
-  std::unique_ptr<Application> xl_app_;
   std::unique_ptr<Application> reader_;
-  int tick_ = 0;
-  std::vector<std::string> ends_;
-  std::vector<std::string> launched_;
-  std::function<void(const std::string&)> launch_;
   // Where the program shows the grade scaling window; unset: the import has none to show.
   std::function<void()> grade_scaling_;
   bool scaling_shown_ = false;
