@@ -2,13 +2,13 @@
 
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbooks.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/paths.h"
 
 namespace course {
 
 namespace {
 constexpr std::string_view kFieldSeparator = "/\\";
-constexpr int kCalculationManual = -4135;
 }  // namespace
 
 std::string RosterName(std::string_view course_number, std::string_view term) {
@@ -22,7 +22,7 @@ office::excel::Workbook OpenRoster(office::excel::Application& excel,
   office::excel::OpenOptions options;
   options.UpdateLinks = 0;
   auto workbook = excel.Workbooks().Open(platform::JoinPath(grades_folder, roster), options);
-  excel.Calculation(kCalculationManual);
+  excel.Calculation(office::excel::kCalculationManual);
   return workbook;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
@@ -11,8 +12,6 @@ namespace {
 using office::excel::Application;
 using office::excel::Value;
 using office::excel::Workbook;
-
-constexpr int kCalculationManual = -4135;
 constexpr int kLastCell = 11;
 // The heading scan looks at columns A to BG.
 constexpr int kHeadingColumns = 59;
@@ -30,7 +29,7 @@ Workbook OpenClassList(Application& excel, const std::string& path) {
   std::optional<Workbook> opened;
   OnFile(path, [&] {
     opened = excel.Workbooks().Open(path, {.UpdateLinks = 0});
-    excel.Calculation(kCalculationManual);
+    excel.Calculation(office::excel::kCalculationManual);
   });
   return *opened;
 }

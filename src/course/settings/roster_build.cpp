@@ -11,6 +11,7 @@
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "ui/message_box.h"
@@ -20,9 +21,6 @@ namespace {
 
 namespace xl = office::excel;
 using office::vb::CStr;
-
-constexpr int kCalculationManual = -4135;
-constexpr int kShiftDown = -4121;
 constexpr int kShiftUp = -4162;
 constexpr int kFirstStudentRow = 8;
 constexpr int kTemplateTableRow = 14;
@@ -160,7 +158,7 @@ class RosterBuilder {
     const std::string roster_path = platform::JoinPath(grades, cx_.course.sRoster);
     file_ = platform::JoinPath(cx_.template_folder, kRosterTemplate);
     xl::Workbook roster = OpenTemplate(excel_, cx_.template_folder, kRosterTemplate);
-    excel_.Calculation(kCalculationManual);
+    excel_.Calculation(xl::kCalculationManual);
     file_ = roster_path;
     roster.SaveAs(roster_path);
     const xl::Worksheet sheet = excel_.ActiveSheet();
@@ -201,7 +199,7 @@ class RosterBuilder {
     if (!standard) {
       for (int i = 0; i < entries - 2; ++i) {
         sheet.Range("C14:D14").Select();
-        excel_.Selection().Insert(kShiftDown);
+        excel_.Selection().Insert(xl::kShiftDown);
       }
     }
     FillSectionTable(roster, entries);
@@ -232,7 +230,7 @@ class RosterBuilder {
     Tick() = 0;
     for (int i = 1; i <= lectures - 2; ++i) {
       excel_.Rows("9:9").Select();
-      excel_.Selection().Insert(kShiftDown);
+      excel_.Selection().Insert(xl::kShiftDown);
       excel_.Selection().FillDown();
       Step("Inserting rows in lecture roster to receive data, " + std::to_string(i) + " rows",
            i * 90.0 / lectures);

@@ -11,6 +11,7 @@
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
@@ -20,8 +21,6 @@ namespace course {
 namespace {
 
 namespace xl = office::excel;
-
-constexpr int kCalculationManual = -4135;
 constexpr std::size_t kScreenNameLength = 24;
 constexpr int kScreenNameOffset = 4;
 
@@ -63,7 +62,7 @@ class ScreenNameImport {
     xl::OpenOptions options;
     options.UpdateLinks = 0;
     xl::Workbook download = excel.Workbooks().Open(download_path_, options);
-    excel.Calculation(kCalculationManual);
+    excel.Calculation(xl::kCalculationManual);
     const xl::Worksheet answers = excel.ActiveSheet();
 
     const int heading_row =

@@ -12,6 +12,7 @@
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/paths.h"
 
 namespace course {
@@ -112,7 +113,7 @@ bool CourierFiles::OpenAnalyzer() {
   try {
     if (!StartExcel()) throw office::Error(office::err::kObjectNotSet, "Excel could not start");
     analyzer_ = OpenData(path, true);
-    X().Calculation(kCalculationManual);
+    X().Calculation(xl::kCalculationManual);
     const xl::Range max_points = analyzer_->Names().Item("max_points").RefersToRange();
     for (int i = 0; i < 3; ++i) max_points_[i] = max_points.Offset(i, 0).Value();
     analyzer_numbers_ = StudentNumbers(*analyzer_);

@@ -13,6 +13,7 @@
 #include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/case_folding.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
@@ -153,7 +154,7 @@ bool LabFiles::OpenSortedRoster() {
   try {
     if (!StartExcel()) throw office::Error(office::err::kObjectNotSet, "Excel could not start");
     roster_ = OpenData(path, true);
-    X().Calculation(kCalculationManual);
+    X().Calculation(xl::kCalculationManual);
     roster_numbers_ = StudentNumbers(*roster_);
     students_ = static_cast<int>(roster_numbers_.Count());
   } catch (const office::Error& e) {

@@ -10,6 +10,7 @@
 #include "course/settings/course_context.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/error.h"
 
 namespace course {
@@ -45,7 +46,7 @@ class LabelRun {
   void GrowBlock(int second_row, int rows, Step step) {
     for (int n = 1; n <= rows - 2; ++n) {
       X().Rows(second_row).Select();
-      X().Selection().Insert(kShiftDown);
+      X().Selection().Insert(office::excel::kShiftDown);
       X().Selection().FillDown();
       step(n);
     }
@@ -54,9 +55,6 @@ class LabelRun {
   void ShowCourseMenu() {
     if (cx_.show_course_menu) cx_.show_course_menu();
   }
-
-  static constexpr int kShiftDown = -4121;
-  static constexpr int kCalculationManual = -4135;
 
  protected:
   CourseContext& cx_;

@@ -12,6 +12,7 @@
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
@@ -26,7 +27,6 @@ constexpr const char* kLabType = "pExam+eBonus+eQuiz+Project+Lab";
 constexpr const char* kProjectType = "pExam+eBonus+eQuiz+Project";
 constexpr const char* kPart2Type = "pExam+Part2+eBonus+eQuiz";
 constexpr const char* kEssayType = "pExam+eBonus+pQuiz";
-constexpr int kCalculationManual = -4135;
 // Offsets from an analyzer record's student-number cell.
 constexpr int kFromRoster = -8;
 constexpr int kRawPoints = -2;
@@ -217,7 +217,7 @@ bool AnalyzerTransfer::Transfer() {
   xl::OpenOptions options;
   options.UpdateLinks = 0;
   analyzer_ = X().Workbooks().Open(platform::JoinPath(grades_, st_.sAnalyzerFile), options);
-  X().Calculation(kCalculationManual);
+  X().Calculation(xl::kCalculationManual);
   X().Calculate();
   const auto max_points = analyzer_->Names().Item("max_points").RefersToRange();
   // The parameters go along whichever the choice: a first transfer never leaves them empty.

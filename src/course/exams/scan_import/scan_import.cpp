@@ -14,6 +14,7 @@
 #include "course/settings/course_progress.h"
 #include "course/settings/load_course_settings.h"
 #include "office/excel/object_model/names.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 
@@ -25,9 +26,6 @@ namespace xl = office::excel;
 constexpr const char* kPart2Type = "pExam+Part2+eBonus+eQuiz";
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kTwoLines = "\r\n\r\n";
-constexpr int kShiftDown = -4121;
-constexpr int kShiftRight = -4161;
-constexpr int kCalculationManual = -4135;
 // Question q is RawData column 12 + q and Analysis column 10 + q.
 constexpr int kRawQuestionOffset = 12;
 constexpr int kAnalysisQuestionOffset = 10;
@@ -396,7 +394,7 @@ bool ScanImport::MakeWorkbook() {
          kTwoLines + e.Description());
     return false;
   }
-  next_([&] { X().Calculation(kCalculationManual); });
+  next_([&] { X().Calculation(xl::kCalculationManual); });
   const std::string target = platform::JoinPath(grades_, st_.sAnalyzerFile);
   try {
     analyzer_->SaveAs(target);
@@ -415,7 +413,7 @@ void ScanImport::AddStudentRows() {
   for (int j = 1; j <= Students() - 2; ++j) {
     next_([&] { Sheet("RawData").Select(); });
     next_([&] { X().Rows(insertion_row_).Select(); });
-    next_([&] { X().Selection().Insert(kShiftDown); });
+    next_([&] { X().Selection().Insert(xl::kShiftDown); });
     next_([&] { X().Selection().FillDown(); });
     Tick(10, caption, 90.0 * j / records());
   }
@@ -432,7 +430,7 @@ void ScanImport::AddQuestionColumns() {
     next_([&] { Sheet(sheet).Select(); });
     next_([&] { X().Columns(column).Select(); });
     next_([&] { X().Range(cell).Activate(); });
-    next_([&] { X().Selection().Insert(kShiftRight); });
+    next_([&] { X().Selection().Insert(xl::kShiftRight); });
     next_([&] { X().Columns(pair).Select(); });
     next_([&] { X().Range(pair_cell).Activate(); });
     next_([&] { X().Selection().FillRight(); });

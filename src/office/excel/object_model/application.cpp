@@ -3,6 +3,7 @@
 #include "office/excel/calc/failures.h"
 #include "office/excel/calc/range_address.h"
 #include "office/excel/object_model/workbook_data.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
 
@@ -135,7 +136,7 @@ int Application::Calculation() const {
 
 void Application::Calculation(int mode) {
   state_->CheckRunning();
-  if (mode != -4135 && mode != -4105 && mode != 2)
+  if (mode != kCalculationManual && mode != kCalculationAutomatic && mode != 2)
     throw office::Error(office::err::kExcelFailure,
                         "Unable to set the Calculation property of the Application class");
   state_->engine.SetCalculation(static_cast<CalculationMode>(mode));

@@ -7,15 +7,13 @@
 #include "office/excel/calc/wildcards.h"
 #include "office/excel/object_model/range.h"
 #include "office/excel/object_model/sheet_layout_edits.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/case_folding.h"
 #include "platform/utf8.h"
 
 namespace office::excel {
 
 namespace {
-
-constexpr int kShiftDown = -4121;
-constexpr int kShiftRight = -4161;
 constexpr int kShiftUp = -4162;
 constexpr int kShiftLeft = -4159;
 constexpr int kPasteAll = -4104;
