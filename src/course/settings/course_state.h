@@ -10,6 +10,12 @@
 
 namespace course {
 
+// The roster types a course settings file names, each with its own columns in the roster.
+inline constexpr const char* kLabRosterType = "pExam+eBonus+eQuiz+Project+Lab";
+inline constexpr const char* kProjectRosterType = "pExam+eBonus+eQuiz+Project";
+inline constexpr const char* kPart2RosterType = "pExam+Part2+eBonus+eQuiz";
+inline constexpr const char* kQuizRosterType = "pExam+eBonus+pQuiz";
+
 struct CourseState {
   // The grades folder. Unset until the first load takes the documents folder (an empty text is a
   // value, not unset). As a settings file gives it, it ends with a separator; course files are

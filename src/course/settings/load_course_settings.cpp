@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "course/settings/course_state.h"
 #include "course/settings/settings_fields.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
@@ -20,7 +21,6 @@ namespace {
 using platform::SecondPiece;
 
 // The roster type whose courses have the single label "labels", whatever the file lists.
-constexpr std::string_view kSingleLabelRosterType = "pExam+Part2+eBonus+eQuiz";
 
 constexpr const char* kWarningComponent = "RSModule";
 
@@ -133,7 +133,7 @@ void LoadCourseSettings(const CourseContext& cx) {
                ui::WarningTitle(kWarningComponent));
     return;
   }
-  if (course.sRosterType == kSingleLabelRosterType) {
+  if (course.sRosterType == kPart2RosterType) {
     course.nLabels = 1;
     course.sLabels = {"labels"};
   }

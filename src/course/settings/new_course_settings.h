@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "course/settings/course_state.h"
 #include "ui/host.h"
 
 namespace course {
 
 // The one roster type a new roster gets.
-inline constexpr const char* kNewRosterType = "pExam+eBonus+eQuiz+Project+Lab";
+inline constexpr const char* kNewRosterType = kLabRosterType;
 
 struct NewCourseSettings {
   std::string roster;  // the roster's file name

@@ -8,6 +8,7 @@
 #include "course/common/template_access.h"
 #include "course/exams/label_files/label_match.h"
 #include "course/exams/label_files/label_run.h"
+#include "course/settings/course_state.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/names.h"
@@ -22,8 +23,6 @@ namespace xl = office::excel;
 
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kTwoLines = "\r\n\r\n";
-constexpr const char* kPart2Type = "pExam+Part2+eBonus+eQuiz";
-constexpr const char* kProjectType = "pExam+eBonus+eQuiz+Project";
 constexpr const char* kSeparator = "/\\";
 
 std::string Str(long long n) {
@@ -67,7 +66,7 @@ class CourierFiles : LabelRun {
   std::string Path(const std::string& file) const {
     return platform::JoinPath(st_.sDirGrades.value_or(""), file);
   }
-  bool Part2() const { return st_.sRosterType == kPart2Type; }
+  bool Part2() const { return st_.sRosterType == kPart2RosterType; }
 
   CourseState& st_;
   std::string n_;
@@ -256,7 +255,7 @@ void CourierFiles::WriteRow(const xl::Range& numbers, int j, const AnalyzerRow& 
   copy(-7, -8);
   copy(-4, -4);
   cell(-3).Value(xl::Value::Number(NumberOf(row.At(-3))));
-  if (st_.sRosterType != kProjectType) copy(-2, -2);
+  if (st_.sRosterType != kProjectRosterType) copy(-2, -2);
 }
 
 void CourierFiles::Finish() {

@@ -9,6 +9,7 @@
 #include "course/common/roster_access.h"
 #include "course/common/teacher_workbooks.h"
 #include "course/settings/course_progress.h"
+#include "course/settings/course_state.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
@@ -23,10 +24,6 @@ namespace xl = office::excel;
 
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kTwoLines = "\r\n\r\n";
-constexpr const char* kLabType = "pExam+eBonus+eQuiz+Project+Lab";
-constexpr const char* kProjectType = "pExam+eBonus+eQuiz+Project";
-constexpr const char* kPart2Type = "pExam+Part2+eBonus+eQuiz";
-constexpr const char* kEssayType = "pExam+eBonus+pQuiz";
 // Offsets from an analyzer record's student-number cell.
 constexpr int kFromRoster = -8;
 constexpr int kRawPoints = -2;
@@ -65,14 +62,14 @@ double NumberIn(const xl::Value& value) {
 std::string OpeningQuestion(const std::string& type, const std::string& n) {
   std::string text = "You have requested to transfer data for exam " + n +
                      " into the master roster from the Exam Analysis file." + kTwoLines;
-  if (type == kLabType) {
+  if (type == kLabRosterType) {
     text += std::string(
                 "The procedure also transfers the scaling parameters from the analyzer to the "
                 "roster, and transfers the student labsection to the analyzer.  If subsequently "
                 "parameters are changed in the roster then also they must manually be changed "
                 "in the analyzer before distributing scores to lab instructors.") +
             kTwoLines;
-  } else if (type == kPart2Type) {
+  } else if (type == kPart2RosterType) {
     text += std::string(
                 "To the roster from the analyzer the procedure transfers Part 1 raw points and "
                 "cutoff parameters.") +
@@ -84,7 +81,7 @@ std::string OpeningQuestion(const std::string& type, const std::string& n) {
             "this procedure and update and overwrite data.  Be smart remembering the rare manual "
             "correction." +
             kTwoLines;
-  } else if (type == kEssayType) {
+  } else if (type == kQuizRosterType) {
     text += std::string(
                 "The procedure also transfers the points on essay/short answers from the roster "
                 "to the analyzer. After you inspect the distributions and set the scaling "
@@ -275,13 +272,13 @@ bool AnalyzerTransfer::TransferRecord(int r) {
     RosterCell(i, e_).Value(points);
     RosterCell(i, e_ - 1).Value(version);
     X().Calculate();
-    if (st_.sRosterType == kPart2Type) {
+    if (st_.sRosterType == kPart2RosterType) {
       if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
       a_ = RosterCell(i, e_ + 5).Value();
       b_ = RosterCell(i, e_ + 8).Value();
-    } else if (st_.sRosterType == kProjectType) {
+    } else if (st_.sRosterType == kProjectRosterType) {
       if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
-    } else if (st_.sRosterType == kLabType) {
+    } else if (st_.sRosterType == kLabRosterType) {
       if (n_ == "1" && r == 1 && !standard_) {
         names_into_roster_ =
             Yes("Do you wish to write student screennames from the exam analyzer into the "
@@ -293,7 +290,7 @@ bool AnalyzerTransfer::TransferRecord(int r) {
       }
       a_ = RosterCell(i, kRosterLabCode).Value();
       b_ = RosterCell(i, kRosterScreenName).Value();
-    } else if (st_.sRosterType == kEssayType) {
+    } else if (st_.sRosterType == kQuizRosterType) {
       a_ = RosterCell(i, e_ + 1).Value();
     }
     matched_.back() = true;
@@ -313,13 +310,13 @@ bool AnalyzerTransfer::TransferRecord(int r) {
 }
 
 void AnalyzerTransfer::BackIntoAnalyzer(int r) {
-  if (st_.sRosterType == kPart2Type) {
+  if (st_.sRosterType == kPart2RosterType) {
     if (r == 1)
       analyzer_->Sheets().Item("RawData").Range("A6").Value(xl::Value::Text("from Roster"));
     const std::string part2 = office::vb::CStr(office::vb::RoundHalfEven(NumberIn(a_), 1));
     const std::string total = office::vb::CStr(office::vb::RoundHalfEven(NumberIn(b_), 1));
     Record(r, kFromRoster).Value(xl::Value::Text(part2 + "/\\" + total));
-  } else if (st_.sRosterType == kLabType) {
+  } else if (st_.sRosterType == kLabRosterType) {
     Record(r, kFromRoster).Value(a_);
     if (standard_) {
       names_into_analyzer_ = true;
@@ -336,7 +333,7 @@ void AnalyzerTransfer::BackIntoAnalyzer(int r) {
         Record(r, kScreenName).Value(b_);
       }
     }
-  } else if (st_.sRosterType == kEssayType) {
+  } else if (st_.sRosterType == kQuizRosterType) {
     Record(r, kFromRoster).Value(a_);
   }
 }
@@ -463,8 +460,9 @@ std::optional<int> ExamRawPointsOffset(const std::string& roster_type, const std
   const auto found = std::find(kExams.begin(), kExams.end(), exam);
   if (found == kExams.end()) return std::nullopt;
   const int index = static_cast<int>(found - kExams.begin());
-  if (roster_type == kEssayType) return 35 + 8 * index;
-  if (roster_type == kLabType || roster_type == kProjectType || roster_type == kPart2Type) {
+  if (roster_type == kQuizRosterType) return 35 + 8 * index;
+  if (roster_type == kLabRosterType || roster_type == kProjectRosterType ||
+      roster_type == kPart2RosterType) {
     return 7 + 11 * index;
   }
   return std::nullopt;

@@ -12,6 +12,7 @@
 #include "course/common/teacher_workbooks.h"
 #include "course/exams/scan_import/scan_records.h"
 #include "course/settings/course_progress.h"
+#include "course/settings/course_state.h"
 #include "course/settings/load_course_settings.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/xl_constants.h"
@@ -23,7 +24,6 @@ namespace {
 
 namespace xl = office::excel;
 
-constexpr const char* kPart2Type = "pExam+Part2+eBonus+eQuiz";
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kTwoLines = "\r\n\r\n";
 // Question q is RawData column 12 + q and Analysis column 10 + q.
@@ -152,7 +152,7 @@ void ScanImport::Run() {
 }
 
 bool ScanImport::ChooseKeys() {
-  if (st_.sRosterType == kPart2Type) {
+  if (st_.sRosterType == kPart2RosterType) {
     const std::string answer = ui::InputBox(
         cx_.host,
         "You have requested to import data for exam " + n_ +
@@ -286,7 +286,7 @@ bool ScanImport::ChooseQuestionCount() {
 }
 
 bool ScanImport::ChooseProtocol() {
-  const bool part2 = st_.sRosterType == kPart2Type;
+  const bool part2 = st_.sRosterType == kPart2RosterType;
   if (!exam4_ || part2) {
     if (!part2) keys_ = 4;
     if (exam4_) st_.sExamProtocol.clear();

@@ -14,6 +14,7 @@
 #include "course/exams/stacks/header_template.h"
 #include "course/exams/stacks/stack_assembly.h"
 #include "course/exams/stacks/stack_tables.h"
+#include "course/settings/course_state.h"
 #include "course/settings/load_course_settings.h"
 #include "office/word/object_model/word.h"
 #include "platform/error.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kReport4 = "_Report4.txt";
-constexpr const char* kPartTwoRosterType = "pExam+Part2+eBonus+eQuiz";
 constexpr int kLibraryQuestionCount = 25;
 constexpr double kProgressStep = 15;
 
@@ -289,7 +289,7 @@ class ExamStacks {
                             "Do you wish also to save the exam as a PDF file?",
                         ui::vbYesNo, "Make PDF?") == ui::vbYes;
     }
-    if (c_.course.sRosterType == kPartTwoRosterType) {
+    if (c_.course.sRosterType == kPart2RosterType) {
       if (pdfs) {
         ui::MsgBox(c_.host, "When the job finishes open the exam and ask Word to Save As a pdf.");
       }
