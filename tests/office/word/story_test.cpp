@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -295,6 +296,25 @@ TEST(StoryTest, FragmentsCarryBookmarksUnlessTheNameIsTaken) {
   Story same = Digits();
   same.InsertFragment(0, f);
   EXPECT_EQ(Mark(same), std::make_pair(8L, 11L));  // the one there stays where it was
+}
+
+TEST(StoryTest, ReplacingBookmarksKeepsTheFirstOfANameAndClampsPositions) {
+  Story s = Digits();  // "0123456789" and its mark: 11 characters
+  s.SetBookmark("Old", 1, 2);
+  const std::vector<BookmarkMark> marks = {{"Z", 4, 8},     {"a", 0, 3},    {"z", 1, 1},
+                                           {"Past", 9, 40}, {"Back", 7, 5}, {"A", 2, 2}};
+  s.ReplaceBookmarks(marks);
+  std::vector<std::tuple<std::string, long, long>> got;
+  for (const BookmarkMark& b : s.Bookmarks()) got.emplace_back(b.name, b.start, b.end);
+  const std::vector<std::tuple<std::string, long, long>> expected = {
+      {"Z", 4, 8}, {"a", 0, 3}, {"Past", 9, 11}, {"Back", 7, 7}};
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(s.FindBookmark("old"), -1);
+  EXPECT_EQ(s.FindBookmark("A"), 1);
+
+  s.ReplaceBookmarks(s.Bookmarks());  // its own list: nothing changes
+  EXPECT_EQ(s.Bookmarks().size(), expected.size());
+  EXPECT_EQ(Mark(s, "z"), std::make_pair(4L, 8L));
 }
 
 TEST(StoryTest, FieldIndexFollowsEdits) {

@@ -63,10 +63,8 @@ class BodyReader {
     Blocks(body, false, 0);
     Flush();
     // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
-    // was still pending lands after that mark.
-    for (const BookmarkMark& b : done_) {
-      if (s_.FindBookmark(b.name) < 0) s_.SetBookmark(b.name, b.start, b.end);
-    }
+    // was still pending lands after that mark. Of several of one name the first to end is kept.
+    s_.ReplaceBookmarks(done_);
     s_.Finish();
   }
 

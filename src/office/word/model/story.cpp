@@ -4,6 +4,7 @@
 #include <cassert>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/case_folding.h"
 
@@ -979,6 +980,20 @@ void Story::SetBookmark(const std::string& name, long start, long end) {
   } else {
     bookmarks_.push_back({name, start, end});
   }
+  Touch();
+}
+
+void Story::ReplaceBookmarks(std::span<const BookmarkMark> marks) {
+  std::vector<BookmarkMark> kept;
+  kept.reserve(marks.size());
+  std::unordered_set<std::string> names;  // ASCII lower-cased, as FindBookmark compares them
+  names.reserve(marks.size());
+  for (const BookmarkMark& b : marks) {
+    if (!names.insert(platform::AsciiLower(b.name)).second) continue;
+    const long start = std::clamp(b.start, 0L, Length());
+    kept.push_back({b.name, start, std::clamp(b.end, start, Length())});
+  }
+  bookmarks_ = std::move(kept);
   Touch();
 }
 

@@ -269,6 +269,9 @@ class Story {
   // Adds a bookmark, or moves the one of that name.
   void SetBookmark(const std::string& name, long start, long end);
   void RemoveBookmark(std::string_view name);
+  // Puts these bookmarks in place of all the story has, in their order, at the cost of one pass:
+  // of several of one name the first is kept. Positions are clamped as SetBookmark clamps them.
+  void ReplaceBookmarks(std::span<const BookmarkMark> marks);
 
   // ---- Live spans. ----
   std::shared_ptr<Span> Track(long start, long end);
