@@ -229,6 +229,49 @@ TEST(StoryTest, FinishMendsStrayCellMarksAndMarksTheFirstRowOfATable) {
   EXPECT_FALSE(std::get<RowData>(s.Object(s.ObjectIdAt(9))).starts_table);
 }
 
+// Finish repairs the same marks whether the story was appended to mark by mark, got a mark
+// within appended text, or was edited before it was finished; erasing a field mark that pairs with
+// nothing moves the marks after it.
+TEST(StoryTest, FinishRepairsTheStoryHoweverItWasBuilt) {
+  enum class Built { kAppended, kMarkInText, kEdited };
+  for (const Built built : {Built::kAppended, Built::kMarkInText, Built::kEdited}) {
+    Story s;
+    s.Reset();
+    ParaFormat in_table;
+    in_table.in_table = true;
+    const auto cell = s.ParaFormats().Intern(in_table);
+    s.Append(ch::kFieldEnd, 0);  // ends no field
+    s.Append(U'a', 0);
+    if (built == Built::kMarkInText) {
+      s.AppendText(std::u32string{ch::kCellMark, U'b'}, 0);
+    } else {
+      s.Append(ch::kCellMark, 0);  // the character 7 without a cell's object
+      s.Append(U'b', 0);
+    }
+    s.Append(ch::kParagraph, 0);
+    for (char32_t c : std::u32string(U"cd")) {
+      s.Append(c, 0);
+      s.Append(ch::kCellMark, 0, cell, s.AddObject(CellData{}));
+      s.Append(ch::kCellMark, 0, cell, s.AddObject(RowData{}));
+    }
+    s.Append(ch::kFieldBegin, 0, 0, s.AddObject(FieldData{}));  // never ended
+    s.Append(U'e', 0);
+    long shift = 0;
+    if (built == Built::kEdited) {
+      s.InsertText(1, U"z", 0);
+      shift = 1;
+    }
+    s.Finish();
+    SCOPED_TRACE(static_cast<int>(built));
+    EXPECT_EQ(Spelled(s.Text()), built == Built::kEdited ? "za¶b¶c¤¤d¤¤e¶" : "a¶b¶c¤¤d¤¤e¶");
+    EXPECT_TRUE(s.Fields().empty());
+    ASSERT_TRUE(s.IsRowMark(6 + shift));
+    ASSERT_TRUE(s.IsRowMark(9 + shift));
+    EXPECT_TRUE(std::get<RowData>(s.Object(s.ObjectIdAt(6 + shift))).starts_table);
+    EXPECT_FALSE(std::get<RowData>(s.Object(s.ObjectIdAt(9 + shift))).starts_table);
+  }
+}
+
 TEST(StoryTest, DeletingAcrossCellsKeepsTheCellMarks) {
   Story s = WithTable();
   ASSERT_EQ(Spelled(s.Text()), "ab¶c¤d¤¤e¶");
