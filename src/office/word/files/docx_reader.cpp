@@ -97,16 +97,17 @@ class BodyReader {
   void AppendText(std::string_view utf8, std::uint32_t format) {
     Flush();
     // Text is mostly ASCII, whose bytes are its characters; the rest is decoded from the first
-    // byte that is not.
-    text_.clear();
+    // byte that is not. No byte makes more than one character.
+    if (text_.size() < utf8.size()) text_.resize(utf8.size());
+    char32_t* out = text_.data();
     std::size_t i = 0;
     for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) {
-      text_.push_back(TextChar(static_cast<char32_t>(utf8[i])));
+      *out++ = TextChar(static_cast<char32_t>(utf8[i]));
     }
     if (i < utf8.size()) {
-      for (char32_t c : platform::DecodeUtf8(utf8.substr(i))) text_.push_back(TextChar(c));
+      for (char32_t c : platform::DecodeUtf8(utf8.substr(i))) *out++ = TextChar(c);
     }
-    s_.AppendText(text_, format);
+    s_.AppendText({text_.data(), static_cast<std::size_t>(out - text_.data())}, format);
   }
 
   // What a character of a text element stands for in the story: a tab for a tab, a space for any
@@ -425,7 +426,7 @@ class BodyReader {
   std::unordered_map<std::string, ParagraphFormats> paragraph_formats_;
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
-  std::u32string text_;  // the characters of the text element being read
+  std::u32string text_;  // room for the characters of the text element being read
   std::map<std::string, std::pair<std::string, long>> open_;
   std::vector<BookmarkMark> done_;
 };
