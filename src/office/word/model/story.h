@@ -9,6 +9,7 @@
 // with a paragraph mark outside any table, which no edit removes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -192,7 +193,15 @@ class Story {
   }
   // Appends characters of one format that are no marks.
   void AppendText(std::u32string_view text, std::uint32_t format) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Whether there is one, in a pass without branches (there almost never is): the least
+    // distance above the field marks' range and the least difference from the character 7.
+    char32_t above_field_marks = ~char32_t{0}, from_cell_mark = ~char32_t{0};
+    for (const char32_t c : text) {
+      above_field_marks = std::min<char32_t>(above_field_marks, c - ch::kFieldBegin);
+      from_cell_mark = std::min<char32_t>(from_cell_mark, c ^ ch::kCellMark);
+    }
+    const bool any = above_field_marks <= ch::kFieldEnd - ch::kFieldBegin || from_cell_mark == 0;
+    for (std::size_t i = 0; any && i < text.size(); ++i) {
       if (NeedsRepairCheck(text[i])) appended_marks_.push_back(Length() + static_cast<long>(i));
     }
     text_.append(text);
