@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "office/common/zip_package.h"
 #include "office/word/docx_builder.h"
@@ -91,6 +93,27 @@ TEST(DocxReaderTest, BookmarksAcrossRunsAndParagraphs) {
   ASSERT_GE(inner, 0);
   EXPECT_EQ(m.story.Bookmarks()[inner].start, 4);
   EXPECT_EQ(m.story.Bookmarks()[inner].end, 6);
+}
+
+// The bookmarks come in the order their ends are read. Of several of one name, whatever its case,
+// the first to end is kept; a start never ended, or an end never started, makes none; a start that
+// reuses an open id takes its place.
+TEST(DocxReaderTest, BookmarksInTheOrderTheyEndTheFirstOfANameKept) {
+  const auto m = ReadDocx(
+      MakeDocx("<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Outer\"/><w:r><w:t>ab</w:t></w:r>"
+               "<w:bookmarkStart w:id=\"2\" w:name=\"QQ\"/><w:r><w:t>cd</w:t></w:r>"
+               "<w:bookmarkStart w:id=\"3\" w:name=\"qq\"/><w:bookmarkEnd w:id=\"3\"/>"
+               "<w:bookmarkEnd w:id=\"2\"/><w:bookmarkStart w:id=\"4\" w:name=\"Open\"/>"
+               "<w:bookmarkEnd w:id=\"9\"/><w:bookmarkStart w:id=\"5\" w:name=\"Lost\"/>"
+               "<w:r><w:t>ef</w:t></w:r><w:bookmarkStart w:id=\"5\" w:name=\"Taken\"/>"
+               "<w:bookmarkEnd w:id=\"1\"/></w:p><w:p><w:r><w:t>g</w:t></w:r>"
+               "<w:bookmarkEnd w:id=\"5\"/></w:p>"));
+  EXPECT_EQ(Spelled(m.story.Text()), "abcdef¶g¶");
+  std::vector<std::tuple<std::string, long, long>> got;
+  for (const BookmarkMark& b : m.story.Bookmarks()) got.emplace_back(b.name, b.start, b.end);
+  const std::vector<std::tuple<std::string, long, long>> expected = {
+      {"qq", 4, 4}, {"Outer", 0, 6}, {"Taken", 6, 8}};
+  EXPECT_EQ(got, expected);
 }
 
 TEST(DocxReaderTest, ComplexSimpleAndNestedFields) {

@@ -1,10 +1,12 @@
-// The gap buffer under the story: any mix of edits, appends and reservations reads back as the same
-// edits on a plain vector would.
+// The gap buffers under the story: any mix of edits, appends and reservations reads back as the
+// same edits on a plain vector would.
 #include "office/word/model/gap_buffer.h"
+#include "office/word/model/interned_gap_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -64,6 +66,93 @@ TEST(GapBufferTest, EditsAppendsAndReservationsKeepTheSequence) {
   EXPECT_EQ(Contents(buffer), expected);
   const auto all = buffer.Contiguous();
   EXPECT_EQ(std::vector<int>(all.begin(), all.end()), expected);
+}
+
+struct Pair {
+  int a = 0;
+  int b = 0;
+  bool operator==(const Pair&) const = default;
+};
+struct PairHash {
+  std::size_t operator()(const Pair& p) const { return std::hash<int>()(p.a * 31 + p.b); }
+};
+
+// The interned buffer reads back as the plain sequence would, whatever the edits, and equal values
+// share one id.
+TEST(InternedGapBufferTest, EditsKeepTheSequenceAndEqualValuesShareAnId) {
+  std::mt19937 random(11);
+  auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n)(random);
+  };
+  auto value = [&] { return Pair{static_cast<int>(below(3)), static_cast<int>(below(2))}; };
+  InternedGapBuffer<Pair, PairHash> buffer;
+  std::vector<Pair> expected;
+  for (int step = 0; step < 3000; ++step) {
+    switch (below(6)) {
+      case 0: {
+        const std::size_t pos = below(expected.size());
+        const std::size_t count = below(std::min<std::size_t>(3, expected.size() - pos));
+        std::vector<Pair> values(below(4));
+        for (Pair& v : values) v = value();
+        buffer.Replace(pos, count, values);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(pos),
+                       expected.begin() + static_cast<std::ptrdiff_t>(pos + count));
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(pos), values.begin(),
+                        values.end());
+        break;
+      }
+      case 1: {
+        const std::size_t pos = below(expected.size());
+        const std::size_t count = below(std::min<std::size_t>(3, expected.size() - pos));
+        const std::size_t n = below(3);
+        const Pair v = value();
+        buffer.Replace(pos, count, n, v);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(pos),
+                       expected.begin() + static_cast<std::ptrdiff_t>(pos + count));
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(pos), n, v);
+        break;
+      }
+      case 2: {
+        const Pair v = value();
+        buffer.push_back(v);
+        expected.push_back(v);
+        break;
+      }
+      case 3: {
+        const std::size_t n = below(3);
+        const Pair v = value();
+        buffer.append(n, v);
+        expected.insert(expected.end(), n, v);
+        break;
+      }
+      case 4:
+        if (!expected.empty()) {
+          const std::size_t i = below(expected.size() - 1);
+          expected[i] = value();
+          buffer.Set(i, expected[i]);
+        }
+        break;
+      default:
+        if (!expected.empty()) {  // an element takes another's id
+          const std::size_t i = below(expected.size() - 1), j = below(expected.size() - 1);
+          buffer.SetId(i, buffer.IdAt(j));
+          expected[i] = expected[j];
+        }
+        break;
+    }
+    ASSERT_EQ(buffer.size(), expected.size()) << "step " << step;
+  }
+  ASSERT_FALSE(expected.empty());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(buffer[i], expected[i]) << "at " << i;
+    EXPECT_EQ(buffer.Value(buffer.IdAt(i)), expected[i]);
+    EXPECT_EQ(buffer.IdAt(i) == buffer.IdAt(0), expected[i] == expected[0]) << "at " << i;
+  }
+  EXPECT_EQ(buffer.back(), expected.back());
+  buffer.clear();
+  EXPECT_TRUE(buffer.empty());
+  buffer.push_back(Pair{});
+  EXPECT_EQ(buffer.IdAt(0), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -228,6 +229,49 @@ TEST(StoryTest, FinishMendsStrayCellMarksAndMarksTheFirstRowOfATable) {
   EXPECT_FALSE(std::get<RowData>(s.Object(s.ObjectIdAt(9))).starts_table);
 }
 
+// Finish repairs the same marks whether the story was appended to mark by mark, got a mark
+// within appended text, or was edited before it was finished; erasing a field mark that pairs with
+// nothing moves the marks after it.
+TEST(StoryTest, FinishRepairsTheStoryHoweverItWasBuilt) {
+  enum class Built { kAppended, kMarkInText, kEdited };
+  for (const Built built : {Built::kAppended, Built::kMarkInText, Built::kEdited}) {
+    Story s;
+    s.Reset();
+    ParaFormat in_table;
+    in_table.in_table = true;
+    const auto cell = s.ParaFormats().Intern(in_table);
+    s.Append(ch::kFieldEnd, 0);  // ends no field
+    s.Append(U'a', 0);
+    if (built == Built::kMarkInText) {
+      s.AppendText(std::u32string{ch::kCellMark, U'b'}, 0);
+    } else {
+      s.Append(ch::kCellMark, 0);  // the character 7 without a cell's object
+      s.Append(U'b', 0);
+    }
+    s.Append(ch::kParagraph, 0);
+    for (char32_t c : std::u32string(U"cd")) {
+      s.Append(c, 0);
+      s.Append(ch::kCellMark, 0, cell, s.AddObject(CellData{}));
+      s.Append(ch::kCellMark, 0, cell, s.AddObject(RowData{}));
+    }
+    s.Append(ch::kFieldBegin, 0, 0, s.AddObject(FieldData{}));  // never ended
+    s.Append(U'e', 0);
+    long shift = 0;
+    if (built == Built::kEdited) {
+      s.InsertText(1, U"z", 0);
+      shift = 1;
+    }
+    s.Finish();
+    SCOPED_TRACE(static_cast<int>(built));
+    EXPECT_EQ(Spelled(s.Text()), built == Built::kEdited ? "za¶b¶c¤¤d¤¤e¶" : "a¶b¶c¤¤d¤¤e¶");
+    EXPECT_TRUE(s.Fields().empty());
+    ASSERT_TRUE(s.IsRowMark(6 + shift));
+    ASSERT_TRUE(s.IsRowMark(9 + shift));
+    EXPECT_TRUE(std::get<RowData>(s.Object(s.ObjectIdAt(6 + shift))).starts_table);
+    EXPECT_FALSE(std::get<RowData>(s.Object(s.ObjectIdAt(9 + shift))).starts_table);
+  }
+}
+
 TEST(StoryTest, DeletingAcrossCellsKeepsTheCellMarks) {
   Story s = WithTable();
   ASSERT_EQ(Spelled(s.Text()), "ab¶c¤d¤¤e¶");
@@ -295,6 +339,25 @@ TEST(StoryTest, FragmentsCarryBookmarksUnlessTheNameIsTaken) {
   Story same = Digits();
   same.InsertFragment(0, f);
   EXPECT_EQ(Mark(same), std::make_pair(8L, 11L));  // the one there stays where it was
+}
+
+TEST(StoryTest, ReplacingBookmarksKeepsTheFirstOfANameAndClampsPositions) {
+  Story s = Digits();  // "0123456789" and its mark: 11 characters
+  s.SetBookmark("Old", 1, 2);
+  const std::vector<BookmarkMark> marks = {{"Z", 4, 8},     {"a", 0, 3},    {"z", 1, 1},
+                                           {"Past", 9, 40}, {"Back", 7, 5}, {"A", 2, 2}};
+  s.ReplaceBookmarks(marks);
+  std::vector<std::tuple<std::string, long, long>> got;
+  for (const BookmarkMark& b : s.Bookmarks()) got.emplace_back(b.name, b.start, b.end);
+  const std::vector<std::tuple<std::string, long, long>> expected = {
+      {"Z", 4, 8}, {"a", 0, 3}, {"Past", 9, 11}, {"Back", 7, 7}};
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(s.FindBookmark("old"), -1);
+  EXPECT_EQ(s.FindBookmark("A"), 1);
+
+  s.ReplaceBookmarks(s.Bookmarks());  // its own list: nothing changes
+  EXPECT_EQ(s.Bookmarks().size(), expected.size());
+  EXPECT_EQ(Mark(s, "z"), std::make_pair(4L, 8L));
 }
 
 TEST(StoryTest, FieldIndexFollowsEdits) {

@@ -130,9 +130,7 @@ std::optional<DocumentModel> ModelAsReadBack(const DocumentModel& model, ZipPart
   }
   DocumentModel back = model;
   back.story.ForgetSpans();
-  const std::vector<BookmarkMark> marks = InReadingOrder(back.story.Bookmarks());
-  for (const BookmarkMark& b : marks) back.story.RemoveBookmark(b.name);
-  for (const BookmarkMark& b : marks) back.story.SetBookmark(b.name, b.start, b.end);
+  back.story.ReplaceBookmarks(InReadingOrder(back.story.Bookmarks()));
   back.package.parts = std::move(written);
   return back;
 }

@@ -23,8 +23,18 @@ using docx::ThemeFonts;
 // Wrappers nested deeper than this are kept as objects instead of being read through.
 constexpr int kMaxDepth = 40;
 
-bool Is(const pugi::xml_node& n, const char* name) {
-  return std::strcmp(n.name(), name) == 0;
+// Whether an element's name is the literal, compared in place: the reader asks this several times
+// of every element.
+template <std::size_t N>
+bool Is(const char* name, const char (&literal)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {  // up to the literal's end, its terminating zero included
+    if (name[i] != literal[i]) return false;
+  }
+  return true;
+}
+template <std::size_t N>
+bool Is(const pugi::xml_node& n, const char (&literal)[N]) {
+  return Is(n.name(), literal);
 }
 
 [[noreturn]] void Corrupt(const std::string& what) {
@@ -32,7 +42,7 @@ bool Is(const pugi::xml_node& n, const char* name) {
 }
 
 // Elements that carry nothing the document shows and that the engine drops.
-bool IsNoise(const pugi::xml_node& n) {
+bool IsNoise(const char* name) {
   static constexpr const char* kNoise[] = {"w:proofErr",
                                            "w:permStart",
                                            "w:permEnd",
@@ -45,8 +55,8 @@ bool IsNoise(const pugi::xml_node& n) {
                                            "w:customXmlInsRangeEnd",
                                            "w:customXmlDelRangeStart",
                                            "w:customXmlDelRangeEnd"};
-  for (const char* name : kNoise) {
-    if (Is(n, name)) return true;
+  for (const char* noise : kNoise) {
+    if (std::strcmp(name, noise) == 0) return true;
   }
   return false;
 }
@@ -63,10 +73,8 @@ class BodyReader {
     Blocks(body, false, 0);
     Flush();
     // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
-    // was still pending lands after that mark.
-    for (const BookmarkMark& b : done_) {
-      if (s_.FindBookmark(b.name) < 0) s_.SetBookmark(b.name, b.start, b.end);
-    }
+    // was still pending lands after that mark. Of several of one name the first to end is kept.
+    s_.ReplaceBookmarks(done_);
     s_.Finish();
   }
 
@@ -99,16 +107,17 @@ class BodyReader {
   void AppendText(std::string_view utf8, std::uint32_t format) {
     Flush();
     // Text is mostly ASCII, whose bytes are its characters; the rest is decoded from the first
-    // byte that is not.
-    text_.clear();
+    // byte that is not. No byte makes more than one character.
+    if (text_.size() < utf8.size()) text_.resize(utf8.size());
+    char32_t* out = text_.data();
     std::size_t i = 0;
     for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) {
-      text_.push_back(TextChar(static_cast<char32_t>(utf8[i])));
+      *out++ = TextChar(static_cast<char32_t>(utf8[i]));
     }
     if (i < utf8.size()) {
-      for (char32_t c : platform::DecodeUtf8(utf8.substr(i))) text_.push_back(TextChar(c));
+      for (char32_t c : platform::DecodeUtf8(utf8.substr(i))) *out++ = TextChar(c);
     }
-    s_.AppendText(text_, format);
+    s_.AppendText({text_.data(), static_cast<std::size_t>(out - text_.data())}, format);
   }
 
   // What a character of a text element stands for in the story: a tab for a tab, a space for any
@@ -155,22 +164,23 @@ class BodyReader {
   void Blocks(const pugi::xml_node& parent, bool in_cell, int depth) {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
-      if (Is(c, "w:p")) {
+      const char* name = c.name();
+      if (Is(name, "w:p")) {
         Paragraph(c, in_cell, depth);
-      } else if (Is(c, "w:tbl")) {
+      } else if (Is(name, "w:tbl")) {
         if (in_cell || depth > kMaxDepth) {
           BlockObject(c, in_cell);
         } else {
           Table(c, depth);
         }
-      } else if (Is(c, "w:bookmarkStart") || Is(c, "w:bookmarkEnd")) {
+      } else if (Is(name, "w:bookmarkStart") || Is(name, "w:bookmarkEnd")) {
         Bookmark(c);
-      } else if (Is(c, "w:sectPr")) {
+      } else if (Is(name, "w:sectPr")) {
         if (!in_cell) m_.page_setup = docx::ReadSectionProperties(c);
-      } else if ((Is(c, "w:sdt") || Is(c, "w:customXml")) && depth < kMaxDepth) {
-        pugi::xml_node content = Is(c, "w:sdt") ? c.child("w:sdtContent") : c;
+      } else if ((Is(name, "w:sdt") || Is(name, "w:customXml")) && depth < kMaxDepth) {
+        pugi::xml_node content = Is(name, "w:sdt") ? c.child("w:sdtContent") : c;
         Blocks(content, in_cell, depth + 1);
-      } else if (IsNoise(c) || Is(c, "w:customXmlPr") || Is(c, "w:tcPr")) {
+      } else if (IsNoise(name) || Is(name, "w:customXmlPr") || Is(name, "w:tcPr")) {
       } else {
         BlockObject(c, in_cell);
       }
@@ -208,20 +218,22 @@ class BodyReader {
   void Inline(const pugi::xml_node& parent, int depth) {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
-      if (Is(c, "w:r")) {
+      const char* name = c.name();
+      if (Is(name, "w:r")) {
         Run(c);
-      } else if (Is(c, "w:pPr") || Is(c, "w:smartTagPr") || Is(c, "w:customXmlPr") || IsNoise(c)) {
-      } else if (Is(c, "w:bookmarkStart") || Is(c, "w:bookmarkEnd")) {
+      } else if (Is(name, "w:pPr") || Is(name, "w:smartTagPr") || Is(name, "w:customXmlPr") ||
+                 IsNoise(name)) {
+      } else if (Is(name, "w:bookmarkStart") || Is(name, "w:bookmarkEnd")) {
         Bookmark(c);
-      } else if (Is(c, "w:hyperlink") && depth < kMaxDepth) {
+      } else if (Is(name, "w:hyperlink") && depth < kMaxDepth) {
         Hyperlink(c, depth);
-      } else if (Is(c, "w:fldSimple") && depth < kMaxDepth) {
+      } else if (Is(name, "w:fldSimple") && depth < kMaxDepth) {
         SimpleField(c, c.attribute("w:instr").value(), depth);
-      } else if ((Is(c, "w:smartTag") || Is(c, "w:customXml") || Is(c, "w:ins") ||
-                  Is(c, "w:moveTo") || Is(c, "w:dir") || Is(c, "w:bdo")) &&
+      } else if ((Is(name, "w:smartTag") || Is(name, "w:customXml") || Is(name, "w:ins") ||
+                  Is(name, "w:moveTo") || Is(name, "w:dir") || Is(name, "w:bdo")) &&
                  depth < kMaxDepth) {
         Inline(c, depth + 1);
-      } else if (Is(c, "w:sdt") && depth < kMaxDepth) {
+      } else if (Is(name, "w:sdt") && depth < kMaxDepth) {
         Inline(c.child("w:sdtContent"), depth + 1);
       } else {
         AppendObject(c, OpaqueObject::Level::kParagraph, 0);
@@ -298,25 +310,26 @@ class BodyReader {
     const std::uint32_t format = RunFormat(r.child("w:rPr"));
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
-      if (Is(c, "w:t") || Is(c, "w:instrText")) {
+      const char* name = c.name();
+      if (Is(name, "w:t") || Is(name, "w:instrText")) {
         AppendText(c.child_value(), format);
-      } else if (Is(c, "w:rPr")) {
-      } else if (Is(c, "w:fldChar")) {
+      } else if (Is(name, "w:rPr")) {
+      } else if (Is(name, "w:fldChar")) {
         FieldChar(c, format);
-      } else if (Is(c, "w:delText") || Is(c, "w:delInstrText") || IsNoise(c)) {
-      } else if (Is(c, "w:tab")) {
+      } else if (Is(name, "w:delText") || Is(name, "w:delInstrText") || IsNoise(name)) {
+      } else if (Is(name, "w:tab")) {
         AppendChar(ch::kTab, format);
-      } else if (Is(c, "w:br")) {
+      } else if (Is(name, "w:br")) {
         const std::string type = c.attribute("w:type").value();
         AppendChar(type == "page"     ? ch::kPageBreak
                    : type == "column" ? ch::kColumnBreak
                                       : ch::kLineBreak,
                    format);
-      } else if (Is(c, "w:cr")) {
+      } else if (Is(name, "w:cr")) {
         AppendChar(ch::kLineBreak, format);
-      } else if (Is(c, "w:noBreakHyphen")) {
+      } else if (Is(name, "w:noBreakHyphen")) {
         AppendChar(ch::kNoBreakHyphen, format);
-      } else if (Is(c, "w:softHyphen")) {
+      } else if (Is(name, "w:softHyphen")) {
         AppendChar(ch::kSoftHyphen, format);
       } else {
         AppendObject(c, OpaqueObject::Level::kRun, format);
@@ -360,15 +373,16 @@ class BodyReader {
   void Rows(const pugi::xml_node& parent, const RowData& first, bool& is_first, int depth) {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
-      if (Is(c, "w:tr")) {
+      const char* name = c.name();
+      if (Is(name, "w:tr")) {
         RowData row;
         if (is_first) row = first;
         is_first = false;
         Row(c, row, depth);
-      } else if (Is(c, "w:bookmarkStart") || Is(c, "w:bookmarkEnd")) {
+      } else if (Is(name, "w:bookmarkStart") || Is(name, "w:bookmarkEnd")) {
         Bookmark(c);
-      } else if ((Is(c, "w:sdt") || Is(c, "w:customXml")) && depth < kMaxDepth) {
-        Rows(Is(c, "w:sdt") ? c.child("w:sdtContent") : c, first, is_first, depth + 1);
+      } else if ((Is(name, "w:sdt") || Is(name, "w:customXml")) && depth < kMaxDepth) {
+        Rows(Is(name, "w:sdt") ? c.child("w:sdtContent") : c, first, is_first, depth + 1);
       }
     }
   }
@@ -386,13 +400,14 @@ class BodyReader {
   void Cells(const pugi::xml_node& parent, int& cells, int depth) {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
-      if (Is(c, "w:tc")) {
+      const char* name = c.name();
+      if (Is(name, "w:tc")) {
         Cell(c, depth);
         ++cells;
-      } else if (Is(c, "w:bookmarkStart") || Is(c, "w:bookmarkEnd")) {
+      } else if (Is(name, "w:bookmarkStart") || Is(name, "w:bookmarkEnd")) {
         Bookmark(c);
-      } else if ((Is(c, "w:sdt") || Is(c, "w:customXml")) && depth < kMaxDepth) {
-        Cells(Is(c, "w:sdt") ? c.child("w:sdtContent") : c, cells, depth + 1);
+      } else if ((Is(name, "w:sdt") || Is(name, "w:customXml")) && depth < kMaxDepth) {
+        Cells(Is(name, "w:sdt") ? c.child("w:sdtContent") : c, cells, depth + 1);
       }
     }
   }
@@ -427,7 +442,7 @@ class BodyReader {
   std::unordered_map<std::string, ParagraphFormats> paragraph_formats_;
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
-  std::u32string text_;  // the characters of the text element being read
+  std::u32string text_;  // room for the characters of the text element being read
   std::map<std::string, std::pair<std::string, long>> open_;
   std::vector<BookmarkMark> done_;
 };

@@ -57,9 +57,7 @@ class GapBuffer {
   }
   void append(std::size_t n, const T& value) {
     CloseGap();
-    const std::size_t old = data_.size();
-    data_.resize(old + n);
-    for (std::size_t i = old; i < old + n; ++i) data_[i] = value;
+    data_.insert(data_.end(), n, value);
     gap_start_ = data_.size();
   }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <ranges>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/case_folding.h"
 
@@ -11,15 +13,17 @@ namespace office::word {
 namespace {
 
 // The positions of field marks that pair with nothing: an end or separator without an open field,
-// a second separator, and begin marks (with their separators) never closed.
-std::vector<long> UnbalancedFieldMarks(std::u32string_view text) {
+// a second separator, and begin marks (with their separators) never closed. Only the positions
+// listed are looked at, in order; they must include every field mark.
+template <class Positions>
+std::vector<long> UnbalancedFieldMarksAt(std::u32string_view text, const Positions& positions) {
   struct Open {
     long begin;
     long separator;
   };
   std::vector<Open> stack;
   std::vector<long> bad;
-  for (long i = 0; i < static_cast<long>(text.size()); ++i) {
+  for (const long i : positions) {
     switch (text[static_cast<std::size_t>(i)]) {
       case ch::kFieldBegin:
         stack.push_back({i, -1});
@@ -48,6 +52,10 @@ std::vector<long> UnbalancedFieldMarks(std::u32string_view text) {
   }
   std::sort(bad.begin(), bad.end());
   return bad;
+}
+
+std::vector<long> UnbalancedFieldMarks(std::u32string_view text) {
+  return UnbalancedFieldMarksAt(text, std::views::iota(0L, static_cast<long>(text.size())));
 }
 
 // Maps a position across the removal of [start, end).
@@ -246,17 +254,29 @@ void Story::Reset() {
   para_formats_ = FormatTable<ParaFormat>();
   bookmarks_.clear();
   spans_.clear();
+  appended_marks_.clear();
+  appended_marks_known_ = true;
   ++version_;
 }
 
 void Story::Finish() {
-  BalanceFields();
+  std::vector<long> marks;
+  if (appended_marks_known_) {
+    marks = std::move(appended_marks_);
+  } else {
+    const std::u32string_view text = Text();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (NeedsRepairCheck(text[i])) marks.push_back(static_cast<long>(i));
+    }
+  }
+  appended_marks_.clear();
+  appended_marks_known_ = false;
+  BalanceFields(marks);
   // A cell mark needs its object to be one; anything else with the character 7 is no mark.
-  const std::u32string_view text = Text();
-  for (std::size_t i = text.find(ch::kCellMark); i != text.npos;
-       i = text.find(ch::kCellMark, i + 1)) {
-    const long pos = static_cast<long>(i);
-    if (!IsCellMark(pos) && !IsRowMark(pos)) text_[i] = ch::kParagraph;
+  for (const long pos : marks) {
+    if (At(pos) == ch::kCellMark && !IsCellMark(pos) && !IsRowMark(pos)) {
+      text_[static_cast<std::size_t>(pos)] = ch::kParagraph;
+    }
   }
   const bool ends_well = !text_.empty() && text_.back() == ch::kParagraph &&
                          !para_formats_.Get(attrs_.back().para).in_table;
@@ -265,7 +285,7 @@ void Story::Finish() {
     b.start = std::clamp(b.start, 0L, Length() - 1);
     b.end = std::clamp(b.end, b.start, Length());
   }
-  RepairTables();
+  RepairTables(marks);
   ++version_;
 }
 
@@ -287,9 +307,20 @@ void Story::MoveMarks(const Move& move, const Goes& goes) {
   });
 }
 
-void Story::BalanceFields() {
-  const std::vector<long> bad = UnbalancedFieldMarks(Text());
+void Story::BalanceFields(std::vector<long>& marks) {
+  const std::vector<long> bad = UnbalancedFieldMarksAt(Text(), marks);
+  if (bad.empty()) return;
   for (auto it = bad.rbegin(); it != bad.rend(); ++it) RawErase(*it, *it + 1);
+  // The marks that stay move back by the erased ones before them.
+  std::vector<long> kept;
+  kept.reserve(marks.size());
+  std::size_t before = 0;
+  for (const long pos : marks) {
+    while (before < bad.size() && bad[before] < pos) ++before;
+    if (before < bad.size() && bad[before] == pos) continue;
+    kept.push_back(pos - static_cast<long>(before));
+  }
+  marks = std::move(kept);
 }
 
 bool Story::InTableAt(long pos) const {
@@ -306,11 +337,8 @@ long Story::RowStart(long row_mark) const {
   return i + 1;
 }
 
-void Story::RepairTables() {
-  const std::u32string_view text = Text();
-  for (std::size_t mark = text.find(ch::kCellMark); mark != text.npos;
-       mark = text.find(ch::kCellMark, mark + 1)) {
-    const long i = static_cast<long>(mark);
+void Story::RepairTables(const std::vector<long>& marks) {
+  for (const long i : marks) {
     if (!IsRowMark(i)) continue;
     const long start = RowStart(i);
     const bool first = start == 0 || !IsRowMark(start - 1);
@@ -386,6 +414,7 @@ void Story::RawInsert(long pos, std::u32string_view text, const std::vector<Attr
   if (n == 0) return;
   const bool paragraphs = paragraph_index_version_ == version_,
              fields = field_index_version_ == version_;
+  appended_marks_known_ = false;
   text_.Replace(static_cast<std::size_t>(pos), 0, std::span(text.data(), text.size()));
   attrs_.Replace(static_cast<std::size_t>(pos), 0, std::span(attrs));
   auto shift = [&](long& x) {
@@ -407,6 +436,7 @@ Story::EditMap Story::ApplyEdits(const std::vector<Edit>& edits,
                                  const std::function<bool(long)>* empty_goes) {
   EditMap map(edits);
   if (edits.empty()) return map;
+  appended_marks_known_ = false;
   const bool paragraphs = paragraph_index_version_ == version_,
              fields = field_index_version_ == version_;
   bool paragraph_marks = false, field_marks = false;
@@ -620,16 +650,22 @@ void Story::ReplaceTexts(std::vector<TextReplacement> replacements) {
 void Story::ApplyCharFormat(long start, long end, const CharFormat& patch) {
   start = std::clamp(start, 0L, Length());
   end = std::clamp(end, start, Length());
-  std::unordered_map<std::uint32_t, std::uint32_t> done;
+  std::unordered_map<std::uint32_t, std::uint32_t> formats_done, attrs_done;
   for (long i = start; i < end; ++i) {
-    Attr& a = attrs_[static_cast<std::size_t>(i)];
-    auto it = done.find(a.format);
-    if (it == done.end()) {
-      CharFormat f = char_formats_.Get(a.format);
-      f.Apply(patch);
-      it = done.emplace(a.format, char_formats_.Intern(f)).first;
+    const std::uint32_t id = attrs_.IdAt(static_cast<std::size_t>(i));
+    auto attr = attrs_done.find(id);
+    if (attr == attrs_done.end()) {
+      Attr a = attrs_.Value(id);
+      auto it = formats_done.find(a.format);
+      if (it == formats_done.end()) {
+        CharFormat f = char_formats_.Get(a.format);
+        f.Apply(patch);
+        it = formats_done.emplace(a.format, char_formats_.Intern(f)).first;
+      }
+      a.format = it->second;
+      attr = attrs_done.emplace(id, attrs_.Intern(a)).first;
     }
-    a.format = it->second;
+    attrs_.SetId(static_cast<std::size_t>(i), attr->second);
   }
   Touch();
 }
@@ -640,7 +676,7 @@ void Story::ApplyParaFormat(long start, long end, const ParaFormat& patch) {
   std::unordered_map<std::uint32_t, std::uint32_t> done;
   long mark = ParagraphEndAt(start);
   while (true) {
-    Attr& a = attrs_[static_cast<std::size_t>(mark)];
+    Attr a = attrs_[static_cast<std::size_t>(mark)];
     auto it = done.find(a.para);
     if (it == done.end()) {
       ParaFormat f = para_formats_.Get(a.para);
@@ -648,6 +684,7 @@ void Story::ApplyParaFormat(long start, long end, const ParaFormat& patch) {
       it = done.emplace(a.para, para_formats_.Intern(f)).first;
     }
     a.para = it->second;
+    attrs_.Set(static_cast<std::size_t>(mark), a);
     if (mark + 1 >= end || mark + 1 >= Length()) break;
     mark = ParagraphEndAt(mark + 1);
   }
@@ -979,6 +1016,20 @@ void Story::SetBookmark(const std::string& name, long start, long end) {
   } else {
     bookmarks_.push_back({name, start, end});
   }
+  Touch();
+}
+
+void Story::ReplaceBookmarks(std::span<const BookmarkMark> marks) {
+  std::vector<BookmarkMark> kept;
+  kept.reserve(marks.size());
+  std::unordered_set<std::string> names;  // ASCII lower-cased, as FindBookmark compares them
+  names.reserve(marks.size());
+  for (const BookmarkMark& b : marks) {
+    if (!names.insert(platform::AsciiLower(b.name)).second) continue;
+    const long start = std::clamp(b.start, 0L, Length());
+    kept.push_back({b.name, start, std::clamp(b.end, start, Length())});
+  }
+  bookmarks_ = std::move(kept);
   Touch();
 }
 

@@ -9,6 +9,7 @@
 // with a paragraph mark outside any table, which no edit removes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 
 #include "office/word/model/formats.h"
 #include "office/word/model/gap_buffer.h"
+#include "office/word/model/interned_gap_buffer.h"
 #include "office/word/model/shifted_entries.h"
 
 namespace office::word {
@@ -185,11 +187,23 @@ class Story {
   // appended one by one; Finish makes the story whole (balanced fields, a final paragraph mark).
   void Reset();
   void Append(char32_t c, std::uint32_t format, std::uint32_t para = 0, std::uint32_t object = 0) {
+    if (NeedsRepairCheck(c)) appended_marks_.push_back(Length());
     text_.push_back(c);
     attrs_.push_back({format, para, object});
   }
   // Appends characters of one format that are no marks.
   void AppendText(std::u32string_view text, std::uint32_t format) {
+    // Whether there is one, in a pass without branches (there almost never is): the least
+    // distance above the field marks' range and the least difference from the character 7.
+    char32_t above_field_marks = ~char32_t{0}, from_cell_mark = ~char32_t{0};
+    for (const char32_t c : text) {
+      above_field_marks = std::min<char32_t>(above_field_marks, c - ch::kFieldBegin);
+      from_cell_mark = std::min<char32_t>(from_cell_mark, c ^ ch::kCellMark);
+    }
+    const bool any = above_field_marks <= ch::kFieldEnd - ch::kFieldBegin || from_cell_mark == 0;
+    for (std::size_t i = 0; any && i < text.size(); ++i) {
+      if (NeedsRepairCheck(text[i])) appended_marks_.push_back(Length() + static_cast<long>(i));
+    }
     text_.append(text);
     attrs_.append(text.size(), Attr{format, 0, 0});
   }
@@ -269,6 +283,9 @@ class Story {
   // Adds a bookmark, or moves the one of that name.
   void SetBookmark(const std::string& name, long start, long end);
   void RemoveBookmark(std::string_view name);
+  // Puts these bookmarks in place of all the story has, in their order, at the cost of one pass:
+  // of several of one name the first is kept. Positions are clamped as SetBookmark clamps them.
+  void ReplaceBookmarks(std::span<const BookmarkMark> marks);
 
   // ---- Live spans. ----
   std::shared_ptr<Span> Track(long start, long end);
@@ -285,6 +302,13 @@ class Story {
     std::uint32_t format = 0;
     std::uint32_t para = 0;
     std::uint32_t object = 0;
+    bool operator==(const Attr&) const = default;
+  };
+  struct AttrHash {
+    std::size_t operator()(const Attr& a) const {
+      return std::hash<std::uint64_t>()((std::uint64_t{a.format} << 32 | a.para) ^
+                                        (std::uint64_t{a.object} * 0x9E3779B97F4A7C15u));
+    }
   };
 
   // One edit of a batch: [start, end) replaced by text in one format.
@@ -315,8 +339,16 @@ class Story {
   void MoveMarks(const Move& move, const Goes& goes);
   long ClampInsertPos(long pos) const;
   bool InTableAt(long pos) const;
-  void BalanceFields();
-  void RepairTables();
+  // The characters Finish looks at: field marks, which it balances, and the character 7, which
+  // is a cell or row mark only with a cell's or row's object.
+  static bool NeedsRepairCheck(char32_t c) {
+    return c == ch::kCellMark || (c >= ch::kFieldBegin && c <= ch::kFieldEnd);
+  }
+  // Balances the fields; marks lists the positions of the characters that need the check, in
+  // order, and comes back without those erased.
+  void BalanceFields(std::vector<long>& marks);
+  // Marks the first row of each table as such; marks as for BalanceFields.
+  void RepairTables(const std::vector<long>& marks);
   // RepairTables for an edit at pos: the first row after it is the only one whose place changed.
   void RepairTableAfter(long pos);
   long RowStart(long row_mark) const;
@@ -332,13 +364,18 @@ class Story {
   std::vector<std::pair<long, long>> DeletableSegments(long start, long end);
 
   GapBuffer<char32_t> text_;
-  GapBuffer<Attr> attrs_;
+  InternedGapBuffer<Attr, AttrHash> attrs_;  // few distinct ones: text runs share theirs
   std::vector<StoryObject> objects_;
   FormatTable<CharFormat> char_formats_;
   FormatTable<ParaFormat> para_formats_;
   std::vector<BookmarkMark> bookmarks_;
   std::vector<std::weak_ptr<Span>> spans_;
   std::uint64_t version_ = 1;
+  // While a reader builds the story: the positions of the characters Finish must look at, kept
+  // as they are appended so that Finish need not pass over the whole text. An edit other than an
+  // append makes them unknown.
+  std::vector<long> appended_marks_;
+  bool appended_marks_known_ = true;
 
   static void ShiftPosition(long& pos, long delta) { pos += delta; }
   static void ShiftField(FieldSpan& field, long delta) {
