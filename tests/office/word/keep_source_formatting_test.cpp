@@ -31,12 +31,19 @@ struct Sheets {
 Fragment Copied() {
   Fragment f;
   f.text = U"ab\rcd\ref\rgh";
-  f.char_formats.resize(f.text.size());
-  f.para_formats.resize(f.text.size());
   f.objects.resize(f.text.size());
-  f.char_formats[0].bold = true;
-  f.para_formats[5].style = "Callout";
-  f.para_formats[8].style = "Heading1";
+  CharFormat bold;
+  bold.bold = true;
+  f.char_formats = {CharFormat{}, bold};
+  f.char_format_ids.assign(f.text.size(), 0);
+  f.char_format_ids[0] = 1;
+  ParaFormat callout, heading;
+  callout.style = "Callout";
+  heading.style = "Heading1";
+  f.para_formats = {ParaFormat{}, callout, heading};
+  f.para_format_ids.assign(f.text.size(), 0);
+  f.para_format_ids[5] = 1;
+  f.para_format_ids[8] = 2;
   return f;
 }
 
@@ -46,33 +53,33 @@ TEST(KeepSourceFormattingTest, PastedTextLooksAsItDidWithOnlyTheDifferencesDirec
   Fragment f = before;
   KeepSourceFormatting(f, sheets.source, sheets.target);
 
-  EXPECT_FALSE(f.para_formats[5].style) << "a style the target lacks is dropped";
-  EXPECT_EQ(f.para_formats[8].style, "Heading1");
+  EXPECT_FALSE(f.ParaFormatAt(5).style) << "a style the target lacks is dropped";
+  EXPECT_EQ(f.ParaFormatAt(8).style, "Heading1");
   auto source_paragraph = [&](std::size_t i) {
     while (i < before.text.size() && before.text[i] != U'\r') ++i;
-    return i < before.text.size() ? before.para_formats[i] : ParaFormat{};
+    return i < before.text.size() ? before.ParaFormatAt(i) : ParaFormat{};
   };
   for (std::size_t i = 0; i < 9; ++i) {
     std::size_t mark = i;
     while (f.text[mark] != U'\r') ++mark;
-    EXPECT_EQ(sheets.target.EffectiveRun(f.para_formats[mark], f.char_formats[i]),
-              sheets.source.EffectiveRun(source_paragraph(i), before.char_formats[i]))
+    EXPECT_EQ(sheets.target.EffectiveRun(f.ParaFormatAt(mark), f.CharFormatAt(i)),
+              sheets.source.EffectiveRun(source_paragraph(i), before.CharFormatAt(i)))
         << "character " << i;
   }
 
   // What the target gives anyway is left to it.
-  EXPECT_EQ(f.char_formats[0].bold, true);
-  EXPECT_FALSE(f.char_formats[1].bold);
-  EXPECT_FALSE(f.char_formats[1].size) << "11 points in both Normals";
-  EXPECT_EQ(f.char_formats[1].font_ascii, "Courier New");
-  EXPECT_EQ(f.char_formats[3].italic, true) << "the dropped style's italic becomes direct";
-  EXPECT_EQ(f.char_formats[6].size, 16) << "heading 1 is 16 points in the source";
-  EXPECT_FALSE(f.char_formats[6].bold) << "and bold in both";
+  EXPECT_EQ(f.CharFormatAt(0).bold, true);
+  EXPECT_FALSE(f.CharFormatAt(1).bold);
+  EXPECT_FALSE(f.CharFormatAt(1).size) << "11 points in both Normals";
+  EXPECT_EQ(f.CharFormatAt(1).font_ascii, "Courier New");
+  EXPECT_EQ(f.CharFormatAt(3).italic, true) << "the dropped style's italic becomes direct";
+  EXPECT_EQ(f.CharFormatAt(6).size, 16) << "heading 1 is 16 points in the source";
+  EXPECT_FALSE(f.CharFormatAt(6).bold) << "and bold in both";
 
   // Text after the last mark joins a paragraph not known here: it keeps its whole format.
-  EXPECT_EQ(f.char_formats[9].bold, false);
-  EXPECT_EQ(f.char_formats[9].size, 11);
-  EXPECT_EQ(f.char_formats[9].font_ascii, "Courier New");
+  EXPECT_EQ(f.CharFormatAt(9).bold, false);
+  EXPECT_EQ(f.CharFormatAt(9).size, 11);
+  EXPECT_EQ(f.CharFormatAt(9).font_ascii, "Courier New");
 }
 
 }  // namespace
