@@ -360,6 +360,45 @@ TEST(StoryTest, ReplacingBookmarksKeepsTheFirstOfANameAndClampsPositions) {
   EXPECT_EQ(Mark(s, "z"), std::make_pair(4L, 8L));
 }
 
+// A fragment lists each format once; inserted into a story that numbers its formats otherwise,
+// every character and paragraph mark keeps the format it had.
+TEST(StoryTest, FragmentsKeepEachCharactersFormatInAnotherStory) {
+  CharFormat bold, italic;
+  bold.bold = true;
+  italic.italic = true;
+  ParaFormat heading;
+  heading.style = "Heading1";
+  Story source;
+  source.Reset();
+  const std::uint32_t b = source.CharFormats().Intern(bold);
+  const std::uint32_t i = source.CharFormats().Intern(italic);
+  const std::uint32_t h = source.ParaFormats().Intern(heading);
+  source.Append(U'a', b);
+  source.Append(U'b', b);
+  source.Append(U'c', i);
+  source.Append(ch::kParagraph, i, h);
+  source.Append(U'd', 0);
+  source.Append(U'e', 0);
+  source.Append(ch::kParagraph, 0, 0);
+  source.Append(U'f', b);
+  source.Finish();
+
+  const Fragment f = source.Copy(1, 8);
+  EXPECT_EQ(f.char_formats.size(), 3u) << "bold, italic and the plain format, once each";
+  Story target;
+  target.InsertText(0, U"xy", target.CharFormats().Intern(italic));
+  target.InsertFragment(1, f);
+  ASSERT_EQ(Spelled(target.Text()), "xbc¶de¶fy¶");
+  for (long k = 0; k < 7; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(target.CharFormatAt(1 + k), source.CharFormatAt(1 + k));
+    if (IsParagraphEnd(source.At(1 + k))) {
+      EXPECT_EQ(target.ParaFormats().Get(target.ParaIdAt(1 + k)),
+                source.ParaFormats().Get(source.ParaIdAt(1 + k)));
+    }
+  }
+}
+
 TEST(StoryTest, FieldIndexFollowsEdits) {
   Story s = WithField();
   const std::uint32_t object = s.Fields().front().object;

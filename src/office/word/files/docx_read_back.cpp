@@ -73,7 +73,7 @@ bool PackageReadsBack(const DocumentModel& m) {
 
 // Whether the story's text, fields and formats read back as they are.
 bool StoryReadsBack(const Story& s) {
-  std::set<std::uint32_t> runs;
+  std::vector<bool> runs(s.CharFormats().Size());  // by format id: a run uses it
   std::set<std::pair<std::uint32_t, std::uint32_t>> paragraphs;
   std::vector<bool> separated;  // per open field: its separator was seen
   const long n = s.Length();
@@ -84,7 +84,7 @@ bool StoryReadsBack(const Story& s) {
       continue;
     }
     if (!ReadsBackAsWritten(c)) return false;
-    runs.insert(s.FormatIdAt(i));
+    runs[s.FormatIdAt(i)] = true;
     if (c == ch::kFieldBegin) {
       const auto* data = std::get_if<FieldData>(&s.Object(s.ObjectIdAt(i)));
       if (!data || !data->preserved.empty()) return false;
@@ -98,8 +98,8 @@ bool StoryReadsBack(const Story& s) {
     }
   }
   if (!separated.empty() || n == 0 || s.At(n - 1) != ch::kParagraph) return false;
-  for (const std::uint32_t id : runs) {
-    if (!RunFormatReadsBack(s.CharFormats().Get(id))) return false;
+  for (std::uint32_t id = 0; id < runs.size(); ++id) {
+    if (runs[id] && !RunFormatReadsBack(s.CharFormats().Get(id))) return false;
   }
   for (const auto& [para, mark] : paragraphs) {
     if (!ParagraphFormatReadsBack(s.ParaFormats().Get(para), s.CharFormats().Get(mark))) {
@@ -121,18 +121,29 @@ std::vector<BookmarkMark> InReadingOrder(const std::vector<BookmarkMark>& marks)
   return sorted;
 }
 
-}  // namespace
+bool ReadsBack(const DocumentModel& model) {
+  return PackageReadsBack(model) && StoryReadsBack(model.story) &&
+         PageSetupReadsBack(model.page_setup);
+}
 
-std::optional<DocumentModel> ModelAsReadBack(const DocumentModel& model, ZipParts written) {
-  if (!PackageReadsBack(model) || !StoryReadsBack(model.story) ||
-      !PageSetupReadsBack(model.page_setup)) {
-    return std::nullopt;
-  }
-  DocumentModel back = model;
+// Turns a model that reads back into the one reading it back gives.
+DocumentModel AsReadBack(DocumentModel back, ZipParts written) {
   back.story.ForgetSpans();
   back.story.ReplaceBookmarks(InReadingOrder(back.story.Bookmarks()));
   back.package.parts = std::move(written);
   return back;
+}
+
+}  // namespace
+
+std::optional<DocumentModel> ModelAsReadBack(const DocumentModel& model, ZipParts written) {
+  if (!ReadsBack(model)) return std::nullopt;
+  return AsReadBack(model, std::move(written));
+}
+
+std::optional<DocumentModel> ModelAsReadBack(DocumentModel&& model, ZipParts written) {
+  if (!ReadsBack(model)) return std::nullopt;
+  return AsReadBack(std::move(model), std::move(written));
 }
 
 }  // namespace office::word

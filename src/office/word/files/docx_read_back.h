@@ -18,5 +18,8 @@ namespace office::word {
 // replaces, theme fonts, a format or page set-up that does not read back as it is, or a bookmark
 // that starts at the story's end.
 std::optional<DocumentModel> ModelAsReadBack(const DocumentModel& model, ZipParts written);
+// The same, taking the model itself where the caller is done with it (a document that closes):
+// only when the answer is a model is the one given moved from.
+std::optional<DocumentModel> ModelAsReadBack(DocumentModel&& model, ZipParts written);
 
 }  // namespace office::word

@@ -81,8 +81,9 @@ struct DocumentModel {
 };
 
 // Makes a fragment copied from a document with the `source` styles look the same in a document
-// with the `target` styles: every character gets its effective format as direct format, and
-// references to styles the target lacks are dropped (Word's "keep source formatting").
+// with the `target` styles (Word's "keep source formatting"): every character gets as direct
+// format what of its effective format the target's styles would not give it, and references to
+// styles the target lacks are dropped.
 void KeepSourceFormatting(Fragment& fragment, const StyleSheet& source, const StyleSheet& target);
 
 }  // namespace office::word

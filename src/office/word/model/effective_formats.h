@@ -17,7 +17,7 @@ class EffectiveFormats {
   // The complete format of the character at pos (every member set).
   const CharFormat& At(long pos) {
     const Story& s = model_.story;
-    const std::uint32_t para = s.ParaIdOfParagraphAt(pos);
+    const std::uint32_t para = s.ParaIdAt(MarkOf(pos));
     const auto key = std::make_pair(para, s.FormatIdAt(pos));
     auto it = cache_.find(key);
     if (it == cache_.end()) {
@@ -35,7 +35,22 @@ class EffectiveFormats {
   }
 
  private:
+  // The mark that ends the paragraph holding pos. Positions are mostly asked in order: the mark
+  // found last answers every position between where its search began and itself.
+  long MarkOf(long pos) {
+    const Story& s = model_.story;
+    if (version_ != s.Version() || pos < searched_from_ || pos > mark_) {
+      mark_ = s.ParagraphEndAt(pos);
+      searched_from_ = pos;
+      version_ = s.Version();
+    }
+    return mark_;
+  }
+
   const DocumentModel& model_;
+  std::uint64_t version_ = 0;
+  long searched_from_ = 0;
+  long mark_ = -1;
   std::map<std::pair<std::uint32_t, std::uint32_t>, CharFormat> cache_;
 };
 

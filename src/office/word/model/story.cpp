@@ -69,8 +69,8 @@ long AfterErase(long x, long start, long end) {
 void EraseFromFragment(Fragment& f, long i) {
   const auto at = static_cast<std::size_t>(i);
   f.text.erase(at, 1);
-  f.char_formats.erase(f.char_formats.begin() + i);
-  f.para_formats.erase(f.para_formats.begin() + i);
+  f.char_format_ids.erase(f.char_format_ids.begin() + i);
+  f.para_format_ids.erase(f.para_format_ids.begin() + i);
   f.objects.erase(f.objects.begin() + i);
   for (BookmarkMark& b : f.bookmarks) {
     b.start = AfterErase(b.start, i, i + 1);
@@ -91,8 +91,10 @@ void FlattenTables(Fragment& f) {
       f.text[at] = ch::kParagraph;
       f.objects[at] = std::monostate{};
     }
-    if (f.text[at] == ch::kParagraph) f.para_formats[at].in_table = false;
   }
+  // What is left of the marks are paragraph marks, none of them in a table; other characters'
+  // paragraph formats mean nothing.
+  for (ParaFormat& p : f.para_formats) p.in_table = false;
 }
 
 bool IsFieldMark(char32_t c) {
@@ -524,17 +526,24 @@ void Story::InsertFragment(long pos, const Fragment& fragment) {
     f = &flat;
     if (flat.text.empty()) return;
   }
+  // Each of the fragment's formats is interned once, when a character first uses it.
+  constexpr std::uint32_t kNotYet = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> format_ids(f->char_formats.size(), kNotYet);
+  std::vector<std::uint32_t> para_ids(f->para_formats.size(), kNotYet);
   std::vector<Attr> attrs(f->text.size());
   std::u32string text = f->text;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    // Neighbours mostly share their format: intern it once per run of equal ones.
-    attrs[i].format = i > 0 && f->char_formats[i] == f->char_formats[i - 1]
-                          ? attrs[i - 1].format
-                          : char_formats_.Intern(f->char_formats[i]);
+    std::uint32_t& format = format_ids[f->char_format_ids[i]];
+    if (format == kNotYet) format = char_formats_.Intern(f->char_formats[f->char_format_ids[i]]);
+    attrs[i].format = format;
     if (IsParagraphEnd(text[i])) {
-      ParaFormat pf = f->para_formats[i];
-      if (!keep_table) pf.in_table = context_in_table;
-      attrs[i].para = para_formats_.Intern(pf);
+      std::uint32_t& para = para_ids[f->para_format_ids[i]];
+      if (para == kNotYet) {
+        ParaFormat pf = f->para_formats[f->para_format_ids[i]];
+        if (!keep_table) pf.in_table = context_in_table;
+        para = para_formats_.Intern(pf);
+      }
+      attrs[i].para = para;
     }
     if (!std::holds_alternative<std::monostate>(f->objects[i])) {
       attrs[i].object = AddObject(f->objects[i]);
@@ -697,14 +706,33 @@ Fragment Story::Copy(long start, long end) const {
   Fragment f;
   f.text = Text(start, end);
   const auto n = f.text.size();
-  f.char_formats.reserve(n);
-  f.para_formats.resize(n);
+  f.char_format_ids.resize(n);
+  f.para_format_ids.resize(n);
   f.objects.resize(n);
+  // The story's format ids become the fragment's: each format is copied once. Paragraph format 0
+  // of the fragment is the empty one that characters other than marks carry.
+  std::unordered_map<std::uint32_t, std::uint32_t> format_ids, para_ids;
+  f.para_formats.emplace_back();
+  std::uint32_t last_story_format = 0, last_format = 0;
   bool has_table = false;
   for (long i = start; i < end; ++i) {
     const auto k = static_cast<std::size_t>(i - start);
-    f.char_formats.push_back(char_formats_.Get(FormatIdAt(i)));
-    if (IsParagraphEnd(At(i))) f.para_formats[k] = para_formats_.Get(ParaIdAt(i));
+    const std::uint32_t story_format = FormatIdAt(i);
+    // Neighbours mostly share their format.
+    if (k == 0 || story_format != last_story_format) {
+      const auto [it, added] =
+          format_ids.try_emplace(story_format, static_cast<std::uint32_t>(f.char_formats.size()));
+      if (added) f.char_formats.push_back(char_formats_.Get(story_format));
+      last_story_format = story_format;
+      last_format = it->second;
+    }
+    f.char_format_ids[k] = last_format;
+    if (IsParagraphEnd(At(i))) {
+      const auto [it, added] =
+          para_ids.try_emplace(ParaIdAt(i), static_cast<std::uint32_t>(f.para_formats.size()));
+      if (added) f.para_formats.push_back(para_formats_.Get(ParaIdAt(i)));
+      f.para_format_ids[k] = it->second;
+    }
     f.objects[k] = Object(ObjectIdAt(i));
     if (At(i) == ch::kCellMark) has_table = true;
   }

@@ -129,13 +129,20 @@ class FormatTable {
 
 // A copied piece of a story, independent of the story it came from: what copy and paste and
 // INCLUDETEXT carry between documents.
+// Formats sit in two small tables; each character names its entries by index, so copying and
+// pasting work per format, not per character.
 struct Fragment {
   std::u32string text;
-  std::vector<CharFormat> char_formats;  // per character
-  std::vector<ParaFormat>
-      para_formats;                  // per character, meaningful on paragraph, cell and row marks
-  std::vector<StoryObject> objects;  // per character, meaningful on objects and marks
+  std::vector<CharFormat> char_formats;
+  std::vector<ParaFormat> para_formats;
+  std::vector<std::uint32_t> char_format_ids;  // per character, into char_formats
+  std::vector<std::uint32_t> para_format_ids;  // per character, into para_formats; meaningful on
+                                               // paragraph, cell and row marks
+  std::vector<StoryObject> objects;            // per character, meaningful on objects and marks
   std::vector<BookmarkMark> bookmarks;  // those whose whole range was copied, relative positions
+
+  const CharFormat& CharFormatAt(std::size_t i) const { return char_formats[char_format_ids[i]]; }
+  const ParaFormat& ParaFormatAt(std::size_t i) const { return para_formats[para_format_ids[i]]; }
 };
 
 // One replacement of a batch: [start, end) by text in one format.

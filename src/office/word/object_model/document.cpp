@@ -46,8 +46,10 @@ Writer FindWriter(int format) {
 }
 
 // Writes the model to the file at full; a .docx save also leaves with the application the model
-// that opening the file again reads, when the model can vouch for it.
-void WriteDocument(DocumentData& doc, const std::string& full, Writer writer) {
+// that opening the file again reads, when the model can vouch for it. A document that closes
+// hands its own model over instead of a copy, and is left with an empty story.
+void WriteDocument(DocumentData& doc, const std::string& full, Writer writer,
+                   bool closing = false) {
   if (writer != &WriteDocx) {
     WriteFileAtomically(full, writer(doc.model));
     return;
@@ -56,7 +58,11 @@ void WriteDocument(DocumentData& doc, const std::string& full, Writer writer) {
   const std::string bytes = office::WriteZip(parts, err::kFileCorrupt);
   WriteFileAtomically(full, bytes);
   if (!doc.app) return;
-  if (std::optional<DocumentModel> back = ModelAsReadBack(doc.model, std::move(parts))) {
+  std::optional<DocumentModel> back = closing
+                                          ? ModelAsReadBack(std::move(doc.model), std::move(parts))
+                                          : ModelAsReadBack(doc.model, std::move(parts));
+  if (closing) doc.model.story = Story();
+  if (back) {
     doc.app->KnowFile(full, bytes, std::move(*back));
   } else {
     doc.app->known_files.erase(full);
@@ -93,6 +99,10 @@ void Document::Activate() {
 }
 
 void Document::Save() {
+  SaveInPlace(false);
+}
+
+void Document::SaveInPlace(bool closing) {
   d_->CheckOpen();
   if (d_->path.empty()) {
     std::optional<std::string> path;
@@ -103,7 +113,7 @@ void Document::Save() {
   }
   CallOnFile("save the file " + d_->full_name, kSaveFailures, [&] {
     const Writer writer = FindWriter(d_->save_format);
-    WriteDocument(*d_, d_->full_name, writer ? writer : &WriteDocx);
+    WriteDocument(*d_, d_->full_name, writer ? writer : &WriteDocx, closing);
   });
   d_->MarkSaved();
 }
@@ -148,7 +158,7 @@ void Document::Close(std::optional<SaveOptions> save_changes) {
         if (answer == SaveAnswer::kCancel) throw Error(err::kCommandFailed, "Command failed");
         save = answer == SaveAnswer::kYes;
       }
-      if (save) Save();
+      if (save) SaveInPlace(true);
     }
     d_->closed = true;
     if (d_->app) d_->app->Forget(d_);

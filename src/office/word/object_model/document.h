@@ -81,6 +81,9 @@ class Document {
   const DocumentPtr& Data() const { return d_; }
 
  private:
+  // Save; a document saved as it closes gives its model up to the application.
+  void SaveInPlace(bool closing);
+
   DocumentPtr d_;
 };
 

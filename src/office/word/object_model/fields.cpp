@@ -301,8 +301,10 @@ Field Fields::Add(const Range& range, int type, const std::string& text, bool pr
     if (c < 0x20 && c != 0x13 && c != 0x14 && c != 0x15) c = U' ';
   }
   const CharFormat& cf = s.CharFormats().Get(format);
-  f.char_formats.assign(f.text.size(), cf);
-  f.para_formats.assign(f.text.size(), ParaFormat{});
+  f.char_formats = {cf};
+  f.para_formats = {ParaFormat{}};
+  f.char_format_ids.assign(f.text.size(), 0);
+  f.para_format_ids.assign(f.text.size(), 0);
   f.objects.assign(f.text.size(), std::monostate{});
   f.objects[0] = FieldData{};
   s.InsertFragment(at, f);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <pugixml.hpp>
 
 #include "office/common/ooxml_xml.h"
@@ -189,13 +190,25 @@ std::pair<long, long> ConvertToTable(DocumentData& doc, long start, long end,
                : "<w:tcPr><w:tcW w:w=\"" + std::to_string(twips) + "\" w:type=\"dxa\"/></w:tcPr>";
 
   Fragment table;
+  table.char_formats = text.char_formats;
+  table.para_formats.emplace_back();  // what characters other than marks carry
+  // Each paragraph format of the copy gets its twin in the table once.
+  std::vector<std::optional<std::uint32_t>> in_table(text.para_formats.size());
   std::vector<long> moved(text.text.size() + 1, 0);  // where each character of the copy went
-  auto put = [&](char32_t c, const CharFormat& cf, const ParaFormat& pf, StoryObject object) {
+  auto put = [&](char32_t c, std::size_t from_char, StoryObject object) {
     table.text.push_back(c);
-    table.char_formats.push_back(cf);
-    ParaFormat in_table = pf;
-    in_table.in_table = true;
-    table.para_formats.push_back(IsParagraphEnd(c) ? in_table : ParaFormat{});
+    table.char_format_ids.push_back(text.char_format_ids[from_char]);
+    std::uint32_t para = 0;
+    if (IsParagraphEnd(c)) {
+      std::optional<std::uint32_t>& twin = in_table[text.para_format_ids[from_char]];
+      if (!twin) {
+        twin = static_cast<std::uint32_t>(table.para_formats.size());
+        table.para_formats.push_back(text.ParaFormatAt(from_char));
+        table.para_formats.back().in_table = true;
+      }
+      para = *twin;
+    }
+    table.para_format_ids.push_back(para);
     table.objects.push_back(std::move(object));
   };
   // Marks take the format of the paragraph their cell came from (the last one for padding).
@@ -206,14 +219,13 @@ std::pair<long, long> ConvertToTable(DocumentData& doc, long start, long end,
         const Cell cell = grid[r][k];
         for (std::size_t i = cell.a; i < cell.b; ++i) {
           moved[i] = static_cast<long>(table.text.size());
-          put(text.text[i], text.char_formats[i], text.para_formats[i], text.objects[i]);
+          put(text.text[i], i, text.objects[i]);
         }
         last_mark = cell.b;
         while (last_mark < text.text.size() && text.text[last_mark] != ch::kParagraph) ++last_mark;
         moved[cell.b] = static_cast<long>(table.text.size());
       }
-      put(ch::kCellMark, text.char_formats[last_mark], text.para_formats[last_mark],
-          CellData{cell_xml});
+      put(ch::kCellMark, last_mark, CellData{cell_xml});
     }
     RowData data;
     if (r == 0) {
@@ -222,7 +234,7 @@ std::pair<long, long> ConvertToTable(DocumentData& doc, long start, long end,
                              LookXml(kFirstRow | kFirstColumn | kNoVBand) + "</w:tblPr>";
       data.grid_preserved = grid_xml;
     }
-    put(ch::kCellMark, text.char_formats[last_mark], text.para_formats[last_mark], data);
+    put(ch::kCellMark, last_mark, data);
   }
   moved[text.text.size()] = static_cast<long>(table.text.size());
   for (const BookmarkMark& b : text.bookmarks) {
