@@ -1,6 +1,12 @@
 // The formula language: operators, precedence, coercions and errors in formulas; references and
 // names; what the parser refuses; writing formulas back in A1 and R1C1 notation.
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "excel_test_support.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::excel::testing {
@@ -277,6 +283,122 @@ TEST_F(Formulas, TextsOfOneShapeKeyParseToOneTreeWherever) {
   EXPECT_EQ(FormulaShapeKey("Sheet2!C5", {0, 0}), FormulaShapeKey("Sheet2!D6", {1, 1}));
   EXPECT_NE(FormulaShapeKey("A1*2", {0, 3}), FormulaShapeKey("A1*2", {7, 3}));
   EXPECT_FALSE(FormulaShapeKey("\"open", {0, 0}));
+}
+
+// Texts made of random pieces, each filled to several cells (its references moved along, in any
+// case): wherever two of them meet under one shape key, they parse to one tree, or neither
+// parses. The pieces are what tells a reference from a name, a call, a sheet name or text.
+TEST_F(Formulas, RandomTextsOfOneShapeKeyParseAlike) {
+  // "@" stands for a cell reference, a column and row offset from the formula's cell with its
+  // "$" drawn at random; the rest is taken as it is.
+  const char* pieces[] = {
+      "@",
+      "@",
+      "@:@",
+      "@:@",
+      "(@)",
+      "@()",
+      "@(1)",
+      "@ (@)",
+      "SUM(@)",
+      "LOG10(@)",
+      "LOG10 (@)",
+      "Sheet2!@",
+      "'My Sheet'!@",
+      "Sheet2!@:@",
+      "@!@",
+      "\"@\"",
+      "+",
+      "-",
+      "*",
+      "&",
+      "%",
+      "^",
+      "<>",
+      ">=",
+      "=",
+      ":",
+      ",",
+      "(",
+      ")",
+      " ",
+      "\n",
+      "IF(",
+      "TRUE",
+      "false",
+      "rate",
+      "@B",
+      "1",
+      "2.5",
+      ".5",
+      "1E3",
+      "7",
+      "Nope!",
+      "\"x\"\"y\"",
+      "\"open",
+      "#REF!",
+      "#REF!@",
+      "#N/A",
+      "{1,2;3,4}",
+      "[",
+      "!",
+      "'",
+      "$",
+      "B$",
+      "\x01",
+      "_x.y?",
+      "@:@:@",
+  };
+  const CellAddress hosts[] = {{0, 0}, {5, 3}, {12, 1}, {3, 9}};
+  std::mt19937 random(20240611);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  struct Cell {
+    int drow, dcol;
+    bool row_abs, col_abs;
+  };
+  std::map<std::string, std::vector<std::pair<std::string, CellAddress>>> by_key;
+  for (int round = 0; round < 6000; ++round) {
+    std::string shape;
+    for (int n = 1 + pick(5); n > 0; --n) shape += pieces[pick(std::size(pieces))];
+    std::vector<Cell> cells;
+    for (char c : shape)
+      if (c == '@') cells.push_back({pick(5) - 1, pick(4) - 1, pick(3) == 0, pick(3) == 0});
+    const bool lower = pick(4) == 0;
+    for (CellAddress host : hosts) {
+      std::string text;
+      bool fits = true;
+      std::size_t next = 0;
+      for (char c : shape) {
+        if (c != '@') {
+          text += c;
+          continue;
+        }
+        const Cell& p = cells[next++];
+        const CellAddress cell{p.row_abs ? p.drow + 2 : host.row + p.drow,
+                               p.col_abs ? p.dcol + 2 : host.col + p.dcol};
+        fits = fits && cell.row >= 0 && cell.col >= 0;
+        if (!fits) break;
+        std::string a1 = A1Text(cell, p.row_abs, p.col_abs);
+        text += lower ? platform::AsciiLower(a1) : a1;
+      }
+      if (!fits) continue;
+      if (auto key = FormulaShapeKey(text, host)) by_key[*key].emplace_back(text, host);
+    }
+  }
+  int shared = 0;
+  for (const auto& [key, texts] : by_key) {
+    const auto& [first_text, first_host] = texts.front();
+    const auto first = ParseFormula(first_text, book.ParsingContext(Notation::kA1, first_host));
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+      const auto& [text, host] = texts[i];
+      const auto tree = ParseFormula(text, book.ParsingContext(Notation::kA1, host));
+      ASSERT_EQ(tree.has_value(), first.has_value()) << first_text << " / " << text;
+      if (tree) EXPECT_EQ(*tree, *first) << first_text << " / " << text;
+      shared += tree ? 1 : 0;
+    }
+  }
+  // The draw fills enough formulas that parse for the check to mean something.
+  EXPECT_GT(shared, 1000);
 }
 
 TEST_F(Formulas, TextTypedIntoCellsIsConvertedUnlessTheCellIsText) {

@@ -141,14 +141,12 @@ void Book::PutFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Fo
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
   std::int32_t id = -1;
-  std::optional<std::string> shape;
-  if (loading_ && notation == Notation::kA1) shape = FormulaShapeKey(text, at);
-  if (shape) {
-    if (auto it = loaded_shapes_.find(*shape); it != loaded_shapes_.end()) {
+  if (loading_ && notation == Notation::kA1 && FormulaShapeKey(text, at, shape_key_)) {
+    if (auto it = loaded_shapes_.find(shape_key_); it != loaded_shapes_.end()) {
       id = InstallFormula(sheet_id, at, it->second);
     } else {
       id = InstallFormula(sheet_id, at, text, notation);
-      loaded_shapes_.emplace(std::move(*shape), formulas_.At(id).formula);
+      loaded_shapes_.emplace(shape_key_, formulas_.At(id).formula);
     }
   } else {
     id = InstallFormula(sheet_id, at, text, notation);

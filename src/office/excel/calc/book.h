@@ -308,6 +308,7 @@ class Book {
   // While loading: the trees of the formula texts read so far by their FormulaShapeKey, so that
   // a filled column is parsed once.
   std::unordered_map<std::string, std::shared_ptr<const Formula>> loaded_shapes_;
+  std::string shape_key_;  // the key of the formula being loaded
   DependencyIndex dependencies_{formulas_, names_};
   Recalculation recalculation_{*this, formulas_, dependencies_};
   std::vector<std::string> format_codes_;

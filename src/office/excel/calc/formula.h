@@ -222,6 +222,9 @@ std::optional<Formula> ParseFormula(std::string_view text, const ParseContext& c
 // so the tree of one serves them all. nullopt for text whose tree may depend on where it stands
 // (ranges of whole rows or columns, or between corners of different "$") or that does not read.
 std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host);
+// The same written into `key` (what it held is replaced), for a caller reading many formulas;
+// false where the other gives nullopt.
+bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key);
 
 // Writes a formula back (without the leading "="): A1 notation, or R1C1 relative to `host`.
 // `sheet_name` gives a sheet id's name; a sheet that no longer exists is written as #REF!.

@@ -975,12 +975,32 @@ std::optional<Formula> ParseFormula(std::string_view text, const ParseContext& c
   return Parser(std::move(toks), context, error).Run();
 }
 
-std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host) {
-  if (text.size() > kMaxFormulaLength || text.find_first_of("\x01\x02") != std::string_view::npos)
-    return std::nullopt;
+namespace {
+
+// Appends a cell reference of a shape key: its column and row, each absolute ("$" and the index)
+// or relative ("~" and the distance from the formula's cell).
+void AppendShapeCell(std::string& key, CellAddress cell, bool col_abs, bool row_abs,
+                     CellAddress host) {
+  char digits[16];
+  auto append_number = [&](int n) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    key.append(digits, end);
+  };
+  key += '\x01';
+  key += col_abs ? '$' : '~';
+  append_number(col_abs ? cell.col : cell.col - host.col);
+  key += row_abs ? '$' : '~';
+  append_number(row_abs ? cell.row : cell.row - host.row);
+  key += '\x02';
+}
+
+// The shape key from the lexer's tokens: the general way, for any text.
+bool LexedShapeKey(std::string_view text, CellAddress host, std::string& key) {
+  if (text.find('\x01') != std::string_view::npos || text.find('\x02') != std::string_view::npos)
+    return false;
   std::vector<Tok> toks;
   toks.reserve(text.size() / 2 + 2);
-  if (!Lexer(text, Notation::kA1).Run(toks, nullptr)) return std::nullopt;
+  if (!Lexer(text, Notation::kA1).Run(toks, nullptr)) return false;
   // The tokens the parser reads as cell references, as it tells them from function names,
   // logical values and names.
   std::vector<std::optional<CellAddress>> cells(toks.size());
@@ -1003,36 +1023,180 @@ std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress ho
   // are not taken.
   for (std::size_t i = 0; i < toks.size(); ++i) {
     if (toks[i].kind != Tok::kOp || toks[i].text != ":") continue;
-    if (i == 0 || i + 2 >= toks.size() || !cells[i - 1] || !cells[i + 1]) return std::nullopt;
+    if (i == 0 || i + 2 >= toks.size() || !cells[i - 1] || !cells[i + 1]) return false;
     if (column_absolute(i - 1) != column_absolute(i + 1) ||
         row_absolute(i - 1) != row_absolute(i + 1))
-      return std::nullopt;
+      return false;
     if ((i >= 2 && toks[i - 2].kind == Tok::kOp && toks[i - 2].text == ":") ||
         (toks[i + 2].kind == Tok::kOp && toks[i + 2].text == ":"))
-      return std::nullopt;
+      return false;
   }
-  std::string key;
+  key.clear();
   key.reserve(text.size() + 16);
   std::size_t copied = 0;
-  char digits[16];
-  auto append_number = [&](int n) {
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    key.append(digits, end);
-  };
   for (std::size_t i = 0; i < toks.size(); ++i) {
     if (!cells[i]) continue;
     const Tok& t = toks[i];
     key.append(text.substr(copied, t.pos - copied));
     copied = t.pos + t.text.size();
-    const bool col_abs = column_absolute(i), row_abs = row_absolute(i);
-    key += '\x01';
-    key += col_abs ? '$' : '~';
-    append_number(col_abs ? cells[i]->col : cells[i]->col - host.col);
-    key += row_abs ? '$' : '~';
-    append_number(row_abs ? cells[i]->row : cells[i]->row - host.row);
-    key += '\x02';
+    AppendShapeCell(key, *cells[i], column_absolute(i), row_absolute(i), host);
   }
   key.append(text.substr(copied));
+  return true;
+}
+
+enum class QuickKey { kKey, kNoKey, kUnsure };
+
+// The shape key in one pass over the text, telling tokens apart as the lexer does: names, cell
+// references, sheet names, numbers, texts and operators. kNoKey where the lexer-based key is
+// none as well; kUnsure for what it leaves to the lexer (error literals, numbers with an exponent
+// or of many digits).
+QuickKey QuickShapeKey(std::string_view text, CellAddress host, std::string& key) {
+  enum class Last { kNone, kCell, kSheet, kColon, kOther };
+  Last last = Last::kNone, before_last = Last::kNone;
+  // The "$" of the last cell, and of the first corner of a range whose second is still to come.
+  bool col_abs = false, row_abs = false;
+  bool range_open = false, open_col_abs = false, open_row_abs = false;
+  auto token = [&](Last kind) {
+    before_last = last;
+    last = kind;
+    // A range's second corner is a cell alike in its "$".
+    if (!range_open || kind == Last::kColon) return true;
+    range_open = false;
+    return kind == Last::kCell && col_abs == open_col_abs && row_abs == open_row_abs;
+  };
+  auto digit = [&](std::size_t j) { return j < text.size() && text[j] >= '0' && text[j] <= '9'; };
+  key.clear();
+  key.reserve(text.size() + 16);
+  std::size_t copied = 0;  // the text before this is in the key
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      ++i;
+      continue;
+    }
+    if (digit(i) || (c == '.' && digit(i + 1))) {
+      std::size_t j = i;
+      while (digit(j)) ++j;
+      if (j < text.size() && text[j] == '.') {
+        ++j;
+        while (digit(j)) ++j;
+      }
+      if (j - i > 300 || (j < text.size() && (text[j] == 'e' || text[j] == 'E')))
+        return QuickKey::kUnsure;
+      if (j < text.size() && (IsIdentStart(static_cast<unsigned char>(text[j])) || text[j] == '!'))
+        return QuickKey::kNoKey;
+      i = j;
+      if (!token(Last::kOther)) return QuickKey::kNoKey;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      std::size_t j = i + 1;
+      while (true) {
+        if (j >= text.size() || text[j] == '\x01' || text[j] == '\x02') return QuickKey::kNoKey;
+        if (text[j] == static_cast<char>(c)) {
+          if (j + 1 < text.size() && text[j + 1] == static_cast<char>(c)) {
+            j += 2;
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      if (c == '\'') {
+        // 'My Sheet'!
+        if (j == i + 1 || j + 1 >= text.size() || text[j + 1] != '!') return QuickKey::kNoKey;
+        ++j;
+      }
+      i = j + 1;
+      if (!token(c == '"' ? Last::kOther : Last::kSheet)) return QuickKey::kNoKey;
+      continue;
+    }
+    if (c == '#') return QuickKey::kUnsure;
+    if (IsIdentStart(c)) {
+      std::size_t j = i + 1;
+      while (j < text.size() && IsIdentChar(static_cast<unsigned char>(text[j]))) ++j;
+      const std::string_view word = text.substr(i, j - i);
+      if (j < text.size() && text[j] == '!') {
+        i = j + 1;
+        if (!token(Last::kSheet)) return QuickKey::kNoKey;
+        continue;
+      }
+      // A name right before "(" calls a function (LOG10 looks like a cell), unless a sheet name
+      // stands before it.
+      std::optional<CellAddress> cell;
+      if (last == Last::kSheet || j >= text.size() || text[j] != '(') cell = ParseA1(word);
+      if (cell) {
+        col_abs = word[0] == '$';
+        row_abs = word.find('$', 1) != std::string_view::npos;
+        key.append(text.substr(copied, i - copied));
+        AppendShapeCell(key, *cell, col_abs, row_abs, host);
+        copied = j;
+      }
+      i = j;
+      if (!token(cell ? Last::kCell : Last::kOther)) return QuickKey::kNoKey;
+      continue;
+    }
+    switch (c) {
+      case ':':
+        // A range between two cells, never in a chain.
+        if (last != Last::kCell || before_last == Last::kColon || range_open)
+          return QuickKey::kNoKey;
+        token(Last::kColon);
+        range_open = true;
+        open_col_abs = col_abs;
+        open_row_abs = row_abs;
+        ++i;
+        continue;
+      case '<':
+      case '>':
+        if (i + 1 < text.size() && (text[i + 1] == '=' || (c == '<' && text[i + 1] == '>'))) ++i;
+        break;
+      case '(':
+      case ')':
+      case ',':
+      case ';':
+      case '{':
+      case '}':
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '^':
+      case '&':
+      case '%':
+      case '=':
+        break;
+      default:
+        return QuickKey::kNoKey;
+    }
+    ++i;
+    if (!token(Last::kOther)) return QuickKey::kNoKey;
+  }
+  if (range_open) return QuickKey::kNoKey;
+  key.append(text.substr(copied));
+  return QuickKey::kKey;
+}
+
+}  // namespace
+
+bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key) {
+  if (text.size() > kMaxFormulaLength) return false;
+  switch (QuickShapeKey(text, host, key)) {
+    case QuickKey::kKey:
+      return true;
+    case QuickKey::kNoKey:
+      return false;
+    case QuickKey::kUnsure:
+      break;
+  }
+  return LexedShapeKey(text, host, key);
+}
+
+std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host) {
+  std::string key;
+  if (!FormulaShapeKey(text, host, key)) return std::nullopt;
   return key;
 }
 
