@@ -140,21 +140,27 @@ void Book::PutFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Fo
 
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
-  std::int32_t id = -1;
-  if (loading_ && notation == Notation::kA1 && FormulaShapeKey(text, at, shape_key_)) {
-    if (auto it = loaded_shapes_.find(shape_key_); it != loaded_shapes_.end()) {
-      id = InstallFormula(sheet_id, at, it->second);
-    } else {
-      id = InstallFormula(sheet_id, at, text, notation);
-      loaded_shapes_.emplace(shape_key_, formulas_.At(id).formula);
-    }
-  } else {
-    id = InstallFormula(sheet_id, at, text, notation);
+  Sheet& sheet = SheetOrThrow(sheet_id);
+  // The tree first (a text that does not parse leaves the cell as it was): while loading, the
+  // tree of a formula alike read before.
+  std::shared_ptr<const Formula> tree;
+  const bool keyed = loading_ && notation == Notation::kA1 && FormulaShapeKey(text, at, shape_key_);
+  if (keyed) {
+    if (auto it = loaded_shapes_.find(shape_key_); it != loaded_shapes_.end()) tree = it->second;
   }
+  if (!tree) {
+    tree = SharedTree(ParseOrThrow(text, notation, at));
+    if (keyed) loaded_shapes_.emplace(shape_key_, tree);
+  }
+  ReleaseArray(sheet_id, at);
+  Cell& cell = sheet.Ensure(at.row, at.col);
+  DropFormula(cell);
+  const std::int32_t id = AddFormulaSlot(std::move(tree), sheet_id, at);
+  cell.formula = id;
   if (notation == Notation::kA1) formulas_.At(id).file_text = std::string(text);
   // A formula stored without its result (as scripts write them) waits for the next calculation.
   if (cached.IsEmpty()) recalculation_.MarkDirty(id);
-  FindSheet(sheet_id)->Find(at.row, at.col)->value = std::move(cached);
+  cell.value = std::move(cached);
 }
 
 void Book::EndLoad() {

@@ -1,6 +1,7 @@
 // The formula parser: text in A1 or R1C1 notation to a Formula tree, by recursive descent over
 // the worksheet's operator precedence (range, intersection, union; negation; %; ^; * /; + -; &;
 // comparisons).
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -46,11 +47,11 @@ struct Tok {
   std::size_t pos = 0;
 };
 
-bool IsIdentStart(unsigned char c) {
+constexpr bool IsIdentStart(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '\\' || c == '$' ||
          c >= 0x80;
 }
-bool IsIdentChar(unsigned char c) {
+constexpr bool IsIdentChar(unsigned char c) {
   return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '?';
 }
 
@@ -1047,6 +1048,41 @@ bool LexedShapeKey(std::string_view text, CellAddress host, std::string& key) {
 
 enum class QuickKey { kKey, kNoKey, kUnsure };
 
+// What a character of formula text begins, as the lexer tells tokens apart.
+enum class CharKind : std::uint8_t {
+  kUnexpected,  // no token begins with it
+  kBlank,
+  kDigit,
+  kDot,
+  kNameStart,
+  kQuote,  // " or '
+  kHash,
+  kColon,
+  kCompare,  // < or >, which may take a second character
+  kPunctuation,
+};
+
+constexpr std::array<CharKind, 256> kCharKinds = [] {
+  std::array<CharKind, 256> kinds{};
+  for (int c = 0; c < 256; ++c)
+    if (IsIdentStart(static_cast<unsigned char>(c))) kinds[c] = CharKind::kNameStart;
+  for (unsigned char c : std::string_view(" \n\r\t")) kinds[c] = CharKind::kBlank;
+  for (unsigned char c : std::string_view("0123456789")) kinds[c] = CharKind::kDigit;
+  for (unsigned char c : std::string_view("(),;{}+-*/^&%=")) kinds[c] = CharKind::kPunctuation;
+  kinds['.'] = CharKind::kDot;
+  kinds['"'] = kinds['\''] = CharKind::kQuote;
+  kinds['#'] = CharKind::kHash;
+  kinds[':'] = CharKind::kColon;
+  kinds['<'] = kinds['>'] = CharKind::kCompare;
+  return kinds;
+}();
+
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c) chars[c] = IsIdentChar(static_cast<unsigned char>(c));
+  return chars;
+}();
+
 // The shape key in one pass over the text, telling tokens apart as the lexer does: names, cell
 // references, sheet names, numbers, texts and operators. kNoKey where the lexer-based key is
 // none as well; kUnsure for what it leaves to the lexer (error literals, numbers with an exponent
@@ -1065,81 +1101,87 @@ QuickKey QuickShapeKey(std::string_view text, CellAddress host, std::string& key
     range_open = false;
     return kind == Last::kCell && col_abs == open_col_abs && row_abs == open_row_abs;
   };
-  auto digit = [&](std::size_t j) { return j < text.size() && text[j] >= '0' && text[j] <= '9'; };
+  const std::size_t n = text.size();
+  auto at = [&](std::size_t j) { return static_cast<unsigned char>(text[j]); };
+  auto digit = [&](std::size_t j) { return j < n && kCharKinds[at(j)] == CharKind::kDigit; };
   key.clear();
-  key.reserve(text.size() + 16);
+  key.reserve(n + 16);
   std::size_t copied = 0;  // the text before this is in the key
   std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-      ++i;
-      continue;
-    }
-    if (digit(i) || (c == '.' && digit(i + 1))) {
-      std::size_t j = i;
-      while (digit(j)) ++j;
-      if (j < text.size() && text[j] == '.') {
-        ++j;
+  while (i < n) {
+    const unsigned char c = at(i);
+    switch (kCharKinds[c]) {
+      case CharKind::kBlank:
+        ++i;
+        continue;
+      case CharKind::kDot:
+        if (!digit(i + 1)) return QuickKey::kNoKey;
+        [[fallthrough]];
+      case CharKind::kDigit: {
+        std::size_t j = i;
         while (digit(j)) ++j;
-      }
-      if (j - i > 300 || (j < text.size() && (text[j] == 'e' || text[j] == 'E')))
-        return QuickKey::kUnsure;
-      if (j < text.size() && (IsIdentStart(static_cast<unsigned char>(text[j])) || text[j] == '!'))
-        return QuickKey::kNoKey;
-      i = j;
-      if (!token(Last::kOther)) return QuickKey::kNoKey;
-      continue;
-    }
-    if (c == '"' || c == '\'') {
-      std::size_t j = i + 1;
-      while (true) {
-        if (j >= text.size() || text[j] == '\x01' || text[j] == '\x02') return QuickKey::kNoKey;
-        if (text[j] == static_cast<char>(c)) {
-          if (j + 1 < text.size() && text[j + 1] == static_cast<char>(c)) {
-            j += 2;
-            continue;
-          }
-          break;
+        if (j < n && text[j] == '.') {
+          ++j;
+          while (digit(j)) ++j;
         }
-        ++j;
-      }
-      if (c == '\'') {
-        // 'My Sheet'!
-        if (j == i + 1 || j + 1 >= text.size() || text[j + 1] != '!') return QuickKey::kNoKey;
-        ++j;
-      }
-      i = j + 1;
-      if (!token(c == '"' ? Last::kOther : Last::kSheet)) return QuickKey::kNoKey;
-      continue;
-    }
-    if (c == '#') return QuickKey::kUnsure;
-    if (IsIdentStart(c)) {
-      std::size_t j = i + 1;
-      while (j < text.size() && IsIdentChar(static_cast<unsigned char>(text[j]))) ++j;
-      const std::string_view word = text.substr(i, j - i);
-      if (j < text.size() && text[j] == '!') {
-        i = j + 1;
-        if (!token(Last::kSheet)) return QuickKey::kNoKey;
+        if (j - i > 300 || (j < n && (text[j] == 'e' || text[j] == 'E'))) return QuickKey::kUnsure;
+        if (j < n && (kCharKinds[at(j)] == CharKind::kNameStart || text[j] == '!'))
+          return QuickKey::kNoKey;
+        i = j;
+        if (!token(Last::kOther)) return QuickKey::kNoKey;
         continue;
       }
-      // A name right before "(" calls a function (LOG10 looks like a cell), unless a sheet name
-      // stands before it.
-      std::optional<CellAddress> cell;
-      if (last == Last::kSheet || j >= text.size() || text[j] != '(') cell = ParseA1(word);
-      if (cell) {
-        col_abs = word[0] == '$';
-        row_abs = word.find('$', 1) != std::string_view::npos;
-        key.append(text.substr(copied, i - copied));
-        AppendShapeCell(key, *cell, col_abs, row_abs, host);
-        copied = j;
+      case CharKind::kQuote: {
+        std::size_t j = i + 1;
+        while (true) {
+          if (j >= n || text[j] == '\x01' || text[j] == '\x02') return QuickKey::kNoKey;
+          if (at(j) == c) {
+            if (j + 1 < n && at(j + 1) == c) {
+              j += 2;
+              continue;
+            }
+            break;
+          }
+          ++j;
+        }
+        if (c == '\'') {
+          // 'My Sheet'!
+          if (j == i + 1 || j + 1 >= n || text[j + 1] != '!') return QuickKey::kNoKey;
+          ++j;
+        }
+        i = j + 1;
+        if (!token(c == '"' ? Last::kOther : Last::kSheet)) return QuickKey::kNoKey;
+        continue;
       }
-      i = j;
-      if (!token(cell ? Last::kCell : Last::kOther)) return QuickKey::kNoKey;
-      continue;
-    }
-    switch (c) {
-      case ':':
+      case CharKind::kHash:
+        return QuickKey::kUnsure;
+      case CharKind::kNameStart: {
+        std::size_t j = i + 1;
+        while (j < n && kNameChars[at(j)]) ++j;
+        if (j < n && text[j] == '!') {
+          i = j + 1;
+          if (!token(Last::kSheet)) return QuickKey::kNoKey;
+          continue;
+        }
+        // A name right before "(" calls a function (LOG10 looks like a cell), unless a sheet name
+        // stands before it. A cell ends in a digit.
+        const std::string_view word = text.substr(i, j - i);
+        std::optional<CellAddress> cell;
+        if (kCharKinds[at(j - 1)] == CharKind::kDigit &&
+            (last == Last::kSheet || j >= n || text[j] != '('))
+          cell = ParseA1(word);
+        if (cell) {
+          col_abs = word[0] == '$';
+          row_abs = word.find('$', 1) != std::string_view::npos;
+          key.append(text.substr(copied, i - copied));
+          AppendShapeCell(key, *cell, col_abs, row_abs, host);
+          copied = j;
+        }
+        i = j;
+        if (!token(cell ? Last::kCell : Last::kOther)) return QuickKey::kNoKey;
+        continue;
+      }
+      case CharKind::kColon:
         // A range between two cells, never in a chain.
         if (last != Last::kCell || before_last == Last::kColon || range_open)
           return QuickKey::kNoKey;
@@ -1149,30 +1191,16 @@ QuickKey QuickShapeKey(std::string_view text, CellAddress host, std::string& key
         open_row_abs = row_abs;
         ++i;
         continue;
-      case '<':
-      case '>':
-        if (i + 1 < text.size() && (text[i + 1] == '=' || (c == '<' && text[i + 1] == '>'))) ++i;
-        break;
-      case '(':
-      case ')':
-      case ',':
-      case ';':
-      case '{':
-      case '}':
-      case '+':
-      case '-':
-      case '*':
-      case '/':
-      case '^':
-      case '&':
-      case '%':
-      case '=':
-        break;
-      default:
+      case CharKind::kCompare:
+        if (i + 1 < n && (text[i + 1] == '=' || (c == '<' && text[i + 1] == '>'))) ++i;
+        [[fallthrough]];
+      case CharKind::kPunctuation:
+        ++i;
+        if (!token(Last::kOther)) return QuickKey::kNoKey;
+        continue;
+      case CharKind::kUnexpected:
         return QuickKey::kNoKey;
     }
-    ++i;
-    if (!token(Last::kOther)) return QuickKey::kNoKey;
   }
   if (range_open) return QuickKey::kNoKey;
   key.append(text.substr(copied));
