@@ -143,14 +143,12 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
   Sheet& sheet = SheetOrThrow(sheet_id);
   // The tree first (a text that does not parse leaves the cell as it was): while loading, the
   // tree of a formula alike read before.
+  const bool shaped = loading_ && notation == Notation::kA1;
   std::shared_ptr<const Formula> tree;
-  const bool keyed = loading_ && notation == Notation::kA1 && FormulaShapeKey(text, at, shape_key_);
-  if (keyed) {
-    if (auto it = loaded_shapes_.find(shape_key_); it != loaded_shapes_.end()) tree = it->second;
-  }
+  if (shaped) tree = loaded_shapes_.Find(sheet_id, at, text);
   if (!tree) {
     tree = SharedTree(ParseOrThrow(text, notation, at));
-    if (keyed) loaded_shapes_.emplace(shape_key_, tree);
+    if (shaped) loaded_shapes_.Keep(tree);
   }
   ReleaseArray(sheet_id, at);
   Cell& cell = sheet.Ensure(at.row, at.col);
@@ -166,7 +164,7 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
 void Book::EndLoad() {
   loading_ = false;
   loaded_trees_.clear();
-  loaded_shapes_.clear();
+  loaded_shapes_.Clear();
   recalculation_.ForgetChanges();
   Reindex();
   recalculation_.ChangedDirty();

@@ -995,8 +995,18 @@ void AppendShapeCell(std::string& key, CellAddress cell, bool col_abs, bool row_
   key += '\x02';
 }
 
+// Notes where a cell reference (the word at `at` of the text) spells its row.
+void NoteRow(std::vector<RowSpelling>* rows, std::string_view word, std::size_t at,
+             CellAddress cell, bool row_abs) {
+  if (!rows) return;
+  const std::size_t digits = word.find_first_of("0123456789");
+  rows->push_back(RowSpelling{static_cast<std::uint32_t>(at + digits),
+                              static_cast<std::uint32_t>(word.size() - digits), cell.row, row_abs});
+}
+
 // The shape key from the lexer's tokens: the general way, for any text.
-bool LexedShapeKey(std::string_view text, CellAddress host, std::string& key) {
+bool LexedShapeKey(std::string_view text, CellAddress host, std::string& key,
+                   std::vector<RowSpelling>* rows) {
   if (text.find('\x01') != std::string_view::npos || text.find('\x02') != std::string_view::npos)
     return false;
   std::vector<Tok> toks;
@@ -1041,6 +1051,7 @@ bool LexedShapeKey(std::string_view text, CellAddress host, std::string& key) {
     key.append(text.substr(copied, t.pos - copied));
     copied = t.pos + t.text.size();
     AppendShapeCell(key, *cells[i], column_absolute(i), row_absolute(i), host);
+    NoteRow(rows, t.text, t.pos, *cells[i], row_absolute(i));
   }
   key.append(text.substr(copied));
   return true;
@@ -1087,7 +1098,8 @@ constexpr std::array<bool, 256> kNameChars = [] {
 // references, sheet names, numbers, texts and operators. kNoKey where the lexer-based key is
 // none as well; kUnsure for what it leaves to the lexer (error literals, numbers with an exponent
 // or of many digits).
-QuickKey QuickShapeKey(std::string_view text, CellAddress host, std::string& key) {
+QuickKey QuickShapeKey(std::string_view text, CellAddress host, std::string& key,
+                       std::vector<RowSpelling>* rows) {
   enum class Last { kNone, kCell, kSheet, kColon, kOther };
   Last last = Last::kNone, before_last = Last::kNone;
   // The "$" of the last cell, and of the first corner of a range whose second is still to come.
@@ -1175,6 +1187,7 @@ QuickKey QuickShapeKey(std::string_view text, CellAddress host, std::string& key
           row_abs = word.find('$', 1) != std::string_view::npos;
           key.append(text.substr(copied, i - copied));
           AppendShapeCell(key, *cell, col_abs, row_abs, host);
+          NoteRow(rows, word, i, *cell, row_abs);
           copied = j;
         }
         i = j;
@@ -1209,9 +1222,11 @@ QuickKey QuickShapeKey(std::string_view text, CellAddress host, std::string& key
 
 }  // namespace
 
-bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key) {
+bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key,
+                     std::vector<RowSpelling>* rows) {
+  if (rows) rows->clear();
   if (text.size() > kMaxFormulaLength) return false;
-  switch (QuickShapeKey(text, host, key)) {
+  switch (QuickShapeKey(text, host, key, rows)) {
     case QuickKey::kKey:
       return true;
     case QuickKey::kNoKey:
@@ -1219,7 +1234,34 @@ bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key) 
     case QuickKey::kUnsure:
       break;
   }
-  return LexedShapeKey(text, host, key);
+  if (rows) rows->clear();
+  return LexedShapeKey(text, host, key, rows);
+}
+
+bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& before_rows,
+                  int row_delta, std::string_view text, std::vector<RowSpelling>& rows) {
+  // The texts agree between the rows their references spell, and each row is the one before
+  // moved along, unless absolute. A row is spelt one way (no leading zeros), and the characters
+  // around it, which end its reference, are the same: the tokens are the same but for the rows.
+  rows.resize(before_rows.size());
+  std::size_t from = 0, to = 0;  // in `before` and in `text`
+  char digits[16];
+  for (std::size_t i = 0; i < before_rows.size(); ++i) {
+    const RowSpelling& spelt = before_rows[i];
+    const std::string_view between = before.substr(from, spelt.at - from);
+    if (text.substr(to, between.size()) != between) return false;
+    to += between.size();
+    const int row = spelt.absolute ? spelt.row : spelt.row + row_delta;
+    if (row < 0 || row >= kMaxRows) return false;
+    const auto end = std::to_chars(digits, digits + sizeof digits, row + 1).ptr;
+    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    if (text.substr(to, number.size()) != number) return false;
+    rows[i] = RowSpelling{static_cast<std::uint32_t>(to), static_cast<std::uint32_t>(number.size()),
+                          row, spelt.absolute};
+    to += number.size();
+    from = spelt.at + spelt.size;
+  }
+  return text.substr(to) == before.substr(from);
 }
 
 std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host) {
