@@ -3,6 +3,7 @@
 // precision as displayed.
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "excel_test_support.h"
 #include "support/error_number.h"
@@ -266,6 +267,43 @@ TEST_F(Calculation, AChangeReachesTheFormulasThatReadTheCellAndNoOthers) {
   for (int r : {0, 4, 5}) EXPECT_EQ(calls[r], 0) << readers[r].argument;
   EXPECT_EQ(calls[1], 1);
   EXPECT_EQ(At(1, 2), N(8));
+}
+
+// The readers a workbook was loaded with are indexed at once; formulas entered and rewritten
+// afterwards join and leave them one by one. A change still reaches each live reader once.
+TEST_F(Calculation, ReadersIndexedAtLoadAndEnteredSinceAreFoundOnceEach) {
+  std::map<std::pair<int, int>, int> calls;
+  FunctionEntry entry;
+  entry.name = "corv_touch";
+  entry.min_args = 1;
+  entry.max_args = 1;
+  entry.impl = [&calls](FunctionCall& call) -> Operand {
+    ++calls[{call.Host().row, call.Host().col}];
+    return call.Scalar(0);
+  };
+  engine.Functions().Add(std::move(entry));
+  engine.SetCalculation(CalculationMode::kManual);
+  book.BeginLoad();
+  book.SetValue(sheet, {0, 0}, N(1));
+  for (int r = 0; r < 12; ++r) book.LoadFormula(sheet, {r, 2}, "CORV_TOUCH($A$1)", N(1));
+  book.EndLoad();
+  // C1:C4 read A2 now; C5 is rewritten twice; D1:D8 join the readers of A1.
+  for (int r = 0; r < 4; ++r) book.SetFormula(sheet, {r, 2}, "=CORV_TOUCH(A2)");
+  book.SetFormula(sheet, {4, 2}, "=CORV_TOUCH($A$1)*1");
+  book.SetFormula(sheet, {4, 2}, "=CORV_TOUCH($A$1)*2");
+  for (int r = 0; r < 8; ++r) book.SetFormula(sheet, {r, 3}, "=CORV_TOUCH($A$1)+1");
+  book.Calculate();
+  calls.clear();
+  book.SetValue(sheet, {0, 0}, N(5));
+  book.Calculate();
+  for (int r = 0; r < 12; ++r) {
+    EXPECT_EQ((calls[{r, 2}]), r < 4 ? 0 : 1) << "C" << r + 1;
+    EXPECT_EQ(At(r, 2), N(r < 4 ? 0 : r == 4 ? 10 : 5)) << "C" << r + 1;
+  }
+  for (int r = 0; r < 8; ++r) {
+    EXPECT_EQ((calls[{r, 3}]), 1) << "D" << r + 1;
+    EXPECT_EQ(At(r, 3), N(6)) << "D" << r + 1;
+  }
 }
 
 TEST_F(Calculation, AddInFunctionsJoinTheTableAtRunTime) {

@@ -1,6 +1,14 @@
 // The formula language: operators, precedence, coercions and errors in formulas; references and
 // names; what the parser refuses; writing formulas back in A1 and R1C1 notation.
+#include <algorithm>
+#include <map>
+#include <random>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "excel_test_support.h"
+#include "platform/case_folding.h"
 #include "platform/error.h"
 
 namespace office::excel::testing {
@@ -277,6 +285,192 @@ TEST_F(Formulas, TextsOfOneShapeKeyParseToOneTreeWherever) {
   EXPECT_EQ(FormulaShapeKey("Sheet2!C5", {0, 0}), FormulaShapeKey("Sheet2!D6", {1, 1}));
   EXPECT_NE(FormulaShapeKey("A1*2", {0, 3}), FormulaShapeKey("A1*2", {7, 3}));
   EXPECT_FALSE(FormulaShapeKey("\"open", {0, 0}));
+}
+
+// Texts made of random pieces, each filled to several cells (its references moved along, in any
+// case): calls fill(host, text) for each cell of each draw. The pieces are what tells a
+// reference from a name, a call, a sheet name or text.
+template <typename Fill>
+void FillRandomTexts(int draws, std::span<const CellAddress> hosts, Fill&& fill) {
+  // "@" stands for a cell reference, a column and row offset from the formula's cell with its
+  // "$" drawn at random; the rest is taken as it is.
+  const char* pieces[] = {
+      "@",
+      "@",
+      "@:@",
+      "@:@",
+      "(@)",
+      "@()",
+      "@(1)",
+      "@ (@)",
+      "SUM(@)",
+      "LOG10(@)",
+      "LOG10 (@)",
+      "Sheet2!@",
+      "'My Sheet'!@",
+      "Sheet2!@:@",
+      "@!@",
+      "\"@\"",
+      "+",
+      "-",
+      "*",
+      "&",
+      "%",
+      "^",
+      "<>",
+      ">=",
+      "=",
+      ":",
+      ",",
+      "(",
+      ")",
+      " ",
+      "\n",
+      "IF(",
+      "TRUE",
+      "false",
+      "rate",
+      "@B",
+      "1",
+      "2.5",
+      ".5",
+      "1E3",
+      "7",
+      "Nope!",
+      "\"x\"\"y\"",
+      "\"open",
+      "#REF!",
+      "#REF!@",
+      "#N/A",
+      "{1,2;3,4}",
+      "[",
+      "!",
+      "'",
+      "$",
+      "B$",
+      "\x01",
+      "_x.y?",
+      "@:@:@",
+  };
+  std::mt19937 random(20240611);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  struct Cell {
+    int drow, dcol;
+    bool row_abs, col_abs;
+  };
+  for (int draw = 0; draw < draws; ++draw) {
+    std::string shape;
+    for (int n = 1 + pick(5); n > 0; --n) shape += pieces[pick(std::size(pieces))];
+    std::vector<Cell> cells;
+    for (char c : shape)
+      if (c == '@') cells.push_back({pick(5) - 1, pick(4) - 1, pick(3) == 0, pick(3) == 0});
+    const bool lower = pick(4) == 0;
+    for (CellAddress host : hosts) {
+      std::string text;
+      bool fits = true;
+      std::size_t next = 0;
+      for (char c : shape) {
+        if (c != '@') {
+          text += c;
+          continue;
+        }
+        const Cell& p = cells[next++];
+        const CellAddress cell{p.row_abs ? p.drow + 2 : host.row + p.drow,
+                               p.col_abs ? p.dcol + 2 : host.col + p.dcol};
+        fits = fits && cell.row >= 0 && cell.col >= 0;
+        if (!fits) break;
+        std::string a1 = A1Text(cell, p.row_abs, p.col_abs);
+        text += lower ? platform::AsciiLower(a1) : a1;
+      }
+      if (fits) fill(host, text);
+    }
+  }
+}
+
+// Wherever two filled texts meet under one shape key, they parse to one tree, or neither parses.
+TEST_F(Formulas, RandomTextsOfOneShapeKeyParseAlike) {
+  const CellAddress hosts[] = {{0, 0}, {5, 3}, {12, 1}, {3, 9}};
+  std::map<std::string, std::vector<std::pair<std::string, CellAddress>>> by_key;
+  FillRandomTexts(6000, hosts, [&](CellAddress host, const std::string& text) {
+    if (auto key = FormulaShapeKey(text, host)) by_key[*key].emplace_back(text, host);
+  });
+  int shared = 0;
+  for (const auto& [key, texts] : by_key) {
+    const auto& [first_text, first_host] = texts.front();
+    const auto first = ParseFormula(first_text, book.ParsingContext(Notation::kA1, first_host));
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+      const auto& [text, host] = texts[i];
+      const auto tree = ParseFormula(text, book.ParsingContext(Notation::kA1, host));
+      ASSERT_EQ(tree.has_value(), first.has_value()) << first_text << " / " << text;
+      if (tree) EXPECT_EQ(*tree, *first) << first_text << " / " << text;
+      shared += tree ? 1 : 0;
+    }
+  }
+  // The draw fills enough formulas that parse for the check to mean something.
+  EXPECT_GT(shared, 1000);
+}
+
+// A text is told to be the one above it filled down exactly when the two share a shape key.
+TEST_F(Formulas, AFormulaFilledDownIsToldFromTheTextAboveIt) {
+  const CellAddress hosts[] = {{2, 3}, {3, 3}, {9, 3}, {120, 3}, {1, 3}};
+  struct Keyed {
+    CellAddress host;
+    std::string text, key;
+    std::vector<RowSpelling> rows;
+  };
+  std::vector<Keyed> column;
+  int filled = 0;
+  auto check_column = [&] {
+    for (std::size_t i = 1; i < column.size(); ++i) {
+      const Keyed& above = column[i - 1];
+      const Keyed& here = column[i];
+      std::vector<RowSpelling> rows;
+      const bool down =
+          IsFilledDown(above.text, above.rows, here.host.row - above.host.row, here.text, rows);
+      ASSERT_EQ(down, here.key == above.key) << above.text << " / " << here.text;
+      if (!down) continue;
+      ++filled;
+      EXPECT_EQ(rows.size(), here.rows.size()) << here.text;
+      for (std::size_t r = 0; r < std::min(rows.size(), here.rows.size()); ++r) {
+        EXPECT_EQ(rows[r].at, here.rows[r].at) << here.text;
+        EXPECT_EQ(rows[r].size, here.rows[r].size) << here.text;
+        EXPECT_EQ(rows[r].row, here.rows[r].row) << here.text;
+      }
+    }
+    column.clear();
+  };
+  FillRandomTexts(6000, hosts, [&](CellAddress host, const std::string& text) {
+    if (host == hosts[0]) check_column();
+    Keyed k{host, text, "", {}};
+    if (FormulaShapeKey(text, host, k.key, &k.rows)) column.push_back(std::move(k));
+  });
+  check_column();
+  EXPECT_GT(filled, 1000);
+  // Rows written with more digits, absolute rows and rows leaving the sheet.
+  struct Case {
+    const char* above;
+    int above_row;
+    const char* text;
+    int row;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"A9+1", 8, "A10+1", 9, true},
+      {"A$9+A9", 8, "A$9+A10", 9, true},
+      {"A$9+A9", 8, "A$10+A10", 9, false},
+      {"SUM(B9:C9)*$D$1", 8, "SUM(B1000:C1000)*$D$1", 999, true},
+      {"A1048576", 1048575, "A1048577", 1048576, false},
+      {"A2+1", 1, "A1+1", 0, true},
+      {"A1+1", 0, "A2+10", 1, false},
+      {"A1", 0, "A2 ", 1, false},
+  };
+  for (const Case& c : cases) {
+    std::string key;
+    std::vector<RowSpelling> rows, moved;
+    ASSERT_TRUE(FormulaShapeKey(c.above, {c.above_row, 5}, key, &rows)) << c.above;
+    EXPECT_EQ(IsFilledDown(c.above, rows, c.row - c.above_row, c.text, moved), c.filled)
+        << c.above << " / " << c.text;
+  }
 }
 
 TEST_F(Formulas, TextTypedIntoCellsIsConvertedUnlessTheCellIsText) {

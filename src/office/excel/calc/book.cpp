@@ -140,29 +140,31 @@ void Book::PutFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Fo
 
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
-  std::int32_t id = -1;
-  std::optional<std::string> shape;
-  if (loading_ && notation == Notation::kA1) shape = FormulaShapeKey(text, at);
-  if (shape) {
-    if (auto it = loaded_shapes_.find(*shape); it != loaded_shapes_.end()) {
-      id = InstallFormula(sheet_id, at, it->second);
-    } else {
-      id = InstallFormula(sheet_id, at, text, notation);
-      loaded_shapes_.emplace(std::move(*shape), formulas_.At(id).formula);
-    }
-  } else {
-    id = InstallFormula(sheet_id, at, text, notation);
+  Sheet& sheet = SheetOrThrow(sheet_id);
+  // The tree first (a text that does not parse leaves the cell as it was): while loading, the
+  // tree of a formula alike read before.
+  const bool shaped = loading_ && notation == Notation::kA1;
+  std::shared_ptr<const Formula> tree;
+  if (shaped) tree = loaded_shapes_.Find(sheet_id, at, text);
+  if (!tree) {
+    tree = SharedTree(ParseOrThrow(text, notation, at));
+    if (shaped) loaded_shapes_.Keep(tree);
   }
+  ReleaseArray(sheet_id, at);
+  Cell& cell = sheet.Ensure(at.row, at.col);
+  DropFormula(cell);
+  const std::int32_t id = AddFormulaSlot(std::move(tree), sheet_id, at);
+  cell.formula = id;
   if (notation == Notation::kA1) formulas_.At(id).file_text = std::string(text);
   // A formula stored without its result (as scripts write them) waits for the next calculation.
   if (cached.IsEmpty()) recalculation_.MarkDirty(id);
-  FindSheet(sheet_id)->Find(at.row, at.col)->value = std::move(cached);
+  cell.value = std::move(cached);
 }
 
 void Book::EndLoad() {
   loading_ = false;
   loaded_trees_.clear();
-  loaded_shapes_.clear();
+  loaded_shapes_.Clear();
   recalculation_.ForgetChanges();
   Reindex();
   recalculation_.ChangedDirty();

@@ -17,6 +17,7 @@
 #include "office/excel/calc/dependency_index.h"
 #include "office/excel/calc/formula.h"
 #include "office/excel/calc/formula_table.h"
+#include "office/excel/calc/loaded_shapes.h"
 #include "office/excel/calc/number_format.h"
 #include "office/excel/calc/operand.h"
 #include "office/excel/calc/re_referencing.h"
@@ -305,9 +306,9 @@ class Book {
   FormulaTable formulas_;
   // While loading: the trees read so far by their hash, so that formulas alike share one.
   std::unordered_map<std::size_t, std::vector<std::shared_ptr<const Formula>>> loaded_trees_;
-  // While loading: the trees of the formula texts read so far by their FormulaShapeKey, so that
-  // a filled column is parsed once.
-  std::unordered_map<std::string, std::shared_ptr<const Formula>> loaded_shapes_;
+  // While loading: the trees of the formula texts read so far by their shape, so that a filled
+  // column is parsed once.
+  LoadedShapes loaded_shapes_;
   DependencyIndex dependencies_{formulas_, names_};
   Recalculation recalculation_{*this, formulas_, dependencies_};
   std::vector<std::string> format_codes_;

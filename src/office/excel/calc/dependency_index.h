@@ -41,6 +41,18 @@ class DependencyIndex {
     std::int32_t id;
     std::uint32_t generation;
   };
+  // The entries of one cell made by the last Rebuild: a run of bulk_ (those still kept of it).
+  struct Run {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  // A place of the table of cells with runs: the cell's key and its run, or a free place.
+  struct Place {
+    std::uint64_t key = 0;
+    std::uint32_t run = kFree;
+  };
+  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+
   bool Live(const Dependent& d) const {
     const FormulaCell& fc = formulas_.At(d.id);
     return fc.in_use && fc.generation == d.generation;
@@ -49,16 +61,43 @@ class DependencyIndex {
     return (static_cast<std::uint64_t>(sheet) << 40) | (static_cast<std::uint64_t>(row) << 14) |
            static_cast<std::uint64_t>(col);
   }
+  // The place of the table where a key is or would go (the table has a free place).
+  std::size_t PlaceOf(std::uint64_t key) const {
+    const std::size_t mask = places_.size() - 1;
+    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    while (places_[i].run != kFree && places_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  // The run the last Rebuild made for a cell, or null when it made none.
+  const Run* FindRun(std::uint64_t key) const {
+    if (places_.empty()) return nullptr;
+    const Place& p = places_[PlaceOf(key)];
+    return p.run == kFree ? nullptr : &runs_[p.run];
+  }
+  Run* FindRun(std::uint64_t key) {
+    return const_cast<Run*>(static_cast<const DependencyIndex*>(this)->FindRun(key));
+  }
+  // The number of the run of a cell, made (empty) when there is none yet; grows the table.
+  std::uint32_t RunOf(std::uint64_t key);
   // The areas a formula of cell `origin` on sheet `host` reads, names followed through.
   void CollectPrecedents(const Formula& f, SheetId host, CellAddress origin, std::vector<Area>& out,
                          std::vector<const DefinedName*>& seen) const;
+  // Collects what the formula in slot `id` reads into `areas` and marks it volatile as Add says.
+  void Precedents(std::int32_t id, std::vector<Area>& areas,
+                  std::vector<const DefinedName*>& seen) const;
+  void AddAreaDependent(const Area& area, Dependent dep);
   void PruneAreaDependents();
 
   FormulaTable& formulas_;
   const std::vector<DefinedName>& names_;
-  // Formulas reading a single cell (key: sheet, row, column) and those reading a larger area,
-  // which are tested against each change.
+  // Formulas reading a single cell: the runs the last Rebuild made, found through a table of
+  // places (a power of two of them, at most half taken), then those added since, by cell key.
+  std::vector<Place> places_;
+  int shift_ = 64;  // a key's place is the top bits of its hash: 64 less the table's bits
+  std::vector<Run> runs_;
+  std::vector<Dependent> bulk_;
   std::unordered_map<std::uint64_t, std::vector<Dependent>> cell_dependents_;
+  // Formulas reading a larger area, which are tested against each change.
   std::vector<std::pair<Area, Dependent>> area_dependents_;
   std::size_t area_dependents_pruned_at_ = 0;
 };
@@ -66,11 +105,19 @@ class DependencyIndex {
 template <class F>
 long long DependencyIndex::ForEachReader(SheetId sheet, CellAddress at, F&& f) const {
   long long examined = 0;
-  auto it = cell_dependents_.find(CellKey(sheet, at.row, at.col));
-  if (it != cell_dependents_.end()) {
-    examined += static_cast<long long>(it->second.size());
-    for (const Dependent& d : it->second)
-      if (Live(d)) f(d.id);
+  const std::uint64_t key = CellKey(sheet, at.row, at.col);
+  if (const Run* run = FindRun(key)) {
+    examined += run->count;
+    for (std::uint32_t i = run->first; i < run->first + run->count; ++i)
+      if (Live(bulk_[i])) f(bulk_[i].id);
+  }
+  if (!cell_dependents_.empty()) {
+    auto it = cell_dependents_.find(key);
+    if (it != cell_dependents_.end()) {
+      examined += static_cast<long long>(it->second.size());
+      for (const Dependent& d : it->second)
+        if (Live(d)) f(d.id);
+    }
   }
   examined += static_cast<long long>(area_dependents_.size());
   for (const auto& [area, dep] : area_dependents_)

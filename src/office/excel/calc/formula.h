@@ -222,6 +222,23 @@ std::optional<Formula> ParseFormula(std::string_view text, const ParseContext& c
 // so the tree of one serves them all. nullopt for text whose tree may depend on where it stands
 // (ranges of whole rows or columns, or between corners of different "$") or that does not read.
 std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host);
+// Where formula text spells the row of a cell reference: the digits after its column letters.
+struct RowSpelling {
+  std::uint32_t at = 0, size = 0;  // the digits' place in the text
+  int row = 0;                     // the row they give (0-based)
+  bool absolute = false;           // written with "$" before them
+};
+// The same written into `key` (what it held is replaced), for a caller reading many formulas;
+// false where the other gives nullopt. With `rows`, it also receives where each cell reference
+// the key stands for spells its row, in the order of the text.
+bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key,
+                     std::vector<RowSpelling>* rows = nullptr);
+// Whether `text` is `before` (a text with a shape key, spelling its references' rows at
+// `before_rows`) in a cell `row_delta` rows below it in the same column, its relative rows moved
+// along: its shape key is then that of `before`. On success `rows` receives where `text` spells
+// them.
+bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& before_rows,
+                  int row_delta, std::string_view text, std::vector<RowSpelling>& rows);
 
 // Writes a formula back (without the leading "="): A1 notation, or R1C1 relative to `host`.
 // `sheet_name` gives a sheet id's name; a sheet that no longer exists is written as #REF!.

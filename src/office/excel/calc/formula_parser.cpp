@@ -1,6 +1,7 @@
 // The formula parser: text in A1 or R1C1 notation to a Formula tree, by recursive descent over
 // the worksheet's operator precedence (range, intersection, union; negation; %; ^; * /; + -; &;
 // comparisons).
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -46,11 +47,11 @@ struct Tok {
   std::size_t pos = 0;
 };
 
-bool IsIdentStart(unsigned char c) {
+constexpr bool IsIdentStart(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '\\' || c == '$' ||
          c >= 0x80;
 }
-bool IsIdentChar(unsigned char c) {
+constexpr bool IsIdentChar(unsigned char c) {
   return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '?';
 }
 
@@ -975,12 +976,42 @@ std::optional<Formula> ParseFormula(std::string_view text, const ParseContext& c
   return Parser(std::move(toks), context, error).Run();
 }
 
-std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host) {
-  if (text.size() > kMaxFormulaLength || text.find_first_of("\x01\x02") != std::string_view::npos)
-    return std::nullopt;
+namespace {
+
+// Appends a cell reference of a shape key: its column and row, each absolute ("$" and the index)
+// or relative ("~" and the distance from the formula's cell).
+void AppendShapeCell(std::string& key, CellAddress cell, bool col_abs, bool row_abs,
+                     CellAddress host) {
+  char digits[16];
+  auto append_number = [&](int n) {
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    key.append(digits, end);
+  };
+  key += '\x01';
+  key += col_abs ? '$' : '~';
+  append_number(col_abs ? cell.col : cell.col - host.col);
+  key += row_abs ? '$' : '~';
+  append_number(row_abs ? cell.row : cell.row - host.row);
+  key += '\x02';
+}
+
+// Notes where a cell reference (the word at `at` of the text) spells its row.
+void NoteRow(std::vector<RowSpelling>* rows, std::string_view word, std::size_t at,
+             CellAddress cell, bool row_abs) {
+  if (!rows) return;
+  const std::size_t digits = word.find_first_of("0123456789");
+  rows->push_back(RowSpelling{static_cast<std::uint32_t>(at + digits),
+                              static_cast<std::uint32_t>(word.size() - digits), cell.row, row_abs});
+}
+
+// The shape key from the lexer's tokens: the general way, for any text.
+bool LexedShapeKey(std::string_view text, CellAddress host, std::string& key,
+                   std::vector<RowSpelling>* rows) {
+  if (text.find('\x01') != std::string_view::npos || text.find('\x02') != std::string_view::npos)
+    return false;
   std::vector<Tok> toks;
   toks.reserve(text.size() / 2 + 2);
-  if (!Lexer(text, Notation::kA1).Run(toks, nullptr)) return std::nullopt;
+  if (!Lexer(text, Notation::kA1).Run(toks, nullptr)) return false;
   // The tokens the parser reads as cell references, as it tells them from function names,
   // logical values and names.
   std::vector<std::optional<CellAddress>> cells(toks.size());
@@ -1003,36 +1034,239 @@ std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress ho
   // are not taken.
   for (std::size_t i = 0; i < toks.size(); ++i) {
     if (toks[i].kind != Tok::kOp || toks[i].text != ":") continue;
-    if (i == 0 || i + 2 >= toks.size() || !cells[i - 1] || !cells[i + 1]) return std::nullopt;
+    if (i == 0 || i + 2 >= toks.size() || !cells[i - 1] || !cells[i + 1]) return false;
     if (column_absolute(i - 1) != column_absolute(i + 1) ||
         row_absolute(i - 1) != row_absolute(i + 1))
-      return std::nullopt;
+      return false;
     if ((i >= 2 && toks[i - 2].kind == Tok::kOp && toks[i - 2].text == ":") ||
         (toks[i + 2].kind == Tok::kOp && toks[i + 2].text == ":"))
-      return std::nullopt;
+      return false;
   }
-  std::string key;
+  key.clear();
   key.reserve(text.size() + 16);
   std::size_t copied = 0;
-  char digits[16];
-  auto append_number = [&](int n) {
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    key.append(digits, end);
-  };
   for (std::size_t i = 0; i < toks.size(); ++i) {
     if (!cells[i]) continue;
     const Tok& t = toks[i];
     key.append(text.substr(copied, t.pos - copied));
     copied = t.pos + t.text.size();
-    const bool col_abs = column_absolute(i), row_abs = row_absolute(i);
-    key += '\x01';
-    key += col_abs ? '$' : '~';
-    append_number(col_abs ? cells[i]->col : cells[i]->col - host.col);
-    key += row_abs ? '$' : '~';
-    append_number(row_abs ? cells[i]->row : cells[i]->row - host.row);
-    key += '\x02';
+    AppendShapeCell(key, *cells[i], column_absolute(i), row_absolute(i), host);
+    NoteRow(rows, t.text, t.pos, *cells[i], row_absolute(i));
   }
   key.append(text.substr(copied));
+  return true;
+}
+
+enum class QuickKey { kKey, kNoKey, kUnsure };
+
+// What a character of formula text begins, as the lexer tells tokens apart.
+enum class CharKind : std::uint8_t {
+  kUnexpected,  // no token begins with it
+  kBlank,
+  kDigit,
+  kDot,
+  kNameStart,
+  kQuote,  // " or '
+  kHash,
+  kColon,
+  kCompare,  // < or >, which may take a second character
+  kPunctuation,
+};
+
+constexpr std::array<CharKind, 256> kCharKinds = [] {
+  std::array<CharKind, 256> kinds{};
+  for (int c = 0; c < 256; ++c)
+    if (IsIdentStart(static_cast<unsigned char>(c))) kinds[c] = CharKind::kNameStart;
+  for (unsigned char c : std::string_view(" \n\r\t")) kinds[c] = CharKind::kBlank;
+  for (unsigned char c : std::string_view("0123456789")) kinds[c] = CharKind::kDigit;
+  for (unsigned char c : std::string_view("(),;{}+-*/^&%=")) kinds[c] = CharKind::kPunctuation;
+  kinds['.'] = CharKind::kDot;
+  kinds['"'] = kinds['\''] = CharKind::kQuote;
+  kinds['#'] = CharKind::kHash;
+  kinds[':'] = CharKind::kColon;
+  kinds['<'] = kinds['>'] = CharKind::kCompare;
+  return kinds;
+}();
+
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c) chars[c] = IsIdentChar(static_cast<unsigned char>(c));
+  return chars;
+}();
+
+// The shape key in one pass over the text, telling tokens apart as the lexer does: names, cell
+// references, sheet names, numbers, texts and operators. kNoKey where the lexer-based key is
+// none as well; kUnsure for what it leaves to the lexer (error literals, numbers with an exponent
+// or of many digits).
+QuickKey QuickShapeKey(std::string_view text, CellAddress host, std::string& key,
+                       std::vector<RowSpelling>* rows) {
+  enum class Last { kNone, kCell, kSheet, kColon, kOther };
+  Last last = Last::kNone, before_last = Last::kNone;
+  // The "$" of the last cell, and of the first corner of a range whose second is still to come.
+  bool col_abs = false, row_abs = false;
+  bool range_open = false, open_col_abs = false, open_row_abs = false;
+  auto token = [&](Last kind) {
+    before_last = last;
+    last = kind;
+    // A range's second corner is a cell alike in its "$".
+    if (!range_open || kind == Last::kColon) return true;
+    range_open = false;
+    return kind == Last::kCell && col_abs == open_col_abs && row_abs == open_row_abs;
+  };
+  const std::size_t n = text.size();
+  auto at = [&](std::size_t j) { return static_cast<unsigned char>(text[j]); };
+  auto digit = [&](std::size_t j) { return j < n && kCharKinds[at(j)] == CharKind::kDigit; };
+  key.clear();
+  key.reserve(n + 16);
+  std::size_t copied = 0;  // the text before this is in the key
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = at(i);
+    switch (kCharKinds[c]) {
+      case CharKind::kBlank:
+        ++i;
+        continue;
+      case CharKind::kDot:
+        if (!digit(i + 1)) return QuickKey::kNoKey;
+        [[fallthrough]];
+      case CharKind::kDigit: {
+        std::size_t j = i;
+        while (digit(j)) ++j;
+        if (j < n && text[j] == '.') {
+          ++j;
+          while (digit(j)) ++j;
+        }
+        if (j - i > 300 || (j < n && (text[j] == 'e' || text[j] == 'E'))) return QuickKey::kUnsure;
+        if (j < n && (kCharKinds[at(j)] == CharKind::kNameStart || text[j] == '!'))
+          return QuickKey::kNoKey;
+        i = j;
+        if (!token(Last::kOther)) return QuickKey::kNoKey;
+        continue;
+      }
+      case CharKind::kQuote: {
+        std::size_t j = i + 1;
+        while (true) {
+          if (j >= n || text[j] == '\x01' || text[j] == '\x02') return QuickKey::kNoKey;
+          if (at(j) == c) {
+            if (j + 1 < n && at(j + 1) == c) {
+              j += 2;
+              continue;
+            }
+            break;
+          }
+          ++j;
+        }
+        if (c == '\'') {
+          // 'My Sheet'!
+          if (j == i + 1 || j + 1 >= n || text[j + 1] != '!') return QuickKey::kNoKey;
+          ++j;
+        }
+        i = j + 1;
+        if (!token(c == '"' ? Last::kOther : Last::kSheet)) return QuickKey::kNoKey;
+        continue;
+      }
+      case CharKind::kHash:
+        return QuickKey::kUnsure;
+      case CharKind::kNameStart: {
+        std::size_t j = i + 1;
+        while (j < n && kNameChars[at(j)]) ++j;
+        if (j < n && text[j] == '!') {
+          i = j + 1;
+          if (!token(Last::kSheet)) return QuickKey::kNoKey;
+          continue;
+        }
+        // A name right before "(" calls a function (LOG10 looks like a cell), unless a sheet name
+        // stands before it. A cell ends in a digit.
+        const std::string_view word = text.substr(i, j - i);
+        std::optional<CellAddress> cell;
+        if (kCharKinds[at(j - 1)] == CharKind::kDigit &&
+            (last == Last::kSheet || j >= n || text[j] != '('))
+          cell = ParseA1(word);
+        if (cell) {
+          col_abs = word[0] == '$';
+          row_abs = word.find('$', 1) != std::string_view::npos;
+          key.append(text.substr(copied, i - copied));
+          AppendShapeCell(key, *cell, col_abs, row_abs, host);
+          NoteRow(rows, word, i, *cell, row_abs);
+          copied = j;
+        }
+        i = j;
+        if (!token(cell ? Last::kCell : Last::kOther)) return QuickKey::kNoKey;
+        continue;
+      }
+      case CharKind::kColon:
+        // A range between two cells, never in a chain.
+        if (last != Last::kCell || before_last == Last::kColon || range_open)
+          return QuickKey::kNoKey;
+        token(Last::kColon);
+        range_open = true;
+        open_col_abs = col_abs;
+        open_row_abs = row_abs;
+        ++i;
+        continue;
+      case CharKind::kCompare:
+        if (i + 1 < n && (text[i + 1] == '=' || (c == '<' && text[i + 1] == '>'))) ++i;
+        [[fallthrough]];
+      case CharKind::kPunctuation:
+        ++i;
+        if (!token(Last::kOther)) return QuickKey::kNoKey;
+        continue;
+      case CharKind::kUnexpected:
+        return QuickKey::kNoKey;
+    }
+  }
+  if (range_open) return QuickKey::kNoKey;
+  key.append(text.substr(copied));
+  return QuickKey::kKey;
+}
+
+}  // namespace
+
+bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key,
+                     std::vector<RowSpelling>* rows) {
+  if (rows) rows->clear();
+  if (text.size() > kMaxFormulaLength) return false;
+  switch (QuickShapeKey(text, host, key, rows)) {
+    case QuickKey::kKey:
+      return true;
+    case QuickKey::kNoKey:
+      return false;
+    case QuickKey::kUnsure:
+      break;
+  }
+  if (rows) rows->clear();
+  return LexedShapeKey(text, host, key, rows);
+}
+
+bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& before_rows,
+                  int row_delta, std::string_view text, std::vector<RowSpelling>& rows) {
+  // The texts agree between the rows their references spell, and each row is the one before
+  // moved along, unless absolute. A row is spelt one way (no leading zeros), and the characters
+  // around it, which end its reference, are the same: the tokens are the same but for the rows.
+  rows.resize(before_rows.size());
+  std::size_t from = 0, to = 0;  // in `before` and in `text`
+  char digits[16];
+  for (std::size_t i = 0; i < before_rows.size(); ++i) {
+    const RowSpelling& spelt = before_rows[i];
+    const std::string_view between = before.substr(from, spelt.at - from);
+    if (text.substr(to, between.size()) != between) return false;
+    to += between.size();
+    const int row = spelt.absolute ? spelt.row : spelt.row + row_delta;
+    if (row < 0 || row >= kMaxRows) return false;
+    const auto end = std::to_chars(digits, digits + sizeof digits, row + 1).ptr;
+    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    if (text.substr(to, number.size()) != number) return false;
+    rows[i] = RowSpelling{static_cast<std::uint32_t>(to), static_cast<std::uint32_t>(number.size()),
+                          row, spelt.absolute};
+    to += number.size();
+    from = spelt.at + spelt.size;
+  }
+  return text.substr(to) == before.substr(from);
+}
+
+std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host) {
+  std::string key;
+  if (!FormulaShapeKey(text, host, key)) return std::nullopt;
   return key;
 }
 

@@ -1,9 +1,11 @@
 #include "office/excel/files/xlsx_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -65,15 +67,40 @@ std::shared_ptr<const RichText> StringItemRuns(const pugi::xml_node& item,
   return rich;
 }
 
+// What a <c> holds, found in one pass over its attributes and children: the first of each.
+struct CellParts {
+  pugi::xml_attribute r, s, t;
+  pugi::xml_node f, v, is;
+
+  explicit CellParts(const pugi::xml_node& c) {
+    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+      const char* name = a.name();
+      if (name[0] == '\0' || name[1] != '\0') continue;
+      pugi::xml_attribute* slot = name[0] == 'r'   ? &r
+                                  : name[0] == 's' ? &s
+                                  : name[0] == 't' ? &t
+                                                   : nullptr;
+      if (slot && !*slot) *slot = a;
+    }
+    for (pugi::xml_node n = c.first_child(); n; n = n.next_sibling()) {
+      const std::string_view name = n.name();
+      pugi::xml_node* slot = name == "f" ? &f : name == "v" ? &v : name == "is" ? &is : nullptr;
+      if (slot && !*slot) *slot = n;
+    }
+  }
+  // The cell's type: its t, "n" when it has none.
+  std::string_view Type() const { return t.as_string("n"); }
+};
+
 // The runs of a cell's constant text when the file formatted it in runs, else null.
 std::shared_ptr<const RichText> CellRuns(
-    const pugi::xml_node& c, const Value& value,
+    const CellParts& cell, const Value& value,
     const std::vector<std::shared_ptr<const RichText>>& shared_runs) {
   if (!value.IsText()) return nullptr;
-  const std::string_view type = c.attribute("t").as_string("n");
-  if (type == "inlineStr") return StringItemRuns(c.child("is"), value.text());
+  const std::string_view type = cell.Type();
+  if (type == "inlineStr") return StringItemRuns(cell.is, value.text());
   if (type != "s") return nullptr;
-  const unsigned long long index = c.child("v").text().as_ullong(shared_runs.size());
+  const unsigned long long index = cell.v.text().as_ullong(shared_runs.size());
   if (index >= shared_runs.size()) return nullptr;
   const auto& runs = shared_runs[index];
   return runs && runs->text == value.text() ? runs : nullptr;
@@ -100,11 +127,11 @@ double ParseDouble(std::string_view text, bool* ok) {
 }
 
 // The stored value of a cell from its type and <v> (or inline string).
-Value StoredValue(const pugi::xml_node& c, const std::vector<std::string>& shared) {
-  const std::string_view type = c.attribute("t").as_string("n");
-  const pugi::xml_node v = c.child("v");
+Value StoredValue(const CellParts& cell, const std::vector<std::string>& shared) {
+  const std::string_view type = cell.Type();
+  const pugi::xml_node v = cell.v;
   const std::string_view text = v.text().as_string();
-  if (type == "inlineStr") return Value::Text(StringItemText(c.child("is")));
+  if (type == "inlineStr") return Value::Text(StringItemText(cell.is));
   if (!v) return Value();
   if (type == "s") {
     bool ok = false;
@@ -250,15 +277,26 @@ class SheetPart {
     if (tag.find('"') != std::string_view::npos || tag.find('\'') != std::string_view::npos)
       return false;
     const std::size_t rows_begin = tag_end + 1;
-    const std::size_t rows_end = text.find(kEnd, rows_begin);
-    if (rows_end == std::string_view::npos) return false;
+    const auto found =
+        std::search(text.begin() + static_cast<std::ptrdiff_t>(rows_begin), text.end(),
+                    std::boyer_moore_horspool_searcher(kEnd.begin(), kEnd.end()));
+    if (found == text.end()) return false;
+    const auto rows_end = static_cast<std::size_t>(found - text.begin());
     rows_ = text.substr(rows_begin, rows_end - rows_begin);
-    if (rows_.find("<!") != std::string_view::npos || rows_.find("<?") != std::string_view::npos)
-      return false;
+    if (HoldsMarkup(rows_, '!') || HoldsMarkup(rows_, '?')) return false;
     skeleton_.reserve(text.size() - rows_.size());
     skeleton_.append(text.substr(0, rows_begin)).append(text.substr(rows_end));
     split_ = true;
     return true;
+  }
+
+  // Whether the text holds "<" followed by `mark` (a comment, CDATA or a processing instruction),
+  // found through the mark, which is the rarer of the two.
+  static bool HoldsMarkup(std::string_view text, char mark) {
+    for (std::size_t at = text.find(mark, 1); at != std::string_view::npos;
+         at = text.find(mark, at + 1))
+      if (text[at - 1] == '<') return true;
+    return false;
   }
 
   // Parses a piece of the rows as the package layer parses a part; false when it is no XML.
@@ -347,8 +385,9 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
     if (!attributes.empty()) layout.row_attributes[row] = std::move(attributes);
     int col = -1;
     for (pugi::xml_node c : r.children("c")) {
+      const CellParts cell(c);
       CellAddress at{row, col + 1};
-      if (pugi::xml_attribute ref = c.attribute("r")) {
+      if (pugi::xml_attribute ref = cell.r) {
         auto parsed = CellRef(ref.value());
         if (!parsed)
           ThrowDamagedWorkbook(std::string("the cell reference ") + ref.value() + " is not valid");
@@ -357,7 +396,7 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       if (at.col >= kMaxColumns)
         ThrowDamagedWorkbook("a cell lies beyond the last column of a sheet");
       col = at.col;
-      const int xf = c.attribute("s").as_int(0);
+      const int xf = cell.s.as_int(0);
       if (xf != 0) {
         const std::string code = styles.NumberFormatOf(xf);
         if (code != "General") {
@@ -371,9 +410,9 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       } else if (NeedsOwnStyle(layout, at)) {
         layout.styles[CellKey(at.row, at.col)] = CellStyle{0, styles.BoldOf(0)};
       }
-      Value value = StoredValue(c, shared);
-      const pugi::xml_node f = c.child("f");
-      std::string formula = f.text().as_string();
+      Value value = StoredValue(cell, shared);
+      const pugi::xml_node f = cell.f;
+      const std::string_view formula = f.text().as_string();
       const std::string_view ftype = f.attribute("t").as_string("normal");
       if (f && ftype == "shared") {
         const int si = f.attribute("si").as_int(-1);
@@ -398,16 +437,16 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       } else if (f && ftype == "array" && !formula.empty()) {
         // The array's cells take their stored results first; the formula goes over them once the
         // sheet is read.
-        arrays.push_back({ArrayCellsOf(f, at), formula});
+        arrays.push_back({ArrayCellsOf(f, at), std::string(formula)});
       } else if (f && ftype == "normal" && !formula.empty()) {
         try {
           book.LoadFormula(sheet, at, formula, value);
           continue;
         } catch (const office::Error&) {
-          layout.kept_formulas[CellKey(at.row, at.col)] = formula;
+          layout.kept_formulas[CellKey(at.row, at.col)] = std::string(formula);
         }
       }
-      if (auto runs = CellRuns(c, value, shared_runs))
+      if (auto runs = CellRuns(cell, value, shared_runs))
         layout.rich_text[CellKey(at.row, at.col)] = std::move(runs);
       if (!value.IsEmpty()) book.SetValue(sheet, at, std::move(value));
     }
