@@ -1,6 +1,7 @@
 #include "office/word/object_model/document.h"
 
 #include <filesystem>
+#include <new>
 #include <optional>
 
 #include "office/word/files/docx_read_back.h"
@@ -58,15 +59,21 @@ void WriteDocument(DocumentData& doc, const std::string& full, Writer writer,
   const std::string bytes = office::WriteZip(parts, err::kFileCorrupt);
   WriteFileAtomically(full, bytes);
   if (!doc.app) return;
-  std::optional<DocumentModel> back = closing
-                                          ? ModelAsReadBack(std::move(doc.model), std::move(parts))
-                                          : ModelAsReadBack(doc.model, std::move(parts));
-  if (closing) doc.model.story = Story();
-  if (back) {
-    doc.app->KnowFile(full, bytes, std::move(*back));
-  } else {
+  // The file is saved: the kept model only spares the next open a read, so running out of memory
+  // keeping it must not report the save as failed (nor leave a closing document open and empty).
+  try {
+    std::optional<DocumentModel> back =
+        closing ? ModelAsReadBack(std::move(doc.model), std::move(parts))
+                : ModelAsReadBack(doc.model, std::move(parts));
+    if (back) {
+      doc.app->KnowFile(full, bytes, std::move(*back));
+    } else {
+      doc.app->known_files.erase(full);
+    }
+  } catch (const std::bad_alloc&) {
     doc.app->known_files.erase(full);
   }
+  if (closing) doc.model.story = Story();
 }
 
 // How a save numbers a failure that is not an office::Error of its own.
