@@ -13,6 +13,14 @@
 namespace office::word {
 namespace {
 
+// What a buffer's Replace does, done to the plain vector the test checks it against.
+template <typename T>
+void ReplaceIn(std::vector<T>& v, std::size_t pos, std::size_t count,
+               const std::vector<T>& values) {
+  const auto at = v.begin() + static_cast<std::ptrdiff_t>(pos);
+  v.insert(v.erase(at, at + static_cast<std::ptrdiff_t>(count)), values.begin(), values.end());
+}
+
 std::vector<int> Contents(const GapBuffer<int>& b) {
   std::vector<int> out;
   for (std::size_t i = 0; i < b.size(); ++i) out.push_back(b[i]);
@@ -34,10 +42,7 @@ TEST(GapBufferTest, EditsAppendsAndReservationsKeepTheSequence) {
         const std::size_t count = below(std::min<std::size_t>(3, expected.size() - pos));
         const std::vector<int> values(below(4), next++);
         buffer.Replace(pos, count, values);
-        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(pos),
-                       expected.begin() + static_cast<std::ptrdiff_t>(pos + count));
-        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(pos), values.begin(),
-                        values.end());
+        ReplaceIn(expected, pos, count, values);
         break;
       }
       case 1:
@@ -95,10 +100,7 @@ TEST(InternedGapBufferTest, EditsKeepTheSequenceAndEqualValuesShareAnId) {
         std::vector<Pair> values(below(4));
         for (Pair& v : values) v = value();
         buffer.Replace(pos, count, values);
-        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(pos),
-                       expected.begin() + static_cast<std::ptrdiff_t>(pos + count));
-        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(pos), values.begin(),
-                        values.end());
+        ReplaceIn(expected, pos, count, values);
         break;
       }
       case 1: {
