@@ -727,6 +727,30 @@ TEST(XlsxTest, StoredResultsStandUntilAFullCalculationOrOneTheFileAsksFor) {
   }
 }
 
+TEST(XlsxTest, AChangeAfterOpeningReachesEveryFormulaReadingIt) {
+  // B1 reads A1 directly and C1 through B1; D1 is volatile only through the name it reads. The
+  // stored results are stale on purpose, so that a formula left out shows its stored result.
+  TempDir dir;
+  const std::string path = dir.WriteFile(
+      "linked.xlsx",
+      Package(R"(<row r="1"><c r="A1"><v>2</v></c><c r="B1"><f>A1*10</f><v>20</v></c>)"
+              R"(<c r="C1"><f>B1+1</f><v>21</v></c><c r="D1"><f>Draw</f><v>5</v></c></row>)",
+              R"(<definedNames><definedName name="Draw">RAND()</definedName></definedNames>)"));
+  const std::function<void(Application&)> before_the_change[] = {
+      [](Application&) {},
+      [](Application& xl) { xl.CalculateFull(); },
+  };
+  for (const auto& before : before_the_change) {
+    Application xl;
+    Worksheet sheet = xl.Workbooks().Open(path).Sheets()(1);
+    before(xl);
+    sheet.Range("A1").Value(Value::Number(3));
+    EXPECT_EQ(sheet.Range("B1").Value(), Value::Number(30));
+    EXPECT_EQ(sheet.Range("C1").Value(), Value::Number(31));
+    EXPECT_LT(sheet.Range("D1").Value().number(), 1);
+  }
+}
+
 TEST(XlsxTest, ANameThatReachesItselfThroughIndirectOpensWithAnError) {
   TempDir dir;
   const std::string path = dir.WriteFile(

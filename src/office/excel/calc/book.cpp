@@ -166,7 +166,9 @@ void Book::EndLoad() {
   loaded_trees_.clear();
   loaded_shapes_.Clear();
   recalculation_.ForgetChanges();
-  Reindex();
+  // Indexed before the first calculation that follows changes: a workbook only read, or only
+  // calculated in full, never needs it.
+  reindex_ = true;
   recalculation_.ChangedDirty();
 }
 
@@ -532,7 +534,6 @@ void Book::CalculateSheet(SheetId sheet) {
 }
 
 void Book::CalculateFull() {
-  ReindexIfStale();
   recalculation_.CalculateFull();
 }
 

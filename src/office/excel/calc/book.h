@@ -316,7 +316,9 @@ class Book {
   bool precision_as_displayed_ = false;
   bool loading_ = false;
   bool deferring_ = false;  // while putting a block: one calculation at its end
-  bool reindex_ = false;    // references changed: index the dependencies before calculating
+  // Formulas were loaded or their references changed: the dependencies are indexed before the
+  // next calculation that follows changes.
+  bool reindex_ = false;
 };
 
 }  // namespace office::excel
