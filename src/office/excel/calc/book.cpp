@@ -72,7 +72,7 @@ void Book::RenameSheet(SheetId id, std::string_view name) {
 void Book::ForgetFileTextNaming(SheetId sheet) {
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
     FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
-    if (!fc.file_text.empty() && NamesSheet(*fc.formula, sheet)) fc.file_text = std::string();
+    if (!fc.file_text.empty() && NamesSheet(*fc.formula, sheet)) fc.file_text = {};
   }
 }
 
@@ -144,6 +144,8 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
   // The tree first (a text that does not parse leaves the cell as it was): while loading, the
   // tree of a formula alike read before.
   const bool shaped = loading_ && notation == Notation::kA1;
+  // A formula read in A1 notation keeps its text, which the shapes remember while loading.
+  if (notation == Notation::kA1) text = formulas_.KeepFileText(text);
   std::shared_ptr<const Formula> tree;
   if (shaped) tree = loaded_shapes_.Find(sheet_id, at, text);
   if (!tree) {
@@ -155,7 +157,7 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
   DropFormula(cell);
   const std::int32_t id = AddFormulaSlot(std::move(tree), sheet_id, at);
   cell.formula = id;
-  if (notation == Notation::kA1) formulas_.At(id).file_text = std::string(text);
+  if (notation == Notation::kA1) formulas_.At(id).file_text = text;
   // A formula stored without its result (as scripts write them) waits for the next calculation.
   if (cached.IsEmpty()) recalculation_.MarkDirty(id);
   cell.value = std::move(cached);
@@ -383,7 +385,7 @@ std::optional<std::string> Book::FileFormulaText(SheetId sheet_id, CellAddress a
     ForEachSheetNamed(*fc.formula, [&](SheetId named) {
       sheets_stand = sheets_stand && FindSheet(named) != nullptr;
     });
-    if (sheets_stand) return fc.file_text;
+    if (sheets_stand) return std::string(fc.file_text);
   }
   return FormulaText(*fc.formula, Notation::kA1, fc.at);
 }

@@ -24,7 +24,7 @@ std::int32_t FormulaTable::Add(std::shared_ptr<const Formula> formula, SheetId s
   fc.waiting = false;
   fc.is_volatile = fc.formula->is_volatile;
   fc.array_rows = fc.array_columns = 0;
-  fc.file_text = std::string();
+  fc.file_text = {};
   return id;
 }
 
@@ -33,7 +33,7 @@ void FormulaTable::Remove(std::int32_t id) {
   fc.in_use = false;
   fc.dirty = false;
   fc.formula = nullptr;
-  fc.file_text = std::string();
+  fc.file_text = {};
   free_.push_back(id);
 }
 

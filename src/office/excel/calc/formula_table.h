@@ -11,6 +11,7 @@
 
 #include "office/excel/calc/cell_address.h"
 #include "office/excel/calc/formula.h"
+#include "office/excel/calc/text_pool.h"
 
 namespace office::excel {
 
@@ -29,8 +30,8 @@ struct FormulaCell {
   // An array formula fills array_rows x array_columns cells from `at`; 0 x 0 for one cell's own.
   int array_rows = 0, array_columns = 0;
   // The text a file stored for the formula (without "="), written back as it was while the formula
-  // is unchanged; empty when the formula was entered or changed since.
-  std::string file_text;
+  // is unchanged; empty when the formula was entered or changed since. It lies in the table's pool.
+  std::string_view file_text;
 
   bool IsArray() const { return array_rows > 0; }
   // The cells an array formula fills, on its sheet; needs IsArray().
@@ -52,7 +53,7 @@ class FormulaTable {
   // stored no longer describes it and is dropped.
   Formula& Edit(std::int32_t id) {
     FormulaCell& fc = At(id);
-    fc.file_text = std::string();
+    fc.file_text = {};
     auto own = std::make_shared<Formula>(*fc.formula);
     Formula& formula = *own;
     fc.formula = std::move(own);
@@ -90,13 +91,16 @@ class FormulaTable {
       fc.formula = std::make_shared<const Formula>(std::move(edited));
     }
     fc.at = to;
-    if (changed) fc.file_text = std::string();
+    if (changed) fc.file_text = {};
   }
   // Number of slots, in use or free.
   std::size_t SlotCount() const { return slots_.size(); }
+  // A copy of a file's text of a formula that lives as long as the table, for a slot's file_text.
+  std::string_view KeepFileText(std::string_view text) { return file_texts_.Keep(text); }
 
  private:
   std::vector<FormulaCell> slots_;
+  TextPool file_texts_;
   std::vector<std::int32_t> free_;
 };
 

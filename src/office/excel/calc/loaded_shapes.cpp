@@ -17,7 +17,7 @@ std::shared_ptr<const Formula> LoadedShapes::Find(SheetId sheet, CellAddress at,
     if (above.row >= 0 && above.sheet == sheet &&
         IsFilledDown(above.text, above.rows, at.row - above.row, text, rows_)) {
       above.row = at.row;
-      above.text.assign(text);
+      above.text = text;
       above.rows.swap(rows_);
       return above.tree;
     }
@@ -42,7 +42,7 @@ void LoadedShapes::Remember(std::shared_ptr<const Formula> tree) {
   Column& column = columns_[col];
   column.sheet = sheet_;
   column.row = at_.row;
-  column.text.assign(text_);
+  column.text = text_;
   column.rows = rows_;
   column.tree = std::move(tree);
 }

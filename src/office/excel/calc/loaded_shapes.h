@@ -18,7 +18,8 @@ namespace office::excel {
 class LoadedShapes {
  public:
   // The tree of a formula alike to `text` (A1 notation, without "=", in cell `at` of `sheet`)
-  // read before, or null when none was.
+  // read before, or null when none was. The text is remembered as it is given: it must live as
+  // long as the shapes are kept (until Clear).
   std::shared_ptr<const Formula> Find(SheetId sheet, CellAddress at, std::string_view text);
   // Keeps the tree parsed for the text last given to Find, which found none.
   void Keep(std::shared_ptr<const Formula> tree);
@@ -30,7 +31,7 @@ class LoadedShapes {
   struct Column {
     SheetId sheet = kHostSheet;
     int row = -1;  // none
-    std::string text;
+    std::string_view text;
     std::vector<RowSpelling> rows;
     std::shared_ptr<const Formula> tree;
   };
