@@ -816,6 +816,20 @@ TEST(XlsxTest, PackagesThatWouldCrashCostTooMuchOrLoseDataAreRefused) {
   }
 }
 
+TEST(XlsxTest, ElementsNestedToTheDepthLimitAreReadAndOneLevelDeeperIsRefused) {
+  // The innermost element closes itself; quoted attribute values hold what ends or closes a tag.
+  auto nested = [](int levels) {
+    return Package(R"(<row r="1"><c r="A1"><v>1</v>)" + Repeated(R"(<x a="/>" b='>'>)", levels) +
+                   R"(<y c="'" d='"/>'/>)" + Repeated("</x>", levels) + "</c></row>");
+  };
+  CalcEngine engine;
+  const WorkbookContent read = ReadXlsx(nested(995), engine);
+  EXPECT_EQ(read.book->GetValue(read.book->SheetAt(0).Id(), {0, 0}), Value::Number(1));
+  std::string text;
+  EXPECT_EQ(ErrorOf([&] { ReadXlsx(nested(996), engine); }, &text), 1004);
+  EXPECT_NE(text.find("levels deep"), std::string::npos) << text;
+}
+
 TEST(XlsxTest, FilesRefusedByContentNamingTheFile) {
   TempDir dir;
   Application xl;

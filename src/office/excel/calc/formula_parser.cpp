@@ -1238,6 +1238,18 @@ bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key,
   return LexedShapeKey(text, host, key, rows);
 }
 
+namespace {
+
+// Whether `text` holds `part` at `at`, compared in place: the parts are a few characters each.
+bool HoldsAt(std::string_view text, std::size_t at, std::string_view part) {
+  if (at > text.size() || text.size() - at < part.size()) return false;
+  for (std::size_t i = 0; i < part.size(); ++i)
+    if (text[at + i] != part[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& before_rows,
                   int row_delta, std::string_view text, std::vector<RowSpelling>& rows) {
   // The texts agree between the rows their references spell, and each row is the one before
@@ -1245,20 +1257,22 @@ bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& befor
   // around it, which end its reference, are the same: the tokens are the same but for the rows.
   rows.resize(before_rows.size());
   std::size_t from = 0, to = 0;  // in `before` and in `text`
-  char digits[16];
   for (std::size_t i = 0; i < before_rows.size(); ++i) {
     const RowSpelling& spelt = before_rows[i];
     const std::string_view between = before.substr(from, spelt.at - from);
-    if (text.substr(to, between.size()) != between) return false;
+    if (!HoldsAt(text, to, between)) return false;
     to += between.size();
     const int row = spelt.absolute ? spelt.row : spelt.row + row_delta;
     if (row < 0 || row >= kMaxRows) return false;
-    const auto end = std::to_chars(digits, digits + sizeof digits, row + 1).ptr;
-    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-    if (text.substr(to, number.size()) != number) return false;
-    rows[i] = RowSpelling{static_cast<std::uint32_t>(to), static_cast<std::uint32_t>(number.size()),
-                          row, spelt.absolute};
-    to += number.size();
+    // The digits the text has here, a few more than any row has at most.
+    std::size_t end = to;
+    long spelt_row = 0;
+    while (end < text.size() && end - to < 9 && text[end] >= '0' && text[end] <= '9')
+      spelt_row = spelt_row * 10 + (text[end++] - '0');
+    if (end == to || text[to] == '0' || spelt_row != row + 1) return false;
+    rows[i] = RowSpelling{static_cast<std::uint32_t>(to), static_cast<std::uint32_t>(end - to), row,
+                          spelt.absolute};
+    to = end;
     from = spelt.at + spelt.size;
   }
   return text.substr(to) == before.substr(from);

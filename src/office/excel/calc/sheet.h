@@ -88,6 +88,8 @@ class Sheet {
     // The first chunk whose last row is `row` or below it: the one that holds `row` when it is
     // stored; chunks.size() when every stored row lies above `row`.
     std::size_t ChunkReaching(int row) const {
+      // Most often a column is filled top to bottom: below every stored row.
+      if (last_rows.empty() || row > last_rows.back()) return last_rows.size();
       return static_cast<std::size_t>(std::lower_bound(last_rows.begin(), last_rows.end(), row) -
                                       last_rows.begin());
     }

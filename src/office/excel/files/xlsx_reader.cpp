@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -67,6 +68,13 @@ std::shared_ptr<const RichText> StringItemRuns(const pugi::xml_node& item,
   return rich;
 }
 
+// Whether an element's or attribute's name is `want`, compared without measuring the name first.
+bool NameIs(const char* name, std::string_view want) {
+  for (const char c : want)
+    if (*name++ != c) return false;
+  return *name == '\0';
+}
+
 // What a <c> holds, found in one pass over its attributes and children: the first of each.
 struct CellParts {
   pugi::xml_attribute r, s, t;
@@ -83,8 +91,11 @@ struct CellParts {
       if (slot && !*slot) *slot = a;
     }
     for (pugi::xml_node n = c.first_child(); n; n = n.next_sibling()) {
-      const std::string_view name = n.name();
-      pugi::xml_node* slot = name == "f" ? &f : name == "v" ? &v : name == "is" ? &is : nullptr;
+      const char* name = n.name();
+      pugi::xml_node* slot = NameIs(name, "f")    ? &f
+                             : NameIs(name, "v")  ? &v
+                             : NameIs(name, "is") ? &is
+                                                  : nullptr;
       if (slot && !*slot) *slot = n;
     }
   }
@@ -277,11 +288,10 @@ class SheetPart {
     if (tag.find('"') != std::string_view::npos || tag.find('\'') != std::string_view::npos)
       return false;
     const std::size_t rows_begin = tag_end + 1;
-    const auto found =
-        std::search(text.begin() + static_cast<std::ptrdiff_t>(rows_begin), text.end(),
-                    std::boyer_moore_horspool_searcher(kEnd.begin(), kEnd.end()));
-    if (found == text.end()) return false;
-    const auto rows_end = static_cast<std::size_t>(found - text.begin());
+    const void* found =
+        memmem(text.data() + rows_begin, text.size() - rows_begin, kEnd.data(), kEnd.size());
+    if (!found) return false;
+    const auto rows_end = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
     rows_ = text.substr(rows_begin, rows_end - rows_begin);
     if (HoldsMarkup(rows_, '!') || HoldsMarkup(rows_, '?')) return false;
     skeleton_.reserve(text.size() - rows_.size());
@@ -384,7 +394,8 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
     }
     if (!attributes.empty()) layout.row_attributes[row] = std::move(attributes);
     int col = -1;
-    for (pugi::xml_node c : r.children("c")) {
+    for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+      if (!NameIs(c.name(), "c")) continue;
       const CellParts cell(c);
       CellAddress at{row, col + 1};
       if (pugi::xml_attribute ref = cell.r) {
