@@ -17,6 +17,34 @@ namespace {
 using Formulas = BookFixture;
 using K = ErrorCode;
 
+TEST(CellAddresses, A1TextsAndTheirCells) {
+  struct Case {
+    const char* text;
+    std::optional<CellAddress> cell;
+  };
+  const Case cases[] = {
+      {"A1", CellAddress{0, 0}},
+      {"$B$3", CellAddress{2, 1}},
+      {"b3", CellAddress{2, 1}},
+      {"C$7", CellAddress{6, 2}},
+      {"XFD1048576", CellAddress{1048575, 16383}},
+      {"XFE1", std::nullopt},
+      {"AAAA1", std::nullopt},
+      {"A0", std::nullopt},
+      {"A01", std::nullopt},
+      {"A1048577", std::nullopt},
+      {"A99999999999", std::nullopt},
+      {"1", std::nullopt},
+      {"A", std::nullopt},
+      {"$", std::nullopt},
+      {"", std::nullopt},
+      {"$$A1", std::nullopt},
+      {"A1B", std::nullopt},
+      {"A 1", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseA1(c.text), c.cell) << c.text;
+}
+
 TEST_F(Formulas, OperatorsPrecedenceAndCoercions) {
   RunTable({
       {"=1+2*3", N(7)},

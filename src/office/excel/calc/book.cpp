@@ -152,15 +152,19 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
     tree = SharedTree(ParseOrThrow(text, notation, at));
     if (shaped) loaded_shapes_.Keep(tree);
   }
-  ReleaseArray(sheet_id, at);
-  Cell& cell = sheet.Ensure(at.row, at.col);
-  DropFormula(cell);
+  // Most cells read are new: only one that holds a formula has one to let go.
+  Cell* cell = &sheet.Ensure(at.row, at.col);
+  if (cell->HasFormula()) {
+    ReleaseArray(sheet_id, at);
+    cell = sheet.Find(at.row, at.col);
+    DropFormula(*cell);
+  }
   const std::int32_t id = AddFormulaSlot(std::move(tree), sheet_id, at);
-  cell.formula = id;
+  cell->formula = id;
   if (notation == Notation::kA1) formulas_.At(id).file_text = text;
   // A formula stored without its result (as scripts write them) waits for the next calculation.
   if (cached.IsEmpty()) recalculation_.MarkDirty(id);
-  cell.value = std::move(cached);
+  cell->value = std::move(cached);
 }
 
 void Book::EndLoad() {

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "office/excel/calc/decimal.h"
 #include "office/excel/calc/formula.h"
@@ -1240,11 +1242,21 @@ bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key,
 
 namespace {
 
-// Whether `text` holds `part` at `at`, compared in place: the parts are a few characters each.
+// Whether `text` holds `part` at `at`, compared in place eight characters at a time: the parts
+// are short, and most often alike.
 bool HoldsAt(std::string_view text, std::size_t at, std::string_view part) {
   if (at > text.size() || text.size() - at < part.size()) return false;
-  for (std::size_t i = 0; i < part.size(); ++i)
-    if (text[at + i] != part[i]) return false;
+  const char* a = text.data() + at;
+  const char* b = part.data();
+  std::size_t n = part.size();
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n)
+    if (*a++ != *b++) return false;
   return true;
 }
 
@@ -1275,7 +1287,7 @@ bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& befor
     to = end;
     from = spelt.at + spelt.size;
   }
-  return text.substr(to) == before.substr(from);
+  return text.size() - to == before.size() - from && HoldsAt(text, to, before.substr(from));
 }
 
 std::optional<std::string> FormulaShapeKey(std::string_view text, CellAddress host) {

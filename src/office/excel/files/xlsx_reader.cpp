@@ -141,7 +141,7 @@ double ParseDouble(std::string_view text, bool* ok) {
 Value StoredValue(const CellParts& cell, const std::vector<std::string>& shared) {
   const std::string_view type = cell.Type();
   const pugi::xml_node v = cell.v;
-  const std::string_view text = v.text().as_string();
+  const std::string_view text = v.child_value();
   if (type == "inlineStr") return Value::Text(StringItemText(cell.is));
   if (!v) return Value();
   if (type == "s") {
@@ -423,7 +423,7 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       }
       Value value = StoredValue(cell, shared);
       const pugi::xml_node f = cell.f;
-      const std::string_view formula = f.text().as_string();
+      const std::string_view formula = f.child_value();
       const std::string_view ftype = f.attribute("t").as_string("normal");
       if (f && ftype == "shared") {
         const int si = f.attribute("si").as_int(-1);
