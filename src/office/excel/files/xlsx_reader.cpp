@@ -79,6 +79,7 @@ bool NameIs(const char* name, std::string_view want) {
 struct CellParts {
   pugi::xml_attribute r, s, t;
   pugi::xml_node f, v, is;
+  std::string_view type;  // its t, "n" when it has none
 
   explicit CellParts(const pugi::xml_node& c) {
     for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
@@ -98,9 +99,8 @@ struct CellParts {
                                                   : nullptr;
       if (slot && !*slot) *slot = n;
     }
+    type = t.as_string("n");
   }
-  // The cell's type: its t, "n" when it has none.
-  std::string_view Type() const { return t.as_string("n"); }
 };
 
 // The runs of a cell's constant text when the file formatted it in runs, else null.
@@ -108,7 +108,7 @@ std::shared_ptr<const RichText> CellRuns(
     const CellParts& cell, const Value& value,
     const std::vector<std::shared_ptr<const RichText>>& shared_runs) {
   if (!value.IsText()) return nullptr;
-  const std::string_view type = cell.Type();
+  const std::string_view type = cell.type;
   if (type == "inlineStr") return StringItemRuns(cell.is, value.text());
   if (type != "s") return nullptr;
   const unsigned long long index = cell.v.text().as_ullong(shared_runs.size());
@@ -139,11 +139,11 @@ double ParseDouble(std::string_view text, bool* ok) {
 
 // The stored value of a cell from its type and <v> (or inline string).
 Value StoredValue(const CellParts& cell, const std::vector<std::string>& shared) {
-  const std::string_view type = cell.Type();
+  const std::string_view type = cell.type;
   const pugi::xml_node v = cell.v;
-  const std::string_view text = v.child_value();
   if (type == "inlineStr") return Value::Text(StringItemText(cell.is));
   if (!v) return Value();
+  const std::string_view text = v.child_value();
   if (type == "s") {
     bool ok = false;
     const double index = ParseDouble(text, &ok);
@@ -423,8 +423,9 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       }
       Value value = StoredValue(cell, shared);
       const pugi::xml_node f = cell.f;
-      const std::string_view formula = f.child_value();
-      const std::string_view ftype = f.attribute("t").as_string("normal");
+      const std::string_view formula = f ? f.child_value() : "";
+      const std::string_view ftype =
+          f.first_attribute() ? f.attribute("t").as_string("normal") : "normal";
       if (f && ftype == "shared") {
         const int si = f.attribute("si").as_int(-1);
         if (!formula.empty()) {
