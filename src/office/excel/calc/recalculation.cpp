@@ -33,13 +33,7 @@ void Recalculation::Changed(SheetId sheet, CellAddress at) {
 void Recalculation::ForgetChanges() {
   changes_.clear();
   all_changed_ = false;
-}
-
-void Recalculation::ChangedDirty() {
-  for (std::int32_t id : dirty_ids_) {
-    const FormulaCell& fc = formulas_.At(id);
-    if (fc.in_use && fc.dirty) Changed(fc.sheet, fc.at);
-  }
+  dirty_changed_ = false;
 }
 
 void Recalculation::MarkAllDirty() {
@@ -76,6 +70,13 @@ void Recalculation::MarkVolatile(std::optional<SheetId> sheet,
 }
 
 void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
+  if (dirty_changed_) {
+    dirty_changed_ = false;
+    for (std::int32_t id : dirty_ids_) {
+      const FormulaCell& fc = formulas_.At(id);
+      if (fc.in_use && fc.dirty) Changed(fc.sheet, fc.at);
+    }
+  }
   if (all_changed_) {
     MarkAllDirty();
     ForgetChanges();

@@ -37,8 +37,9 @@ class Recalculation {
   // Forgets the recorded changes (a workbook just loaded keeps the results stored in it).
   void ForgetChanges();
   // Records the cells of the formulas listed as still to be calculated as changed, so that what
-  // reads them is calculated after them (formulas a file stored without results).
-  void ChangedDirty();
+  // reads them is calculated after them (formulas a file stored without results). They are listed
+  // when the next calculation begins: a workbook only read, or calculated in full, needs none.
+  void ChangedDirty() { dirty_changed_ = true; }
   // Lists a formula (in use) as still to be calculated.
   void MarkDirty(std::int32_t id) {
     FormulaCell& fc = formulas_.At(id);
@@ -99,6 +100,7 @@ class Recalculation {
   std::vector<std::int32_t> volatile_ids_;
   std::vector<std::pair<SheetId, CellAddress>> changes_;
   bool all_changed_ = false;
+  bool dirty_changed_ = false;  // the dirty formulas' cells are still to be recorded as changed
 };
 
 }  // namespace office::excel
