@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,7 +100,8 @@ class FormulaTable {
   std::string_view KeepFileText(std::string_view text) { return file_texts_.Keep(text); }
 
  private:
-  std::vector<FormulaCell> slots_;
+  // Grown a block at a time: a slot never moves, and a large table is never copied to grow.
+  std::deque<FormulaCell> slots_;
   TextPool file_texts_;
   std::vector<std::int32_t> free_;
 };
