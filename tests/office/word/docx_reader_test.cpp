@@ -245,12 +245,17 @@ TEST(DocxReaderTest, UnknownContentIsKeptAsObjects) {
 
 TEST(DocxReaderTest, ControlCharactersInTextAreNoMarks) {
   // Tabs stay tabs and other control characters become blanks, before and after characters
-  // beyond ASCII; a malformed byte reads as U+FFFD.
+  // beyond ASCII; a malformed byte reads as U+FFFD. The longer texts have them anywhere in and
+  // after blocks of 16 bytes.
   const std::pair<std::string, std::string> cases[] = {
       {"a&#x7;b&#x13;c", "a b c¶"},
       {"\xC3\xA9\tx&#x7;y&#x15;", "\xC3\xA9→x y ¶"},
       {"a\tb\xE2\x82\xAC&#x14;\tc", "a→b\xE2\x82\xAC →c¶"},
       {"ab\xFF&#x13;", "ab\xEF\xBF\xBD ¶"},
+      {"0123456789abcde&#x13;0123456789a&#x7;\tcde&#x7F;z", "0123456789abcde 0123456789a →cde z¶"},
+      {"0123456789abcdef0123\xC3\xA9&#x15;x\t", "0123456789abcdef0123\xC3\xA9 x→¶"},
+      {"0123456789abcdef0123456789abcde\xFF&#x14;",
+       "0123456789abcdef0123456789abcde\xEF\xBF\xBD ¶"},
   };
   for (const auto& [text, spelled] : cases) {
     const auto m = ReadDocx(MakeDocx("<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"));

@@ -67,9 +67,11 @@ class BodyReader {
              const std::vector<ooxml::Relationship>& rels)
       : m_(model), s_(model.story), theme_(theme), rels_(rels) {}
 
-  void Body(const pugi::xml_node& body) {
+  // Reads the body into the story, which makes room for `characters` at once: near enough, a
+  // character for each byte of text and one for each element.
+  void Body(const pugi::xml_node& body, std::size_t characters) {
     s_.Reset();
-    s_.Reserve(CharactersAtMost(body));
+    s_.Reserve(characters);
     Blocks(body, false, 0);
     Flush();
     // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
@@ -106,18 +108,33 @@ class BodyReader {
 
   void AppendText(std::string_view utf8, std::uint32_t format) {
     Flush();
-    // Text is mostly ASCII, whose bytes are its characters; the rest is decoded from the first
-    // byte that is not. No byte makes more than one character.
-    if (text_.size() < utf8.size()) text_.resize(utf8.size());
-    char32_t* out = text_.data();
+    // No byte makes more than one character, so the story makes room for one a byte and the text
+    // is decoded straight into it.
+    s_.AppendTextWith(utf8.size(), format, [utf8](char32_t* out) -> std::size_t {
+      const std::size_t ascii = AsciiTextChars(utf8, out);
+      if (ascii == utf8.size()) return ascii;
+      // The rest, from the first byte beyond ASCII, is decoded as a whole.
+      std::size_t written = ascii;
+      for (char32_t c : platform::DecodeUtf8(utf8.substr(ascii))) out[written++] = TextChar(c);
+      return written;
+    });
+  }
+
+  // Writes the characters of the ASCII bytes that begin the text, whose bytes are its characters,
+  // and returns how many there were. Blocks of bytes are taken whole, so that the compiler can
+  // treat each block in one go.
+  static std::size_t AsciiTextChars(std::string_view utf8, char32_t* out) {
+    constexpr std::size_t kBlock = 16;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     std::size_t i = 0;
-    for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) {
-      *out++ = TextChar(static_cast<char32_t>(utf8[i]));
+    for (; i + kBlock <= utf8.size(); i += kBlock) {
+      unsigned char high = 0;
+      for (std::size_t k = 0; k < kBlock; ++k) high |= bytes[i + k];
+      if (high >= 0x80) break;
+      for (std::size_t k = 0; k < kBlock; ++k) out[i + k] = TextChar(bytes[i + k]);
     }
-    if (i < utf8.size()) {
-      for (char32_t c : platform::DecodeUtf8(utf8.substr(i))) *out++ = TextChar(c);
-    }
-    s_.AppendText({text_.data(), static_cast<std::size_t>(out - text_.data())}, format);
+    for (; i < utf8.size() && bytes[i] < 0x80; ++i) out[i] = TextChar(bytes[i]);
+    return i;
   }
 
   // What a character of a text element stands for in the story: a tab for a tab, a space for any
@@ -125,27 +142,6 @@ class BodyReader {
   static char32_t TextChar(char32_t c) {
     if (c == U'\t') return ch::kTab;
     return c < 0x20 || c == 0x7F ? U' ' : c;
-  }
-
-  // How many characters the story of the body may need at most, near enough to make room for them
-  // at once: a character for each byte of text and one for each element.
-  static std::size_t CharactersAtMost(const pugi::xml_node& body) {
-    std::size_t count = 1;
-    for (pugi::xml_node n = body.first_child(); n;) {
-      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-        count += std::strlen(n.value());
-      } else if (n.type() == pugi::node_element) {
-        ++count;
-      }
-      if (pugi::xml_node child = n.first_child()) {
-        n = child;
-        continue;
-      }
-      while (n && n != body && !n.next_sibling()) n = n.parent();
-      if (!n || n == body) break;
-      n = n.next_sibling();
-    }
-    return count;
   }
 
   void Bookmark(const pugi::xml_node& n) {
@@ -442,7 +438,6 @@ class BodyReader {
   std::unordered_map<std::string, ParagraphFormats> paragraph_formats_;
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
-  std::u32string text_;  // room for the characters of the text element being read
   std::map<std::string, std::pair<std::string, long>> open_;
   std::vector<BookmarkMark> done_;
 };
@@ -531,13 +526,15 @@ DocumentModel ReadDocx(std::string_view bytes) {
   }
 
   pugi::xml_document doc;
-  if (!ooxml::ParseXml(doc, *main_bytes, "its document part"))
+  ooxml::XmlCounts counts;
+  if (!ooxml::ParseXml(doc, *main_bytes, "its document part", counts))
     Corrupt("its document part is no well-formed XML");
   pugi::xml_node root = doc.document_element();
   if (!Is(root, "w:document")) Corrupt("its document part is no WordprocessingML document");
   const bool odd_even = model.page_setup.odd_and_even_pages;
   const bool mirror = model.page_setup.mirror_margins;
-  BodyReader(model, theme, rels.All()).Body(root.child("w:body"));
+  BodyReader(model, theme, rels.All())
+      .Body(root.child("w:body"), counts.elements + counts.text_bytes + 1);
   model.page_setup.odd_and_even_pages = odd_even;
   model.page_setup.mirror_margins = mirror;
   return model;
