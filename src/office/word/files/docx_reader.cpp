@@ -85,6 +85,15 @@ class BodyReader {
     std::uint32_t para;
     std::uint32_t format;
   };
+  // What a paragraph properties element reads as, and the ids of its formats once interned: the
+  // paragraph's, outside a table and in one, and its mark's.
+  struct ParagraphFormats {
+    ParaFormat para;
+    CharFormat mark;
+    std::optional<std::uint32_t> outside_table;
+    std::optional<std::uint32_t> in_table;
+    std::optional<std::uint32_t> mark_id;
+  };
 
   long Pos() const { return s_.Length() + (pending_ ? 1 : 0); }
 
@@ -192,15 +201,11 @@ class BodyReader {
 
   void Paragraph(const pugi::xml_node& p, bool in_cell, int depth) {
     Flush();
-    const pugi::xml_node ppr = p.child("w:pPr");
-    std::string key;
-    PropertiesKey(ppr, key);
-    auto [read, fresh] = paragraph_formats_.try_emplace(std::move(key));
-    if (fresh) read->second.para = docx::ReadParagraphProperties(ppr, theme_, &read->second.mark);
-    Inline(p, depth);
+    pugi::xml_node ppr;  // its first properties element, met on the way through its children
+    Inline(p, depth, &ppr);
     Flush();
     // The formats are interned where the paragraph ends, after those of its runs.
-    ParagraphFormats& formats = read->second;
+    ParagraphFormats& formats = ParagraphFormatsOf(ppr);
     std::optional<std::uint32_t>& para_id = in_cell ? formats.in_table : formats.outside_table;
     if (!para_id) {
       ParaFormat f = formats.para;
@@ -211,14 +216,28 @@ class BodyReader {
     pending_ = Pending{*para_id, *formats.mark_id};
   }
 
-  void Inline(const pugi::xml_node& parent, int depth) {
+  // What a paragraph properties element reads as, each distinct one read once.
+  ParagraphFormats& ParagraphFormatsOf(const pugi::xml_node& ppr) {
+    if (!ppr && plain_paragraph_formats_) return *plain_paragraph_formats_;
+    std::string key;
+    PropertiesKey(ppr, key);
+    auto [read, fresh] = paragraph_formats_.try_emplace(std::move(key));
+    if (fresh) read->second.para = docx::ReadParagraphProperties(ppr, theme_, &read->second.mark);
+    if (!ppr) plain_paragraph_formats_ = &read->second;
+    return read->second;
+  }
+
+  // The content of a paragraph, or of an element within one; the paragraph's own first properties
+  // element goes to *ppr when it is given.
+  void Inline(const pugi::xml_node& parent, int depth, pugi::xml_node* ppr = nullptr) {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       const char* name = c.name();
       if (Is(name, "w:r")) {
         Run(c);
-      } else if (Is(name, "w:pPr") || Is(name, "w:smartTagPr") || Is(name, "w:customXmlPr") ||
-                 IsNoise(name)) {
+      } else if (Is(name, "w:pPr")) {
+        if (ppr && !*ppr) *ppr = c;
+      } else if (Is(name, "w:smartTagPr") || Is(name, "w:customXmlPr") || IsNoise(name)) {
       } else if (Is(name, "w:bookmarkStart") || Is(name, "w:bookmarkEnd")) {
         Bookmark(c);
       } else if (Is(name, "w:hyperlink") && depth < kMaxDepth) {
@@ -426,16 +445,8 @@ class BodyReader {
   const ThemeFonts& theme_;
   std::unordered_map<std::string, std::uint32_t> run_formats_;
   std::optional<std::uint32_t> plain_run_format_;
-  // What a paragraph properties element reads as, and the ids of its formats once interned: the
-  // paragraph's, outside a table and in one, and its mark's.
-  struct ParagraphFormats {
-    ParaFormat para;
-    CharFormat mark;
-    std::optional<std::uint32_t> outside_table;
-    std::optional<std::uint32_t> in_table;
-    std::optional<std::uint32_t> mark_id;
-  };
   std::unordered_map<std::string, ParagraphFormats> paragraph_formats_;
+  ParagraphFormats* plain_paragraph_formats_ = nullptr;  // those of a paragraph without properties
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
   std::map<std::string, std::pair<std::string, long>> open_;
