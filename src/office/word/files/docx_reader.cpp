@@ -1,5 +1,6 @@
 #include "office/word/files/docx_reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -130,27 +131,26 @@ class BodyReader {
   }
 
   // Writes the characters of the ASCII bytes that begin the text, whose bytes are its characters,
-  // and returns how many there were. Blocks of bytes are taken whole, so that the compiler can
-  // treat each block in one go.
+  // and returns how many there were. The ASCII bytes are found eight at a time and converted in a
+  // loop without branches, which the compiler turns into vector instructions.
   static std::size_t AsciiTextChars(std::string_view utf8, char32_t* out) {
-    constexpr std::size_t kBlock = 16;
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    std::size_t i = 0;
-    for (; i + kBlock <= utf8.size(); i += kBlock) {
-      unsigned char high = 0;
-      for (std::size_t k = 0; k < kBlock; ++k) high |= bytes[i + k];
-      if (high >= 0x80) break;
-      for (std::size_t k = 0; k < kBlock; ++k) out[i + k] = TextChar(bytes[i + k]);
+    std::size_t ascii = 0;
+    for (; ascii + 8 <= utf8.size(); ascii += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, bytes + ascii, 8);
+      if (eight & 0x8080808080808080u) break;
     }
-    for (; i < utf8.size() && bytes[i] < 0x80; ++i) out[i] = TextChar(bytes[i]);
-    return i;
+    while (ascii < utf8.size() && bytes[ascii] < 0x80) ++ascii;
+    for (std::size_t i = 0; i < ascii; ++i) out[i] = TextChar(bytes[i]);
+    return ascii;
   }
 
   // What a character of a text element stands for in the story: a tab for a tab, a space for any
   // other control character.
   static char32_t TextChar(char32_t c) {
-    if (c == U'\t') return ch::kTab;
-    return c < 0x20 || c == 0x7F ? U' ' : c;
+    static_assert(ch::kTab == U'\t');
+    return (c < 0x20 && c != U'\t') || c == 0x7F ? U' ' : c;
   }
 
   void Bookmark(const pugi::xml_node& n) {
