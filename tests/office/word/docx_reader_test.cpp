@@ -45,6 +45,28 @@ TEST(DocxReaderTest, RunsAndTheirProperties) {
   EXPECT_EQ(m.story.CharFormatAt(0), CharFormat{});
 }
 
+TEST(DocxReaderTest, RunsAndParagraphsTakeTheirFirstPropertiesWhereverTheyStand) {
+  const std::string cases[] = {
+      "<w:p><w:r><w:t>a</w:t><w:rPr><w:b/></w:rPr></w:r></w:p>",
+      "<w:p><w:r><w:rPr><w:b/></w:rPr><w:rPr><w:i/></w:rPr><w:t>a</w:t></w:r></w:p>",
+      "<w:p><w:r><w:tab/><w:rPr><w:b/></w:rPr><w:t>a</w:t><w:rPr><w:i/></w:rPr></w:r></w:p>",
+      "<w:p><w:r><w:t>a</w:t></w:r><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+      "<w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>a</w:t></w:r></w:p>",
+  };
+  for (const std::string& body : cases) {
+    const auto m = ReadDocx(MakeDocx(body));
+    const CharFormat& last = m.story.CharFormatAt(m.story.Length() - 2);
+    EXPECT_EQ(last.bold, true) << body;
+    EXPECT_FALSE(last.italic) << body;
+    const long mark = m.story.Length() - 1;
+    const ParaFormat& para = m.story.ParaFormats().Get(m.story.ParaIdAt(mark));
+    EXPECT_EQ(para.alignment, body.find("center") != std::string::npos
+                                  ? std::optional<Alignment>(Alignment::kCenter)
+                                  : std::nullopt)
+        << body;
+  }
+}
+
 TEST(DocxReaderTest, ParagraphProperties) {
   const auto m = ReadDocx(MakeDocx(
       "<w:p><w:pPr><w:pStyle w:val=\"Heading2\"/><w:keepNext/><w:keepLines/><w:pageBreakBefore/>"

@@ -322,34 +322,49 @@ class BodyReader {
   }
 
   void Run(const pugi::xml_node& r) {
-    const std::uint32_t format = RunFormat(r.child("w:rPr"));
+    // The format of the run's first properties element, read when the first of its content needs
+    // it (or at its end, when nothing does): the children are passed once, and the properties,
+    // which stand first, are seen on the way. Properties after content are looked for from there.
+    pugi::xml_node rpr;
+    std::optional<std::uint32_t> read;
+    auto format = [&](const pugi::xml_node& content) {
+      if (!read) {
+        for (pugi::xml_node n = content; !rpr && n; n = n.next_sibling()) {
+          if (Is(n, "w:rPr")) rpr = n;
+        }
+        read = RunFormat(rpr);
+      }
+      return *read;
+    };
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       const char* name = c.name();
       if (Is(name, "w:t") || Is(name, "w:instrText")) {
-        AppendText(c.child_value(), format);
+        AppendText(c.child_value(), format(c));
       } else if (Is(name, "w:rPr")) {
+        if (!rpr) rpr = c;
       } else if (Is(name, "w:fldChar")) {
-        FieldChar(c, format);
+        FieldChar(c, format(c));
       } else if (Is(name, "w:delText") || Is(name, "w:delInstrText") || IsNoise(name)) {
       } else if (Is(name, "w:tab")) {
-        AppendChar(ch::kTab, format);
+        AppendChar(ch::kTab, format(c));
       } else if (Is(name, "w:br")) {
         const std::string type = c.attribute("w:type").value();
         AppendChar(type == "page"     ? ch::kPageBreak
                    : type == "column" ? ch::kColumnBreak
                                       : ch::kLineBreak,
-                   format);
+                   format(c));
       } else if (Is(name, "w:cr")) {
-        AppendChar(ch::kLineBreak, format);
+        AppendChar(ch::kLineBreak, format(c));
       } else if (Is(name, "w:noBreakHyphen")) {
-        AppendChar(ch::kNoBreakHyphen, format);
+        AppendChar(ch::kNoBreakHyphen, format(c));
       } else if (Is(name, "w:softHyphen")) {
-        AppendChar(ch::kSoftHyphen, format);
+        AppendChar(ch::kSoftHyphen, format(c));
       } else {
-        AppendObject(c, OpaqueObject::Level::kRun, format);
+        AppendObject(c, OpaqueObject::Level::kRun, format(c));
       }
     }
+    format({});  // a run of properties alone still has its format interned
   }
 
   void FieldChar(const pugi::xml_node& c, std::uint32_t format) {
