@@ -18,19 +18,28 @@ struct StringWriter : pugi::xml_writer {
   }
 };
 
-// Finds an element nested deeper than kMaxXmlDepth (pugixml walks the tree without recursing).
+// Finds an element nested deeper than kMaxXmlDepth (pugixml walks the tree without recursing),
+// counting the elements and text it passes when asked to.
 struct DepthCheck : pugi::xml_tree_walker {
+  explicit DepthCheck(XmlCounts* counts) : counts(counts) {}
   bool too_deep = false;
+  XmlCounts* counts;
   bool for_each(pugi::xml_node& node) override {
-    // depth() counts from 0 for the document element.
-    too_deep = node.type() == pugi::node_element && depth() >= kMaxXmlDepth;
+    const pugi::xml_node_type type = node.type();
+    if (type == pugi::node_element) {
+      // depth() counts from 0 for the document element.
+      too_deep = depth() >= kMaxXmlDepth;
+      if (counts) ++counts->elements;
+    } else if (counts && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+      counts->text_bytes += std::strlen(node.value());
+    }
     return !too_deep;
   }
 };
 
-}  // namespace
-
-bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view part) {
+// Parses as ParseXml says, counting into *counts when it is given.
+bool Parse(pugi::xml_document& doc, std::string_view bytes, std::string_view part,
+           XmlCounts* counts) {
   const pugi::xml_parse_result result =
       doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
   if (result.status == pugi::status_out_of_memory) {
@@ -38,7 +47,7 @@ bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view 
     throw Error(err::kOutOfMemory, "there is not enough memory to read " + std::string(part));
   }
   if (!result) return false;
-  DepthCheck check;
+  DepthCheck check(counts);
   doc.traverse(check);
   if (check.too_deep) {
     doc.reset();
@@ -47,6 +56,18 @@ bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view 
                                        " levels deep: it is too deep to open");
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view part) {
+  return Parse(doc, bytes, part, nullptr);
+}
+
+bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view part,
+              XmlCounts& counts) {
+  counts = {};
+  return Parse(doc, bytes, part, &counts);
 }
 
 bool ParsePart(pugi::xml_document& doc, const ZipParts& parts, std::string_view name) {

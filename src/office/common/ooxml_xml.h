@@ -2,6 +2,7 @@
 // them, and new elements placed where a schema's element order wants them.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,15 @@ inline constexpr int kMaxXmlDepth = 1000;
 // Throws office::Error: kFileCorrupt for elements nested deeper than kMaxXmlDepth, kOutOfMemory
 // when memory runs out; the description names `part` (the part's name in messages).
 bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view part = "a part");
+// What a parsed part holds, counted in the pass that checks its depth: its elements, and the bytes
+// of its text (after entities are expanded).
+struct XmlCounts {
+  std::size_t elements = 0;
+  std::size_t text_bytes = 0;
+};
+// ParseXml, counting what the part holds into `counts` when it parses.
+bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view part,
+              XmlCounts& counts);
 // Parses a part of the package as ParseXml does; false when there is no such part or it does not
 // parse.
 bool ParsePart(pugi::xml_document& doc, const ZipParts& parts, std::string_view name);

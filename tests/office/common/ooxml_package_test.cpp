@@ -203,6 +203,25 @@ TEST(OoxmlXmlTest, PartsNestedDeeperThanTheLimitAreRefusedNamingThePart) {
   }
 }
 
+TEST(OoxmlXmlTest, ParsingCountsElementsAndTextBytes) {
+  pugi::xml_document doc;
+  XmlCounts counts;
+  // Entities count as the bytes they expand to; CDATA is text; a whitespace-only element keeps its
+  // blank; the declaration is no element.
+  ASSERT_TRUE(ParseXml(doc, "<?xml version=\"1.0\"?><a>x&amp;y<b> </b><c/><![CDATA[zz]]></a>",
+                       "a part", counts));
+  EXPECT_EQ(counts.elements, 3u);
+  EXPECT_EQ(counts.text_bytes, 6u);
+  ASSERT_TRUE(ParseXml(doc, "<a/>", "a part", counts));
+  EXPECT_EQ(counts.elements, 1u);
+  EXPECT_EQ(counts.text_bytes, 0u);
+  EXPECT_FALSE(ParseXml(doc, "<a>", "a part", counts));
+  std::string deep;
+  for (int i = 0; i <= kMaxXmlDepth; ++i) deep += "<e>";
+  for (int i = 0; i <= kMaxXmlDepth; ++i) deep += "</e>";
+  EXPECT_THROW(ParseXml(doc, deep, "a part", counts), Error);  // counted or not, it is too deep
+}
+
 TEST(OoxmlXmlTest, PartsAndElementsAreWrittenWithoutIndentation) {
   pugi::xml_document doc;
   ASSERT_TRUE(ParseXml(doc, "<?xml version=\"1.0\"?>\n<r a=\"1\">\n  <e>x &lt; y</e>\n</r>"));

@@ -45,6 +45,28 @@ TEST(DocxReaderTest, RunsAndTheirProperties) {
   EXPECT_EQ(m.story.CharFormatAt(0), CharFormat{});
 }
 
+TEST(DocxReaderTest, RunsAndParagraphsTakeTheirFirstPropertiesWhereverTheyStand) {
+  const std::string cases[] = {
+      "<w:p><w:r><w:t>a</w:t><w:rPr><w:b/></w:rPr></w:r></w:p>",
+      "<w:p><w:r><w:rPr><w:b/></w:rPr><w:rPr><w:i/></w:rPr><w:t>a</w:t></w:r></w:p>",
+      "<w:p><w:r><w:tab/><w:rPr><w:b/></w:rPr><w:t>a</w:t><w:rPr><w:i/></w:rPr></w:r></w:p>",
+      "<w:p><w:r><w:t>a</w:t></w:r><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+      "<w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>a</w:t></w:r></w:p>",
+  };
+  for (const std::string& body : cases) {
+    const auto m = ReadDocx(MakeDocx(body));
+    const CharFormat& last = m.story.CharFormatAt(m.story.Length() - 2);
+    EXPECT_EQ(last.bold, true) << body;
+    EXPECT_FALSE(last.italic) << body;
+    const long mark = m.story.Length() - 1;
+    const ParaFormat& para = m.story.ParaFormats().Get(m.story.ParaIdAt(mark));
+    EXPECT_EQ(para.alignment, body.find("center") != std::string::npos
+                                  ? std::optional<Alignment>(Alignment::kCenter)
+                                  : std::nullopt)
+        << body;
+  }
+}
+
 TEST(DocxReaderTest, ParagraphProperties) {
   const auto m = ReadDocx(MakeDocx(
       "<w:p><w:pPr><w:pStyle w:val=\"Heading2\"/><w:keepNext/><w:keepLines/><w:pageBreakBefore/>"
@@ -245,12 +267,17 @@ TEST(DocxReaderTest, UnknownContentIsKeptAsObjects) {
 
 TEST(DocxReaderTest, ControlCharactersInTextAreNoMarks) {
   // Tabs stay tabs and other control characters become blanks, before and after characters
-  // beyond ASCII; a malformed byte reads as U+FFFD.
+  // beyond ASCII; a malformed byte reads as U+FFFD. The longer texts have them anywhere in and
+  // after blocks of 16 bytes.
   const std::pair<std::string, std::string> cases[] = {
       {"a&#x7;b&#x13;c", "a b c¶"},
       {"\xC3\xA9\tx&#x7;y&#x15;", "\xC3\xA9→x y ¶"},
       {"a\tb\xE2\x82\xAC&#x14;\tc", "a→b\xE2\x82\xAC →c¶"},
       {"ab\xFF&#x13;", "ab\xEF\xBF\xBD ¶"},
+      {"0123456789abcde&#x13;0123456789a&#x7;\tcde&#x7F;z", "0123456789abcde 0123456789a →cde z¶"},
+      {"0123456789abcdef0123\xC3\xA9&#x15;x\t", "0123456789abcdef0123\xC3\xA9 x→¶"},
+      {"0123456789abcdef0123456789abcde\xFF&#x14;",
+       "0123456789abcdef0123456789abcde\xEF\xBF\xBD ¶"},
   };
   for (const auto& [text, spelled] : cases) {
     const auto m = ReadDocx(MakeDocx("<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"));

@@ -36,7 +36,7 @@ TEST(GapBufferTest, EditsAppendsAndReservationsKeepTheSequence) {
   std::vector<int> expected;
   int next = 0;
   for (int step = 0; step < 3000; ++step) {
-    switch (below(5)) {
+    switch (below(6)) {
       case 0: {  // replace a span somewhere (the gap moves there)
         const std::size_t pos = below(expected.size());
         const std::size_t count = below(std::min<std::size_t>(3, expected.size() - pos));
@@ -60,6 +60,15 @@ TEST(GapBufferTest, EditsAppendsAndReservationsKeepTheSequence) {
         const std::size_t n = below(3);
         buffer.append(n, next);
         expected.insert(expected.end(), n, next++);
+        break;
+      }
+      case 4: {  // room for up to four, of which some are written
+        const std::size_t written = below(4);
+        buffer.append_with(4, [&](int* out) {
+          for (std::size_t i = 0; i < written; ++i) out[i] = next + static_cast<int>(i);
+          return written;
+        });
+        for (std::size_t i = 0; i < written; ++i) expected.push_back(next++);
         break;
       }
       default:

@@ -1,5 +1,6 @@
 #include "office/word/files/docx_reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -67,9 +68,11 @@ class BodyReader {
              const std::vector<ooxml::Relationship>& rels)
       : m_(model), s_(model.story), theme_(theme), rels_(rels) {}
 
-  void Body(const pugi::xml_node& body) {
+  // Reads the body into the story, which makes room for `characters` at once: near enough, a
+  // character for each byte of text and one for each element.
+  void Body(const pugi::xml_node& body, std::size_t characters) {
     s_.Reset();
-    s_.Reserve(CharactersAtMost(body));
+    s_.Reserve(characters);
     Blocks(body, false, 0);
     Flush();
     // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
@@ -82,6 +85,15 @@ class BodyReader {
   struct Pending {
     std::uint32_t para;
     std::uint32_t format;
+  };
+  // What a paragraph properties element reads as, and the ids of its formats once interned: the
+  // paragraph's, outside a table and in one, and its mark's.
+  struct ParagraphFormats {
+    ParaFormat para;
+    CharFormat mark;
+    std::optional<std::uint32_t> outside_table;
+    std::optional<std::uint32_t> in_table;
+    std::optional<std::uint32_t> mark_id;
   };
 
   long Pos() const { return s_.Length() + (pending_ ? 1 : 0); }
@@ -106,46 +118,39 @@ class BodyReader {
 
   void AppendText(std::string_view utf8, std::uint32_t format) {
     Flush();
-    // Text is mostly ASCII, whose bytes are its characters; the rest is decoded from the first
-    // byte that is not. No byte makes more than one character.
-    if (text_.size() < utf8.size()) text_.resize(utf8.size());
-    char32_t* out = text_.data();
-    std::size_t i = 0;
-    for (; i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80; ++i) {
-      *out++ = TextChar(static_cast<char32_t>(utf8[i]));
+    // No byte makes more than one character, so the story makes room for one a byte and the text
+    // is decoded straight into it.
+    s_.AppendTextWith(utf8.size(), format, [utf8](char32_t* out) -> std::size_t {
+      const std::size_t ascii = AsciiTextChars(utf8, out);
+      if (ascii == utf8.size()) return ascii;
+      // The rest, from the first byte beyond ASCII, is decoded as a whole.
+      std::size_t written = ascii;
+      for (char32_t c : platform::DecodeUtf8(utf8.substr(ascii))) out[written++] = TextChar(c);
+      return written;
+    });
+  }
+
+  // Writes the characters of the ASCII bytes that begin the text, whose bytes are its characters,
+  // and returns how many there were. The ASCII bytes are found eight at a time and converted in a
+  // loop without branches, which the compiler turns into vector instructions.
+  static std::size_t AsciiTextChars(std::string_view utf8, char32_t* out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t ascii = 0;
+    for (; ascii + 8 <= utf8.size(); ascii += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, bytes + ascii, 8);
+      if (eight & 0x8080808080808080u) break;
     }
-    if (i < utf8.size()) {
-      for (char32_t c : platform::DecodeUtf8(utf8.substr(i))) *out++ = TextChar(c);
-    }
-    s_.AppendText({text_.data(), static_cast<std::size_t>(out - text_.data())}, format);
+    while (ascii < utf8.size() && bytes[ascii] < 0x80) ++ascii;
+    for (std::size_t i = 0; i < ascii; ++i) out[i] = TextChar(bytes[i]);
+    return ascii;
   }
 
   // What a character of a text element stands for in the story: a tab for a tab, a space for any
   // other control character.
   static char32_t TextChar(char32_t c) {
-    if (c == U'\t') return ch::kTab;
-    return c < 0x20 || c == 0x7F ? U' ' : c;
-  }
-
-  // How many characters the story of the body may need at most, near enough to make room for them
-  // at once: a character for each byte of text and one for each element.
-  static std::size_t CharactersAtMost(const pugi::xml_node& body) {
-    std::size_t count = 1;
-    for (pugi::xml_node n = body.first_child(); n;) {
-      if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-        count += std::strlen(n.value());
-      } else if (n.type() == pugi::node_element) {
-        ++count;
-      }
-      if (pugi::xml_node child = n.first_child()) {
-        n = child;
-        continue;
-      }
-      while (n && n != body && !n.next_sibling()) n = n.parent();
-      if (!n || n == body) break;
-      n = n.next_sibling();
-    }
-    return count;
+    static_assert(ch::kTab == U'\t');
+    return (c < 0x20 && c != U'\t') || c == 0x7F ? U' ' : c;
   }
 
   void Bookmark(const pugi::xml_node& n) {
@@ -196,15 +201,11 @@ class BodyReader {
 
   void Paragraph(const pugi::xml_node& p, bool in_cell, int depth) {
     Flush();
-    const pugi::xml_node ppr = p.child("w:pPr");
-    std::string key;
-    PropertiesKey(ppr, key);
-    auto [read, fresh] = paragraph_formats_.try_emplace(std::move(key));
-    if (fresh) read->second.para = docx::ReadParagraphProperties(ppr, theme_, &read->second.mark);
-    Inline(p, depth);
+    pugi::xml_node ppr;  // its first properties element, met on the way through its children
+    Inline(p, depth, &ppr);
     Flush();
     // The formats are interned where the paragraph ends, after those of its runs.
-    ParagraphFormats& formats = read->second;
+    ParagraphFormats& formats = ParagraphFormatsOf(ppr);
     std::optional<std::uint32_t>& para_id = in_cell ? formats.in_table : formats.outside_table;
     if (!para_id) {
       ParaFormat f = formats.para;
@@ -215,14 +216,28 @@ class BodyReader {
     pending_ = Pending{*para_id, *formats.mark_id};
   }
 
-  void Inline(const pugi::xml_node& parent, int depth) {
+  // What a paragraph properties element reads as, each distinct one read once.
+  ParagraphFormats& ParagraphFormatsOf(const pugi::xml_node& ppr) {
+    if (!ppr && plain_paragraph_formats_) return *plain_paragraph_formats_;
+    std::string key;
+    PropertiesKey(ppr, key);
+    auto [read, fresh] = paragraph_formats_.try_emplace(std::move(key));
+    if (fresh) read->second.para = docx::ReadParagraphProperties(ppr, theme_, &read->second.mark);
+    if (!ppr) plain_paragraph_formats_ = &read->second;
+    return read->second;
+  }
+
+  // The content of a paragraph, or of an element within one; the paragraph's own first properties
+  // element goes to *ppr when it is given.
+  void Inline(const pugi::xml_node& parent, int depth, pugi::xml_node* ppr = nullptr) {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       const char* name = c.name();
       if (Is(name, "w:r")) {
         Run(c);
-      } else if (Is(name, "w:pPr") || Is(name, "w:smartTagPr") || Is(name, "w:customXmlPr") ||
-                 IsNoise(name)) {
+      } else if (Is(name, "w:pPr")) {
+        if (ppr && !*ppr) *ppr = c;
+      } else if (Is(name, "w:smartTagPr") || Is(name, "w:customXmlPr") || IsNoise(name)) {
       } else if (Is(name, "w:bookmarkStart") || Is(name, "w:bookmarkEnd")) {
         Bookmark(c);
       } else if (Is(name, "w:hyperlink") && depth < kMaxDepth) {
@@ -307,34 +322,49 @@ class BodyReader {
   }
 
   void Run(const pugi::xml_node& r) {
-    const std::uint32_t format = RunFormat(r.child("w:rPr"));
+    // The format of the run's first properties element, read when the first of its content needs
+    // it (or at its end, when nothing does): the children are passed once, and the properties,
+    // which stand first, are seen on the way. Properties after content are looked for from there.
+    pugi::xml_node rpr;
+    std::optional<std::uint32_t> read;
+    auto format = [&](const pugi::xml_node& content) {
+      if (!read) {
+        for (pugi::xml_node n = content; !rpr && n; n = n.next_sibling()) {
+          if (Is(n, "w:rPr")) rpr = n;
+        }
+        read = RunFormat(rpr);
+      }
+      return *read;
+    };
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
       if (c.type() != pugi::node_element) continue;
       const char* name = c.name();
       if (Is(name, "w:t") || Is(name, "w:instrText")) {
-        AppendText(c.child_value(), format);
+        AppendText(c.child_value(), format(c));
       } else if (Is(name, "w:rPr")) {
+        if (!rpr) rpr = c;
       } else if (Is(name, "w:fldChar")) {
-        FieldChar(c, format);
+        FieldChar(c, format(c));
       } else if (Is(name, "w:delText") || Is(name, "w:delInstrText") || IsNoise(name)) {
       } else if (Is(name, "w:tab")) {
-        AppendChar(ch::kTab, format);
+        AppendChar(ch::kTab, format(c));
       } else if (Is(name, "w:br")) {
         const std::string type = c.attribute("w:type").value();
         AppendChar(type == "page"     ? ch::kPageBreak
                    : type == "column" ? ch::kColumnBreak
                                       : ch::kLineBreak,
-                   format);
+                   format(c));
       } else if (Is(name, "w:cr")) {
-        AppendChar(ch::kLineBreak, format);
+        AppendChar(ch::kLineBreak, format(c));
       } else if (Is(name, "w:noBreakHyphen")) {
-        AppendChar(ch::kNoBreakHyphen, format);
+        AppendChar(ch::kNoBreakHyphen, format(c));
       } else if (Is(name, "w:softHyphen")) {
-        AppendChar(ch::kSoftHyphen, format);
+        AppendChar(ch::kSoftHyphen, format(c));
       } else {
-        AppendObject(c, OpaqueObject::Level::kRun, format);
+        AppendObject(c, OpaqueObject::Level::kRun, format(c));
       }
     }
+    format({});  // a run of properties alone still has its format interned
   }
 
   void FieldChar(const pugi::xml_node& c, std::uint32_t format) {
@@ -430,19 +460,10 @@ class BodyReader {
   const ThemeFonts& theme_;
   std::unordered_map<std::string, std::uint32_t> run_formats_;
   std::optional<std::uint32_t> plain_run_format_;
-  // What a paragraph properties element reads as, and the ids of its formats once interned: the
-  // paragraph's, outside a table and in one, and its mark's.
-  struct ParagraphFormats {
-    ParaFormat para;
-    CharFormat mark;
-    std::optional<std::uint32_t> outside_table;
-    std::optional<std::uint32_t> in_table;
-    std::optional<std::uint32_t> mark_id;
-  };
   std::unordered_map<std::string, ParagraphFormats> paragraph_formats_;
+  ParagraphFormats* plain_paragraph_formats_ = nullptr;  // those of a paragraph without properties
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
-  std::u32string text_;  // room for the characters of the text element being read
   std::map<std::string, std::pair<std::string, long>> open_;
   std::vector<BookmarkMark> done_;
 };
@@ -531,13 +552,15 @@ DocumentModel ReadDocx(std::string_view bytes) {
   }
 
   pugi::xml_document doc;
-  if (!ooxml::ParseXml(doc, *main_bytes, "its document part"))
+  ooxml::XmlCounts counts;
+  if (!ooxml::ParseXml(doc, *main_bytes, "its document part", counts))
     Corrupt("its document part is no well-formed XML");
   pugi::xml_node root = doc.document_element();
   if (!Is(root, "w:document")) Corrupt("its document part is no WordprocessingML document");
   const bool odd_even = model.page_setup.odd_and_even_pages;
   const bool mirror = model.page_setup.mirror_margins;
-  BodyReader(model, theme, rels.All()).Body(root.child("w:body"));
+  BodyReader(model, theme, rels.All())
+      .Body(root.child("w:body"), counts.elements + counts.text_bytes + 1);
   model.page_setup.odd_and_even_pages = odd_even;
   model.page_setup.mirror_margins = mirror;
   return model;

@@ -60,6 +60,18 @@ class GapBuffer {
     data_.insert(data_.end(), n, value);
     gap_start_ = data_.size();
   }
+  // Appends what write puts into room for n elements at the end and keeps the first of them that
+  // it says it wrote (write(T*) returns how many, at most n); the gap closes.
+  template <class Write>
+  void append_with(std::size_t n, const Write& write) {
+    CloseGap();
+    const std::size_t old = data_.size();
+    data_.resize(old + n);
+    const std::size_t written = write(data_.data() + old);
+    assert(written <= n && "GapBuffer::append_with wrote past its room");
+    data_.resize(old + written);
+    gap_start_ = data_.size();
+  }
 
   // Replaces the count elements at pos by those of values.
   void Replace(std::size_t pos, std::size_t count, std::span<const T> values) {

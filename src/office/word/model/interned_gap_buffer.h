@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "office/word/model/gap_buffer.h"
@@ -32,8 +33,14 @@ class InternedGapBuffer {
   const T& Value(std::uint32_t id) const { return values_[id]; }
   std::uint32_t Intern(const T& value) {
     if (value == values_[last_]) return last_;  // runs of one value are the rule
+    // and text between marks goes back to the value before the last
+    if (value == values_[before_last_]) {
+      std::swap(last_, before_last_);
+      return last_;
+    }
     auto [it, fresh] = index_.try_emplace(value, static_cast<std::uint32_t>(values_.size()));
     if (fresh) values_.push_back(value);
+    before_last_ = last_;
     last_ = it->second;
     return last_;
   }
@@ -46,7 +53,7 @@ class InternedGapBuffer {
     values_.assign(1, T{});
     index_.clear();
     index_.emplace(T{}, 0);
-    last_ = 0;
+    last_ = before_last_ = 0;
   }
   void reserve(std::size_t n) { ids_.reserve(n); }
   void push_back(const T& value) { ids_.push_back(Intern(value)); }
@@ -68,7 +75,8 @@ class InternedGapBuffer {
   GapBuffer<std::uint32_t> ids_;
   std::vector<T> values_;  // by id
   std::unordered_map<T, std::uint32_t, Hash> index_;
-  std::uint32_t last_ = 0;  // the id interned last
+  std::uint32_t last_ = 0;         // the id interned last
+  std::uint32_t before_last_ = 0;  // and the one before it
 };
 
 }  // namespace office::word

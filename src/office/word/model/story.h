@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -213,6 +214,19 @@ class Story {
     }
     text_.append(text);
     attrs_.append(text.size(), Attr{format, 0, 0});
+  }
+  // Appends characters of one format that write(char32_t*) puts into room for at most n of them,
+  // returning how many it wrote: a reader decodes its text straight into the story. Unlike
+  // AppendText it does not look for marks among them: it requires that there is no field mark
+  // and no character 7 (a reader's text has no control characters but tabs).
+  template <class Write>
+  void AppendTextWith(std::size_t n, std::uint32_t format, const Write& write) {
+    const std::size_t before = text_.size();
+    text_.append_with(n, write);
+    assert(std::none_of(text_.Contiguous().begin() + static_cast<std::ptrdiff_t>(before),
+                        text_.Contiguous().end(), NeedsRepairCheck) &&
+           "Story::AppendTextWith was given a field mark or the character 7");
+    attrs_.append(text_.size() - before, Attr{format, 0, 0});
   }
   // Makes room for a story of n characters, so that appending up to them allocates nothing.
   void Reserve(std::size_t n) {
