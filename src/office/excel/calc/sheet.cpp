@@ -44,13 +44,7 @@ Cell& Sheet::Ensure(int row, int col) {
   // Below every stored row (a column filled top to bottom): onto the end of the last chunk.
   if (k == chunks.size()) {
     if (chunks.empty() || chunks.back().rows.size() >= kChunkCells) {
-      // A column that filled a chunk is likely to fill the next one too: it is made whole at once.
-      const bool filling = !chunks.empty();
-      Chunk& chunk = chunks.emplace_back();
-      if (filling) {
-        chunk.rows.reserve(kChunkCells);
-        chunk.cells.reserve(kChunkCells);
-      }
+      chunks.emplace_back();
       lasts.push_back(row);
     }
     chunks.back().rows.push_back(row);
