@@ -321,7 +321,8 @@ class SheetPart {
     struct DepthCheck : pugi::xml_tree_walker {
       bool too_deep = false;
       bool for_each(pugi::xml_node& node) override {
-        too_deep = node.type() == pugi::node_element && depth() + 2 >= ooxml::kMaxXmlDepth;
+        // The depth first: the node's type is asked only near the limit.
+        too_deep = depth() + 2 >= ooxml::kMaxXmlDepth && node.type() == pugi::node_element;
         return !too_deep;
       }
     } check;
