@@ -148,6 +148,20 @@ void AssignDepths(std::vector<FieldSpan>& fields) {
   }
 }
 
+// The id of format `id` of `table` with `patch` applied; `done` remembers each format patched so
+// far, so that a range of many characters patches each distinct format once.
+template <class Format>
+std::uint32_t PatchedFormat(FormatTable<Format>& table, std::uint32_t id, const Format& patch,
+                            std::unordered_map<std::uint32_t, std::uint32_t>& done) {
+  auto it = done.find(id);
+  if (it == done.end()) {
+    Format f = table.Get(id);
+    f.Apply(patch);
+    it = done.emplace(id, table.Intern(f)).first;
+  }
+  return it->second;
+}
+
 }  // namespace
 
 // Where positions go through the edits of one batch (in story order, apart): before an edit a
@@ -665,13 +679,7 @@ void Story::ApplyCharFormat(long start, long end, const CharFormat& patch) {
     auto attr = attrs_done.find(id);
     if (attr == attrs_done.end()) {
       Attr a = attrs_.Value(id);
-      auto it = formats_done.find(a.format);
-      if (it == formats_done.end()) {
-        CharFormat f = char_formats_.Get(a.format);
-        f.Apply(patch);
-        it = formats_done.emplace(a.format, char_formats_.Intern(f)).first;
-      }
-      a.format = it->second;
+      a.format = PatchedFormat(char_formats_, a.format, patch, formats_done);
       attr = attrs_done.emplace(id, attrs_.Intern(a)).first;
     }
     attrs_.SetId(static_cast<std::size_t>(i), attr->second);
@@ -686,13 +694,7 @@ void Story::ApplyParaFormat(long start, long end, const ParaFormat& patch) {
   long mark = ParagraphEndAt(start);
   while (true) {
     Attr a = attrs_[static_cast<std::size_t>(mark)];
-    auto it = done.find(a.para);
-    if (it == done.end()) {
-      ParaFormat f = para_formats_.Get(a.para);
-      f.Apply(patch);
-      it = done.emplace(a.para, para_formats_.Intern(f)).first;
-    }
-    a.para = it->second;
+    a.para = PatchedFormat(para_formats_, a.para, patch, done);
     attrs_.Set(static_cast<std::size_t>(mark), a);
     if (mark + 1 >= end || mark + 1 >= Length()) break;
     mark = ParagraphEndAt(mark + 1);
