@@ -125,12 +125,7 @@ void Book::SetFormula(SheetId sheet_id, CellAddress at, std::string_view text, N
 }
 
 void Book::PutFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Formula> formula) {
-  Sheet& sheet = SheetOrThrow(sheet_id);
-  ReleaseArray(sheet_id, at);
-  Cell& cell = sheet.Ensure(at.row, at.col);
-  DropFormula(cell);
-  const std::int32_t id = AddFormulaSlot(std::move(formula), sheet_id, at);
-  sheet.Find(at.row, at.col)->formula = id;
+  const std::int32_t id = InstallFormula(sheet_id, at, std::move(formula)).formula;
   recalculation_.MarkDirty(id);
   Changed(sheet_id, at);
   if (!loading_ && engine_.Calculation() == CalculationMode::kManual)
@@ -140,7 +135,7 @@ void Book::PutFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Fo
 
 void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, Value cached,
                        Notation notation) {
-  Sheet& sheet = SheetOrThrow(sheet_id);
+  SheetOrThrow(sheet_id);
   // The tree first (a text that does not parse leaves the cell as it was): while loading, the
   // tree of a formula alike read before.
   const bool shaped = loading_ && notation == Notation::kA1;
@@ -152,19 +147,12 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
     tree = SharedTree(ParseOrThrow(text, notation, at));
     if (shaped) loaded_shapes_.Keep(tree);
   }
-  // Most cells read are new: only one that holds a formula has one to let go.
-  Cell* cell = &sheet.Ensure(at.row, at.col);
-  if (cell->HasFormula()) {
-    ReleaseArray(sheet_id, at);
-    cell = sheet.Find(at.row, at.col);
-    DropFormula(*cell);
-  }
-  const std::int32_t id = AddFormulaSlot(std::move(tree), sheet_id, at);
-  cell->formula = id;
+  Cell& cell = InstallFormula(sheet_id, at, std::move(tree));
+  const std::int32_t id = cell.formula;
   if (notation == Notation::kA1) formulas_.At(id).file_text = text;
   // A formula stored without its result (as scripts write them) waits for the next calculation.
   if (cached.IsEmpty()) recalculation_.MarkDirty(id);
-  cell->value = std::move(cached);
+  cell.value = std::move(cached);
 }
 
 void Book::EndLoad() {
@@ -213,18 +201,20 @@ std::int32_t Book::AddFormulaSlot(std::shared_ptr<const Formula> formula, SheetI
 std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
                                   Notation notation) {
   SheetOrThrow(sheet_id);
-  return InstallFormula(sheet_id, at, SharedTree(ParseOrThrow(text, notation, at)));
+  return InstallFormula(sheet_id, at, SharedTree(ParseOrThrow(text, notation, at))).formula;
 }
 
-std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at,
-                                  std::shared_ptr<const Formula> tree) {
+Cell& Book::InstallFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Formula> tree) {
   Sheet& sheet = SheetOrThrow(sheet_id);
-  ReleaseArray(sheet_id, at);
-  Cell& cell = sheet.Ensure(at.row, at.col);
-  DropFormula(cell);
-  const std::int32_t id = AddFormulaSlot(std::move(tree), sheet_id, at);
-  cell.formula = id;
-  return id;
+  // Most cells are new: only one that holds a formula has one to let go.
+  Cell* cell = &sheet.Ensure(at.row, at.col);
+  if (cell->HasFormula()) {
+    ReleaseArray(sheet_id, at);
+    cell = sheet.Find(at.row, at.col);
+    DropFormula(*cell);
+  }
+  cell->formula = AddFormulaSlot(std::move(tree), sheet_id, at);
+  return *cell;
 }
 
 // ---- Array formulas ----

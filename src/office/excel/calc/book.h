@@ -273,8 +273,9 @@ class Book {
   // 1004 when the text does not parse. Returns the slot.
   std::int32_t InstallFormula(SheetId sheet, CellAddress at, std::string_view text,
                               Notation notation);
-  // The same with the formula's tree (anchored at `at`) at hand.
-  std::int32_t InstallFormula(SheetId sheet, CellAddress at, std::shared_ptr<const Formula> tree);
+  // The same with the formula's tree (anchored at `at`) at hand; returns the cell, whose formula
+  // is the slot.
+  Cell& InstallFormula(SheetId sheet, CellAddress at, std::shared_ptr<const Formula> tree);
   // The same for an array formula over the rectangle `cells` (the cells keep their values);
   // throws 1004 as SetArrayFormula says.
   std::int32_t InstallArrayFormula(SheetId sheet, const Area& cells, std::string_view text,
