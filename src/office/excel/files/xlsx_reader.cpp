@@ -68,38 +68,73 @@ std::shared_ptr<const RichText> StringItemRuns(const pugi::xml_node& item,
   return rich;
 }
 
-// Whether an element's or attribute's name is `want`, compared without measuring the name first.
-bool NameIs(const char* name, std::string_view want) {
+// Whether a text of the tree (a name, an attribute's value) is `want`, compared without measuring
+// the text first.
+bool TextIs(const char* text, std::string_view want) {
   for (const char c : want)
-    if (*name++ != c) return false;
-  return *name == '\0';
+    if (*text++ != c) return false;
+  return *text == '\0';
 }
+
+// The text of the tree as a view, its length counted here: the texts the row walk measures are a
+// few characters long, shorter than a call to the library's strlen pays off for.
+std::string_view ShortText(const char* text) {
+  std::size_t size = 0;
+  while (text[size] != '\0') ++size;
+  return std::string_view(text, size);
+}
+
+// A cell's type (its t) as the reader tells them apart; a type it does not know is read as a
+// number, as a cell without one is.
+enum class CellType { kNumber, kSharedText, kInlineText, kText, kBoolean, kError };
+
+CellType CellTypeOf(const char* t) {
+  if (TextIs(t, "s")) return CellType::kSharedText;
+  if (TextIs(t, "inlineStr")) return CellType::kInlineText;
+  if (TextIs(t, "str") || TextIs(t, "d")) return CellType::kText;
+  if (TextIs(t, "b")) return CellType::kBoolean;
+  if (TextIs(t, "e")) return CellType::kError;
+  return CellType::kNumber;
+}
+
+const pugi::xml_node kNoNode;
 
 // What a <c> holds, found in one pass over its attributes and children: the first of each.
 struct CellParts {
-  pugi::xml_attribute r, s, t;
-  pugi::xml_node f, v, is;
-  std::string_view type;  // its t, "n" when it has none
+  const char* ref = nullptr;  // its r, when it has one
+  int style = 0;              // its s
+  CellType type = CellType::kNumber;
+  bool has_f = false, has_v = false, has_is = false;
+  pugi::xml_node f = kNoNode, v = kNoNode, is = kNoNode;
 
   explicit CellParts(const pugi::xml_node& c) {
+    bool has_s = false, has_t = false;
     for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
       if (name[0] == '\0' || name[1] != '\0') continue;
-      pugi::xml_attribute* slot = name[0] == 'r'   ? &r
-                                  : name[0] == 's' ? &s
-                                  : name[0] == 't' ? &t
-                                                   : nullptr;
-      if (slot && !*slot) *slot = a;
+      if (name[0] == 'r' && !ref) {
+        ref = a.value();
+      } else if (name[0] == 's' && !has_s) {
+        has_s = true;
+        style = a.as_int(0);
+      } else if (name[0] == 't' && !has_t) {
+        has_t = true;
+        type = CellTypeOf(a.value());
+      }
     }
     for (pugi::xml_node n = c.first_child(); n; n = n.next_sibling()) {
       const char* name = n.name();
-      pugi::xml_node* slot = NameIs(name, "f")    ? &f
-                             : NameIs(name, "v")  ? &v
-                             : NameIs(name, "is") ? &is
-                                                  : nullptr;
-      if (slot && !*slot) *slot = n;
+      if (TextIs(name, "f")) {
+        if (!has_f) f = n;
+        has_f = true;
+      } else if (TextIs(name, "v")) {
+        if (!has_v) v = n;
+        has_v = true;
+      } else if (TextIs(name, "is")) {
+        if (!has_is) is = n;
+        has_is = true;
+      }
     }
-    type = t.as_string("n");
   }
 };
 
@@ -108,9 +143,8 @@ std::shared_ptr<const RichText> CellRuns(
     const CellParts& cell, const Value& value,
     const std::vector<std::shared_ptr<const RichText>>& shared_runs) {
   if (!value.IsText()) return nullptr;
-  const std::string_view type = cell.type;
-  if (type == "inlineStr") return StringItemRuns(cell.is, value.text());
-  if (type != "s") return nullptr;
+  if (cell.type == CellType::kInlineText) return StringItemRuns(cell.is, value.text());
+  if (cell.type != CellType::kSharedText) return nullptr;
   const unsigned long long index = cell.v.text().as_ullong(shared_runs.size());
   if (index >= shared_runs.size()) return nullptr;
   const auto& runs = shared_runs[index];
@@ -139,26 +173,29 @@ double ParseDouble(std::string_view text, bool* ok) {
 
 // The stored value of a cell from its type and <v> (or inline string).
 Value StoredValue(const CellParts& cell, const std::vector<std::string>& shared) {
-  const std::string_view type = cell.type;
-  const pugi::xml_node v = cell.v;
-  if (type == "inlineStr") return Value::Text(StringItemText(cell.is));
-  if (!v) return Value();
-  const std::string_view text = v.child_value();
-  if (type == "s") {
-    bool ok = false;
-    const double index = ParseDouble(text, &ok);
-    if (!ok || index < 0 || index >= static_cast<double>(shared.size())) return Value();
-    return Value::Text(shared[static_cast<std::size_t>(index)]);
+  if (cell.type == CellType::kInlineText) return Value::Text(StringItemText(cell.is));
+  if (!cell.has_v) return Value();
+  const std::string_view text = cell.v.child_value();
+  switch (cell.type) {
+    case CellType::kSharedText: {
+      bool ok = false;
+      const double index = ParseDouble(text, &ok);
+      if (!ok || index < 0 || index >= static_cast<double>(shared.size())) return Value();
+      return Value::Text(shared[static_cast<std::size_t>(index)]);
+    }
+    case CellType::kText:
+      return Value::Text(UnescapeCellText(text));
+    case CellType::kBoolean:
+      return Value::Boolean(text == "1" || text == "true");
+    case CellType::kError:
+      if (auto e = ParseErrorText(text)) return Value::Error(*e);
+      return Value::Text(std::string(text));  // an error our engine lacks shows as its text
+    default: {
+      bool ok = false;
+      const double n = ParseDouble(text, &ok);
+      return ok ? Value::Number(n) : Value();
+    }
   }
-  if (type == "str" || type == "d") return Value::Text(UnescapeCellText(text));
-  if (type == "b") return Value::Boolean(text == "1" || text == "true");
-  if (type == "e") {
-    if (auto e = ParseErrorText(text)) return Value::Error(*e);
-    return Value::Text(std::string(text));  // an error our engine lacks shows as its text
-  }
-  bool ok = false;
-  const double n = ParseDouble(text, &ok);
-  return ok ? Value::Number(n) : Value();
 }
 
 // The width of the sheet's columns that have none of their own: the default width the sheet
@@ -396,19 +433,19 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
     if (!attributes.empty()) layout.row_attributes[row] = std::move(attributes);
     int col = -1;
     for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-      if (!NameIs(c.name(), "c")) continue;
+      if (!TextIs(c.name(), "c")) continue;
       const CellParts cell(c);
       CellAddress at{row, col + 1};
-      if (pugi::xml_attribute ref = cell.r) {
-        auto parsed = CellRef(ref.value());
+      if (cell.ref) {
+        auto parsed = CellRef(ShortText(cell.ref));
         if (!parsed)
-          ThrowDamagedWorkbook(std::string("the cell reference ") + ref.value() + " is not valid");
+          ThrowDamagedWorkbook(std::string("the cell reference ") + cell.ref + " is not valid");
         at = *parsed;
       }
       if (at.col >= kMaxColumns)
         ThrowDamagedWorkbook("a cell lies beyond the last column of a sheet");
       col = at.col;
-      const int xf = cell.s.as_int(0);
+      const int xf = cell.style;
       if (xf != 0) {
         const std::string code = styles.NumberFormatOf(xf);
         if (code != "General") {
@@ -424,10 +461,10 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       }
       Value value = StoredValue(cell, shared);
       const pugi::xml_node f = cell.f;
-      const std::string_view formula = f ? f.child_value() : "";
-      const std::string_view ftype =
-          f.first_attribute() ? f.attribute("t").as_string("normal") : "normal";
-      if (f && ftype == "shared") {
+      const std::string_view formula = cell.has_f ? f.child_value() : "";
+      const char* ftype =
+          cell.has_f && f.first_attribute() ? f.attribute("t").as_string("normal") : "normal";
+      if (cell.has_f && TextIs(ftype, "shared")) {
         const int si = f.attribute("si").as_int(-1);
         if (!formula.empty()) {
           SharedFormula& sf = shared_formulas[si];
@@ -447,11 +484,11 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
           } catch (const office::Error&) {
           }
         }
-      } else if (f && ftype == "array" && !formula.empty()) {
+      } else if (cell.has_f && TextIs(ftype, "array") && !formula.empty()) {
         // The array's cells take their stored results first; the formula goes over them once the
         // sheet is read.
         arrays.push_back({ArrayCellsOf(f, at), std::string(formula)});
-      } else if (f && ftype == "normal" && !formula.empty()) {
+      } else if (cell.has_f && TextIs(ftype, "normal") && !formula.empty()) {
         try {
           book.LoadFormula(sheet, at, formula, value);
           continue;
