@@ -816,6 +816,21 @@ TEST(XlsxTest, PackagesThatWouldCrashCostTooMuchOrLoseDataAreRefused) {
   }
 }
 
+// A cell's first r, s and t and its first <v> count; a type the reader does not know reads as a
+// number, as a cell without one does.
+TEST(XlsxTest, ACellIsReadFromItsFirstPartsAndAnUnknownTypeAsANumber) {
+  CalcEngine engine;
+  const WorkbookContent read = ReadXlsx(
+      Package(R"(<row r="1"><c r="A1" t="x"><v>2.5</v></c><c r="B1" t="d"><v>2026-12-15</v></c>)"
+              R"(<c r="C1" t="n"><v>3</v><v>4</v></c><c r="D1" t="b" t="e"><v>1</v></c></row>)"),
+      engine);
+  const SheetId sheet = read.book->SheetAt(0).Id();
+  EXPECT_EQ(read.book->GetValue(sheet, {0, 0}), Value::Number(2.5));
+  EXPECT_EQ(read.book->GetValue(sheet, {0, 1}), Value::Text("2026-12-15"));
+  EXPECT_EQ(read.book->GetValue(sheet, {0, 2}), Value::Number(3));
+  EXPECT_EQ(read.book->GetValue(sheet, {0, 3}), Value::Boolean(true));
+}
+
 TEST(XlsxTest, ElementsNestedToTheDepthLimitAreReadAndOneLevelDeeperIsRefused) {
   // The innermost element closes itself; quoted attribute values hold what ends or closes a tag.
   auto nested = [](int levels) {

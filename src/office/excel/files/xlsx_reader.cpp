@@ -97,6 +97,7 @@ CellType CellTypeOf(const char* t) {
   return CellType::kNumber;
 }
 
+// An empty handle to copy: pugixml makes one in a call, which the row walk would pay per cell.
 const pugi::xml_node kNoNode;
 
 // What a <c> holds, found in one pass over its attributes and children: the first of each.
