@@ -36,16 +36,12 @@ std::string A1Text(CellAddress a, bool row_absolute, bool col_absolute) {
 std::optional<CellAddress> ParseA1(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && text[i] == '$') ++i;
-  // The column as ColumnFromLetters reads it, read along the way.
   const std::size_t letters = i;
-  int column = 0;
-  for (; i < text.size(); ++i) {
-    const char c = platform::AsciiUpperChar(text[i]);
-    if (c < 'A' || c > 'Z') break;
-    if (i - letters < 3) column = column * 26 + (c - 'A' + 1);
-  }
-  if (i == letters || i - letters > 3 || column > kMaxColumns) return std::nullopt;
-  const int col = column - 1;
+  while (i < text.size() &&
+         ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
+    ++i;
+  const std::optional<int> col = ColumnFromLetters(text.substr(letters, i - letters));
+  if (!col) return std::nullopt;
   if (i < text.size() && text[i] == '$') ++i;
   std::size_t digits = i;
   long row = 0;
@@ -53,7 +49,7 @@ std::optional<CellAddress> ParseA1(std::string_view text) {
     row = row * 10 + (text[i++] - '0');
   if (i == digits || i != text.size() || text[digits] == '0' || row < 1 || row > kMaxRows)
     return std::nullopt;
-  return CellAddress{static_cast<int>(row - 1), col};
+  return CellAddress{static_cast<int>(row - 1), *col};
 }
 
 bool LooksLikeReference(std::string_view word) {

@@ -100,16 +100,17 @@ CellType CellTypeOf(const char* t) {
 // An empty handle to copy: pugixml makes one in a call, which the row walk would pay per cell.
 const pugi::xml_node kNoNode;
 
-// What a <c> holds, found in one pass over its attributes and children: the first of each.
+// What a <c> holds, found in one pass over its attributes and children: the first of each. Whether
+// it has an <f> or a <v> is kept beside the handle: pugixml tests a handle for null in a call.
 struct CellParts {
   const char* ref = nullptr;  // its r, when it has one
   int style = 0;              // its s
   CellType type = CellType::kNumber;
-  bool has_f = false, has_v = false, has_is = false;
+  bool has_f = false, has_v = false;
   pugi::xml_node f = kNoNode, v = kNoNode, is = kNoNode;
 
   explicit CellParts(const pugi::xml_node& c) {
-    bool has_s = false, has_t = false;
+    bool has_s = false, has_t = false, has_is = false;
     for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
       if (name[0] == '\0' || name[1] != '\0') continue;
