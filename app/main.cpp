@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <clocale>
 
+#include "documents/document_windows.h"
+#include "maintenance/maintenance_windows.h"
 #include "office/render/desktop_print_service.h"
 #include "shell/frm_main.h"
 #include "shell/program.h"
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
   office::render::DesktopPrintService printers;
   ui::qt::QtDesktopClipboard desktop_clipboard;
   shell::Program program(host);
+  maintenance::ConnectWindows(program);
+  documents::ConnectWindows(program);
   program.print_service = &printers;
   program.clipboard->AttachDesktop(&desktop_clipboard);
   host.RunEvent("frmMain", [&] { program.frmMain->Show(); });

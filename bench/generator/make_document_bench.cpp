@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "demo_title.h"
+#include "documents/document_windows.h"
+#include "documents/frm_advanced.h"
+#include "documents/frm_choose_method.h"
+#include "documents/frm_format.h"
+#include "documents/frm_user_list.h"
 #include "platform/paths.h"
-#include "shell/frm_advanced.h"
-#include "shell/frm_choose_method.h"
-#include "shell/frm_format.h"
 #include "shell/frm_main.h"
-#include "shell/frm_user_list.h"
 #include "shell/program.h"
 #include "ui/testing/scripted_host.h"
 
@@ -44,6 +45,7 @@ class StartedProgram {
                     platform::JoinPath(data, shipped));
     }
     tools::WriteDemoTitle(data);
+    documents::ConnectWindows(program);
     program.excel_random_seed = 1;
     program.frmMain->Show();
     program.frmMain->cmdSelect_MasterFile.Click();
@@ -63,7 +65,7 @@ class StartedProgram {
   // The dialog's spinner stops at 8; the number is put in its box as the driver reads it.
   bool MakeDocument() {
     program.frmUserList->cmdNext.Click();
-    shell::frmFormat& format = *program.frmFormat;
+    documents::frmFormat& format = *program.frmFormat;
     format.txtDocName.SetText("exam1");
     format.txtVersions.SetText(std::to_string(kVersions));
     program.frmAdvanced->lstWebPage.SetListIndex(0);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "demo_title.h"
+#include "documents/request_context.h"
 #include "generator/question_request.h"
 #include "packaging/web_ct_maker.h"
 #include "platform/paths.h"
 #include "shell/program.h"
-#include "shell/request_context.h"
 #include "shell/title_loading.h"
 #include "ui/testing/scripted_host.h"
 
@@ -45,7 +45,7 @@ class DemoProgram {
     program.sUserDocDir = program.sDefaultDocDir;
     program.excel_random_seed = 1;
     program.wdApp = program.StartWord();
-    context = std::make_unique<generator::RequestContext>(shell::RequestContextOf(program));
+    context = std::make_unique<generator::RequestContext>(documents::RequestContextOf(program));
   }
   ~DemoProgram() {
     program.wdApp.reset();

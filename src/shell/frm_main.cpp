@@ -6,9 +6,6 @@
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
-#include "shell/frm_choose_dir.h"
-#include "shell/frm_choose_method.h"
-#include "shell/frm_maintenance.h"
 #include "shell/program.h"
 #include "shell/start_program.h"
 #include "ui/title_banner.h"
@@ -56,17 +53,17 @@ void frmMain::Form_Load() {
 
 void frmMain::cmdSelect_MasterFile_Click() {
   Hide();
-  program_.frmChooseMethod->Show();
+  program_.frmChooseMethod.Window().Show();
 }
 
 void frmMain::cmdSelectAQuestion_Click() {
   Hide();
-  program_.frmChooseDir->Show();
+  program_.frmChooseDir.Window().Show();
 }
 
 void frmMain::cmdCatalogCodes_Click() {
   Hide();
-  program_.frmMaintenance->Show();
+  program_.frmMaintenance.Window().Show();
 }
 
 // Opens the help document with the desktop's PDF viewer; when none can open it, says where the

@@ -6,19 +6,8 @@
 #include "program/excel_setup.h"
 #include "shell/course_context.h"
 #include "shell/course_operations.h"
-#include "shell/frm_advanced.h"
-#include "shell/frm_choose_dir.h"
-#include "shell/frm_choose_method.h"
-#include "shell/frm_format.h"
-#include "shell/frm_header.h"
 #include "shell/frm_main.h"
-#include "shell/frm_maintenance.h"
-#include "shell/frm_old_recalc.h"
-#include "shell/frm_print.h"
-#include "shell/frm_select_questions.h"
 #include "shell/frm_setup_ini.h"
-#include "shell/frm_update_catalog.h"
-#include "shell/frm_user_list.h"
 
 namespace shell {
 
@@ -31,21 +20,7 @@ Program::Program(ui::Host& host)
       frmBackground(
           [this] { return std::make_unique<ui::frmBackground>(this->host, PicturePath()); }),
       frmPercentage([this] { return std::make_unique<ui::frmPercentage>(this->host); }),
-      frmMaintenance([this] { return std::make_unique<shell::frmMaintenance>(this->host, *this); }),
       frmSetupIni([this] { return std::make_unique<shell::frmSetupIni>(this->host, *this); }),
-      frmUpdateCatalog(
-          [this] { return std::make_unique<shell::frmUpdateCatalog>(this->host, *this); }),
-      frmPrint([this] { return std::make_unique<shell::frmPrint>(this->host, *this); }),
-      frmChooseMethod(
-          [this] { return std::make_unique<shell::frmChooseMethod>(this->host, *this); }),
-      frmSelect_Questions_MF(
-          [this] { return std::make_unique<shell::frmSelect_Questions_MF>(this->host, *this); }),
-      frmUserList([this] { return std::make_unique<shell::frmUserList>(this->host, *this); }),
-      frmFormat([this] { return std::make_unique<shell::frmFormat>(this->host, *this); }),
-      frmAdvanced([this] { return std::make_unique<shell::frmAdvanced>(this->host, *this); }),
-      frmHeader([this] { return std::make_unique<shell::frmHeader>(this->host, *this); }),
-      frmChooseDir([this] { return std::make_unique<shell::frmChooseDir>(this->host, *this); }),
-      frmOldRecalc([this] { return std::make_unique<shell::frmOldRecalc>(this->host, *this); }),
       course_windows(
           host, [this] { return CourseContextOf(*this); }, [this] { return wdApp.get(); }) {
   host.SetHomeWindow([this] { frmMain->Show(); });

@@ -21,13 +21,15 @@
 #include "ui/host.h"
 #include "ui/shared_windows.h"
 
-namespace shell {
-
-class frmMain;
+// The windows of the libraries built on the program's state: each library plugs its own into the
+// program's slots (maintenance::ConnectWindows, documents::ConnectWindows).
+namespace maintenance {
 class frmMaintenance;
-class frmSetupIni;
 class frmUpdateCatalog;
 class frmPrint;
+}  // namespace maintenance
+
+namespace documents {
 class frmChooseMethod;
 class frmSelect_Questions_MF;
 class frmUserList;
@@ -36,6 +38,12 @@ class frmAdvanced;
 class frmHeader;
 class frmChooseDir;
 class frmOldRecalc;
+}  // namespace documents
+
+namespace shell {
+
+class frmMain;
+class frmSetupIni;
 
 // Opens a file with the program the desktop associates with it; false when that could not be
 // done.
@@ -44,7 +52,8 @@ using Launcher = std::function<bool(const std::string& path)>;
 class Program {
  public:
   // The host must outlive the program object. Folder and title values stay empty until start-up
-  // sets them. The program's main window becomes the host's home window.
+  // sets them. The program's main window becomes the host's home window. The maintenance and
+  // document windows are plugged in by their libraries.
   explicit Program(ui::Host& host);
   ~Program();
   Program(const Program&) = delete;
@@ -123,22 +132,33 @@ class Program {
   // wdApp. Throws office::Error 91 when it holds no instance.
   office::word::Application& WordApp();
 
+  // Plugs a window made with the host and this program into its slot; called where the window's
+  // type is whole, by the library that defines it.
+  template <class F>
+  void PlugInWindow(ui::FormSlot<F>& slot) {
+    slot.PlugIn([this] { return std::make_unique<F>(host, *this); });
+  }
+
   ui::FormSlot<shell::frmMain> frmMain;
   ui::FormSlot<ui::frmSplash> frmSplash;
   ui::FormSlot<ui::frmBackground> frmBackground;
   ui::FormSlot<ui::frmPercentage> frmPercentage;
-  ui::FormSlot<shell::frmMaintenance> frmMaintenance;
+  // The title window.
   ui::FormSlot<shell::frmSetupIni> frmSetupIni;
-  ui::FormSlot<shell::frmUpdateCatalog> frmUpdateCatalog;
-  ui::FormSlot<shell::frmPrint> frmPrint;
-  ui::FormSlot<shell::frmChooseMethod> frmChooseMethod;
-  ui::FormSlot<shell::frmSelect_Questions_MF> frmSelect_Questions_MF;
-  ui::FormSlot<shell::frmUserList> frmUserList;
-  ui::FormSlot<shell::frmFormat> frmFormat;
-  ui::FormSlot<shell::frmAdvanced> frmAdvanced;
-  ui::FormSlot<shell::frmHeader> frmHeader;
-  ui::FormSlot<shell::frmChooseDir> frmChooseDir;
-  ui::FormSlot<shell::frmOldRecalc> frmOldRecalc;
+  // The maintenance menu and its windows.
+  ui::FormSlot<maintenance::frmMaintenance> frmMaintenance;
+  ui::FormSlot<maintenance::frmUpdateCatalog> frmUpdateCatalog;
+  ui::FormSlot<maintenance::frmPrint> frmPrint;
+  // Choosing questions and making a new document.
+  ui::FormSlot<documents::frmChooseMethod> frmChooseMethod;
+  ui::FormSlot<documents::frmSelect_Questions_MF> frmSelect_Questions_MF;
+  ui::FormSlot<documents::frmUserList> frmUserList;
+  ui::FormSlot<documents::frmFormat> frmFormat;
+  ui::FormSlot<documents::frmAdvanced> frmAdvanced;
+  ui::FormSlot<documents::frmHeader> frmHeader;
+  // Recalculating existing documents.
+  ui::FormSlot<documents::frmChooseDir> frmChooseDir;
+  ui::FormSlot<documents::frmOldRecalc> frmOldRecalc;
   // The course tool's windows and the course operations their buttons start.
   course::CourseWindows course_windows;
 };

@@ -4,11 +4,11 @@
 
 #include "demo_title.h"
 #include "demo_workbook.h"
+#include "documents/request_context.h"
 #include "office/excel/object_model/application.h"
 #include "office/word/model/field_code.h"
 #include "platform/case_folding.h"
 #include "platform/paths.h"
-#include "shell/request_context.h"
 #include "shell/title_loading.h"
 
 namespace generator::testing {
@@ -50,7 +50,7 @@ RequestTest::RequestTest() {
     return true;
   };
   program.wdApp = program.StartWord();
-  context = std::make_unique<RequestContext>(shell::RequestContextOf(program));
+  context = std::make_unique<RequestContext>(documents::RequestContextOf(program));
 }
 
 RequestTest::~RequestTest() {

@@ -21,7 +21,7 @@ struct NewTerm {
   ui::testing::ScriptedHost host;
   DataFolder data;
   TwoTitles titles{data};
-  Program program{host};
+  testing::WholeProgram program{host};
   std::string grades;
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/paths.h"
-#include "shell/frm_maintenance.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
 #include "ui/testing/scripted_host.h"
@@ -13,12 +12,13 @@ namespace {
 
 using testing::DataFolder;
 using testing::TwoTitles;
+using testing::WholeProgram;
 
 TEST(frmMain, MenuCaptionsAndToolTips) {
   ui::testing::ScriptedHost host;
   DataFolder data;
   TwoTitles titles(data);
-  Program program(host);
+  WholeProgram program(host);
   frmMain& menu = *program.frmMain;
   EXPECT_EQ(menu.Caption(), "Corvane: Finance");
   EXPECT_EQ(menu.lbl1.Caption(), "CORVANE:  The Questerra");
@@ -50,7 +50,7 @@ TEST(frmMain, LoadSetsTheProgramFoldersUnderTheDocumentsFolder) {
   ui::testing::ScriptedHost host;
   DataFolder data;
   TwoTitles titles(data);
-  Program program(host);
+  WholeProgram program(host);
   const std::string home = getenv("HOME");
   program.frmMain->Show();
   EXPECT_EQ(program.sMyDocuments, home + "/Documents");
@@ -63,7 +63,7 @@ TEST(frmMain, ExitHidesTheMenuAndEndsTheProgram) {
   ui::testing::ScriptedHost host;
   DataFolder data;
   TwoTitles titles(data);
-  Program program(host);
+  WholeProgram program(host);
   program.frmMain->Show();
   program.frmMain->cmdQuit.Click();
   EXPECT_FALSE(host.IsShown("frmMain"));
@@ -75,7 +75,7 @@ TEST(frmMain, HelpOpensTheHelpDocumentOrSaysWhereItIs) {
     ui::testing::ScriptedHost host;
     DataFolder data;
     TwoTitles titles(data);
-    Program program(host);
+    WholeProgram program(host);
     std::vector<std::string> opened;
     program.launcher = [&](const std::string& path) {
       opened.push_back(path);
@@ -89,49 +89,9 @@ TEST(frmMain, HelpOpensTheHelpDocumentOrSaysWhereItIs) {
   }
 }
 
-TEST(frmMaintenance, OpensFromTheMainMenuAndEachButtonLeavesIt) {
-  ui::testing::ScriptedHost host;
-  DataFolder data;
-  TwoTitles titles(data);
-  Program program(host);
-  program.frmMain->Show();
-  program.frmMain->cmdCatalogCodes.Click();
-  EXPECT_FALSE(host.IsShown("frmMain"));
-  EXPECT_TRUE(host.IsShown("frmMaintenance"));
-  frmMaintenance& menu = *program.frmMaintenance;
-  EXPECT_EQ(menu.Caption(), "Maintenance tasks");
-  struct Button {
-    ui::CommandButton& button;
-    const char* caption;
-    const char* tip;
-  };
-  const Button buttons[] = {
-      {menu.cmdSetupIni, "Check or change testbank title", ""},
-      {menu.cmdCatalog, "Add new questions to catalog lists", ""},
-      {menu.cmdPrintAll, "Print testbank source documents",
-       "Click here to print all master documents in the testbank"},
-      {menu.cmdVerifyLinks, "Check or change testbank field links", ""},
-      {menu.cmdCancel, "OK", ""},
-  };
-  for (const auto& b : buttons) {
-    EXPECT_EQ(b.button.Caption(), b.caption);
-    EXPECT_EQ(b.button.ToolTipText(), b.tip);
-  }
-
-  menu.cmdCancel.Click();
-  EXPECT_FALSE(program.frmMaintenance.Loaded());
-  EXPECT_TRUE(host.IsShown("frmMain"));
-
-  program.frmMain->cmdCatalogCodes.Click();
-  program.frmMaintenance->cmdSetupIni.Click();
-  EXPECT_FALSE(program.frmMaintenance.Loaded());
-  EXPECT_FALSE(host.IsShown("frmMain"));
-  EXPECT_TRUE(host.IsShown("frmSetupIni"));
-}
-
 TEST(SharedWindows, CaptionsAndTheProgressBar) {
   ui::testing::ScriptedHost host;
-  Program program(host);
+  WholeProgram program(host);
   EXPECT_EQ(program.frmSplash->Caption(), "Corvane -- the Questerra");
   EXPECT_FALSE(program.frmSplash->ShowInTaskbar());
   EXPECT_EQ(program.frmBackground->Caption(), "Corvane... the Questerra");

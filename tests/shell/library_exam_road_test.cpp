@@ -14,6 +14,8 @@
 #include "course_walk.h"
 #include "demo_exam_library.h"
 #include "demo_title.h"
+#include "documents/frm_choose_dir.h"
+#include "documents/frm_old_recalc.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/worksheet.h"
@@ -21,9 +23,7 @@
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "shell/course_context.h"
-#include "shell/frm_choose_dir.h"
 #include "shell/frm_main.h"
-#include "shell/frm_old_recalc.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
 #include "ui/testing/scripted_host.h"
@@ -35,6 +35,7 @@ namespace fs = std::filesystem;
 using office::excel::Value;
 using testing::DataFolder;
 using testing::RecordingPrintService;
+using testing::WholeProgram;
 
 class LibraryExamRoad : public ::testing::Test {
  protected:
@@ -62,8 +63,8 @@ class LibraryExamRoad : public ::testing::Test {
   void TakeTheLibraryExam() {
     program.frmMain->cmdSelectAQuestion.Click();
     program.frmChooseDir->cmdOK.Click();
-    frmOldRecalc& w = *program.frmOldRecalc;
-    w.Dir1.SetPath(platform::JoinPath(program.sTestBankDir, kExamLibraryFolder));
+    documents::frmOldRecalc& w = *program.frmOldRecalc;
+    w.Dir1.SetPath(platform::JoinPath(program.sTestBankDir, documents::kExamLibraryFolder));
     w.flstDocName.Refresh();
     for (int i = 0; i < w.flstDocName.ListCount(); ++i) {
       if (w.flstDocName.List(i) == tools::DemoExamListFile()) w.flstDocName.SetListIndex(i);
@@ -88,7 +89,7 @@ class LibraryExamRoad : public ::testing::Test {
 
   DataFolder data;
   ui::testing::ScriptedHost host;
-  Program program{host};
+  WholeProgram program{host};
   RecordingPrintService printer;
 };
 

@@ -3,11 +3,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "documents/document_windows.h"
+#include "maintenance/maintenance_windows.h"
 #include "platform/paths.h"
 #include "support/temp_dir.h"
 
 namespace shell::testing {
+
 namespace fs = std::filesystem;
+
+WholeProgram::WholeProgram(ui::Host& host) : Program(host) {
+  maintenance::ConnectWindows(*this);
+  documents::ConnectWindows(*this);
+}
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;

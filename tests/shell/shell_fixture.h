@@ -1,13 +1,21 @@
-// What the shell's tests start the program with: a data folder laid in this test's documents
-// folder with the titles a test writes, and a print service that records.
+// What the program's tests start it with: the program with all its windows, a data folder laid in
+// this test's documents folder with the titles a test writes, and a print service that records.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "office/word/object_model/printing.h"
+#include "shell/program.h"
+#include "ui/host.h"
 
 namespace shell::testing {
+
+// The program as corvane starts it: the maintenance and document windows plugged in.
+class WholeProgram : public Program {
+ public:
+  explicit WholeProgram(ui::Host& host);
+};
 
 // Lines each ended by CR LF, as the program's settings files are written.
 std::string Lines(const std::vector<std::string>& lines);

@@ -13,6 +13,7 @@
 #include "course/common/roster_access.h"
 #include "course/exams/stacks/exam_stacks.h"
 #include "course_template_header.h"
+#include "documents/frm_format.h"
 #include "new_document_fixture.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbooks.h"
@@ -20,7 +21,6 @@
 #include "office/word/object_model/word.h"
 #include "platform/paths.h"
 #include "shell/course_context.h"
-#include "shell/frm_format.h"
 #include "support/temp_dir.h"
 
 namespace course {
@@ -100,7 +100,7 @@ class ProgramStacks : public ::testing::Test {
     return bytes;
   }
 
-  shell::testing::NewDocument t;
+  documents::testing::NewDocument t;
   office::render::DesktopPrintService printing;
   long documents_before = 0;
   int course_menu_shown = 0;

@@ -1,0 +1,120 @@
+#include "documents/frm_user_list.h"
+
+#include "documents/frm_format.h"
+#include "documents/question_list.h"
+#include "platform/error.h"
+#include "shell/frm_main.h"
+#include "shell/program.h"
+#include "ui/title_banner.h"
+
+namespace documents {
+
+frmUserList::frmUserList(ui::Host& host, shell::Program& program)
+    : Form(host, "frmUserList"), program_(program) {
+  SetBackColor(ui::kRoseBackground);
+  SetCaption("Enter your list of question codes");
+  Label1.SetCaption("Type here a question code and click Add");
+  txtQCodeToAdd.SetToolTipText(
+      "Step 1: Type a question code here and click \"Add question to list\"");
+  cmdQCodeAdd.SetCaption("Add question to list");
+  Label2.SetCaption(
+      "Create the list of question codes that will be included on the document.  Add, move,  or "
+      "remove codes until the list is finalized.  Then click \"Make new document\"");
+  lblList.SetCaption("Question List");
+  ListSelectedQuestions.SetToolTipText(
+      "Step 2: Rearrange the list until questions are in desired order");
+  cmdUP.SetCaption("Up");
+  cmdDown.SetCaption("Down");
+  cmdRemove.SetCaption("Remove");
+  cmdClear.SetCaption("Clear list");
+  lblSelected.SetCaption("#");
+  txtNQ.SetEnabled(false);
+  txtNQ.SetToolTipText("total number of questions on above list");
+  cmdNext.SetCaption("Make new document");
+  cmdNext.SetToolTipText("Last step: Click here to make new document from questions on list");
+  cmdCancel.SetCaption("Cancel");
+  cmdCancel.SetToolTipText("This cancels everything you have done to this form");
+
+  cmdQCodeAdd.OnClick([this] { cmdQCodeAdd_Click(); });
+  cmdUP.OnClick([this] { cmdUP_Click(); });
+  cmdDown.OnClick([this] { cmdDown_Click(); });
+  cmdRemove.OnClick([this] { cmdRemove_Click(); });
+  cmdClear.OnClick([this] { cmdClear_Click(); });
+  cmdNext.OnClick([this] { cmdNext_Click(); });
+  cmdCancel.OnClick([this] { cmdCancel_Click(); });
+
+  AddRow({&Label1});
+  AddRow({&txtQCodeToAdd, &cmdQCodeAdd});
+  AddRow({&Label2});
+  AddRow({&lblList});
+  AddRow({&ListSelectedQuestions});
+  AddRow({&cmdUP, &cmdDown, &cmdRemove, &cmdClear, &lblSelected, &txtNQ});
+  AddRow({&cmdNext, &cmdCancel});
+}
+
+void frmUserList::Form_Load() {
+  SetCaption("Enter questions for " + program_.sTitle);
+}
+
+void frmUserList::cmdQCodeAdd_Click() {
+  const std::string code = txtQCodeToAdd.Text();
+  if (code.empty()) {
+    ui::MsgBox(GetHost(), "Type in a question code before you click this button.", ui::vbOKOnly,
+               "Blanks not allowed!");
+  } else {
+    if (FindEntry(ListSelectedQuestions, code, true) < 0 || AddSecondTime(GetHost(), code)) {
+      ListSelectedQuestions.AddItem(code);
+    }
+    txtQCodeToAdd.SetText("");
+    ShowCount(ListSelectedQuestions, txtNQ);
+  }
+  txtQCodeToAdd.SetFocus();
+}
+
+void frmUserList::cmdUP_Click() {
+  MoveSelectedEntry(ListSelectedQuestions, true);
+}
+
+void frmUserList::cmdDown_Click() {
+  MoveSelectedEntry(ListSelectedQuestions, false);
+}
+
+void frmUserList::cmdRemove_Click() {
+  if (RemoveSelectedEntry(ListSelectedQuestions)) ShowCount(ListSelectedQuestions, txtNQ);
+}
+
+void frmUserList::cmdClear_Click() {
+  if (ui::MsgBox(GetHost(), "Remove all questions from list?", ui::vbYesNo,
+                 "Really remove all questions?") != ui::vbYes) {
+    return;
+  }
+  ListSelectedQuestions.Clear();
+  txtQCodeToAdd.SetText("");
+  ShowCount(ListSelectedQuestions, txtNQ);
+  txtQCodeToAdd.SetFocus();
+}
+
+void frmUserList::cmdNext_Click() {
+  if (ListSelectedQuestions.ListCount() == 0) {
+    ui::MsgBox(GetHost(), "Add some question codes before clicking this button", ui::vbOKOnly);
+    return;
+  }
+  Hide();
+  program_.frmFormat->Show();
+}
+
+void frmUserList::cmdCancel_Click() {
+  if (ui::MsgBox(GetHost(),
+                 "This cancels everything you have done to this form!\r\n\r\nDo you wish to "
+                 "cancel?",
+                 ui::vbYesNo, "Close this form?") != ui::vbYes) {
+    return;
+  }
+  office::ResumeNext next;
+  next([&] { program_.clipboard->Clear(); });
+  next([&] { Hide(); });
+  next([&] { program_.frmMain->Show(); });
+  next([&] { program_.frmUserList.Unload(); });
+}
+
+}  // namespace documents

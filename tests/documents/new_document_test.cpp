@@ -1,0 +1,480 @@
+// The road to a new document: choosing questions by part or by code, the Make Document dialog and
+// its driver (versions, keys, the document log, the master's removal), its settings windows and
+// their limits, on the demo title.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "documents/frm_advanced.h"
+#include "documents/frm_choose_method.h"
+#include "documents/frm_format.h"
+#include "documents/frm_header.h"
+#include "documents/frm_select_questions.h"
+#include "documents/frm_user_list.h"
+#include "new_document_fixture.h"
+#include "office/word/object_model/word.h"
+#include "platform/paths.h"
+#include "shell/frm_main.h"
+
+namespace documents {
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+using testing::NewDocument;
+
+Texts Items(const ui::ListBox& list) {
+  Texts out;
+  for (int i = 0; i < list.ListCount(); ++i) out.push_back(list.List(i));
+  return out;
+}
+
+// The document's text as Word reads it, hidden text included.
+std::string TextOf(NewDocument& t, const std::string& name) {
+  office::word::Document doc = t.program.wdApp->Documents().Open(t.DocPath(name));
+  const std::string text = doc.Range().Text();
+  doc.Close(office::word::SaveOptions::kDoNotSaveChanges);
+  return text;
+}
+
+TEST(NewDocumentByPart, PartsListUserPartsFirstAndQuestionsAddInOrder) {
+  NewDocument t;
+  t.ChooseByPart();
+  frmSelect_Questions_MF& select = *t.program.frmSelect_Questions_MF;
+  EXPECT_TRUE(t.host.IsShown("frmSelect_Questions_MF"));
+  EXPECT_FALSE(t.host.IsShown("frmChooseMethod"));
+  EXPECT_EQ(select.Caption(), "Select questions from " + t.program.sTitle);
+  ASSERT_GE(select.ListParts.ListCount(), 2);
+  EXPECT_NE(select.ListParts.List(0).find("TQ"), std::string::npos);
+  EXPECT_NE(select.ListParts.List(0).find("--2"), std::string::npos);
+
+  t.Tick("FV", {"FV02", "FV01"});
+  const std::string entry = select.ListQuestions.List(0);
+  EXPECT_EQ(entry.substr(83, 2), "--");
+  t.host.ExpectMsgBox(ui::vbOK, "Those questions were added to the list and Step 2 is over.");
+  select.cmdAddQuestion.Click();
+  EXPECT_EQ(t.host.Boxes().back().title, "Got those!");
+  EXPECT_EQ(Items(select.ListSelectedQuestions), (Texts{"FV01", "FV02"}));
+  EXPECT_EQ(select.txtNQ.Text(), "2");
+  EXPECT_EQ(select.ListParts.ListIndex(), -1);
+  EXPECT_EQ(select.ListQuestions.ListCount(), 0);
+
+  // Step 2 again finds no questions listed.
+  t.host.ExpectMsgBox(ui::vbOK, "Please complete Step 1 before clicking this button.");
+  select.cmdAddQuestion.Click();
+
+  // The same question again: No keeps one, Yes adds a second; the count follows.
+  t.Tick("FV", {"FV01"});
+  t.host.ExpectMsgBox(ui::vbNo, "This question, FV01, is already on the list.");
+  t.host.ExpectMsgBox(ui::vbOK, "Step 2 is over");
+  select.cmdAddQuestion.Click();
+  EXPECT_EQ(select.txtNQ.Text(), "2");
+  t.Tick("FV", {"FV01"});
+  t.host.ExpectMsgBox(ui::vbYes, "is already on the list");
+  t.host.ExpectMsgBox(ui::vbOK, "Step 2 is over");
+  select.cmdAddQuestion.Click();
+  EXPECT_EQ(Items(select.ListSelectedQuestions), (Texts{"FV01", "FV02", "FV01"}));
+  EXPECT_EQ(select.txtNQ.Text(), "3");
+}
+
+TEST(NewDocumentByPart, ListEditingButtons) {
+  struct Case {
+    int selected;
+    void (frmSelect_Questions_MF::*click)();
+    Texts after;
+    int index_after;
+  };
+  const Case cases[] = {
+      {-1, &frmSelect_Questions_MF::cmdUP_Click, {"A", "B", "C"}, -1},
+      {0, &frmSelect_Questions_MF::cmdUP_Click, {"A", "B", "C"}, 0},
+      {2, &frmSelect_Questions_MF::cmdUP_Click, {"A", "C", "B"}, 1},
+      {2, &frmSelect_Questions_MF::cmdDown_Click, {"A", "B", "C"}, 2},
+      {0, &frmSelect_Questions_MF::cmdDown_Click, {"B", "A", "C"}, 1},
+      {-1, &frmSelect_Questions_MF::cmdDown_Click, {"A", "B", "C"}, -1},
+      {-1, &frmSelect_Questions_MF::cmdRemove_Click, {"A", "B", "C"}, -1},
+      {1, &frmSelect_Questions_MF::cmdRemove_Click, {"A", "C"}, -1},
+  };
+  NewDocument t;
+  t.ChooseByPart();
+  frmSelect_Questions_MF& select = *t.program.frmSelect_Questions_MF;
+  for (const Case& c : cases) {
+    select.ListSelectedQuestions.Clear();
+    for (const char* code : {"A", "B", "C"}) select.ListSelectedQuestions.AddItem(code);
+    select.ListSelectedQuestions.SetListIndex(c.selected);
+    (select.*c.click)();
+    EXPECT_EQ(Items(select.ListSelectedQuestions), c.after) << c.selected;
+    if (c.index_after >= 0) EXPECT_EQ(select.ListSelectedQuestions.ListIndex(), c.index_after);
+  }
+  EXPECT_EQ(select.txtNQ.Text(), "2");
+}
+
+TEST(NewDocumentByPart, TickedQuestionsOnAPartChangeAskAndCancelKeepsThem) {
+  NewDocument t;
+  t.ChooseByPart();
+  frmSelect_Questions_MF& select = *t.program.frmSelect_Questions_MF;
+  t.Tick("FV", {"FV01"});
+  const Texts fv = Items(select.ListQuestions);
+  t.host.ExpectMsgBox(ui::vbCancel, "Choose YES to add them and show more parts.");
+  select.ListParts.SetListIndex(t.PartIndex("PV"));
+  EXPECT_EQ(t.host.Boxes().back().title, "Some questions still are checked!");
+  EXPECT_EQ(Items(select.ListQuestions), fv);
+  EXPECT_EQ(select.ListQuestions.SelCount(), 1);
+
+  t.host.ExpectMsgBox(ui::vbYes, "Choose YES to add them and show more parts.");
+  select.ListParts.SetListIndex(t.PartIndex("AN"));
+  EXPECT_EQ(Items(select.ListSelectedQuestions), Texts{"FV01"});
+  EXPECT_EQ(select.txtNQ.Text(), "1");
+  EXPECT_NE(select.ListQuestions.List(0).find("AN"), std::string::npos);
+}
+
+TEST(QuestionPreview, TicksAndText) {
+  NewDocument t;
+  t.ChooseByPart();
+  frmSelect_Questions_MF& select = *t.program.frmSelect_Questions_MF;
+  t.Tick("FV", {});
+  t.host.ExpectMsgBox(ui::vbOK, "Checkmark a question box before clicking Preview.");
+  select.cmdPreview.Click();
+  EXPECT_EQ(t.host.Boxes().back().title, "Choose one question!");
+  t.Tick("FV", {"FV01", "FV02"});
+  t.host.ExpectMsgBox(ui::vbOK, "Only one question can be checked to use Preview.");
+  select.cmdPreview.Click();
+  EXPECT_EQ(t.host.Boxes().back().title, "Too many checks");
+  EXPECT_TRUE(t.host.IsShown("frmSelect_Questions_MF"));
+
+  select.ListQuestions.SetSelected(1, false);
+  t.host.ExpectMsgBox(ui::vbOK, "");
+  select.cmdPreview.Click();
+  EXPECT_EQ(t.host.Boxes().back().title, "Preview text for question FV01");
+  EXPECT_FALSE(t.host.Boxes().back().prompt.empty());
+  EXPECT_EQ(t.host.Boxes().back().prompt.find("Error"), std::string::npos);
+  EXPECT_TRUE(select.ListQuestions.Selected(0));
+  EXPECT_TRUE(t.host.IsShown("frmSelect_Questions_MF"));
+  EXPECT_FALSE(t.host.IsShown("frmBackground"));
+  EXPECT_TRUE(t.program.clipboard->Empty());
+  EXPECT_EQ(t.program.wdApp->Documents().Count(), 0);
+}
+
+TEST(QuestionPreview, SetUpMemberShowsThePassageFirst) {
+  NewDocument t;
+  t.ChooseByPart();
+  frmSelect_Questions_MF& select = *t.program.frmSelect_Questions_MF;
+  t.Tick("AN", {"AN05bm"});
+  t.host.ExpectMsgBox(ui::vbOK, "");
+  select.cmdPreview.Click();
+  const std::string text = t.host.Boxes().back().prompt;
+  const std::size_t setup =
+      text.find("Use the following information for the next three questions.");
+  const std::size_t question = text.find("total interest");
+  EXPECT_NE(setup, std::string::npos) << text;
+  EXPECT_EQ(text.find("What is the monthly payment?"), std::string::npos);
+  EXPECT_TRUE(question == std::string::npos || setup < question);
+}
+
+TEST(NewDocumentByPart, NoPointFilesLeadBackToTheMainMenu) {
+  NewDocument t;
+  for (const auto& file : fs::directory_iterator(t.program.sTestBankDir)) {
+    if (file.path().filename().string().find("Point.txt") != std::string::npos) {
+      fs::remove(file.path());
+    }
+  }
+  t.host.ExpectMsgBox(ui::vbOK, "There are no part codes to list.  Click on Maintenance ");
+  t.ChooseByPart();
+  EXPECT_TRUE(t.host.IsShown("frmMain"));
+  EXPECT_FALSE(t.host.IsShown("frmSelect_Questions_MF"));
+}
+
+TEST(NewDocumentByPart, ThreeVersionsWithHeaderKeysLogAndNoMaster) {
+  NewDocument t;
+  t.ChooseByPart();
+  frmSelect_Questions_MF& select = *t.program.frmSelect_Questions_MF;
+  t.Tick("FV", {"FV01", "FV02"});
+  t.host.ExpectMsgBox(ui::vbOK, "Step 2 is over");
+  select.cmdAddQuestion.Click();
+  select.cmdNext.Click();
+  EXPECT_TRUE(t.host.IsShown("frmFormat"));
+  EXPECT_FALSE(t.host.IsShown("frmSelect_Questions_MF"));
+  frmFormat& format = *t.program.frmFormat;
+  t.Name("exam1", 3);
+  EXPECT_EQ(format.txtVersions.Text(), "3");
+  format.optHeader0.SetValue(true);
+  EXPECT_TRUE(t.host.IsShown("frmHeader"));
+  frmHeader& header = *t.program.frmHeader;
+  EXPECT_EQ(header.Caption(), "exam1 Header");
+  header.txtFL.SetText("Finance 101");
+  header.txtFR.SetText("Name:");
+  header.txtInstruction.SetText("Show your work.");
+  header.cmdOK.Click();
+  EXPECT_TRUE(t.host.IsShown("frmFormat"));
+
+  format.cmdMakeDoc.Click();
+  for (const char* name : {"exam1_Ver1.doc", "exam1_Ver2.doc", "exam1_Ver3.doc"}) {
+    ASSERT_TRUE(t.Exists(name)) << name;
+    const std::string text = TextOf(t, name);
+    EXPECT_EQ(text.rfind("Finance 101\tName:\r\t\rShow your work.\r", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("KEYKEYKEY"), std::string::npos);
+    EXPECT_NE(text.find("ANSWER KEY FOR"), std::string::npos) << name;
+  }
+  EXPECT_FALSE(t.Exists("exam1.doc"));
+  const Texts log = t.LogLines();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].front(), '#');
+  EXPECT_TRUE(log[0].ends_with(", Corvane is creating an exam"));
+  EXPECT_EQ(log[1], "CORVDOCUMENT:exam1.doc");
+  EXPECT_EQ(log[2], "CORVCODE: 1:FV01");
+  EXPECT_EQ(log[3], "CORVCODE: 2:FV02");
+  EXPECT_TRUE(t.host.IsShown("frmMain"));
+  EXPECT_FALSE(t.host.IsShown("frmBackground"));
+  EXPECT_FALSE(t.program.frmFormat.Loaded());
+  EXPECT_FALSE(t.program.frmSelect_Questions_MF.Loaded());
+  EXPECT_EQ(t.host.Pointer(), ui::MousePointer::kDefault);
+}
+
+TEST(NewDocumentByCode, LowerCaseCodeLoggedInCapitalsAndSecondRequestAppends) {
+  NewDocument t;
+  t.TypeCodes({"fv01"});
+  t.Name("exam1", 0);
+  t.program.frmFormat->cmdMakeDoc.Click();
+  EXPECT_TRUE(t.Exists("exam1.doc"));
+  EXPECT_NE(TextOf(t, "exam1.doc").find("ANSWER KEY FOR"), std::string::npos);
+  // The typed list stays for the next request.
+  EXPECT_EQ(Items(t.program.frmUserList->ListSelectedQuestions), Texts{"fv01"});
+  t.program.frmUserList->cmdNext.Click();
+  t.Name("exam2", 1);
+  t.program.frmFormat->cmdMakeDoc.Click();
+  EXPECT_TRUE(t.Exists("exam2.doc"));
+  const Texts log = t.LogLines();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[1], "CORVDOCUMENT:exam1.doc");
+  EXPECT_EQ(log[2], "CORVCODE: 1:FV01");
+  EXPECT_EQ(log[4], "CORVDOCUMENT:exam2.doc");
+}
+
+TEST(NewDocumentByCode, WrongCodeAnswers) {
+  // Yes asks for another code, No drops it, Cancel gives the request up: nothing made or logged.
+  struct Case {
+    ui::MsgBoxResult answer;
+    bool made;
+  };
+  for (const Case& c : {Case{ui::vbYes, true}, Case{ui::vbNo, true}, Case{ui::vbCancel, false}}) {
+    NewDocument t;
+    t.TypeCodes({"FV01", "ZZ99"});
+    t.Name("exam1", 2);
+    t.host.ExpectMsgBox(c.answer, "ZZ99");
+    if (c.answer == ui::vbYes) t.host.ExpectInputBox("FV02", "Enter a valid question code.");
+    t.program.frmFormat->cmdMakeDoc.Click();
+    EXPECT_EQ(t.Exists("exam1_Ver2.doc"), c.made) << c.answer;
+    EXPECT_EQ(t.Exists("Report.txt"), c.made) << c.answer;
+    EXPECT_FALSE(t.Exists("exam1_Ver1.doc") && !c.made);
+    EXPECT_TRUE(t.host.IsShown("frmMain"));
+    EXPECT_FALSE(t.host.IsShown("frmBackground"));
+    EXPECT_FALSE(t.host.IsShown("frmPercentage"));
+    EXPECT_EQ(t.host.Pointer(), ui::MousePointer::kDefault);
+    if (c.made) EXPECT_FALSE(t.Exists("exam1.doc"));
+  }
+}
+
+TEST(NewDocumentByCode, TypingWindowAddsAsTypedAndAsksAboutDuplicatesIgnoringCase) {
+  NewDocument t;
+  t.program.frmMain->cmdSelect_MasterFile.Click();
+  t.program.frmChooseMethod->cmdKnowCodes.Click();
+  frmUserList& list = *t.program.frmUserList;
+  EXPECT_EQ(list.Caption(), "Enter questions for " + t.program.sTitle);
+  t.host.ExpectMsgBox(ui::vbOK, "Type in a question code before you click this button.");
+  list.cmdQCodeAdd.Click();
+  EXPECT_EQ(t.host.FocusedControl("frmUserList"), "txtQCodeToAdd");
+  for (const char* code : {"AB12", " "}) {
+    list.txtQCodeToAdd.SetText(code);
+    list.cmdQCodeAdd.Click();
+  }
+  list.txtQCodeToAdd.SetText("ab12");
+  t.host.ExpectMsgBox(ui::vbNo, "This question, ab12, is already on the list.");
+  list.cmdQCodeAdd.Click();
+  EXPECT_EQ(list.txtQCodeToAdd.Text(), "");
+  EXPECT_EQ(Items(list.ListSelectedQuestions), (Texts{"AB12", " "}));
+  EXPECT_EQ(list.txtNQ.Text(), "2");
+  t.host.ExpectMsgBox(ui::vbNo, "Remove all questions from list?");
+  list.cmdClear.Click();
+  EXPECT_EQ(list.ListSelectedQuestions.ListCount(), 2);
+  t.host.ExpectMsgBox(ui::vbYes, "Remove all questions from list?");
+  list.cmdClear.Click();
+  EXPECT_EQ(list.txtNQ.Text(), "0");
+  t.host.ExpectMsgBox(ui::vbOK, "Add some question codes before clicking this button");
+  list.cmdNext.Click();
+  EXPECT_TRUE(t.host.IsShown("frmUserList"));
+  list.txtQCodeToAdd.SetText("AB12");
+  list.cmdQCodeAdd.Click();
+  t.host.ExpectMsgBox(ui::vbYes, "This cancels everything you have done to this form!");
+  list.cmdCancel.Click();
+  EXPECT_FALSE(t.program.frmUserList.Loaded());
+  EXPECT_TRUE(t.host.IsShown("frmMain"));
+  EXPECT_EQ(t.program.frmUserList->ListSelectedQuestions.ListCount(), 0);
+}
+
+TEST(MakeDocumentDialog, NamesRefusedWithTheirMessages) {
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "Please enter a valid document name for this file."},
+      {"exam1.DOC", "without \".doc\""},
+      {"a/b", "A document name cannot hold"},
+      {"..", "A document name cannot hold"},
+      {"x:y", "A document name cannot hold"},
+  };
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  for (const Case& c : cases) {
+    t.program.frmFormat->txtDocName.SetText(c.name);
+    t.host.ExpectMsgBox(ui::vbOK, c.message);
+    t.program.frmFormat->cmdMakeDoc.Click();
+    EXPECT_EQ(t.host.Boxes().back().title, "Give it a name...");
+    EXPECT_TRUE(t.host.IsShown("frmFormat")) << c.name;
+  }
+  EXPECT_TRUE(fs::is_empty(t.program.sDefaultDocDir));
+}
+
+TEST(MakeDocumentDialog, SpinnerLimitsAndCancelGoesBack) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  frmFormat& format = *t.program.frmFormat;
+  t.host.ExpectMsgBox(ui::vbOK, "This entry must equal or exceed zero!");
+  format.VScrollVersions.SetValue(-1);
+  EXPECT_EQ(format.txtVersions.Text(), "0");
+  EXPECT_EQ(format.VScrollVersions.Value(), 0);
+  EXPECT_EQ(t.host.FocusedControl("frmFormat"), "txtVersions");
+  format.VScrollVersions.SetValue(8);
+  t.host.ExpectMsgBox(ui::vbOK, "the maximum number of versions is limited to 8");
+  format.VScrollVersions.SetValue(9);
+  EXPECT_EQ(t.host.Boxes().back().title, "For your information...");
+  EXPECT_EQ(format.txtVersions.Text(), "8");
+  EXPECT_EQ(format.VScrollVersions.Value(), 8);
+
+  format.cmdCancel.Click();
+  EXPECT_TRUE(t.host.IsShown("frmUserList"));
+  EXPECT_FALSE(t.program.frmFormat.Loaded());
+
+  t.ChooseByPart();
+  t.Tick("FV", {"FV01"});
+  t.host.ExpectMsgBox(ui::vbNo, "Choose NO to ignore them and make the document.");
+  t.program.frmSelect_Questions_MF->ListSelectedQuestions.AddItem("FV02");
+  t.program.frmSelect_Questions_MF->cmdNext.Click();
+  t.program.frmFormat->cmdCancel.Click();
+  EXPECT_TRUE(t.host.IsShown("frmSelect_Questions_MF"));
+  EXPECT_EQ(Items(t.program.frmSelect_Questions_MF->ListSelectedQuestions), Texts{"FV02"});
+}
+
+TEST(MakeDocumentDialog, OverwriteNoAndQuestionSetAnswersLeaveTheDialog) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  t.Name("exam1", 2);
+  // An old version counts as existing output.
+  std::filesystem::create_directories(t.program.sDefaultDocDir);
+  { std::ofstream(t.DocPath("exam1_Ver2.doc")) << "old"; }
+  t.host.ExpectMsgBox(ui::vbNo, "A document with that filename already exists.");
+  t.program.frmFormat->cmdMakeDoc.Click();
+  EXPECT_TRUE(t.host.IsShown("frmFormat"));
+  EXPECT_FALSE(t.Exists("exam1_Ver1.doc"));
+
+  t.program.frmAdvanced->lstMakeQSet.SetListIndex(0);
+  t.host.ExpectInputBox("abc", "You checked YES to package content");
+  t.host.ExpectMsgBox(ui::vbOK, "The number of alternates must be a whole number from 1 to 100.");
+  t.host.ExpectInputBox("101", "You checked YES to package content");
+  t.host.ExpectMsgBox(ui::vbOK, "The number of alternates must be a whole number from 1 to 100.");
+  t.host.ExpectInputBox("", "You checked YES to package content");
+  t.program.frmFormat->cmdMakeDoc.Click();
+  EXPECT_TRUE(t.host.IsShown("frmFormat"));
+  EXPECT_EQ(t.program.frmFormat->txtDocName.Text(), "exam1");
+  EXPECT_FALSE(t.Exists("exam1_Ver1.doc"));
+}
+
+TEST(MakeDocumentDialog, AQuestionSetIsMadeAfterTheVersions) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  t.Name("exam1", 1);
+  t.program.frmAdvanced->lstMakeQSet.SetListIndex(0);
+  t.host.ExpectInputBox("2", "You checked YES to package content");
+  t.program.frmFormat->cmdMakeDoc.Click();
+  EXPECT_TRUE(t.Exists("exam1.doc"));
+  for (const char* file : {"FV01_2.doc", "FV01_2.docx", "FV01_2.rtf"}) {
+    EXPECT_TRUE(t.Exists(file)) << file;
+  }
+  EXPECT_FALSE(t.program.bWebCTMode);
+  EXPECT_TRUE(t.host.IsShown("frmMain"));
+}
+
+TEST(MakeDocumentDialog, HiddenChoicesWriteNoKey) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  t.Name("exam1", 0);
+  t.program.frmAdvanced->lstShowAtoE.SetListIndex(1);
+  t.program.frmFormat->cmdMakeDoc.Click();
+  ASSERT_TRUE(t.Exists("exam1.doc"));
+  EXPECT_EQ(TextOf(t, "exam1.doc").find("ANSWER KEY FOR"), std::string::npos);
+  EXPECT_EQ(t.LogLines().size(), 3u);
+}
+
+TEST(MakeDocumentDialog, MissingDocumentsFolderFallsBack) {
+  NewDocument t;
+  t.program.sUserDocDir = "/no/such/folder";
+  t.host.ExpectMsgBox(ui::vbOK, "/no/such/folder");
+  t.TypeCodes({"FV01"});
+  EXPECT_EQ(t.program.frmFormat->dirNewDoc.Path(), t.program.sDefaultDocDir);
+}
+
+TEST(AdvancedSettings, BlankLinesSpinnerAndCancel) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  t.program.frmFormat->cmdAdvanced.Click();
+  frmAdvanced& advanced = *t.program.frmAdvanced;
+  EXPECT_TRUE(t.host.IsShown("frmAdvanced"));
+  EXPECT_EQ(advanced.txtPara.Text(), "8");
+  EXPECT_EQ(Items(advanced.lstShowAtoE), (Texts{"YES", "NO"}));
+  EXPECT_TRUE(Chosen(advanced.lstShowAtoE, "YES"));
+  for (const ui::ListBox* list :
+       {&advanced.lstMakeQSet, &advanced.lstMakeHTML, &advanced.lstWebPage}) {
+    EXPECT_TRUE(Chosen(*list, "NO")) << list->Name();
+  }
+  EXPECT_TRUE(advanced.optSaveNo.Value());
+  advanced.vscrPara.SetValue(2);
+  advanced.vscrPara.SetValue(1);
+  EXPECT_EQ(advanced.txtPara.Text(), "1");
+  t.host.ExpectMsgBox(ui::vbOK, "There must be at least one blank line between questions!");
+  advanced.vscrPara.SetValue(0);
+  EXPECT_EQ(advanced.txtPara.Text(), "1");
+  advanced.vscrPara.SetValue(advanced.vscrPara.Value() + 1);
+  EXPECT_EQ(advanced.txtPara.Text(), "2");
+  EXPECT_EQ(advanced.vscrPara.Min(), 68);  // the top: up stops there
+  advanced.lstMakeQSet.SetListIndex(0);
+  advanced.optSaveYes.SetValue(true);
+  advanced.cmdCancel.Click();
+  EXPECT_TRUE(t.host.IsShown("frmFormat"));
+  EXPECT_EQ(advanced.txtPara.Text(), "8");
+  EXPECT_TRUE(Chosen(advanced.lstMakeQSet, "NO"));
+  EXPECT_TRUE(advanced.optSaveYes.Value());
+  advanced.vscrPara.SetValue(advanced.vscrPara.Value() - 1);
+  EXPECT_EQ(advanced.txtPara.Text(), "7");
+}
+
+TEST(HeaderWindow, ClearEmptiesTextsAndNoNeverOpensIt) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  frmFormat& format = *t.program.frmFormat;
+  format.txtDocName.SetText("exam1");
+  format.optHeader0.SetValue(true);
+  frmHeader& header = *t.program.frmHeader;
+  header.txtFL.SetText("a");
+  header.txtInstruction.SetText("b");
+  header.cmdClear.Click();
+  EXPECT_TRUE(t.host.IsShown("frmHeader"));
+  EXPECT_EQ(header.txtFL.Text(), "");
+  EXPECT_EQ(header.txtInstruction.Text(), "");
+  header.cmdCancel.Click();
+  format.optHeader1.SetValue(true);
+  EXPECT_TRUE(t.host.IsShown("frmFormat"));
+  EXPECT_FALSE(t.host.IsShown("frmHeader"));
+}
+
+}  // namespace
+}  // namespace documents
