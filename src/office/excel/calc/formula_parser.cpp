@@ -377,44 +377,45 @@ class Parser {
   }
 
   std::optional<std::uint32_t> Range(int depth) {
-    auto left = WholeRowsOrColumns(kHostSheet);
-    if (!left) {
-      if (error_ && !error_->empty()) return std::nullopt;
-      left = Primary(depth);
-    }
+    auto left = RangeOperand(depth);
     if (!left) return std::nullopt;
     while (IsOp(Peek(), ":")) {
       Next();
-      auto right = WholeRowsOrColumns(kHostSheet);
-      if (!right) {
-        if (error_ && !error_->empty()) return std::nullopt;
-        right = Primary(depth);
-      }
+      auto right = RangeOperand(depth);
       if (!right) return std::nullopt;
-      const Node& a = f_.nodes[*left];
-      const Node& b = f_.nodes[*right];
-      // Constants are no corners of a range (5:1 is refused where rows cannot be meant).
-      for (const Node* corner : {&a, &b}) {
-        if (corner->kind == Node::Kind::kNumber || corner->kind == Node::Kind::kText ||
-            corner->kind == Node::Kind::kBoolean || corner->kind == Node::Kind::kArray)
-          return Fail("reference expected around :");
-      }
-      // The right corner is the last node and the last reference: merged, it goes from both.
-      auto drop_right = [this] {
-        f_.nodes.pop_back();
-        f_.refs.pop_back();
-      };
-      if (a.kind == Node::Kind::kRef && b.kind == Node::Kind::kRef) {
-        RefSpec& ar = f_.refs[a.index];
-        const RefSpec br = f_.refs[b.index];
-        if (MergeCorners(ar, br)) {
-          drop_right();
-          continue;
-        }
-      }
+      if (IsConstant(*left) || IsConstant(*right)) return Fail("reference expected around :");
+      if (MergeRightCornerIntoLeft(*left, *right)) continue;
       left = AddBinary(BinaryOp::kRange, *left, *right);
     }
     return left;
+  }
+
+  // An operand of ":": whole rows or columns (A:C, 1:3), or else any primary.
+  std::optional<std::uint32_t> RangeOperand(int depth) {
+    if (auto whole = WholeRowsOrColumns(kHostSheet)) return whole;
+    if (error_ && !error_->empty()) return std::nullopt;
+    return Primary(depth);
+  }
+
+  // Constants are no corners of a range (5:1 is refused where rows cannot be meant).
+  bool IsConstant(std::uint32_t node) const {
+    const Node::Kind kind = f_.nodes[node].kind;
+    return kind == Node::Kind::kNumber || kind == Node::Kind::kText ||
+           kind == Node::Kind::kBoolean || kind == Node::Kind::kArray;
+  }
+
+  // Merges two reference corners of ":" into the left one where they make one reference; false
+  // when they stay two operands. The right corner is the last node and the last reference:
+  // merged, it goes from both.
+  bool MergeRightCornerIntoLeft(std::uint32_t left, std::uint32_t right) {
+    const Node& a = f_.nodes[left];
+    const Node& b = f_.nodes[right];
+    if (a.kind != Node::Kind::kRef || b.kind != Node::Kind::kRef) return false;
+    const RefSpec right_ref = f_.refs[b.index];
+    if (!MergeCorners(f_.refs[a.index], right_ref)) return false;
+    f_.nodes.pop_back();
+    f_.refs.pop_back();
+    return true;
   }
 
   // Merges a reference and the reference after ":" into one when they make one: A1:B2 one area,
