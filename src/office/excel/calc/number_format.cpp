@@ -1,4 +1,5 @@
-// Parsing of number-format codes and formatting of values through them.
+// NumberFormat's members: the section a value takes, and the text it shows laid out through that
+// section's tokens; General, general dates and the helpers that format with a code.
 #include "office/excel/calc/number_format.h"
 
 #include <array>
@@ -7,8 +8,8 @@
 
 #include "office/excel/calc/date_serial.h"
 #include "office/excel/calc/decimal.h"
+#include "office/excel/calc/number_format_parser.h"
 #include "platform/case_folding.h"
-#include "platform/utf8.h"
 
 namespace office::excel {
 
@@ -23,183 +24,6 @@ constexpr std::array<std::string_view, 12> kMonthNames = {
     "July",    "August",   "September", "October", "November", "December"};
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
-
-bool StartsWithNoCase(std::string_view s, std::size_t i, std::string_view word) {
-  return s.size() - i >= word.size() && platform::EqualsNoCaseAscii(s.substr(i, word.size()), word);
-}
-
-void AddLiteral(std::vector<Token>& tokens, std::string text) {
-  if (!tokens.empty() && tokens.back().kind == Kind::kLiteral)
-    tokens.back().text += text;
-  else
-    tokens.push_back({Kind::kLiteral, std::move(text)});
-}
-
-// A bracketed part: colour, condition, elapsed time or currency/locale. False when malformed.
-bool ParseBracket(std::string_view body, Section& section) {
-  if (body.empty()) return false;
-  char c = platform::AsciiLowerChar(body[0]);
-  if (c == 'h' || c == 'm' || c == 's') {
-    bool same = true;
-    for (char x : body) same = same && platform::AsciiLowerChar(x) == c;
-    if (same) {
-      section.tokens.push_back(
-          {Kind::kDate, "[" + std::string(1, c) + "]" + std::to_string(body.size())});
-      section.is_date = true;
-      return true;
-    }
-  }
-  if (body[0] == '$') {
-    std::size_t dash = body.find('-');
-    std::string symbol(body.substr(1, dash == std::string_view::npos ? body.size() - 1 : dash - 1));
-    if (!symbol.empty()) AddLiteral(section.tokens, symbol);
-    return true;
-  }
-  if (body[0] == '<' || body[0] == '>' || body[0] == '=') {
-    std::size_t i = 0;
-    while (i < body.size() && i < 2 && (body[i] == '<' || body[i] == '>' || body[i] == '='))
-      section.op[i] = body[i], ++i;
-    char* end = nullptr;
-    std::string rest(body.substr(i));
-    section.operand = std::strtod(rest.c_str(), &end);
-    if (end == rest.c_str()) return false;
-    section.has_condition = true;
-    return true;
-  }
-  return true;  // a colour such as [Red] or [Color10]: shown by no text
-}
-
-// A "." at s[i]: after seconds, ".0", ".00" and ".000" show fractions of a second; otherwise a
-// decimal point. Returns the position after it.
-std::size_t AddPoint(std::string_view s, std::size_t i, std::vector<Token>& tokens) {
-  bool after_seconds = false;
-  for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-    if (it->kind == Kind::kDate) {
-      after_seconds = platform::AsciiLowerChar(it->text[0]) == 's' || it->text.rfind("[s]", 0) == 0;
-      break;
-    }
-    if (it->kind != Kind::kLiteral) break;
-  }
-  if (after_seconds && i + 1 < s.size() && s[i + 1] == '0') {
-    std::size_t j = i + 1;
-    while (j < s.size() && s[j] == '0' && j - i <= 3) ++j;
-    tokens.push_back({Kind::kDate, "." + std::to_string(j - i - 1)});
-    return j;
-  }
-  tokens.push_back({Kind::kPoint, "."});
-  return i + 1;
-}
-
-// "m" next to hours or seconds means minutes: such codes become "n" and "nn".
-void MarkMinutes(std::vector<Token>& tokens) {
-  for (std::size_t k = 0; k < tokens.size(); ++k) {
-    if (tokens[k].kind != Kind::kDate || tokens[k].text[0] != 'm' || tokens[k].text.size() > 2)
-      continue;
-    bool minutes = false;
-    for (std::size_t p = k; p-- > 0;) {
-      if (tokens[p].kind != Kind::kDate) continue;
-      char f = tokens[p].text[0];
-      minutes = f == 'h' || tokens[p].text.rfind("[h]", 0) == 0;
-      break;
-    }
-    for (std::size_t q = k + 1; !minutes && q < tokens.size(); ++q) {
-      if (tokens[q].kind != Kind::kDate) continue;
-      minutes = tokens[q].text[0] == 's' || tokens[q].text.rfind("[s]", 0) == 0;
-      break;
-    }
-    if (minutes) tokens[k].text = tokens[k].text.size() == 1 ? "n" : "nn";
-  }
-}
-
-// In a date section, "/", digit placeholders, commas, percent signs and points are literal text
-// (in a number section "/" is a fraction bar between digit placeholders or a fixed denominator).
-void TurnNumberPartsIntoLiterals(std::vector<Token>& tokens) {
-  for (Token& t : tokens) {
-    if (t.kind == Kind::kSlash || t.kind == Kind::kDigit || t.kind == Kind::kComma ||
-        t.kind == Kind::kPercent || t.kind == Kind::kPoint)
-      t.kind = Kind::kLiteral;
-  }
-}
-
-std::optional<Section> ParseSection(std::string_view s) {
-  Section section;
-  auto& tokens = section.tokens;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    char c = s[i];
-    char lc = platform::AsciiLowerChar(c);
-    if (c == '"') {
-      std::size_t end = s.find('"', i + 1);
-      if (end == std::string_view::npos) return std::nullopt;
-      AddLiteral(tokens, std::string(s.substr(i + 1, end - i - 1)));
-      i = end + 1;
-    } else if (c == '\\' || c == '!') {
-      if (i + 1 >= s.size()) return std::nullopt;
-      // One character, which may take several UTF-8 bytes.
-      const std::size_t len = platform::Utf8CharLength(s, i + 1);
-      AddLiteral(tokens, std::string(s.substr(i + 1, len)));
-      i += 1 + len;
-    } else if (c == '_') {
-      if (i + 1 >= s.size()) return std::nullopt;
-      AddLiteral(tokens, " ");
-      i += 1 + platform::Utf8CharLength(s, i + 1);
-    } else if (c == '*') {
-      if (i + 1 >= s.size()) return std::nullopt;
-      i += 1 + platform::Utf8CharLength(s, i + 1);  // fill: a cell of standard width shows none
-    } else if (c == '[') {
-      std::size_t end = s.find(']', i);
-      if (end == std::string_view::npos) return std::nullopt;
-      if (!ParseBracket(s.substr(i + 1, end - i - 1), section)) return std::nullopt;
-      i = end + 1;
-    } else if (c == '0' || c == '#' || c == '?') {
-      tokens.push_back({Kind::kDigit, std::string(1, c)});
-      ++i;
-    } else if (c == '.') {
-      i = AddPoint(s, i, tokens);
-    } else if (c == ',') {
-      tokens.push_back({Kind::kComma, ","});
-      ++i;
-    } else if (c == '%') {
-      tokens.push_back({Kind::kPercent, "%"});
-      ++i;
-    } else if (c == '@') {
-      tokens.push_back({Kind::kAt, "@"});
-      section.is_text = true;
-      ++i;
-    } else if ((c == 'E' || c == 'e') && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
-      tokens.push_back({Kind::kExponent, std::string(1, s[i + 1])});
-      i += 2;
-    } else if (StartsWithNoCase(s, i, "General")) {
-      tokens.push_back({Kind::kGeneral, ""});
-      section.has_general = true;
-      i += 7;
-    } else if (StartsWithNoCase(s, i, "AM/PM")) {
-      tokens.push_back({Kind::kDate, "AM/PM"});
-      section.is_date = true;
-      i += 5;
-    } else if (StartsWithNoCase(s, i, "A/P")) {
-      tokens.push_back({Kind::kDate, std::string("A/P") + (c == 'a' ? "l" : "u")});
-      section.is_date = true;
-      i += 3;
-    } else if (lc == 'y' || lc == 'm' || lc == 'd' || lc == 'h' || lc == 's') {
-      std::size_t j = i;
-      while (j < s.size() && platform::AsciiLowerChar(s[j]) == lc) ++j;
-      tokens.push_back({Kind::kDate, std::string(j - i, lc)});
-      section.is_date = true;
-      i = j;
-    } else if (c == '/') {
-      tokens.push_back({Kind::kSlash, "/"});
-      ++i;
-    } else {
-      const std::size_t len = platform::Utf8CharLength(s, i);
-      AddLiteral(tokens, std::string(s.substr(i, len)));
-      i += len;
-    }
-  }
-  MarkMinutes(tokens);
-  if (section.is_date) TurnNumberPartsIntoLiterals(tokens);
-  return section;
-}
 
 std::string GroupThousands(const std::string& digits) {
   std::string out;
@@ -766,39 +590,10 @@ std::optional<NumberFormat> NumberFormat::Parse(std::string_view code) {
   }
   for (const auto& [name, equivalent] : kNamedFormats)
     if (platform::EqualsNoCase(code, name)) return Parse(equivalent);
-  // Split at ";" outside quotes, brackets and escapes.
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  bool quote = false;
-  for (std::size_t i = 0; i < code.size(); ++i) {
-    char c = code[i];
-    if (quote) {
-      if (c == '"') quote = false;
-      continue;
-    }
-    if (c == '"')
-      quote = true;
-    else if (c == '\\' || c == '_' || c == '*' || c == '!')
-      ++i;
-    else if (c == '[') {
-      std::size_t end = code.find(']', i);
-      if (end == std::string_view::npos) return std::nullopt;
-      i = end;
-    } else if (c == ';') {
-      parts.push_back(code.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  if (quote) return std::nullopt;
-  parts.push_back(code.substr(std::min(start, code.size())));
-  if (parts.size() > 4) return std::nullopt;
+  auto sections = ParseFormatSections(code);
+  if (!sections) return std::nullopt;
   NumberFormat f;
-  f.sections_.clear();
-  for (std::string_view p : parts) {
-    auto s = ParseSection(p);
-    if (!s) return std::nullopt;
-    f.sections_.push_back(std::move(*s));
-  }
+  f.sections_ = std::move(*sections);
   return f;
 }
 

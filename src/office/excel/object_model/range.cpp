@@ -12,13 +12,6 @@ CellAddress First(const Area& a) {
   return CellAddress{a.row0, a.col0};
 }
 
-// Calls f(address) for every cell of the area, row by row.
-template <class F>
-void ForEachCell(const Area& a, F&& f) {
-  for (int r = a.row0; r <= a.row1; ++r)
-    for (int c = a.col0; c <= a.col1; ++c) f(CellAddress{r, c});
-}
-
 // Cells given a new value or formula lose the runs their text was formatted in.
 void DropRichText(WorkbookData& workbook, SheetId sheet, const Area& area) {
   auto layout = workbook.content.layouts.find(sheet);

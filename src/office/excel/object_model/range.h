@@ -1,5 +1,6 @@
 // Range: a rectangle of cells of one sheet, with the members that read and write their values,
-// formulas and formats; and Font, the font members of a range.
+// formulas and formats; Font, the font members of a range; and ForEachCell, the walk over a
+// range's cells that these and the format objects use.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,13 @@
 namespace office::excel {
 
 class Worksheet;
+
+// Calls f(address) for every cell of the area, row by row.
+template <class F>
+void ForEachCell(const Area& a, F&& f) {
+  for (int r = a.row0; r <= a.row1; ++r)
+    for (int c = a.col0; c <= a.col1; ++c) f(CellAddress{r, c});
+}
 
 class Font {
  public:

@@ -74,8 +74,7 @@ void ChangeLook(const WorkbookPtr& wb, SheetId sheet, const Area& area, const ch
   };
 
   if (!rows && !columns) {
-    for (int r = area.row0; r <= area.row1; ++r)
-      for (int c = area.col0; c <= area.col1; ++c) update(own(r, c));
+    ForEachCell(area, [&](CellAddress at) { update(own(at.row, at.col)); });
     return;
   }
   const Sheet& cells = *wb->book().FindSheet(sheet);
