@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "class_list_fixture.h"
-#include "course_context_fixture.h"
+#include "new_roster_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/form_slot.h"
-#include "utc_zone.h"
 
 namespace course {
 namespace {
@@ -22,16 +20,17 @@ using testing::kHeadings;
 using testing::Rows;
 using testing::Student;
 
-using testing::kNow;
 constexpr const char* kTemplateTitle = "Rostellan concatenates all downloaded files";
 constexpr const char* kDefaultTitle = "Working a lot with this course???";
 
-class WizardTest : public testing::CourseContextTest {
+class WizardTest : public testing::NewRosterTest {
  protected:
   WizardTest() {
-    doc_dir = user_docs;
-    fs::create_directories(user_docs);
-    fs::create_directories(grades);
+    roster_build = [this](const CourseContext& context, RosterHandOver hand_over) {
+      EXPECT_EQ(&context.course, &course);
+      EXPECT_NE(xl_app, nullptr);
+      handed_over = std::move(hand_over);
+    };
   }
 
   // Writes class lists into the grades folder and selects them in the window.
@@ -60,25 +59,7 @@ class WizardTest : public testing::CourseContextTest {
            "\r\nDIRGRADES::" + grades + "/\r\nDIRDOCS::" + docs + "/\r\n";
   }
 
-  testing::UtcZone utc;
-  TempDir dir;
-  std::string user_docs = dir.File("UserDocuments");
-  std::string grades = dir.File("grades");
-  CourseContext cx = Context({.show_main_menu = Shows("frmMain"),
-                              .show_course_menu = Shows("frmRSMain"),
-                              .sDefaultDocDir = user_docs,
-                              .template_folder = dir.File("Corvane/Rostellan"),
-                              .clock = [] { return kNow; }});
   std::optional<RosterHandOver> handed_over;
-  ui::FormSlot<frmSetupRSini> wizard{[this] {
-    auto form = std::make_unique<frmSetupRSini>(host, cx);
-    form->roster_build = [this](const CourseContext& context, RosterHandOver hand_over) {
-      EXPECT_EQ(&context.course, &course);
-      EXPECT_NE(xl_app, nullptr);
-      handed_over = std::move(hand_over);
-    };
-    return form;
-  }};
 };
 
 TEST_F(WizardTest, TheWindowAsItOpens) {

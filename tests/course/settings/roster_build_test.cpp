@@ -10,15 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "class_list_fixture.h"
-#include "course/settings/frm_setup_rs_ini.h"
-#include "course_context_fixture.h"
 #include "course_templates.h"
+#include "new_roster_fixture.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
 #include "support/temp_dir.h"
-#include "ui/form_slot.h"
-#include "utc_zone.h"
 
 namespace course {
 namespace {
@@ -60,7 +57,7 @@ class ReadBack {
   xl::Workbook book_;
 };
 
-class RosterBuildTest : public testing::CourseContextTest {
+class RosterBuildTest : public testing::NewRosterTest {
  protected:
   static void SetUpTestSuite() {
     templates_ = new TempDir;
@@ -72,9 +69,8 @@ class RosterBuildTest : public testing::CourseContextTest {
   }
 
   RosterBuildTest() {
-    doc_dir = user_docs;
-    fs::create_directories(user_docs);
-    fs::create_directories(grades);
+    cx.template_folder = templates_->File("Rostellan");
+    roster_build = BuildRoster;
   }
 
   struct Answers {
@@ -138,20 +134,6 @@ class RosterBuildTest : public testing::CourseContextTest {
   }
 
   static inline TempDir* templates_ = nullptr;
-  testing::UtcZone utc;
-  TempDir dir;
-  std::string user_docs = dir.File("UserDocuments");
-  std::string grades = dir.File("grades");
-  CourseContext cx = Context({.show_main_menu = Shows("frmMain"),
-                              .show_course_menu = Shows("frmRSMain"),
-                              .sDefaultDocDir = user_docs,
-                              .template_folder = templates_->File("Rostellan"),
-                              .clock = [] { return testing::kNow; }});
-  ui::FormSlot<frmSetupRSini> wizard{[this] {
-    auto form = std::make_unique<frmSetupRSini>(host, cx);
-    form->roster_build = BuildRoster;
-    return form;
-  }};
 };
 
 // 45 lecture students of two sections, 40 of them in one of four labs.
