@@ -8,9 +8,8 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "demo_title.h"
+#include "demo_program.h"
 #include "documents/document_windows.h"
 #include "documents/frm_advanced.h"
 #include "documents/frm_choose_method.h"
@@ -26,39 +25,27 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kVersions = 20;
-const std::vector<std::string> kCodes = {
-    "TQ01",   "TQ02", "FV01", "FV02", "FV03", "FV04", "FV05", "FV06",   "PV01",   "PV02",
-    "PV03",   "PV04", "PV05", "PV06", "AN01", "AN02", "AN03", "AN04",   "AN05am", "AN05bm",
-    "AN05cm", "BD01", "BD02", "BD03", "BD04", "CB01", "CB02", "CB05am", "CB05bm", "CB05cm"};
 
 class StartedProgram {
  public:
   StartedProgram() {
-    char pattern[] = "/tmp/make_document_bench.XXXXXX";
-    home_ = mkdtemp(pattern);
-    setenv("HOME", home_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home_ + "/.config").c_str(), 1);
+    setenv("HOME", home_.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_.Path() + "/.config").c_str(), 1);
     const std::string data = platform::JoinPath(platform::DocumentsFolder(), "Corvane");
     fs::create_directories(platform::JoinPath(data, "UserDocuments"));
-    for (const char* shipped : {"addin_loader.xls", "ExcelSettings.txt"}) {
-      fs::copy_file(platform::JoinPath(CORVANE_SHIPPED_DATA, shipped),
-                    platform::JoinPath(data, shipped));
-    }
-    tools::WriteDemoTitle(data);
+    bench_demo::LayDemoData(data);
     documents::ConnectWindows(program);
     program.excel_random_seed = 1;
     program.frmMain->Show();
     program.frmMain->cmdSelect_MasterFile.Click();
     program.frmChooseMethod->cmdKnowCodes.Click();
-    for (const std::string& code : kCodes) {
+    for (const std::string& code : bench_demo::kDemoCodes) {
       program.frmUserList->txtQCodeToAdd.SetText(code);
       program.frmUserList->cmdQCodeAdd.Click();
     }
   }
   ~StartedProgram() {
     if (program.wdApp) program.wdApp->Quit(office::word::SaveOptions::kDoNotSaveChanges);
-    std::error_code ec;
-    fs::remove_all(home_, ec);
   }
 
   // From the typed list to the finished versions: the dialog filled and Make Document clicked.
@@ -78,7 +65,7 @@ class StartedProgram {
   shell::Program program{host};
 
  private:
-  std::string home_;
+  bench_demo::ScratchFolder home_{"make_document_bench"};
 };
 
 void MakeDocument(benchmark::State& state) {

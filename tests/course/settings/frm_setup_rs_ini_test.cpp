@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "class_list_fixture.h"
+#include "new_roster_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/form_slot.h"
-#include "ui/testing/scripted_host.h"
-#include "utc_zone.h"
 
 namespace course {
 namespace {
@@ -21,17 +19,18 @@ using office::excel::Value;
 using testing::kHeadings;
 using testing::Rows;
 using testing::Student;
-using ui::testing::ScriptedHost;
 
-using testing::kNow;
 constexpr const char* kTemplateTitle = "Rostellan concatenates all downloaded files";
 constexpr const char* kDefaultTitle = "Working a lot with this course???";
 
-class WizardTest : public ::testing::Test {
+class WizardTest : public testing::NewRosterTest {
  protected:
   WizardTest() {
-    fs::create_directories(user_docs);
-    fs::create_directories(grades);
+    roster_build = [this](const CourseContext& context, RosterHandOver hand_over) {
+      EXPECT_EQ(&context.course, &course);
+      EXPECT_NE(xl_app, nullptr);
+      handed_over = std::move(hand_over);
+    };
   }
 
   // Writes class lists into the grades folder and selects them in the window.
@@ -60,40 +59,7 @@ class WizardTest : public ::testing::Test {
            "\r\nDIRGRADES::" + grades + "/\r\nDIRDOCS::" + docs + "/\r\n";
   }
 
-  testing::UtcZone utc;
-  TempDir dir;
-  std::string user_docs = dir.File("UserDocuments");
-  std::string grades = dir.File("grades");
-  ScriptedHost host;
-  CourseState course;
-  std::string sUserDocDir = user_docs;
-  std::vector<std::string> shown;
-  std::unique_ptr<office::excel::Application> xlApp;
-  int tick = 0;
-  ui::FormSlot<ui::frmPercentage> progress{
-      [this] { return std::make_unique<ui::frmPercentage>(host); }};
-  CourseContext cx{.host = host,
-                   .course = course,
-                   .sUserDocDir = sUserDocDir,
-                   .show_main_menu = [this] { shown.push_back("frmMain"); },
-                   .show_course_menu = [this] { shown.push_back("frmRSMain"); },
-                   .sDefaultDocDir = user_docs,
-                   .template_folder = dir.File("Corvane/Rostellan"),
-                   .frmPercentage = &progress,
-                   .xlApp = &xlApp,
-                   .nProgressTick = &tick,
-                   .start_excel = [] { return std::make_unique<office::excel::Application>(); },
-                   .clock = [] { return kNow; }};
   std::optional<RosterHandOver> handed_over;
-  ui::FormSlot<frmSetupRSini> wizard{[this] {
-    auto form = std::make_unique<frmSetupRSini>(host, cx);
-    form->roster_build = [this](const CourseContext& context, RosterHandOver hand_over) {
-      EXPECT_EQ(&context.course, &course);
-      EXPECT_NE(xlApp, nullptr);
-      handed_over = std::move(hand_over);
-    };
-    return form;
-  }};
 };
 
 TEST_F(WizardTest, TheWindowAsItOpens) {
@@ -123,23 +89,23 @@ TEST_F(WizardTest, TheFolderListsAndTheCheckBoxSetTheDocumentsFolder) {
   frmSetupRSini& w = *wizard;
   w.dirsDirGrades.SetPath(grades);
   EXPECT_EQ(w.flstMyData.ListCount(), 1);  // only the workbooks of the grades folder
-  EXPECT_EQ(sUserDocDir, user_docs);
+  EXPECT_EQ(doc_dir, user_docs);
 
   w.chkSetDirDoc.SetValue(ui::vbChecked);
-  EXPECT_EQ(sUserDocDir, grades);
+  EXPECT_EQ(doc_dir, grades);
   EXPECT_EQ(w.dirsUserDocDir.Path(), grades);
 
   host.ExpectMsgBox(ui::vbOK, "Unfreeze this folder choice by unchecking the box at left.");
   w.dirsUserDocDir.SetPath(dir.File("elsewhere"));
   EXPECT_EQ(host.Boxes().back().title, "Uncheck the box...");
-  EXPECT_EQ(sUserDocDir, grades);  // frozen, although the list moved
+  EXPECT_EQ(doc_dir, grades);  // frozen, although the list moved
   w.dirsDirGrades.SetPath(dir.File("grades2"));
-  EXPECT_EQ(sUserDocDir, grades);  // the documents folder does not follow the grades list
+  EXPECT_EQ(doc_dir, grades);  // the documents folder does not follow the grades list
 
   w.chkSetDirDoc.SetValue(ui::vbGrayed);
-  EXPECT_EQ(sUserDocDir, grades);
+  EXPECT_EQ(doc_dir, grades);
   w.chkSetDirDoc.SetValue(ui::vbUnchecked);
-  EXPECT_EQ(sUserDocDir, dir.File("elsewhere"));
+  EXPECT_EQ(doc_dir, dir.File("elsewhere"));
 
   w.Show();
   w.cmdCancel.Click();
@@ -193,7 +159,7 @@ TEST_F(WizardTest, MakeRosterWritesTheSettingsCombinesTheListsAndHandsOver) {
   // The course globals as read back from the file.
   EXPECT_TRUE(course.bMakingRoster);
   EXPECT_EQ(course.sDirGrades, grades + "/");
-  EXPECT_EQ(sUserDocDir, grades + "/");
+  EXPECT_EQ(doc_dir, grades + "/");
   EXPECT_EQ(course.sCourseNumber, "Mk215-Spring 2010");
   EXPECT_EQ(course.sRoster, "roster-Mk215-Spring2010.xls");
   EXPECT_EQ(course.sLabels, (std::vector<std::string>{"a", "b", "c", "d", "e", "eLearner"}));
@@ -210,9 +176,9 @@ TEST_F(WizardTest, MakeRosterWritesTheSettingsCombinesTheListsAndHandsOver) {
   ASSERT_TRUE(handed_over);
   const RosterHandOver& h = *handed_over;
   EXPECT_EQ(h.working_workbook.Name(), "roster-rawSpring 2010.xls");
-  EXPECT_EQ(xlApp->ActiveWorkbook(), h.working_workbook);
-  EXPECT_EQ(xlApp->Workbooks().Count(), 1);
-  EXPECT_TRUE(xlApp->DisplayAlerts());
+  EXPECT_EQ(xl_app->ActiveWorkbook(), h.working_workbook);
+  EXPECT_EQ(xl_app->Workbooks().Count(), 1);
+  EXPECT_TRUE(xl_app->DisplayAlerts());
   EXPECT_EQ(h.headings.anchor, "A1");
   EXPECT_EQ(std::vector<int>({h.headings.lname, h.headings.fname(), h.headings.mi(), h.headings.id,
                               h.headings.sec, h.headings.email}),
@@ -246,7 +212,7 @@ TEST_F(WizardTest, WithoutTheRosterBuildTheOperationEndsAtTheMainMenuWithExcelQu
   EXPECT_EQ(Settings(), Head("Spring 2010", "Mk215 Business Finance", "Mk215", user_docs) +
                             "%1\r\n1:Courier\r\n");
   EXPECT_EQ(host.Boxes().size(), 2u);
-  EXPECT_EQ(xlApp, nullptr);
+  EXPECT_EQ(xl_app, nullptr);
   EXPECT_EQ(shown, std::vector<std::string>{"frmMain"});
   EXPECT_FALSE(wizard->Visible());
   EXPECT_FALSE(handed_over);
@@ -275,7 +241,7 @@ TEST_F(WizardTest, EmptiedBoxesAndTermsWithBlanks) {
     EXPECT_EQ(Settings(), Head(c.head_term, c.head_course, c.head_number, user_docs));
     EXPECT_TRUE(wizard->Visible());
     EXPECT_EQ(wizard->txtsTerm.Text(), c.term);
-    EXPECT_EQ(xlApp, nullptr);
+    EXPECT_EQ(xl_app, nullptr);
   }
   EXPECT_EQ(course.sRoster, "roster-Fi3-001-FallTerm 2011.xls");
   EXPECT_TRUE(course.bMakingRoster);
@@ -350,7 +316,7 @@ TEST_F(WizardTest, FilesThatCannotBeWrittenStopTheOperationAndNameTheFile) {
   host.ExpectMsgBox(ui::vbOK, "could not be copied to " + user_docs + "/Rostellan01.ini");
   wizard->cmdMakeRoster.Click();
   EXPECT_TRUE(wizard->Visible());
-  EXPECT_EQ(xlApp, nullptr);
+  EXPECT_EQ(xl_app, nullptr);
 
   // The settings file's place is taken by a folder.
   fs::remove(dir.File("grades/Rostellan01.ini"));
@@ -394,7 +360,7 @@ TEST_F(WizardTest, ClassListsThatCannotBeUsedEndAtTheCourseMenuWithExcelQuit) {
     host.ExpectMsgBox(ui::vbOK, c.prompt_contains);
     wizard->cmdMakeRoster.Click();
     EXPECT_EQ(host.Boxes().back().title, c.title);
-    EXPECT_EQ(xlApp, nullptr);
+    EXPECT_EQ(xl_app, nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{"frmRSMain"});
     EXPECT_TRUE(fs::exists(dir.File("grades/Rostellan01.ini")));
   }

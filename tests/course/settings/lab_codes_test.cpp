@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "class_list_fixture.h"
-#include "ui/form_slot.h"
+#include "course_context_fixture.h"
 #include "ui/testing/scripted_host.h"
 
 namespace course {
@@ -19,7 +19,7 @@ using Kind = ClassListRowKind;
 constexpr const char* kTitle = "Assign this section number...";
 
 // A class list of ID and SEC columns under a heading row, walked with the labels and surname.
-class LabCodesTest : public ::testing::Test {
+class LabCodesTest : public testing::CourseContextTest {
  protected:
   LabCodes Walk(const std::vector<std::pair<std::string, std::string>>& id_and_section,
                 const std::vector<std::string>& labels, const std::string& surname) {
@@ -37,18 +37,7 @@ class LabCodesTest : public ::testing::Test {
     return prompts;
   }
 
-  ScriptedHost host;
-  CourseState course;
-  std::string docs;
-  int tick = 0;
-  ui::FormSlot<ui::frmPercentage> progress{
-      [this] { return std::make_unique<ui::frmPercentage>(host); }};
-  CourseContext cx{.host = host,
-                   .course = course,
-                   .sUserDocDir = docs,
-                   .show_main_menu = [] {},
-                   .frmPercentage = &progress,
-                   .nProgressTick = &tick};
+  CourseContext cx = Context({.show_main_menu = [] {}});
   office::excel::Application excel;
 };
 

@@ -10,15 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "class_list_fixture.h"
-#include "course/settings/frm_setup_rs_ini.h"
 #include "course_templates.h"
+#include "new_roster_fixture.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
 #include "support/temp_dir.h"
-#include "ui/form_slot.h"
-#include "ui/testing/scripted_host.h"
-#include "utc_zone.h"
 
 namespace course {
 namespace {
@@ -29,7 +26,6 @@ using corvane::testing::TempDir;
 using testing::Cells;
 using testing::kHeadings;
 using testing::Rows;
-using ui::testing::ScriptedHost;
 
 constexpr const char* kDone =
     "The lecture roster has been made and saved as  roster-Mk215-Spring2010.xls .  Inspect the "
@@ -61,7 +57,7 @@ class ReadBack {
   xl::Workbook book_;
 };
 
-class RosterBuildTest : public ::testing::Test {
+class RosterBuildTest : public testing::NewRosterTest {
  protected:
   static void SetUpTestSuite() {
     templates_ = new TempDir;
@@ -73,8 +69,8 @@ class RosterBuildTest : public ::testing::Test {
   }
 
   RosterBuildTest() {
-    fs::create_directories(user_docs);
-    fs::create_directories(grades);
+    cx.template_folder = templates_->File("Rostellan");
+    roster_build = BuildRoster;
   }
 
   struct Answers {
@@ -113,7 +109,7 @@ class RosterBuildTest : public ::testing::Test {
     EXPECT_EQ(host.Boxes().back().prompt, kDone);
     EXPECT_EQ(host.Boxes().back().title, ui::kProgramTitle);
     EXPECT_EQ(shown.back(), "frmMain");
-    EXPECT_EQ(xlApp, nullptr);
+    EXPECT_EQ(xl_app, nullptr);
     EXPECT_FALSE(progress.Loaded() && progress->Visible());
     EXPECT_TRUE(course.bMakingRoster);
   }
@@ -138,35 +134,6 @@ class RosterBuildTest : public ::testing::Test {
   }
 
   static inline TempDir* templates_ = nullptr;
-  testing::UtcZone utc;
-  TempDir dir;
-  std::string user_docs = dir.File("UserDocuments");
-  std::string grades = dir.File("grades");
-  ScriptedHost host;
-  CourseState course;
-  std::string sUserDocDir = user_docs;
-  std::vector<std::string> shown;
-  std::unique_ptr<xl::Application> xlApp;
-  int tick = 0;
-  ui::FormSlot<ui::frmPercentage> progress{
-      [this] { return std::make_unique<ui::frmPercentage>(host); }};
-  CourseContext cx{.host = host,
-                   .course = course,
-                   .sUserDocDir = sUserDocDir,
-                   .show_main_menu = [this] { shown.push_back("frmMain"); },
-                   .show_course_menu = [this] { shown.push_back("frmRSMain"); },
-                   .sDefaultDocDir = user_docs,
-                   .template_folder = templates_->File("Rostellan"),
-                   .frmPercentage = &progress,
-                   .xlApp = &xlApp,
-                   .nProgressTick = &tick,
-                   .start_excel = [] { return std::make_unique<xl::Application>(); },
-                   .clock = [] { return testing::kNow; }};
-  ui::FormSlot<frmSetupRSini> wizard{[this] {
-    auto form = std::make_unique<frmSetupRSini>(host, cx);
-    form->roster_build = BuildRoster;
-    return form;
-  }};
 };
 
 // 45 lecture students of two sections, 40 of them in one of four labs.
@@ -384,7 +351,7 @@ TEST_F(RosterBuildTest, ADeclinedReplacementLeavesTheOldRoster) {
   w.cmdMakeRoster.Click();
   EXPECT_EQ(TempDir::ReadFile(Roster()), "old roster");
   EXPECT_EQ(shown.back(), "frmMain");
-  EXPECT_EQ(xlApp, nullptr);
+  EXPECT_EQ(xl_app, nullptr);
 }
 
 }  // namespace

@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "course_context_fixture.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
 #include "support/temp_dir.h"
-#include "ui/form_slot.h"
-#include "ui/testing/scripted_host.h"
 #include "utc_zone.h"
 
 namespace course {
@@ -21,12 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 namespace xl = office::excel;
 using corvane::testing::TempDir;
-using ui::testing::ScriptedHost;
 
 constexpr const char* kDone =
     "Done! The screen names have been written over the right roster range.";
 
-class ScreenNamesTest : public ::testing::Test {
+class ScreenNamesTest : public testing::CourseContextTest {
  protected:
   ScreenNamesTest() {
     fs::create_directories(grades);
@@ -64,30 +62,15 @@ class ScreenNamesTest : public ::testing::Test {
     host.ExpectMsgBox(ui::vbOK, last_box);
     cmdScreenNames(cx);
     EXPECT_EQ(shown, std::vector<std::string>{"frmRSMain"});
-    EXPECT_EQ(xlApp, nullptr);
+    EXPECT_EQ(xl_app, nullptr);
   }
 
   testing::UtcZone utc;
   TempDir dir;
   std::string grades = dir.File("grades");
-  ScriptedHost host;
-  CourseState course;
-  std::string docs;
-  std::vector<std::string> shown;
-  std::unique_ptr<xl::Application> xlApp;
-  int tick = 0;
-  ui::FormSlot<ui::frmPercentage> progress{
-      [this] { return std::make_unique<ui::frmPercentage>(host); }};
-  CourseContext cx{.host = host,
-                   .course = course,
-                   .sUserDocDir = docs,
-                   .show_main_menu = [this] { shown.push_back("frmMain"); },
-                   .show_course_menu = [this] { shown.push_back("frmRSMain"); },
-                   .frmPercentage = &progress,
-                   .xlApp = &xlApp,
-                   .nProgressTick = &tick,
-                   .start_excel = [] { return std::make_unique<xl::Application>(); },
-                   .clock = [] { return testing::kNow; }};
+  CourseContext cx = Context({.show_main_menu = Shows("frmMain"),
+                              .show_course_menu = Shows("frmRSMain"),
+                              .clock = [] { return testing::kNow; }});
 };
 
 TEST_F(ScreenNamesTest, WritesEachAnswerBesideTheFirstRowOfItsNumber) {

@@ -40,7 +40,7 @@ class CourierFiles : public testing::LabelRunTest {
     folder.Settings(type, labels);
     folder.Roster({{"Abel, Bo", "1", "x"}});
     folder.Analyzer("2", rows);
-    state.sDirGrades = folder.Grades() + "/";
+    course.sDirGrades = folder.Grades() + "/";
   }
   void Run(ui::MsgBoxResult answer = ui::vbYes) {
     host.ExpectMsgBox(answer, "You have requested to transfer data for exam 2");
@@ -77,7 +77,7 @@ TEST_F(CourierFiles, NoOpensNothing) {
             "or more label files.\r\n\r\nLater you may open and read printing instructions in "
             "\r\n  the label file that this procedure creates.\r\n\r\nDo you wish to continue?");
   EXPECT_EQ(host.Boxes()[0].buttons, ui::vbYesNo);
-  EXPECT_EQ(ends, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
   EXPECT_EQ(excel_started, 0);
   EXPECT_FALSE(fs::exists(folder.File(CourierFile("AB"))));
 }
@@ -95,9 +95,9 @@ TEST_F(CourierFiles, RowsGoToTheirLabelsSortedByNameAndTheSummaryCountsThem) {
   Run();
   EXPECT_EQ(host.Boxes().back().prompt, Summary(7, 3, 10));
   EXPECT_EQ(host.Boxes().back().title, "Corvane");
-  EXPECT_EQ(ends, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
   EXPECT_FALSE(ProgressShown());
-  EXPECT_EQ(state.sAnalyzerFile, "exam2_Fall 2026.xls");
+  EXPECT_EQ(course.sAnalyzerFile, "exam2_Fall 2026.xls");
 
   // A the label text, B C D the analyzer's C D E, E the fraction as a number of two decimals,
   // F the raw points, G H I the name, number and version; sorted by name.
@@ -221,17 +221,17 @@ TEST_F(CourierFiles, AMissingAnalyzerOrTemplateIsNamedAndNothingIsWritten) {
                                              0),
             0u)
       << host.Boxes().back().prompt;
-  EXPECT_EQ(ends, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
 
   std::ofstream(analyzer, std::ios::binary) << analyzer_bytes;
   fs::remove(folder.Templates() + "/master_courier.xls");
-  ends.clear();
+  shown.clear();
   Run();
   EXPECT_NE(host.Boxes().back().prompt.find("master_courier.xls could not be opened"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(folder.File(CourierFile("AB"))));
   EXPECT_EQ(TempDir::ReadFile(analyzer), analyzer_bytes) << "the analyzer is never written";
-  EXPECT_EQ(ends, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
   EXPECT_FALSE(ProgressShown());
 }
 

@@ -39,8 +39,8 @@ class LabFiles : public testing::LabelRunTest {
   void Course(const std::vector<std::string>& codes, const std::vector<RosterStudent>& students) {
     folder.Settings("pExam+eBonus+eQuiz+Project+Lab", codes);
     folder.Roster(students);
-    state.sDirGrades = folder.Grades() + "/";
-    state.sRoster = "roster.xls";
+    course.sDirGrades = folder.Grades() + "/";
+    course.sRoster = "roster.xls";
   }
   // The two boxes and the domain answered.
   void Confirm(const std::string& domain = "school.edu") {
@@ -78,7 +78,7 @@ TEST_F(LabFiles, CancelsBeforeExcelOpenOrWriteNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ends.clear();
+    shown.clear();
     const std::size_t before = host.Boxes().size();
     for (ui::MsgBoxResult answer : c.boxes) host.ExpectMsgBox(answer);
     if (c.domain_asked) host.ExpectInputBox("");
@@ -91,7 +91,7 @@ TEST_F(LabFiles, CancelsBeforeExcelOpenOrWriteNothing) {
       EXPECT_EQ(host.Boxes()[before + 1].prompt, kSecondBox);
       EXPECT_EQ(host.Boxes()[before + 1].title, "Ready to make LAB rosters?");
     }
-    EXPECT_EQ(ends, std::vector<std::string>{c.end});
+    EXPECT_EQ(shown, std::vector<std::string>{c.end});
     EXPECT_EQ(excel_started, 0);
   }
   EXPECT_FALSE(fs::exists(dir.File(kCourseToolSettingsFile)));
@@ -116,7 +116,7 @@ TEST_F(LabFiles, OneWorkbookPerCodeWithAnAttendanceSheetPerLabTime) {
   EXPECT_EQ(host.Boxes()[2].title, "Student mail domain");
   EXPECT_EQ(ReadStudentMailDomain(dir.Path()), "school.edu");
   EXPECT_EQ(TempDir::ReadFile(folder.File("roster.xls")), roster_before);
-  EXPECT_EQ(ends, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
   EXPECT_FALSE(ProgressShown());
 
   {
@@ -259,11 +259,11 @@ TEST_F(LabFiles, AKeptFileAndAMissingRosterAreSaid) {
             "These lab rosters were not written:\r\n" + folder.File(LabFile("ABC")));
   EXPECT_EQ(TempDir::ReadFile(folder.File(LabFile("ABC"))), "kept");
   EXPECT_TRUE(fs::exists(folder.File(LabFile("ABD"))));
-  EXPECT_EQ(ends, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
 
   fs::remove(folder.File("roster.xls"));
   fs::remove(folder.File(LabFile("ABD")));
-  ends.clear();
+  shown.clear();
   excel_started = 0;
   host.ExpectMsgBox(ui::vbOK, "This is pulling from roster.xls");
   host.ExpectMsgBox(ui::vbOK, "There is no file with name");
@@ -273,7 +273,7 @@ TEST_F(LabFiles, AKeptFileAndAMissingRosterAreSaid) {
   Run();
   EXPECT_EQ(excel_started, 1);
   EXPECT_FALSE(fs::exists(folder.File(LabFile("ABD"))));
-  EXPECT_EQ(ends, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
 }
 
 }  // namespace

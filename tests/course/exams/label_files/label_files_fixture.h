@@ -7,14 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "course/settings/course_context.h"
+#include "course_context_fixture.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook.h"
 #include "support/temp_dir.h"
-#include "ui/shared_windows.h"
-#include "ui/testing/scripted_host.h"
 
 namespace course::testing {
 
@@ -63,41 +59,29 @@ class LabelFolder {
   std::unique_ptr<office::excel::Application> reader_;
 };
 
-// A run of a label operation on a course context of its own: a scripted teacher, the course
-// state, the progress window, the Excel slot and the windows shown at the end.
-class LabelRunTest : public ::testing::Test {
+// A run of a label operation in the course context of the fixture, on the label folder, with
+// every start of Excel counted.
+class LabelRunTest : public CourseContextTest {
  protected:
+  LabelRunTest() { doc_dir = folder.Grades() + "/"; }
+
   CourseContext Context() {
-    return CourseContext{.host = host,
-                         .course = state,
-                         .sUserDocDir = doc_dir,
-                         .show_main_menu = [this] { ends.push_back("main menu"); },
-                         .show_course_menu = [this] { ends.push_back("course menu"); },
-                         .template_folder = folder.Templates(),
-                         .frmPercentage = &progress,
-                         .xlApp = &xl_app,
-                         .nProgressTick = &tick,
-                         .start_excel =
-                             [this] {
-                               ++excel_started;
-                               return std::make_unique<office::excel::Application>();
-                             },
-                         .hide_transfer_window = [this] { ends.push_back("hide transfer"); },
-                         .app_data_folder = dir.Path()};
+    return CourseContextTest::Context({.show_main_menu = Shows("main menu"),
+                                       .show_course_menu = Shows("course menu"),
+                                       .template_folder = folder.Templates(),
+                                       .start_excel =
+                                           [this] {
+                                             ++excel_started;
+                                             return std::make_unique<office::excel::Application>();
+                                           },
+                                       .hide_transfer_window = Shows("hide transfer"),
+                                       .app_data_folder = dir.Path()});
   }
   bool ProgressShown() const { return host.IsShown("frmPercentage"); }
 
   corvane::testing::TempDir dir;
   LabelFolder folder{dir.Path()};
-  ui::testing::ScriptedHost host;
-  CourseState state;
-  std::string doc_dir = folder.Grades() + "/";
-  ui::FormSlot<ui::frmPercentage> progress{
-      [this] { return std::make_unique<ui::frmPercentage>(host); }};
-  std::unique_ptr<office::excel::Application> xl_app;
-  int tick = 0;
   int excel_started = 0;
-  std::vector<std::string> ends;
 };
 
 }  // namespace course::testing

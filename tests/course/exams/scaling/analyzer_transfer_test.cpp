@@ -59,11 +59,11 @@ struct Record {
 class AnalyzerTransferTest : public testing::ExamOperationTest {
  protected:
   void SetUp() override {
-    fs::create_directories(grades_);
-    state_.sDirGrades = grades_ + "/";
-    state_.sRoster = kRoster;
-    state_.sRosterType = kProject;
-    state_.sTerm = "Fall 2026";
+    fs::create_directories(grades);
+    course.sDirGrades = grades + "/";
+    course.sRoster = kRoster;
+    course.sRosterType = kProject;
+    course.sTerm = "Fall 2026";
   }
 
   // The roster template grown to one row per student number, with the given parameters of the
@@ -127,20 +127,20 @@ class AnalyzerTransferTest : public testing::ExamOperationTest {
     }
     book.Names().Add("student_number", "=RawData!$I$12:$I$" + std::to_string(last));
     book.Names().Add("max_points", "=RawData!$B$2");
-    book.SaveAs(grades_ + "/" + name);
+    book.SaveAs(grades + "/" + name);
   }
 
   void Run(const std::string& exam) {
     CourseContext cx = Context();
     cmdImportAnalyzer(cx, exam);
-    EXPECT_EQ(xl_app_, nullptr) << "no Excel is left running";
-    EXPECT_FALSE(progress_.Loaded() && progress_->Visible()) << "the progress window is hidden";
+    EXPECT_EQ(xl_app, nullptr) << "no Excel is left running";
+    EXPECT_FALSE(progress.Loaded() && progress->Visible()) << "the progress window is hidden";
   }
 
-  std::string RosterPath() const { return grades_ + "/" + kRoster; }
+  std::string RosterPath() const { return grades + "/" + kRoster; }
   Workbook Open(const std::string& name) {
-    readers_.push_back(std::make_unique<Application>());
-    return readers_.back()->Workbooks().Open(grades_ + "/" + name);
+    readers.push_back(std::make_unique<Application>());
+    return readers.back()->Workbooks().Open(grades + "/" + name);
   }
   // Roster row i's cell at an offset from its student number.
   static Value At(const Workbook& roster, int i, int offset) {
@@ -155,7 +155,7 @@ class AnalyzerTransferTest : public testing::ExamOperationTest {
     return analyzer.Sheets().Item("RawData").Cells(row, column).Value();
   }
   std::string Log() const {
-    return fs::exists(grades_ + "/Report.txt") ? TempDir::ReadFile(grades_ + "/Report.txt") : "";
+    return fs::exists(grades + "/Report.txt") ? TempDir::ReadFile(grades + "/Report.txt") : "";
   }
   static std::string Title() {
     return ShortDate(kNow) + " Execute transfer of scores from test analyzer into roster\r\n";
@@ -172,17 +172,17 @@ class AnalyzerTransferTest : public testing::ExamOperationTest {
     return text;
   }
 
-  std::vector<std::unique_ptr<Application>> readers_;
+  std::vector<std::unique_ptr<Application>> readers;
 };
 
 TEST_F(AnalyzerTransferTest, CancelOpensAndLogsNothing) {
   Roster({N(1001), N(1002)});
   const std::string before = TempDir::ReadFile(RosterPath());
-  host_.ExpectMsgBox(ui::vbCancel, "You have requested to transfer data for exam 2 into the");
+  host.ExpectMsgBox(ui::vbCancel, "You have requested to transfer data for exam 2 into the");
   Run("2");
-  EXPECT_EQ(host_.Boxes().at(0).title, "Go get the data for exam 2?");
-  EXPECT_EQ(host_.Boxes().at(0).buttons, ui::vbYesNoCancel);
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(host.Boxes().at(0).title, "Go get the data for exam 2?");
+  EXPECT_EQ(host.Boxes().at(0).buttons, ui::vbYesNoCancel);
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
   EXPECT_EQ(Log(), "");
   EXPECT_EQ(TempDir::ReadFile(RosterPath()), before);
 }
@@ -192,11 +192,11 @@ TEST_F(AnalyzerTransferTest, RosterTypesAndExamsWithoutRosterColumnsAreRefusedBe
   for (const auto& [type, exam] : std::vector<std::pair<std::string, std::string>>{
            {"eExam+eQuiz", "1"}, {kProject, "5"}, {kProject, "01"}}) {
     SCOPED_TRACE(type + " " + exam);
-    state_.sRosterType = type;
-    host_.ExpectMsgBox(ui::vbOK, "cannot be transferred into a roster of type " + type);
+    course.sRosterType = type;
+    host.ExpectMsgBox(ui::vbOK, "cannot be transferred into a roster of type " + type);
     Run(exam);
   }
-  EXPECT_EQ(ends_, std::vector<std::string>{});
+  EXPECT_EQ(shown, std::vector<std::string>{});
   EXPECT_EQ(Log(), "");
   EXPECT_EQ(ExamRawPointsOffset("pExam+eBonus+pQuiz", "4"), 59);
   EXPECT_EQ(ExamRawPointsOffset(kLab, "3"), 29);
@@ -220,14 +220,14 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
                                    {T("01003"), N(44), "Three, Cy", "4"},
                                    {N(1002), N(40), "Two, Bo", "6"},
                                    {N(1004), Value(), "Four, Di", "1"}});
-  host_.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.\r\n");
-  host_.ExpectMsgBox(ui::vbOK, Summary(4, 1));
+  host.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.\r\n");
+  host.ExpectMsgBox(ui::vbOK, Summary(4, 1));
   Run("2");
 
-  EXPECT_EQ(host_.Boxes().back().prompt, Summary(4, 1));
-  EXPECT_EQ(host_.Boxes().back().title, "Corvane");
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
-  EXPECT_EQ(state_.sAnalyzerFile, "exam2_Fall 2026.xls");
+  EXPECT_EQ(host.Boxes().back().prompt, Summary(4, 1));
+  EXPECT_EQ(host.Boxes().back().title, "Corvane");
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(course.sAnalyzerFile, "exam2_Fall 2026.xls");
   auto roster = Open(kRoster);
   auto parameters = roster.Names().Item("max_points2").RefersToRange();
   EXPECT_EQ(parameters.Value(), N(50));
@@ -242,7 +242,7 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
   EXPECT_TRUE(At(roster, 5, 18).IsEmpty()) << "empty raw points empty the cell";
   EXPECT_EQ(S(At(roster, 5, 17)), "1");
   // Exam 2's score: 70 at 35, 90 at 45, linear.
-  readers_.back()->Calculate();
+  readers.back()->Calculate();
   EXPECT_EQ(At(roster, 1, 26), N(90));
   EXPECT_EQ(At(roster, 2, 26), N(80));
   EXPECT_EQ(Log(), Title() + "          SSN MISMATCH: Three, Cy 01003  (RawPoints/Ver)=(44/4)\r\n");
@@ -252,22 +252,22 @@ TEST_F(AnalyzerTransferTest, NoWithParametersPresentAsksAndARefusalChangesNothin
   Roster({N(1001), N(1002)}, 1, 60, 50, 40);
   Analyzer("exam1_Fall 2026.xls", {{N(1001), N(45), "One, Al"}});
   const std::string before = TempDir::ReadFile(RosterPath());
-  host_.ExpectMsgBox(ui::vbNo, "You have requested");
-  host_.ExpectMsgBox(ui::vbNo,
-                     "Scaling parameters and raw points for exam #1 are transferring into the "
-                     "master roster.  But already the roster has scaling parameters. If you are "
-                     "updating the old numbers for this exam# then no problem. Be sure.\r\n\r\n"
-                     "Do you wish to continue?");
+  host.ExpectMsgBox(ui::vbNo, "You have requested");
+  host.ExpectMsgBox(ui::vbNo,
+                    "Scaling parameters and raw points for exam #1 are transferring into the "
+                    "master roster.  But already the roster has scaling parameters. If you are "
+                    "updating the old numbers for this exam# then no problem. Be sure.\r\n\r\n"
+                    "Do you wish to continue?");
   Run("1");
-  EXPECT_EQ(host_.Boxes().at(1).title, "Go get the data for exam 1?");
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "hide transfer", "course menu"}));
+  EXPECT_EQ(host.Boxes().at(1).title, "Go get the data for exam 1?");
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "hide transfer", "course menu"}));
   EXPECT_EQ(Log(), Title());
   EXPECT_EQ(TempDir::ReadFile(RosterPath()), before);
 
   // Continuing writes the analyzer's parameters over the old ones.
-  host_.ExpectMsgBox(ui::vbNo, "You have requested");
-  host_.ExpectMsgBox(ui::vbYes, "But already the roster has scaling parameters.");
-  host_.ExpectMsgBox(ui::vbOK, Summary(1, 0));
+  host.ExpectMsgBox(ui::vbNo, "You have requested");
+  host.ExpectMsgBox(ui::vbYes, "But already the roster has scaling parameters.");
+  host.ExpectMsgBox(ui::vbOK, Summary(1, 0));
   Run("1");
   auto roster = Open(kRoster);
   EXPECT_EQ(roster.Names().Item("max_points1").RefersToRange().Offset(1, 0).Value(), N(45));
@@ -307,27 +307,27 @@ TEST_F(AnalyzerTransferTest, ARecordWithoutANumberEndsTheRecordsAndProgressCount
     }
     Roster(numbers);
     Analyzer("exam3_Fall 2026.xls", records);
-    tick_ = 0;
-    host_.ExpectMsgBox(ui::vbYes);
+    tick = 0;
+    host.ExpectMsgBox(ui::vbYes);
     const int done = c.bad ? c.bad - 1 : c.records;
     if (c.bad) {
-      host_.ExpectMsgBox(ui::vbOK, "Data record #" + std::to_string(c.bad) +
-                                       " in the exam analyzer contains an error. Execution is "
-                                       "continuing but you should inspect that record in the "
-                                       "file exam3_Fall 2026.xls that is in your grades folder.");
+      host.ExpectMsgBox(ui::vbOK, "Data record #" + std::to_string(c.bad) +
+                                      " in the exam analyzer contains an error. Execution is "
+                                      "continuing but you should inspect that record in the "
+                                      "file exam3_Fall 2026.xls that is in your grades folder.");
     }
-    host_.ExpectMsgBox(ui::vbOK, Summary(done, 0));
+    host.ExpectMsgBox(ui::vbOK, Summary(done, 0));
     Run("3");
     if (c.bad) {
-      EXPECT_EQ(host_.Boxes().at(host_.Boxes().size() - 2).title,
+      EXPECT_EQ(host.Boxes().at(host.Boxes().size() - 2).title,
                 "Error in student record #" + std::to_string(c.bad));
     }
-    EXPECT_EQ(progress_->Caption(), c.caption);
-    EXPECT_EQ(progress_->PBarMakeDoc.Value(), c.bar);
+    EXPECT_EQ(progress->Caption(), c.caption);
+    EXPECT_EQ(progress->PBarMakeDoc.Value(), c.bar);
     auto roster = Open(kRoster);
     EXPECT_EQ(S(At(roster, done, 29)), std::to_string(done)) << "numeric texts are numbers";
     if (c.bad) EXPECT_TRUE(At(roster, c.bad, 29).IsEmpty());
-    fs::remove(grades_ + "/Report.txt");
+    fs::remove(grades + "/Report.txt");
   }
 }
 
@@ -343,10 +343,10 @@ TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKey
                                     {N(1003), N(42), "C", "1", "*"},
                                     {T("00010042"), N(43), "D", "1", "****"},
                                     {N(1005), N(44), "E", "1", "'=A1"}});
-  host_.ExpectMsgBox(ui::vbNo);
-  host_.ExpectMsgBox(ui::vbOK, Summary(5, 0));
+  host.ExpectMsgBox(ui::vbNo);
+  host.ExpectMsgBox(ui::vbOK, Summary(5, 0));
   Run("1");
-  EXPECT_EQ(state_.sAnalyzerFile, "ex1fall_Analysis.xls");
+  EXPECT_EQ(course.sAnalyzerFile, "ex1fall_Analysis.xls");
   auto roster = Open(kRoster);
   EXPECT_EQ(S(At(roster, 1, 4)), "2345");
   EXPECT_EQ(At(roster, 2, 4), T("ab"));
@@ -359,7 +359,7 @@ TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKey
 // The Part 2 type sends Part 2 points and the exam total, rounded to one decimal, back into the
 // analyzer's first column.
 TEST_F(AnalyzerTransferTest, Part2SendsPart2AndTheExamTotalBackIntoTheAnalyzer) {
-  state_.sRosterType = kPart2;
+  course.sRosterType = kPart2;
   Roster({N(1001), N(1002)});
   {
     auto book = Open(kRoster);
@@ -371,8 +371,8 @@ TEST_F(AnalyzerTransferTest, Part2SendsPart2AndTheExamTotalBackIntoTheAnalyzer) 
   // Part 2 column.
   Analyzer("exam1_Fall 2026.xls",
            {{N(1001), N(42.5), "A", "1", "aa"}, {N(1002), N(40), "B", "2", "bb"}});
-  host_.ExpectMsgBox(ui::vbNo, "To the roster from the analyzer the procedure transfers Part 1");
-  host_.ExpectMsgBox(ui::vbOK, Summary(2, 0));
+  host.ExpectMsgBox(ui::vbNo, "To the roster from the analyzer the procedure transfers Part 1");
+  host.ExpectMsgBox(ui::vbOK, Summary(2, 0));
   Run("1");
   auto analyzer = Open("exam1_Fall 2026.xls");
   EXPECT_EQ(Raw(analyzer, 6, 1), T("from Roster"));
@@ -386,7 +386,7 @@ TEST_F(AnalyzerTransferTest, Part2SendsPart2AndTheExamTotalBackIntoTheAnalyzer) 
 // questions as a make-up; the make-up part's maximum and mean are read once. The list keeps the
 // student numbers as text, so that the roster finds one with leading zeros and scores its make-up.
 TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) {
-  state_.sExamProtocol = "SixKeys";
+  course.sExamProtocol = "SixKeys";
   Roster({N(1001), N(1002), N(1003), N(1004), T("00001005")}, 3, 60, 50, 40);
   {
     auto book = Open(kRoster);
@@ -404,17 +404,17 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
             {N(1004), N(7), "D", "1", "", {1, 2, 4, 0}},
             {T("00001005"), N(9), "E", "1", "", {1, 2, 3, 1}}},
            {N(4), N(3), N(8), N(5)});
-  host_.ExpectMsgBox(ui::vbYes);
-  host_.ExpectMsgBox(ui::vbYes,
-                     "Student #1001 took the final but does not have an exam 3 score.  Do you "
-                     "want to automatically impute and record a score for the make-up exam (yes "
-                     "is recommended)?");
-  host_.ExpectMsgBox(ui::vbNo, "Student #1002 took the final");
-  host_.ExpectMsgBox(ui::vbYes, "Student #1004 took the final");
-  host_.ExpectMsgBox(ui::vbYes, "Student #00001005 took the final");
-  host_.ExpectMsgBox(ui::vbOK, Summary(5, 0));
+  host.ExpectMsgBox(ui::vbYes);
+  host.ExpectMsgBox(ui::vbYes,
+                    "Student #1001 took the final but does not have an exam 3 score.  Do you "
+                    "want to automatically impute and record a score for the make-up exam (yes "
+                    "is recommended)?");
+  host.ExpectMsgBox(ui::vbNo, "Student #1002 took the final");
+  host.ExpectMsgBox(ui::vbYes, "Student #1004 took the final");
+  host.ExpectMsgBox(ui::vbYes, "Student #00001005 took the final");
+  host.ExpectMsgBox(ui::vbOK, Summary(5, 0));
   Run("4");
-  EXPECT_EQ(host_.Boxes().at(1).title, "Make-up exam 3...");
+  EXPECT_EQ(host.Boxes().at(1).title, "Make-up exam 3...");
   auto roster = Open(kRoster);
   auto list = roster.Names().Item("first_ex3_makeup").RefersToRange();
   EXPECT_EQ(S(list.Value()), "1001");
@@ -442,7 +442,7 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
 // The lab type, exam 1, NO: with the first record unmatched neither screen-name question is
 // asked and no screen name moves; the lab code still goes back into the analyzer.
 TEST_F(AnalyzerTransferTest, LabTypeWithTheFirstRecordUnmatchedAsksNoScreenNameQuestions) {
-  state_.sRosterType = kLab;
+  course.sRosterType = kLab;
   Roster({N(1001), N(1002)});
   {
     auto book = Open(kRoster);
@@ -452,8 +452,8 @@ TEST_F(AnalyzerTransferTest, LabTypeWithTheFirstRecordUnmatchedAsksNoScreenNameQ
   }
   Analyzer("exam1_Fall 2026.xls",
            {{N(9999), N(40), "Nobody", "1", "zz"}, {N(1001), N(41), "One, Al", "2", "new"}});
-  host_.ExpectMsgBox(ui::vbNo, "transfers the student labsection to the analyzer.");
-  host_.ExpectMsgBox(ui::vbOK, Summary(1, 1));
+  host.ExpectMsgBox(ui::vbNo, "transfers the student labsection to the analyzer.");
+  host.ExpectMsgBox(ui::vbOK, Summary(1, 1));
   Run("1");
   auto roster = Open(kRoster);
   EXPECT_EQ(At(roster, 1, 4), T("al1"));
@@ -468,18 +468,18 @@ TEST_F(AnalyzerTransferTest, LabTypeWithTheFirstRecordUnmatchedAsksNoScreenNameQ
 TEST_F(AnalyzerTransferTest, FailuresEndOnTheCourseMenuWithExcelQuit) {
   // No analyzer: the file cannot be opened.
   Roster({N(1001), N(1002)});
-  host_.ExpectMsgBox(ui::vbYes);
-  host_.ExpectMsgBox(ui::vbOK, "There is a problem opening some excel file.");
+  host.ExpectMsgBox(ui::vbYes);
+  host.ExpectMsgBox(ui::vbOK, "There is a problem opening some excel file.");
   Run("1");
-  EXPECT_EQ(host_.Boxes().back().title,
+  EXPECT_EQ(host.Boxes().back().title,
             "CorvaneTell Quill to improve this errortrap in frmTransferExamData");
-  EXPECT_EQ(host_.Boxes().back().buttons, ui::vbOKOnly | ui::vbCritical);
-  EXPECT_EQ(ends_.back(), "course menu");
-  EXPECT_TRUE(launched_.empty());
+  EXPECT_EQ(host.Boxes().back().buttons, ui::vbOKOnly | ui::vbCritical);
+  EXPECT_EQ(shown.back(), "course menu");
+  EXPECT_TRUE(launched.empty());
 
   // Part 2 points that are no number: the teacher gets copies of the open workbooks, nothing
   // is saved.
-  state_.sRosterType = kPart2;
+  course.sRosterType = kPart2;
   {
     auto book = Open(kRoster);
     book.Names().Item("student_number").RefersToRange().Item(1, 1).Offset(0, 12).Value(T("x"));
@@ -488,13 +488,13 @@ TEST_F(AnalyzerTransferTest, FailuresEndOnTheCourseMenuWithExcelQuit) {
   }
   Analyzer("exam1_Fall 2026.xls", {{N(1001), N(40), "A"}});
   const std::string before = TempDir::ReadFile(RosterPath());
-  ends_.clear();
-  host_.ExpectMsgBox(ui::vbYes);
-  host_.ExpectMsgBox(ui::vbOK, "error #: 13\rError: ");
+  shown.clear();
+  host.ExpectMsgBox(ui::vbYes);
+  host.ExpectMsgBox(ui::vbOK, "error #: 13\rError: ");
   Run("1");
-  EXPECT_EQ(host_.Boxes().back().title, "CorvaneUnknown error");
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
-  EXPECT_EQ(launched_.size(), 2u);
+  EXPECT_EQ(host.Boxes().back().title, "CorvaneUnknown error");
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(launched.size(), 2u);
   EXPECT_EQ(TempDir::ReadFile(RosterPath()), before);
 }
 

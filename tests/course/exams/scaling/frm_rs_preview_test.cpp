@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
+#include "course_context_fixture.h"
 #include "course_template_analyzer.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "support/temp_dir.h"
-#include "ui/testing/scripted_host.h"
 
 namespace course {
 namespace {
@@ -23,7 +23,7 @@ using office::excel::Value;
 
 constexpr const char* kAnalyzer = "exam1_Fall 2026.xls";
 
-class FrmRSPreviewTest : public ::testing::Test {
+class FrmRSPreviewTest : public testing::CourseContextTest {
  protected:
   // Two students (raw points 95 then 80, so the load's sort swaps them), a maximum and cut-offs;
   // key 0 leaves both students unscored.
@@ -45,41 +45,29 @@ class FrmRSPreviewTest : public ::testing::Test {
     excel.Calculate();
     book.Save();
   }
-  std::string Path() const { return dir_.Path() + "/" + kAnalyzer; }
+  std::string Path() const { return dir.Path() + "/" + kAnalyzer; }
 
   // Opens the analyzer in the operation's instance, as the import leaves it, and the window.
   // `open` false: Excel runs without the analyzer, so every step on it fails.
   frmRSPreview& Show(bool open = true) {
-    state_.sAnalyzerFile = kAnalyzer;
-    state_.sDirGrades = dir_.Path() + "/";
-    xl_app_ = std::make_unique<Application>();
-    if (open) xl_app_->Workbooks().Open(Path());
-    xl_app_->Calculation(-4135);
-    saved_ = TempDir::ReadFile(Path());
-    slot_.Get().Show();
-    return slot_.Get();
+    course.sAnalyzerFile = kAnalyzer;
+    course.sDirGrades = dir.Path() + "/";
+    xl_app = std::make_unique<Application>();
+    if (open) xl_app->Workbooks().Open(Path());
+    xl_app->Calculation(-4135);
+    saved = TempDir::ReadFile(Path());
+    slot.Get().Show();
+    return slot.Get();
   }
   Value Cell(const std::string& address) {
-    return xl_app_->Workbooks().Item(kAnalyzer).Sheets().Item("Analysis").Range(address).Value();
+    return xl_app->Workbooks().Item(kAnalyzer).Sheets().Item("Analysis").Range(address).Value();
   }
 
-  TempDir dir_;
-  ui::testing::ScriptedHost host_;
-  CourseState state_;
-  std::string doc_dir_;
-  std::unique_ptr<Application> xl_app_;
-  std::string saved_;
-  std::vector<std::string> ends_;
-  ui::FormSlot<frmRSPreview> slot_{[this] {
-    return std::make_unique<frmRSPreview>(
-        host_,
-        CourseContext{.host = host_,
-                      .course = state_,
-                      .sUserDocDir = doc_dir_,
-                      .show_main_menu = {},
-                      .show_course_menu = [this] { ends_.push_back("course menu"); },
-                      .xlApp = &xl_app_},
-        [this] { slot_.Unload(); });
+  TempDir dir;
+  std::string saved;
+  ui::FormSlot<frmRSPreview> slot{[this] {
+    return std::make_unique<frmRSPreview>(host, Context({.show_course_menu = Shows("course menu")}),
+                                          [this] { slot.Unload(); });
   }};
 };
 
@@ -135,7 +123,7 @@ TEST_F(FrmRSPreviewTest, RefreshWritesTheCutOffsAndAutofitAppliesOnce) {
   EXPECT_EQ(Cell("F7"), Cell("F18"));
 
   form.txtFor_90.SetText("ninety");
-  host_.ExpectMsgBox(ui::vbOK, "must be numbers");
+  host.ExpectMsgBox(ui::vbOK, "must be numbers");
   form.cmdRefresh.Click();
   EXPECT_EQ(Cell("F6"), Cell("F13")) << "nothing written";
 }
@@ -146,22 +134,22 @@ TEST_F(FrmRSPreviewTest, CancelLeavesTheFileAndSaveStoresTheCutOffsAndTheSort) {
   form.vscr90.SetValue(95);
   form.cmdRefresh.Click();
   form.cmdClosePreview.Click();
-  EXPECT_EQ(TempDir::ReadFile(Path()), saved_);
-  EXPECT_EQ(xl_app_, nullptr);
-  EXPECT_FALSE(slot_.Loaded());
-  EXPECT_EQ(ends_, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(TempDir::ReadFile(Path()), saved);
+  EXPECT_EQ(xl_app, nullptr);
+  EXPECT_FALSE(slot.Loaded());
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
 
   auto& again = Show();
   EXPECT_EQ(again.txtFor_90.Text(), "90") << "a fresh load";
   again.vscr90.SetValue(98);
   again.cmdRefresh.Click();
-  host_.ExpectMsgBox(ui::vbOK,
-                     "The file exam1_Fall 2026.xls has been saved and may be edited in Excel."
-                     "\r\n\r\nThe Rostellan allows the scores to be transferred to the lecture "
-                     "and lab grade rosters.");
+  host.ExpectMsgBox(ui::vbOK,
+                    "The file exam1_Fall 2026.xls has been saved and may be edited in Excel."
+                    "\r\n\r\nThe Rostellan allows the scores to be transferred to the lecture "
+                    "and lab grade rosters.");
   again.cmdSave.Click();
-  EXPECT_EQ(xl_app_, nullptr);
-  EXPECT_FALSE(slot_.Loaded());
+  EXPECT_EQ(xl_app, nullptr);
+  EXPECT_FALSE(slot.Loaded());
   Application reader;
   auto book = reader.Workbooks().Open(Path());
   EXPECT_EQ(book.Sheets().Item("Analysis").Range("F6").Value(), Value::Number(92));
@@ -181,7 +169,7 @@ TEST_F(FrmRSPreviewTest, AMeanInErrorShowsItsText) {
   EXPECT_EQ(Cell("F6"), Value::Number(91));
   EXPECT_EQ(form.txtMeanScaled.Text(), "#DIV/0!");
   form.cmdClosePreview.Click();
-  EXPECT_EQ(ends_, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
 }
 
 // Steps on an analyzer that is not open are reported; a failed save keeps the window, and Cancel
@@ -189,23 +177,23 @@ TEST_F(FrmRSPreviewTest, AMeanInErrorShowsItsText) {
 TEST_F(FrmRSPreviewTest, FailingStepsAreReportedAndTheButtonsStillEndTheWindow) {
   Lay(100, 90, 70);
   const std::string failed = "The Exam Analyzer exam1_Fall 2026.xls could not be updated.";
-  host_.ExpectMsgBox(ui::vbOK, failed);  // the sort
-  host_.ExpectMsgBox(ui::vbOK, failed);  // the boxes
+  host.ExpectMsgBox(ui::vbOK, failed);  // the sort
+  host.ExpectMsgBox(ui::vbOK, failed);  // the boxes
   auto& form = Show(false);
   EXPECT_EQ(form.txtMax_Points.Text(), "");
-  host_.ExpectMsgBox(ui::vbOK, failed);
+  host.ExpectMsgBox(ui::vbOK, failed);
   form.cmdRefresh.Click();
-  host_.ExpectMsgBox(ui::vbOK, failed);
+  host.ExpectMsgBox(ui::vbOK, failed);
   form.cmdSave.Click();
-  EXPECT_TRUE(slot_.Loaded());
-  EXPECT_TRUE(host_.IsShown("frmRSPreview"));
-  EXPECT_NE(xl_app_, nullptr);
-  EXPECT_TRUE(ends_.empty());
+  EXPECT_TRUE(slot.Loaded());
+  EXPECT_TRUE(host.IsShown("frmRSPreview"));
+  EXPECT_NE(xl_app, nullptr);
+  EXPECT_TRUE(shown.empty());
   form.cmdClosePreview.Click();
-  EXPECT_FALSE(slot_.Loaded());
-  EXPECT_EQ(xl_app_, nullptr);
-  EXPECT_EQ(ends_, std::vector<std::string>{"course menu"});
-  EXPECT_EQ(TempDir::ReadFile(Path()), saved_);
+  EXPECT_FALSE(slot.Loaded());
+  EXPECT_EQ(xl_app, nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(TempDir::ReadFile(Path()), saved);
 }
 
 }  // namespace

@@ -64,21 +64,21 @@ double Score(const std::string& answers, const std::string& key, const std::vect
 class ScanImportTest : public testing::ExamOperationTest {
  protected:
   void SetUp() override {
-    fs::create_directories(grades_);
-    fs::create_directories(templates_);
-    tools::BuildAnalyzerTemplate(templates_ + "/master_analyzer.xls");
-    tools::BuildAnalyzer6Template(templates_ + "/master_analyzer6.xls");
+    fs::create_directories(grades);
+    fs::create_directories(templates);
+    tools::BuildAnalyzerTemplate(templates + "/master_analyzer.xls");
+    tools::BuildAnalyzer6Template(templates + "/master_analyzer6.xls");
     Settings("pExam+eBonus+eQuiz");
     Roster({});
-    state_.sDirGrades = grades_ + "/";
+    course.sDirGrades = grades + "/";
   }
 
   void Settings(const std::string& roster_type) {
     platform::WriteTextLines(
-        grades_ + "/Rostellan01.ini",
+        grades + "/Rostellan01.ini",
         {std::string("ROSTER:") + kRoster, "ROSTERTYPE:" + roster_type, "TERM:Fall 2026",
-         "COURSE#:Mk215-Fall 2026", "COURSE:Mk215 Finance", "DIRGRADES::" + grades_ + "/",
-         "DIRDOCS::" + grades_ + "/", "%1", "1:Courier"});
+         "COURSE#:Mk215-Fall 2026", "COURSE:Mk215 Finance", "DIRGRADES::" + grades + "/",
+         "DIRDOCS::" + grades + "/", "%1", "1:Courier"});
   }
 
   // A roster with two students and these exam-key records below ExamKey.
@@ -93,25 +93,25 @@ class ScanImportTest : public testing::ExamOperationTest {
     for (const auto& record : records) {
       excel.Range("F" + std::to_string(row++)).Value(Value::Text(record));
     }
-    book.SaveAs(grades_ + "/" + kRoster);
+    book.SaveAs(grades + "/" + kRoster);
   }
 
   void Scan(const std::string& name, const std::vector<std::string>& lines) {
-    platform::WriteTextLines(grades_ + "/" + name, lines);
+    platform::WriteTextLines(grades + "/" + name, lines);
   }
 
   void Run(const std::string& exam) {
     CourseContext cx = Context();
-    cx.template_folder = templates_;
-    cx.show_grade_scaling = grade_scaling_;
+    cx.template_folder = templates;
+    cx.show_grade_scaling = grade_scaling;
     cmdGetScantrons(cx, exam);
-    if (!scaling_shown_) EXPECT_EQ(xl_app_, nullptr) << "no Excel is left running";
+    if (!scaling_shown) EXPECT_EQ(xl_app, nullptr) << "no Excel is left running";
   }
 
   // The analyzer as saved, opened in an instance of the test's own.
   Workbook Open(const std::string& name) {
-    reader_ = std::make_unique<Application>();
-    return reader_->Workbooks().Open(grades_ + "/" + name);
+    reader = std::make_unique<Application>();
+    return reader->Workbooks().Open(grades + "/" + name);
   }
   std::string RawText(Workbook& book, int row, int column) {
     return book.Sheets().Item("RawData").Cells(row, column).Text();
@@ -125,28 +125,28 @@ class ScanImportTest : public testing::ExamOperationTest {
     }
     return points;
   }
-  std::string Log() { return TempDir::ReadFile(grades_ + "/Report.txt"); }
+  std::string Log() { return TempDir::ReadFile(grades + "/Report.txt"); }
 
   // The questions of a run with keys first, up to the weights.
   void ExpectKeysFirst(const std::string& scan, const std::string& questions) {
-    host_.ExpectMsgBox(ui::vbNo, "Exam answers are input either of 2 ways");
-    host_.ExpectInputBox(scan, "What is the name of the file containing the scanned data?");
-    host_.ExpectInputBox(questions, "How many questions are on the exam?");
+    host.ExpectMsgBox(ui::vbNo, "Exam answers are input either of 2 ways");
+    host.ExpectInputBox(scan, "What is the name of the file containing the scanned data?");
+    host.ExpectInputBox(questions, "How many questions are on the exam?");
   }
   void ExpectNoWeights() {
-    host_.ExpectInputBox("", "For the majority of questions");
-    host_.ExpectInputBox("", "If all questions are worth 1 points");
+    host.ExpectInputBox("", "For the majority of questions");
+    host.ExpectInputBox("", "If all questions are worth 1 points");
   }
   void ExpectEnd() {
-    host_.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
-    host_.ExpectMsgBox(ui::vbCancel, "The test has been scored and is in the file ");
+    host.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
+    host.ExpectMsgBox(ui::vbCancel, "The test has been scored and is in the file ");
   }
 
-  std::string templates_ = dir_.Path() + "/Rostellan";
-  std::unique_ptr<Application> reader_;
+  std::string templates = dir.Path() + "/Rostellan";
+  std::unique_ptr<Application> reader;
   // Where the program shows the grade scaling window; unset: the import has none to show.
-  std::function<void()> grade_scaling_;
-  bool scaling_shown_ = false;
+  std::function<void()> grade_scaling;
+  bool scaling_shown = false;
 };
 
 const std::vector<std::string> kKeyCodes = {"15", "26", "37", "48"};
@@ -173,15 +173,15 @@ TEST_F(ScanImportTest, FortyStudentsWithKeysFirstAreScoredWithTheirWeights) {
   }
   Scan("ex1.sdf", lines);
   ExpectKeysFirst("ex1.sdf", "10");
-  host_.ExpectInputBox("5", "There are 10 questions on the exam.");
-  host_.ExpectInputBox("3", "If all questions are worth 5 points, then simply click CANCEL.");
-  host_.ExpectInputBox("4  7", "Which question is worth 3 points?");
-  host_.ExpectInputBox("", "Those changes were made.");
+  host.ExpectInputBox("5", "There are 10 questions on the exam.");
+  host.ExpectInputBox("3", "If all questions are worth 5 points, then simply click CANCEL.");
+  host.ExpectInputBox("4  7", "Which question is worth 3 points?");
+  host.ExpectInputBox("", "Those changes were made.");
   ExpectEnd();
   Run("1");
 
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
-  EXPECT_EQ(state_.sAnalyzerFile, "exam1_Fall 2026.xls");
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(course.sAnalyzerFile, "exam1_Fall 2026.xls");
   auto book = Open("exam1_Fall 2026.xls");
   for (int k = 0; k < 4; ++k) EXPECT_EQ(RawText(book, 8 + k, 10), kKeyCodes[k]);
   EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Address(), "$I$12:$I$51");
@@ -219,12 +219,12 @@ TEST_F(ScanImportTest, SheetsWithoutAVersionTakeThePreviousOneAndAreLogged) {
   lines.push_back(ScanLine("Nine, Nia", "00000016", "9", Answers(2, 3)));
   Scan("ex1.sdf", lines);
   ExpectKeysFirst("ex1.sdf", "3");
-  host_.ExpectMsgBox(ui::vbOK, "One or more students did not specify a version code.");
+  host.ExpectMsgBox(ui::vbOK, "One or more students did not specify a version code.");
   ExpectNoWeights();
   ExpectEnd();
   Run("1");
 
-  const auto& boxes = host_.Boxes();
+  const auto& boxes = host.Boxes();
   const auto notice = std::find_if(boxes.begin(), boxes.end(), [](const auto& b) {
     return b.prompt.starts_with("One or more students");
   });
@@ -265,26 +265,26 @@ TEST_F(ScanImportTest, ThePart2RosterTypeAsksForTheNumberOfKeys) {
   Scan("ex4.sdf", lines);
   for (const char* answer : {"", " 3", "5", "0"}) {
     SCOPED_TRACE(answer);
-    ends_.clear();
-    host_.ExpectInputBox(answer, "Enter the number of unique keys (max = 4).");
+    shown.clear();
+    host.ExpectInputBox(answer, "Enter the number of unique keys (max = 4).");
     Run("4");
-    EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
   }
-  EXPECT_FALSE(fs::exists(grades_ + "/exam4_Fall 2026.xls"));
-  EXPECT_FALSE(fs::exists(grades_ + "/Report.txt"));
-  EXPECT_EQ(host_.Boxes()[0].title, "How many keys?");
-  EXPECT_EQ(host_.Boxes()[0].default_text, "4");
+  EXPECT_FALSE(fs::exists(grades + "/exam4_Fall 2026.xls"));
+  EXPECT_FALSE(fs::exists(grades + "/Report.txt"));
+  EXPECT_EQ(host.Boxes()[0].title, "How many keys?");
+  EXPECT_EQ(host.Boxes()[0].default_text, "4");
 
   // Three keys: the first three records, in the last three key rows; no library question and,
   // for exam 4, no protocol question.
-  state_.sExamProtocol = "SixKeys";
-  host_.ExpectInputBox("3", "Enter the number of unique keys (max = 4).");
-  host_.ExpectInputBox("ex4.sdf");
-  host_.ExpectInputBox("3", "There are 6 data records");
+  course.sExamProtocol = "SixKeys";
+  host.ExpectInputBox("3", "Enter the number of unique keys (max = 4).");
+  host.ExpectInputBox("ex4.sdf");
+  host.ExpectInputBox("3", "There are 6 data records");
   ExpectNoWeights();
   ExpectEnd();
   Run("4");
-  EXPECT_EQ(state_.sExamProtocol, "");
+  EXPECT_EQ(course.sExamProtocol, "");
   auto book = Open("exam4_Fall 2026.xls");
   EXPECT_EQ(RawText(book, 8, 10), "");
   EXPECT_EQ(RawText(book, 9, 10), "11");
@@ -297,23 +297,23 @@ TEST_F(ScanImportTest, TheQuestionCountMustBeANumberOfAtLeastThree) {
   Scan("ex2.sdf", {ScanLine("KEY", "", "15", "12345"), ScanLine("KEY", "", "26", "12345"),
                    ScanLine("KEY", "", "37", "12345"), ScanLine("KEY", "", "48", "12345"),
                    ScanLine("A", "00000001", "1", "12345")});
-  host_.ExpectMsgBox(ui::vbNo);
-  host_.ExpectInputBox("missing.sdf");
-  host_.ExpectMsgBox(ui::vbOK, "The file missing.sdf was not found.  Try again.");
-  host_.ExpectInputBox("ex2.sdf");
-  host_.ExpectInputBox("2",
-                       "There are 5 data records to import from the test center file (ex2.sdf)");
-  host_.ExpectMsgBox(ui::vbOK, "The minimum allowable number of questions is 3.");
-  host_.ExpectInputBox("a word");
-  host_.ExpectMsgBox(ui::vbOK, "The minimum allowable number of questions is 3.");
-  host_.ExpectInputBox("");
-  host_.ExpectMsgBox(ui::vbNo, "Do you want to cancel the analysis?");
-  host_.ExpectInputBox("3");
+  host.ExpectMsgBox(ui::vbNo);
+  host.ExpectInputBox("missing.sdf");
+  host.ExpectMsgBox(ui::vbOK, "The file missing.sdf was not found.  Try again.");
+  host.ExpectInputBox("ex2.sdf");
+  host.ExpectInputBox("2",
+                      "There are 5 data records to import from the test center file (ex2.sdf)");
+  host.ExpectMsgBox(ui::vbOK, "The minimum allowable number of questions is 3.");
+  host.ExpectInputBox("a word");
+  host.ExpectMsgBox(ui::vbOK, "The minimum allowable number of questions is 3.");
+  host.ExpectInputBox("");
+  host.ExpectMsgBox(ui::vbNo, "Do you want to cancel the analysis?");
+  host.ExpectInputBox("3");
   ExpectNoWeights();
   ExpectEnd();
   Run("2");
-  EXPECT_EQ(host_.Boxes()[2].title, "Wrong filename...");
-  EXPECT_EQ(host_.Boxes()[1].default_text, "ex2.sdf");
+  EXPECT_EQ(host.Boxes()[2].title, "Wrong filename...");
+  EXPECT_EQ(host.Boxes()[1].default_text, "ex2.sdf");
   auto book = Open("exam2_Fall 2026.xls");
   EXPECT_EQ(RawText(book, 7, 15), "Q3");
   EXPECT_EQ(RawText(book, 7, 16), "");
@@ -358,14 +358,14 @@ TEST_F(ScanImportTest, CancelsEndOnTheCourseMenuWithNothingWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ends_.clear();
-    c.script(host_);
+    shown.clear();
+    c.script(host);
     Run(std::string(c.what).starts_with("exam 4") ? "4" : "1");
-    EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
   }
-  EXPECT_FALSE(fs::exists(grades_ + "/Report.txt"));
-  EXPECT_FALSE(fs::exists(grades_ + "/exam1_Fall 2026.xls"));
-  EXPECT_FALSE(fs::exists(grades_ + "/exam4_Fall 2026.xls"));
+  EXPECT_FALSE(fs::exists(grades + "/Report.txt"));
+  EXPECT_FALSE(fs::exists(grades + "/exam1_Fall 2026.xls"));
+  EXPECT_FALSE(fs::exists(grades + "/exam4_Fall 2026.xls"));
 }
 
 TEST_F(ScanImportTest, TwentyFiveQuestionsWidenBothSheets) {
@@ -374,8 +374,8 @@ TEST_F(ScanImportTest, TwentyFiveQuestionsWidenBothSheets) {
                    ScanLine("A", "00000001", "5", Answers(1, 25)),
                    ScanLine("B", "00000002", "1", Answers(2, 25))});
   ExpectKeysFirst("ex1.sdf", "25");
-  host_.ExpectInputBox("2");
-  host_.ExpectInputBox("");
+  host.ExpectInputBox("2");
+  host.ExpectInputBox("");
   ExpectEnd();
   Run("1");
   auto book = Open("exam1_Fall 2026.xls");
@@ -407,13 +407,13 @@ TEST_F(ScanImportTest, SixKeysForExamFourReadColumn38AndWriteTheMakeUpCells) {
   }
   Scan("ex4.sdf", lines);
   ExpectKeysFirst("ex4.sdf", "20");
-  host_.ExpectInputBox("2", "Exam 4 is a special treatment exam. ");
+  host.ExpectInputBox("2", "Exam 4 is a special treatment exam. ");
   ExpectNoWeights();
-  host_.ExpectInputBox("14", "What is the first question on the final exam that is pertinent");
-  host_.ExpectMsgBox(ui::vbNo, "view the raw data");
-  host_.ExpectMsgBox(ui::vbCancel, "FINAL EXAM SPECIAL NOTE:  Typically use this option");
+  host.ExpectInputBox("14", "What is the first question on the final exam that is pertinent");
+  host.ExpectMsgBox(ui::vbNo, "view the raw data");
+  host.ExpectMsgBox(ui::vbCancel, "FINAL EXAM SPECIAL NOTE:  Typically use this option");
   Run("4");
-  EXPECT_EQ(state_.sExamProtocol, "SixKeys");
+  EXPECT_EQ(course.sExamProtocol, "SixKeys");
   auto book = Open("exam4_Fall 2026.xls");
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(RawText(book, 9 + k, 10), std::to_string(k));
   EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Count(), 40);
@@ -433,15 +433,15 @@ TEST_F(ScanImportTest, SixKeysForExamFourReadColumn38AndWriteTheMakeUpCells) {
   ExpectNoWeights();
   ExpectEnd();
   Run("2");
-  EXPECT_EQ(state_.sExamProtocol, "SixKeys");
+  EXPECT_EQ(course.sExamProtocol, "SixKeys");
   ExpectKeysFirst("ex2.sdf", "3");
-  host_.ExpectInputBox("two", "Exam 4 is a special treatment exam. ");
-  host_.ExpectInputBox("1", "Exam 4 is a special treatment exam. ");
-  host_.ExpectMsgBox(ui::vbYes, "A file named 'exam4_Fall 2026.xls' already exists");
+  host.ExpectInputBox("two", "Exam 4 is a special treatment exam. ");
+  host.ExpectInputBox("1", "Exam 4 is a special treatment exam. ");
+  host.ExpectMsgBox(ui::vbYes, "A file named 'exam4_Fall 2026.xls' already exists");
   ExpectNoWeights();
   ExpectEnd();
   Run("4");
-  EXPECT_EQ(state_.sExamProtocol, "");
+  EXPECT_EQ(course.sExamProtocol, "");
   auto ordinary = Open("exam4_Fall 2026.xls");
   EXPECT_EQ(RawText(ordinary, 8, 10), "91") << "keys read columns 37-38 again";
   EXPECT_EQ(RawText(ordinary, 12, 10), "8");
@@ -482,7 +482,7 @@ TEST_F(ScanImportTest, ALibraryExamTakesItsKeysWeightsAndCutOffsFromTheRoster) {
     }
     report.insert(report.end(), {"", ""});
   }
-  platform::WriteTextLines(grades_ + "/ex2_Final_Report4.txt", report);
+  platform::WriteTextLines(grades + "/ex2_Final_Report4.txt", report);
   std::vector<std::string> lines;
   std::map<std::string, double> expected;
   std::vector<double> weights(25, 5);
@@ -498,20 +498,20 @@ TEST_F(ScanImportTest, ALibraryExamTakesItsKeysWeightsAndCutOffsFromTheRoster) {
     expected[number] = Score(answers, key, weights);
   }
   Scan("ex2.sdf", lines);
-  host_.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
-  host_.ExpectMsgBox(ui::vbOK,
-                     "Do you want to process the exam from file ex2_Final_Ver1.doc "
-                     "created at 9:30:00 AM 12/2/2026?");
-  host_.ExpectInputBox("ex2.sdf");
-  host_.ExpectMsgBox(ui::vbNo, "view the raw data");
-  host_.ExpectMsgBox(ui::vbOK,
-                     "Scoring and analysis of 28 student submissions in ex2.sdf are "
-                     "saved in ex2_Final_Analysis.xls");
+  host.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
+  host.ExpectMsgBox(ui::vbOK,
+                    "Do you want to process the exam from file ex2_Final_Ver1.doc "
+                    "created at 9:30:00 AM 12/2/2026?");
+  host.ExpectInputBox("ex2.sdf");
+  host.ExpectMsgBox(ui::vbNo, "view the raw data");
+  host.ExpectMsgBox(ui::vbOK,
+                    "Scoring and analysis of 28 student submissions in ex2.sdf are "
+                    "saved in ex2_Final_Analysis.xls");
   Run("2");
-  EXPECT_TRUE(state_.bExamFromLibrary);
-  EXPECT_EQ(host_.Boxes()[1].title, "ex2_Final_Ver1.doc");
-  EXPECT_EQ(host_.Boxes().back().title, "Done grading!");
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_TRUE(course.bExamFromLibrary);
+  EXPECT_EQ(host.Boxes()[1].title, "ex2_Final_Ver1.doc");
+  EXPECT_EQ(host.Boxes().back().title, "Done grading!");
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
 
   auto book = Open("ex2_Final_Analysis.xls");
   const char* pairs[] = {"16", "27", "38", "45"};
@@ -544,10 +544,10 @@ TEST_F(ScanImportTest, ALibraryExamTakesItsKeysWeightsAndCutOffsFromTheRoster) {
 
 TEST_F(ScanImportTest, ALibraryExamWithoutItsVersionOneRecordEndsOnTheCourseMenu) {
   Roster(LibraryRecords());
-  host_.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
+  host.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
   Run("3");
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "course menu"}));
-  EXPECT_EQ(host_.Boxes().size(), 1u);
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(host.Boxes().size(), 1u);
 
   // Exam 4 from the library asked for six keys is told it has four.
   auto records = LibraryRecords();
@@ -557,15 +557,15 @@ TEST_F(ScanImportTest, ALibraryExamWithoutItsVersionOneRecordEndsOnTheCourseMenu
   Roster(records);
   Scan("ex4.sdf", {ScanLine("A", "00000001", "1", Answers(1, 25)),
                    ScanLine("B", "00000002", "6", Answers(2, 25))});
-  host_.ExpectMsgBox(ui::vbYes);
-  host_.ExpectMsgBox(ui::vbOK, "Do you want to process the exam from file ex4_Final_Ver1.doc");
-  host_.ExpectInputBox("ex4.sdf");
-  host_.ExpectInputBox("2", "Exam 4 is a special treatment exam.");
-  host_.ExpectMsgBox(ui::vbOK, "four answer keys");
-  host_.ExpectMsgBox(ui::vbNo, "view the raw data");
-  host_.ExpectMsgBox(ui::vbOK, "Scoring and analysis of 2 student submissions");
+  host.ExpectMsgBox(ui::vbYes);
+  host.ExpectMsgBox(ui::vbOK, "Do you want to process the exam from file ex4_Final_Ver1.doc");
+  host.ExpectInputBox("ex4.sdf");
+  host.ExpectInputBox("2", "Exam 4 is a special treatment exam.");
+  host.ExpectMsgBox(ui::vbOK, "four answer keys");
+  host.ExpectMsgBox(ui::vbNo, "view the raw data");
+  host.ExpectMsgBox(ui::vbOK, "Scoring and analysis of 2 student submissions");
   Run("4");
-  EXPECT_EQ(state_.sExamProtocol, "");
+  EXPECT_EQ(course.sExamProtocol, "");
   auto book = Open("ex4_Final_Analysis.xls");
   EXPECT_EQ(RawText(book, 8, 8), "KEY16");
   // Both sheets are students: no key is read from the scan file.
@@ -577,42 +577,42 @@ TEST_F(ScanImportTest, ATemplateIsNeverWrittenAndAnAnalyzerIsReplacedOnlyWhenCon
   Scan("ex1.sdf", {ScanLine("KEY", "", "15", "123"), ScanLine("KEY", "", "26", "123"),
                    ScanLine("KEY", "", "37", "123"), ScanLine("KEY", "", "48", "123"),
                    ScanLine("A", "00000001", "1", "123")});
-  const std::string analyzer = grades_ + "/exam1_Fall 2026.xls";
-  const std::string template_bytes = TempDir::ReadFile(templates_ + "/master_analyzer.xls");
+  const std::string analyzer = grades + "/exam1_Fall 2026.xls";
+  const std::string template_bytes = TempDir::ReadFile(templates + "/master_analyzer.xls");
 
   // Declined replacement: the old analyzer stays, a message, the transfer window.
   platform::WriteTextLines(analyzer, {"an older analyzer"});
   ExpectKeysFirst("ex1.sdf", "3");
-  host_.ExpectMsgBox(ui::vbNo, "already exists");
-  host_.ExpectMsgBox(ui::vbOK, "could not be saved as");
+  host.ExpectMsgBox(ui::vbNo, "already exists");
+  host.ExpectMsgBox(ui::vbOK, "could not be saved as");
   Run("1");
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_EQ(TempDir::ReadFile(analyzer), "an older analyzer\r\n");
-  EXPECT_FALSE(fs::exists(grades_ + "/Report.txt"));
+  EXPECT_FALSE(fs::exists(grades + "/Report.txt"));
 
   // Confirmed: the analyzer is made over it, the template untouched.
   ExpectKeysFirst("ex1.sdf", "3");
-  host_.ExpectMsgBox(ui::vbYes, "already exists");
+  host.ExpectMsgBox(ui::vbYes, "already exists");
   ExpectNoWeights();
-  host_.ExpectMsgBox(ui::vbYes, "view the raw data");
-  host_.ExpectMsgBox(ui::vbOK, "DON'T click OK until finished inspecting/editing the raw data.");
-  host_.ExpectMsgBox(ui::vbOK, "The test has been scored");
+  host.ExpectMsgBox(ui::vbYes, "view the raw data");
+  host.ExpectMsgBox(ui::vbOK, "DON'T click OK until finished inspecting/editing the raw data.");
+  host.ExpectMsgBox(ui::vbOK, "The test has been scored");
   Run("1");
-  EXPECT_EQ(launched_, std::vector<std::string>{analyzer});
-  EXPECT_EQ(TempDir::ReadFile(templates_ + "/master_analyzer.xls"), template_bytes);
+  EXPECT_EQ(launched, std::vector<std::string>{analyzer});
+  EXPECT_EQ(TempDir::ReadFile(templates + "/master_analyzer.xls"), template_bytes);
   auto book = Open("exam1_Fall 2026.xls");
   EXPECT_EQ(PointsByNumber(book, 12, 2).at("00000001"), Value::Number(3));
 
   // No template: a message, no analyzer, the transfer window.
-  fs::remove(templates_ + "/master_analyzer.xls");
+  fs::remove(templates + "/master_analyzer.xls");
   fs::remove(analyzer);
-  ends_.clear();
-  host_.ExpectMsgBox(ui::vbNo);
-  host_.ExpectInputBox("ex1.sdf");
-  host_.ExpectInputBox("3");
-  host_.ExpectMsgBox(ui::vbOK, "could not be opened, so no analyzer was made.");
+  shown.clear();
+  host.ExpectMsgBox(ui::vbNo);
+  host.ExpectInputBox("ex1.sdf");
+  host.ExpectInputBox("3");
+  host.ExpectMsgBox(ui::vbOK, "could not be opened, so no analyzer was made.");
   Run("1");
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_FALSE(fs::exists(analyzer));
 }
 
@@ -620,19 +620,19 @@ TEST_F(ScanImportTest, AFailedFinalSaveIsReportedInsteadOfTheEndBoxes) {
   Scan("ex3.sdf", {ScanLine("KEY", "", "15", "123"), ScanLine("KEY", "", "26", "123"),
                    ScanLine("KEY", "", "37", "123"), ScanLine("KEY", "", "48", "123"),
                    ScanLine("A", "00000001", "1", "123")});
-  const std::string analyzer = grades_ + "/exam3_Fall 2026.xls";
+  const std::string analyzer = grades + "/exam3_Fall 2026.xls";
   ExpectKeysFirst("ex3.sdf", "3");
   ExpectNoWeights();
-  host_.ExpectMsgBox(ui::vbYes, "view the raw data");
-  host_.ExpectMsgBox(ui::vbOK, "DON'T click OK");
-  host_.ExpectMsgBox(ui::vbOK, "The scored Exam Analyzer could not be saved as " + analyzer);
+  host.ExpectMsgBox(ui::vbYes, "view the raw data");
+  host.ExpectMsgBox(ui::vbOK, "DON'T click OK");
+  host.ExpectMsgBox(ui::vbOK, "The scored Exam Analyzer could not be saved as " + analyzer);
   // While the teacher looks at it, the analyzer's place is taken by a folder.
-  launch_ = [&](const std::string&) {
+  launch = [&](const std::string&) {
     fs::remove(analyzer);
     fs::create_directories(analyzer + "/in the way");
   };
   Run("3");
-  EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_TRUE(fs::is_directory(analyzer));
 }
 
@@ -652,36 +652,36 @@ TEST_F(ScanImportTest, OkOpensTheGradeScalingWindowOnTheOpenAnalyzer) {
   Scan("ex2.sdf", {ScanLine("KEY", "", "15", "123"), ScanLine("KEY", "", "26", "123"),
                    ScanLine("KEY", "", "37", "123"), ScanLine("KEY", "", "48", "123"),
                    ScanLine("A", "00000001", "1", "123"), ScanLine("B", "00000002", "1", "113")});
-  const std::string analyzer = grades_ + "/exam2_Fall 2026.xls";
+  const std::string analyzer = grades + "/exam2_Fall 2026.xls";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ends_.clear();
-    scaling_shown_ = false;
-    grade_scaling_ = nullptr;
+    shown.clear();
+    scaling_shown = false;
+    grade_scaling = nullptr;
     if (c.window) {
-      grade_scaling_ = [&] {
-        scaling_shown_ = true;
-        ends_.push_back("grade scaling");
-        ASSERT_NE(xl_app_, nullptr) << "Excel runs on for the window";
-        EXPECT_EQ(xl_app_->ActiveWorkbook().Name(), "exam2_Fall 2026.xls");
-        EXPECT_EQ(xl_app_->ActiveWorkbook().FullName(), analyzer);
-        EXPECT_FALSE(progress_.Loaded() && progress_->Visible()) << "the progress window is hidden";
+      grade_scaling = [&] {
+        scaling_shown = true;
+        shown.push_back("grade scaling");
+        ASSERT_NE(xl_app, nullptr) << "Excel runs on for the window";
+        EXPECT_EQ(xl_app->ActiveWorkbook().Name(), "exam2_Fall 2026.xls");
+        EXPECT_EQ(xl_app->ActiveWorkbook().FullName(), analyzer);
+        EXPECT_FALSE(progress.Loaded() && progress->Visible()) << "the progress window is hidden";
         EXPECT_TRUE(fs::exists(analyzer)) << "saved before the window opens";
       };
     }
     fs::remove(analyzer);
     ExpectKeysFirst("ex2.sdf", "3");
     ExpectNoWeights();
-    host_.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
-    host_.ExpectMsgBox(c.answer, "Choose OK to inspect and/or set distributional data");
+    host.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
+    host.ExpectMsgBox(c.answer, "Choose OK to inspect and/or set distributional data");
     Run("2");
-    EXPECT_EQ(host_.Boxes().back().title, "Wanna see the results?");
-    EXPECT_EQ(scaling_shown_, c.shown);
-    EXPECT_EQ(ends_, (std::vector<std::string>{"hide transfer",
+    EXPECT_EQ(host.Boxes().back().title, "Wanna see the results?");
+    EXPECT_EQ(scaling_shown, c.shown);
+    EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer",
                                                c.shown ? "grade scaling" : "transfer window"}));
     if (c.shown) {
-      xl_app_->Quit();
-      xl_app_.reset();
+      xl_app->Quit();
+      xl_app.reset();
     }
     EXPECT_TRUE(fs::exists(analyzer));
   }
