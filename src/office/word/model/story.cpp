@@ -5,6 +5,8 @@
 #include <limits>
 #include <ranges>
 
+#include "office/word/model/story_indexes.h"
+
 namespace office::word {
 namespace {
 
@@ -124,24 +126,6 @@ namespace {
 bool IsPlainText(char32_t c) {
   return !IsParagraphEnd(c) && c != ch::kFieldBegin && c != ch::kFieldSeparator &&
          c != ch::kFieldEnd && c != ch::kObject;
-}
-
-long Position(long pos) {
-  return pos;
-}
-
-long Begin(const FieldSpan& f) {
-  return f.begin;
-}
-
-// Sets each field's depth from the fields around it (fields in story order, nested properly).
-void AssignDepths(std::vector<FieldSpan>& fields) {
-  std::vector<long> open_ends;
-  for (FieldSpan& f : fields) {
-    while (!open_ends.empty() && open_ends.back() < f.begin) open_ends.pop_back();
-    f.depth = static_cast<int>(open_ends.size());
-    open_ends.push_back(f.end);
-  }
 }
 
 }  // namespace
@@ -369,12 +353,12 @@ void Story::CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
                          bool paragraph_marks_touched, bool field_marks_touched, long from,
                          long delta) {
   if (paragraphs_were_current && !paragraph_marks_touched) {
-    if (delta != 0) paragraph_ends_.ShiftFrom(paragraph_ends_.LowerBound(from, Position), delta);
+    if (delta != 0) paragraph_ends_.ShiftFrom(paragraph_ends_.LowerBound(from, PositionKey), delta);
     paragraph_index_version_ = version_;
   }
   if (fields_were_current && !field_marks_touched) {
     if (delta != 0) {
-      const std::size_t first_after = fields_.LowerBound(from, Begin);
+      const std::size_t first_after = fields_.LowerBound(from, BeginKey);
       ForFieldsAround(from, first_after, [&](FieldSpan& f) {
         if (f.separator >= from) f.separator += delta;
         f.end += delta;
@@ -382,21 +366,6 @@ void Story::CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
       fields_.ShiftFrom(first_after, delta);
     }
     field_index_version_ = version_;
-  }
-}
-
-template <class Visit>
-void Story::ForFieldsAround(long pos, std::size_t first_after, const Visit& visit) const {
-  // Walking back, a field that ends before pos may still lie inside one that holds pos, up to the
-  // first field that no other field holds.
-  for (std::size_t i = first_after; i-- > 0;) {
-    FieldSpan f = fields_[i];
-    if (f.depth < 0) continue;
-    if (f.end >= pos) {
-      visit(f);
-      fields_.Set(i, f);
-    }
-    if (f.depth == 0) break;
   }
 }
 
@@ -462,15 +431,15 @@ Story::EditMap Story::ApplyEdits(const std::vector<Edit>& edits,
   ++version_;
   // The indexes: what lies among the edits moves one by one, what follows them all at once.
   if (paragraphs && !paragraph_marks) {
-    const std::size_t last = paragraph_ends_.LowerBound(map.Last(), Position);
-    for (std::size_t i = paragraph_ends_.LowerBound(map.First(), Position); i < last; ++i)
+    const std::size_t last = paragraph_ends_.LowerBound(map.Last(), PositionKey);
+    for (std::size_t i = paragraph_ends_.LowerBound(map.First(), PositionKey); i < last; ++i)
       paragraph_ends_.Set(i, map.Map(paragraph_ends_[i]));
     paragraph_ends_.ShiftFrom(last, map.TotalShift());
     paragraph_index_version_ = version_;
   }
   if (fields && !field_marks) {
-    const std::size_t first = fields_.LowerBound(map.First(), Begin),
-                      last = fields_.LowerBound(map.Last(), Begin);
+    const std::size_t first = fields_.LowerBound(map.First(), BeginKey),
+                      last = fields_.LowerBound(map.Last(), BeginKey);
     ForFieldsAround(map.First(), first, [&](FieldSpan& f) { map.Move(f); });
     for (std::size_t i = first; i < last; ++i) {
       FieldSpan f = fields_[i];
@@ -792,8 +761,8 @@ void Story::UnlinkFields(const std::vector<FieldSpan>& fields) {
   const bool index_was_current = field_index_version_ == version_;
   const EditMap map = ApplyEdits(merged, &empty_goes);
   if (!index_was_current) return;
-  const std::size_t first = fields_.LowerBound(map.First(), Begin),
-                    last = fields_.LowerBound(map.Last(), Begin);
+  const std::size_t first = fields_.LowerBound(map.First(), BeginKey),
+                    last = fields_.LowerBound(map.Last(), BeginKey);
   std::vector<long> open_ends;  // of the fields around the one at hand, innermost last
   ForFieldsAround(map.First(), first, [&](FieldSpan& f) {
     map.Move(f);
@@ -864,120 +833,6 @@ void Story::SetFieldResult(std::uint32_t field_object, const Fragment& fragment)
   Fragment f = fragment;
   f.bookmarks.clear();
   InsertFragment(field->ResultStart(), f);
-}
-
-void Story::BuildParagraphIndex() const {
-  if (paragraph_index_version_ == version_) return;
-  std::vector<long> ends;
-  for (long i = 0; i < Length(); ++i) {
-    if (IsParagraphEnd(At(i))) ends.push_back(i);
-  }
-  paragraph_ends_.Assign(std::move(ends));
-  paragraph_index_version_ = version_;
-}
-
-long Story::ParagraphCount() const {
-  BuildParagraphIndex();
-  return static_cast<long>(paragraph_ends_.size());
-}
-
-std::pair<long, long> Story::ParagraphSpan(long index) const {
-  BuildParagraphIndex();
-  const auto i = static_cast<std::size_t>(index);
-  return {i == 0 ? 0 : paragraph_ends_[i - 1] + 1, paragraph_ends_[i] + 1};
-}
-
-long Story::ParagraphIndexAt(long pos) const {
-  BuildParagraphIndex();
-  const std::size_t i = paragraph_ends_.LowerBound(pos, Position);
-  if (i == paragraph_ends_.size()) return static_cast<long>(paragraph_ends_.size()) - 1;
-  return static_cast<long>(i);
-}
-
-long Story::ParagraphEndAt(long pos) const {
-  pos = std::clamp(pos, 0L, Length() - 1);
-  while (pos < Length() - 1 && !IsParagraphEnd(At(pos))) ++pos;
-  return pos;
-}
-
-void Story::BuildFieldIndex() const {
-  if (field_index_version_ == version_) return;
-  std::vector<FieldSpan> fields;
-  std::vector<std::size_t> open;
-  for (long i = 0; i < Length(); ++i) {
-    const char32_t c = At(i);
-    if (c > ch::kFieldEnd || c < ch::kFieldBegin) continue;
-    if (c == ch::kFieldBegin) {
-      open.push_back(fields.size());
-      fields.push_back({i, -1, -1, ObjectIdAt(i)});
-    } else if (c == ch::kFieldSeparator) {
-      if (!open.empty()) fields[open.back()].separator = i;
-    } else if (!open.empty()) {
-      fields[open.back()].end = i;
-      open.pop_back();
-    }
-  }
-  std::erase_if(fields, [](const FieldSpan& f) { return f.end < 0; });
-  AssignDepths(fields);
-  field_by_object_.assign(objects_.size(), -1);
-  for (std::size_t k = 0; k < fields.size(); ++k)
-    field_by_object_[fields[k].object] = static_cast<std::int32_t>(k);
-  field_count_ = static_cast<long>(fields.size());
-  first_field_hint_ = 0;
-  fields_.Assign(std::move(fields));
-  field_index_version_ = version_;
-}
-
-void Story::CompactFieldIndex() const {
-  if (static_cast<long>(fields_.size()) == field_count_) return;
-  fields_.EraseIf([](const FieldSpan& f) { return f.depth < 0; });
-  const std::vector<FieldSpan>& all = fields_.All();
-  for (std::size_t k = 0; k < all.size(); ++k)
-    field_by_object_[all[k].object] = static_cast<std::int32_t>(k);
-  first_field_hint_ = 0;
-}
-
-const std::vector<FieldSpan>& Story::Fields() const {
-  BuildFieldIndex();
-  CompactFieldIndex();
-  return fields_.All();
-}
-
-long Story::FieldCount() const {
-  BuildFieldIndex();
-  return field_count_;
-}
-
-FieldSpan Story::FieldAt(long index) const {
-  BuildFieldIndex();
-  assert(index >= 0 && index < field_count_ && "field index out of range");
-  if (index == 0) {
-    // The first field is found past those unlinked before it without compacting the index, so
-    // that unlinking the first field again and again stays cheap.
-    while (fields_[first_field_hint_].depth < 0) ++first_field_hint_;
-    return fields_[first_field_hint_];
-  }
-  return Fields()[static_cast<std::size_t>(index)];
-}
-
-std::optional<FieldSpan> Story::FieldByObject(std::uint32_t object) const {
-  BuildFieldIndex();
-  if (object >= field_by_object_.size() || field_by_object_[object] < 0) return std::nullopt;
-  return fields_[static_cast<std::size_t>(field_by_object_[object])];
-}
-
-std::vector<FieldSpan> Story::FieldsTouching(long start, long end) const {
-  BuildFieldIndex();
-  const std::size_t first_inside = fields_.LowerBound(start, Begin);
-  std::vector<FieldSpan> touching;
-  ForFieldsAround(start, first_inside, [&](const FieldSpan& f) { touching.push_back(f); });
-  std::reverse(touching.begin(), touching.end());
-  for (std::size_t i = first_inside; i < fields_.size(); ++i) {
-    const FieldSpan f = fields_[i];
-    if (f.begin >= end) break;
-    if (f.depth >= 0) touching.push_back(f);
-  }
-  return touching;
 }
 
 }  // namespace office::word
