@@ -6,51 +6,10 @@
 #include <ranges>
 
 #include "office/word/model/story_indexes.h"
+#include "office/word/model/unbalanced_field_marks.h"
 
 namespace office::word {
 namespace {
-
-// The positions of field marks that pair with nothing: an end or separator without an open field,
-// a second separator, and begin marks (with their separators) never closed. Only the positions
-// listed are looked at, in order; they must include every field mark.
-template <class Positions>
-std::vector<long> UnbalancedFieldMarksAt(std::u32string_view text, const Positions& positions) {
-  struct Open {
-    long begin;
-    long separator;
-  };
-  std::vector<Open> stack;
-  std::vector<long> bad;
-  for (const long i : positions) {
-    switch (text[static_cast<std::size_t>(i)]) {
-      case ch::kFieldBegin:
-        stack.push_back({i, -1});
-        break;
-      case ch::kFieldSeparator:
-        if (stack.empty() || stack.back().separator >= 0) {
-          bad.push_back(i);
-        } else {
-          stack.back().separator = i;
-        }
-        break;
-      case ch::kFieldEnd:
-        if (stack.empty()) {
-          bad.push_back(i);
-        } else {
-          stack.pop_back();
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  for (const Open& o : stack) {
-    bad.push_back(o.begin);
-    if (o.separator >= 0) bad.push_back(o.separator);
-  }
-  std::sort(bad.begin(), bad.end());
-  return bad;
-}
 
 std::vector<long> UnbalancedFieldMarks(std::u32string_view text) {
   return UnbalancedFieldMarksAt(text, std::views::iota(0L, static_cast<long>(text.size())));
@@ -228,49 +187,6 @@ bool Story::IsRowMark(long pos) const {
   return At(pos) == ch::kCellMark && std::holds_alternative<RowData>(Object(ObjectIdAt(pos)));
 }
 
-void Story::Reset() {
-  text_.clear();
-  attrs_.clear();
-  objects_.assign(1, std::monostate{});
-  char_formats_ = FormatTable<CharFormat>();
-  para_formats_ = FormatTable<ParaFormat>();
-  bookmarks_.clear();
-  spans_.clear();
-  appended_marks_.clear();
-  appended_marks_known_ = true;
-  ++version_;
-}
-
-void Story::Finish() {
-  std::vector<long> marks;
-  if (appended_marks_known_) {
-    marks = std::move(appended_marks_);
-  } else {
-    const std::u32string_view text = Text();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (NeedsRepairCheck(text[i])) marks.push_back(static_cast<long>(i));
-    }
-  }
-  appended_marks_.clear();
-  appended_marks_known_ = false;
-  BalanceFields(marks);
-  // A cell mark needs its object to be one; anything else with the character 7 is no mark.
-  for (const long pos : marks) {
-    if (At(pos) == ch::kCellMark && !IsCellMark(pos) && !IsRowMark(pos)) {
-      text_[static_cast<std::size_t>(pos)] = ch::kParagraph;
-    }
-  }
-  const bool ends_well = !text_.empty() && text_.back() == ch::kParagraph &&
-                         !para_formats_.Get(attrs_.back().para).in_table;
-  if (!ends_well) Append(ch::kParagraph, 0);
-  for (BookmarkMark& b : bookmarks_) {
-    b.start = std::clamp(b.start, 0L, Length() - 1);
-    b.end = std::clamp(b.end, b.start, Length());
-  }
-  RepairTables(marks);
-  ++version_;
-}
-
 template <class Move, class Goes>
 void Story::MoveMarks(const Move& move, const Goes& goes) {
   std::erase_if(bookmarks_, [&](BookmarkMark& b) {
@@ -289,22 +205,6 @@ void Story::MoveMarks(const Move& move, const Goes& goes) {
   });
 }
 
-void Story::BalanceFields(std::vector<long>& marks) {
-  const std::vector<long> bad = UnbalancedFieldMarksAt(Text(), marks);
-  if (bad.empty()) return;
-  for (auto it = bad.rbegin(); it != bad.rend(); ++it) RawErase(*it, *it + 1);
-  // The marks that stay move back by the erased ones before them.
-  std::vector<long> kept;
-  kept.reserve(marks.size());
-  std::size_t before = 0;
-  for (const long pos : marks) {
-    while (before < bad.size() && bad[before] < pos) ++before;
-    if (before < bad.size() && bad[before] == pos) continue;
-    kept.push_back(pos - static_cast<long>(before));
-  }
-  marks = std::move(kept);
-}
-
 bool Story::InTableAt(long pos) const {
   return para_formats_.Get(ParaIdOfParagraphAt(pos)).in_table;
 }
@@ -317,30 +217,6 @@ long Story::RowStart(long row_mark) const {
     --i;
   }
   return i + 1;
-}
-
-void Story::RepairTables(const std::vector<long>& marks) {
-  for (const long i : marks) {
-    if (!IsRowMark(i)) continue;
-    const long start = RowStart(i);
-    const bool first = start == 0 || !IsRowMark(start - 1);
-    auto& row = std::get<RowData>(objects_[ObjectIdAt(i)]);
-    if (first && !row.starts_table) row.starts_table = true;
-  }
-}
-
-void Story::RepairTableAfter(long pos) {
-  for (long i = pos; i < Length(); ++i) {
-    if (IsRowMark(i)) {
-      const long row_start = RowStart(i);
-      if (row_start == 0 || !IsRowMark(row_start - 1)) {
-        std::get<RowData>(objects_[ObjectIdAt(i)]).starts_table = true;
-      }
-      return;
-    }
-    // A later row looks back no further than this mark.
-    if (At(i) == ch::kParagraph && !para_formats_.Get(ParaIdAt(i)).in_table) return;
-  }
 }
 
 long Story::ClampInsertPos(long pos) const {
