@@ -1,0 +1,63 @@
+// Bookmarks, found by name without regard to case, and the live spans that edits move.
+#include "office/word/model/story.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/case_folding.h"
+
+namespace office::word {
+
+int Story::FindBookmark(std::string_view name) const {
+  for (std::size_t i = 0; i < bookmarks_.size(); ++i) {
+    if (platform::EqualsNoCaseAscii(bookmarks_[i].name, name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Story::SetBookmark(const std::string& name, long start, long end) {
+  start = std::clamp(start, 0L, Length());
+  end = std::clamp(end, start, Length());
+  const int i = FindBookmark(name);
+  if (i >= 0) {
+    bookmarks_[static_cast<std::size_t>(i)] = {name, start, end};
+  } else {
+    bookmarks_.push_back({name, start, end});
+  }
+  Touch();
+}
+
+void Story::ReplaceBookmarks(std::span<const BookmarkMark> marks) {
+  std::vector<BookmarkMark> kept;
+  kept.reserve(marks.size());
+  std::unordered_set<std::string> names;  // ASCII lower-cased, as FindBookmark compares them
+  names.reserve(marks.size());
+  for (const BookmarkMark& b : marks) {
+    if (!names.insert(platform::AsciiLower(b.name)).second) continue;
+    const long start = std::clamp(b.start, 0L, Length());
+    kept.push_back({b.name, start, std::clamp(b.end, start, Length())});
+  }
+  bookmarks_ = std::move(kept);
+  Touch();
+}
+
+void Story::RemoveBookmark(std::string_view name) {
+  const int i = FindBookmark(name);
+  if (i < 0) return;
+  bookmarks_.erase(bookmarks_.begin() + i);
+  Touch();
+}
+
+std::shared_ptr<Span> Story::Track(long start, long end) {
+  if (spans_.size() >= 64 && (spans_.size() & (spans_.size() - 1)) == 0) {
+    std::erase_if(spans_, [](const std::weak_ptr<Span>& w) { return w.expired(); });
+  }
+  auto span = std::make_shared<Span>(Span{start, end});
+  spans_.push_back(span);
+  return span;
+}
+
+}  // namespace office::word
