@@ -13,7 +13,7 @@
 namespace documents {
 
 frmSelect_Questions_MF::frmSelect_Questions_MF(ui::Host& host, shell::Program& program)
-    : Form(host, "frmSelect_Questions_MF"), program_(program) {
+    : QuestionListWindow(host, "frmSelect_Questions_MF"), program_(program) {
   SetBackColor(ui::kRoseBackground);
   SetCaption("Select Questions From Master Lists");
   cmdGetQuestions.SetCaption("Step 1: Click desired part above");
@@ -23,13 +23,6 @@ frmSelect_Questions_MF::frmSelect_Questions_MF(ui::Host& host, shell::Program& p
       "Check the boxes of the questions you want to add to the Question List");
   cmdPreview.SetCaption("Preview 1 question");
   cmdPreview.SetToolTipText("Check one question and preview it here");
-  lblList.SetCaption("Question List");
-  cmdUP.SetCaption("Up");
-  cmdDown.SetCaption("Down");
-  cmdRemove.SetCaption("Remove");
-  lblSelected.SetCaption("#");
-  txtNQ.SetEnabled(false);
-  txtNQ.SetToolTipText("total number of questions on above list");
   cmdNext.SetCaption("Step 3: Click here to make new document with questions on list");
   cmdNext.SetToolTipText("Click here after the Question List is finalized");
   cmdCancel.SetCaption("Cancel");
@@ -38,9 +31,6 @@ frmSelect_Questions_MF::frmSelect_Questions_MF(ui::Host& host, shell::Program& p
   ListParts.OnClick([this] { ListParts_Click(); });
   cmdAddQuestion.OnClick([this] { cmdAddQuestion_Click(); });
   cmdPreview.OnClick([this] { cmdPreview_Click(); });
-  cmdUP.OnClick([this] { cmdUP_Click(); });
-  cmdDown.OnClick([this] { cmdDown_Click(); });
-  cmdRemove.OnClick([this] { cmdRemove_Click(); });
   cmdNext.OnClick([this] { cmdNext_Click(); });
   cmdCancel.OnClick([this] { cmdCancel_Click(); });
 
@@ -68,7 +58,7 @@ void frmSelect_Questions_MF::AddCheckedQuestions() {
     }
     ListSelectedQuestions.AddItem(code);
   }
-  ShowCount(ListSelectedQuestions, txtNQ);
+  ShowCount();
 }
 
 ui::MsgBoxResult frmSelect_Questions_MF::AskAboutChecked(const std::string& choices) {
@@ -117,7 +107,7 @@ void frmSelect_Questions_MF::cmdAddQuestion_Click() {
   }
   AddCheckedQuestions();
   ListParts.SetListIndex(-1);
-  ShowCount(ListSelectedQuestions, txtNQ);
+  ShowCount();
   ui::MsgBox(GetHost(),
              "Those questions were added to the list and Step 2 is over.\r\n\r\nThe next step "
              "involves either\r\n   -- redoing steps 1 & 2 to add more questions to the list.\r\n "
@@ -129,18 +119,6 @@ void frmSelect_Questions_MF::cmdAddQuestion_Click() {
 
 void frmSelect_Questions_MF::cmdPreview_Click() {
   PreviewQuestion(program_, *this);
-}
-
-void frmSelect_Questions_MF::cmdUP_Click() {
-  MoveSelectedEntry(ListSelectedQuestions, true);
-}
-
-void frmSelect_Questions_MF::cmdDown_Click() {
-  MoveSelectedEntry(ListSelectedQuestions, false);
-}
-
-void frmSelect_Questions_MF::cmdRemove_Click() {
-  if (RemoveSelectedEntry(ListSelectedQuestions)) ShowCount(ListSelectedQuestions, txtNQ);
 }
 
 void frmSelect_Questions_MF::cmdNext_Click() {
@@ -164,12 +142,7 @@ void frmSelect_Questions_MF::cmdNext_Click() {
 }
 
 void frmSelect_Questions_MF::cmdCancel_Click() {
-  if (ui::MsgBox(GetHost(),
-                 "This cancels everything you have done to this form!\r\n\r\nDo you wish to "
-                 "cancel?",
-                 ui::vbYesNo, "Close this form?") != ui::vbYes) {
-    return;
-  }
+  if (!ConfirmCancel()) return;
   office::ResumeNext next;
   next([&] { program_.clipboard->Clear(); });
   next([&] {

@@ -3,6 +3,7 @@
 // on the ordered Question List, which Step 3 hands to the Make Document dialog.
 #pragma once
 
+#include "documents/question_list.h"
 #include "ui/command_button.h"
 #include "ui/form.h"
 #include "ui/label.h"
@@ -15,7 +16,7 @@ class Program;
 
 namespace documents {
 
-class frmSelect_Questions_MF : public ui::Form {
+class frmSelect_Questions_MF : public QuestionListWindow {
  public:
   frmSelect_Questions_MF(ui::Host& host, shell::Program& program);
 
@@ -24,13 +25,6 @@ class frmSelect_Questions_MF : public ui::Form {
   ui::ListBox ListQuestions{"ListQuestions", ui::ListStyle::kCheckbox};
   ui::CommandButton cmdAddQuestion{"cmdAddQuestion"};
   ui::CommandButton cmdPreview{"cmdPreview"};
-  ui::Label lblList{"lblList"};
-  ui::ListBox ListSelectedQuestions{"ListSelectedQuestions"};
-  ui::CommandButton cmdUP{"cmdUP"};
-  ui::CommandButton cmdDown{"cmdDown"};
-  ui::CommandButton cmdRemove{"cmdRemove"};
-  ui::Label lblSelected{"lblSelected"};
-  ui::TextBox txtNQ{"txtNQ"};
   ui::CommandButton cmdNext{"cmdNext"};
   ui::CommandButton cmdCancel{"cmdCancel"};
 
@@ -40,9 +34,6 @@ class frmSelect_Questions_MF : public ui::Form {
   void cmdAddQuestion_Click();
   // Shows the text of the one ticked question, read from the testbank document.
   void cmdPreview_Click();
-  void cmdUP_Click();
-  void cmdDown_Click();
-  void cmdRemove_Click();
   // Step 3: on to the Make Document dialog.
   void cmdNext_Click();
   // Closes the window, after asking, and returns to the main menu.

@@ -10,7 +10,7 @@
 namespace documents {
 
 frmUserList::frmUserList(ui::Host& host, shell::Program& program)
-    : Form(host, "frmUserList"), program_(program) {
+    : QuestionListWindow(host, "frmUserList"), program_(program) {
   SetBackColor(ui::kRoseBackground);
   SetCaption("Enter your list of question codes");
   Label1.SetCaption("Type here a question code and click Add");
@@ -20,25 +20,15 @@ frmUserList::frmUserList(ui::Host& host, shell::Program& program)
   Label2.SetCaption(
       "Create the list of question codes that will be included on the document.  Add, move,  or "
       "remove codes until the list is finalized.  Then click \"Make new document\"");
-  lblList.SetCaption("Question List");
   ListSelectedQuestions.SetToolTipText(
       "Step 2: Rearrange the list until questions are in desired order");
-  cmdUP.SetCaption("Up");
-  cmdDown.SetCaption("Down");
-  cmdRemove.SetCaption("Remove");
   cmdClear.SetCaption("Clear list");
-  lblSelected.SetCaption("#");
-  txtNQ.SetEnabled(false);
-  txtNQ.SetToolTipText("total number of questions on above list");
   cmdNext.SetCaption("Make new document");
   cmdNext.SetToolTipText("Last step: Click here to make new document from questions on list");
   cmdCancel.SetCaption("Cancel");
   cmdCancel.SetToolTipText("This cancels everything you have done to this form");
 
   cmdQCodeAdd.OnClick([this] { cmdQCodeAdd_Click(); });
-  cmdUP.OnClick([this] { cmdUP_Click(); });
-  cmdDown.OnClick([this] { cmdDown_Click(); });
-  cmdRemove.OnClick([this] { cmdRemove_Click(); });
   cmdClear.OnClick([this] { cmdClear_Click(); });
   cmdNext.OnClick([this] { cmdNext_Click(); });
   cmdCancel.OnClick([this] { cmdCancel_Click(); });
@@ -66,21 +56,9 @@ void frmUserList::cmdQCodeAdd_Click() {
       ListSelectedQuestions.AddItem(code);
     }
     txtQCodeToAdd.SetText("");
-    ShowCount(ListSelectedQuestions, txtNQ);
+    ShowCount();
   }
   txtQCodeToAdd.SetFocus();
-}
-
-void frmUserList::cmdUP_Click() {
-  MoveSelectedEntry(ListSelectedQuestions, true);
-}
-
-void frmUserList::cmdDown_Click() {
-  MoveSelectedEntry(ListSelectedQuestions, false);
-}
-
-void frmUserList::cmdRemove_Click() {
-  if (RemoveSelectedEntry(ListSelectedQuestions)) ShowCount(ListSelectedQuestions, txtNQ);
 }
 
 void frmUserList::cmdClear_Click() {
@@ -90,7 +68,7 @@ void frmUserList::cmdClear_Click() {
   }
   ListSelectedQuestions.Clear();
   txtQCodeToAdd.SetText("");
-  ShowCount(ListSelectedQuestions, txtNQ);
+  ShowCount();
   txtQCodeToAdd.SetFocus();
 }
 
@@ -104,12 +82,7 @@ void frmUserList::cmdNext_Click() {
 }
 
 void frmUserList::cmdCancel_Click() {
-  if (ui::MsgBox(GetHost(),
-                 "This cancels everything you have done to this form!\r\n\r\nDo you wish to "
-                 "cancel?",
-                 ui::vbYesNo, "Close this form?") != ui::vbYes) {
-    return;
-  }
+  if (!ConfirmCancel()) return;
   office::ResumeNext next;
   next([&] { program_.clipboard->Clear(); });
   next([&] { Hide(); });

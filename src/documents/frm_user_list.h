@@ -3,6 +3,7 @@
 // the document is assembled.
 #pragma once
 
+#include "documents/question_list.h"
 #include "ui/command_button.h"
 #include "ui/form.h"
 #include "ui/label.h"
@@ -15,7 +16,7 @@ class Program;
 
 namespace documents {
 
-class frmUserList : public ui::Form {
+class frmUserList : public QuestionListWindow {
  public:
   frmUserList(ui::Host& host, shell::Program& program);
 
@@ -23,22 +24,12 @@ class frmUserList : public ui::Form {
   ui::TextBox txtQCodeToAdd{"txtQCodeToAdd"};
   ui::CommandButton cmdQCodeAdd{"cmdQCodeAdd"};
   ui::Label Label2{"Label2"};
-  ui::Label lblList{"lblList"};
-  ui::ListBox ListSelectedQuestions{"ListSelectedQuestions"};
-  ui::CommandButton cmdUP{"cmdUP"};
-  ui::CommandButton cmdDown{"cmdDown"};
-  ui::CommandButton cmdRemove{"cmdRemove"};
   ui::CommandButton cmdClear{"cmdClear"};
-  ui::Label lblSelected{"lblSelected"};
-  ui::TextBox txtNQ{"txtNQ"};
   ui::CommandButton cmdNext{"cmdNext"};
   ui::CommandButton cmdCancel{"cmdCancel"};
 
   // Appends the typed code (asking first when it is listed in any letter case).
   void cmdQCodeAdd_Click();
-  void cmdUP_Click();
-  void cmdDown_Click();
-  void cmdRemove_Click();
   // Empties the list after asking.
   void cmdClear_Click();
   // On to the Make Document dialog when the list holds codes.

@@ -1,12 +1,37 @@
 #include "documents/question_list.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/case_folding.h"
 
 namespace documents {
 
-void MoveSelectedEntry(ui::ListBox& list, bool up) {
+QuestionListWindow::QuestionListWindow(ui::Host& host, std::string name)
+    : Form(host, std::move(name)) {
+  lblList.SetCaption("Question List");
+  cmdUP.SetCaption("Up");
+  cmdDown.SetCaption("Down");
+  cmdRemove.SetCaption("Remove");
+  lblSelected.SetCaption("#");
+  txtNQ.SetEnabled(false);
+  txtNQ.SetToolTipText("total number of questions on above list");
+
+  cmdUP.OnClick([this] { cmdUP_Click(); });
+  cmdDown.OnClick([this] { cmdDown_Click(); });
+  cmdRemove.OnClick([this] { cmdRemove_Click(); });
+}
+
+void QuestionListWindow::cmdUP_Click() {
+  MoveSelected(true);
+}
+
+void QuestionListWindow::cmdDown_Click() {
+  MoveSelected(false);
+}
+
+void QuestionListWindow::MoveSelected(bool up) {
+  ui::ListBox& list = ListSelectedQuestions;
   const int index = list.ListIndex();
   if (index < 0) return;
   const int other = up ? index - 1 : index + 1;
@@ -17,15 +42,22 @@ void MoveSelectedEntry(ui::ListBox& list, bool up) {
   list.SetListIndex(other);
 }
 
-bool RemoveSelectedEntry(ui::ListBox& list) {
-  const int index = list.ListIndex();
-  if (index < 0) return false;
-  list.RemoveItem(index);
-  return true;
+void QuestionListWindow::cmdRemove_Click() {
+  const int index = ListSelectedQuestions.ListIndex();
+  if (index < 0) return;
+  ListSelectedQuestions.RemoveItem(index);
+  ShowCount();
 }
 
-void ShowCount(const ui::ListBox& list, ui::TextBox& count) {
-  count.SetText(std::to_string(list.ListCount()));
+void QuestionListWindow::ShowCount() {
+  txtNQ.SetText(std::to_string(ListSelectedQuestions.ListCount()));
+}
+
+bool QuestionListWindow::ConfirmCancel() {
+  return ui::MsgBox(GetHost(),
+                    "This cancels everything you have done to this form!\r\n\r\nDo you wish to "
+                    "cancel?",
+                    ui::vbYesNo, "Close this form?") == ui::vbYes;
 }
 
 bool AddSecondTime(ui::Host& host, const std::string& code) {
