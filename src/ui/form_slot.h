@@ -35,7 +35,6 @@ class FormSlot {
       return Held{Owner(form.release(), &Destroy), window};
     };
   }
-  bool PluggedIn() const { return static_cast<bool>(make_); }
 
   // The form, loaded first when it is not loaded. A touch from inside its own Load event gets the
   // form being loaded.
