@@ -1,7 +1,5 @@
 #include "documents/frm_choose_dir.h"
 
-#include "shell/course_context.h"
-
 #include <filesystem>
 
 #include "course/settings/load_course_settings.h"
@@ -44,7 +42,7 @@ void frmChooseDir::chkUseRSdocdir_Click() {
   if (chkUseRSdocdir.Value() == ui::vbUnchecked) return;
   if (std::filesystem::exists(
           platform::JoinPath(program_.sUserDocDir, course::kCourseSettingsFile))) {
-    course::LoadCourseSettings(CourseContextOf(program_));
+    course::LoadCourseSettings(shell::CourseContextOf(program_));
     ShowDocumentsFolder();
     return;
   }

@@ -13,9 +13,13 @@ generator::RequestContext RequestContextOf(shell::Program& program) {
       .start_word = [&program] { return program.StartWord(); },
       .start_excel = [&program] { return program.StartExcel(); },
       .show_word =
-          [&program](office::word::Application& word) { ShowCopiesToTeacher(program, word); },
+          [&program](office::word::Application& word) {
+            shell::ShowCopiesToTeacher(program, word);
+          },
       .show_excel =
-          [&program](office::excel::Application& excel) { ShowCopiesToTeacher(program, excel); },
+          [&program](office::excel::Application& excel) {
+            shell::ShowCopiesToTeacher(program, excel);
+          },
       .sAppDataDir = program.sAppDataDir,
       .sTestBankWorkbook = program.sTestBankWorkbook,
       .bWebCTMode = program.bWebCTMode,

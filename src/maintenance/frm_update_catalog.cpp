@@ -137,7 +137,7 @@ void frmUpdateCatalog::Fail(long number, const std::string& description,
   office::ResumeNext next;
   if (number == office::err::kOutOfMemory) {
     // Word is made visible here: the teacher gets copies of the documents it holds.
-    next([&] { ShowCopiesToTeacher(program_, program_.WordApp()); });
+    next([&] { shell::ShowCopiesToTeacher(program_, program_.WordApp()); });
   }
   next([&] { program_.frmPercentage.Unload(); });
   next([&] { Hide(); });

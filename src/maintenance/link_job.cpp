@@ -54,7 +54,7 @@ void ShowFailure(shell::Program& program, const office::Error& e) {
   // The document being worked on stays open and unsaved; the teacher sees copies of what Word
   // holds.
   office::ResumeNext ignore;
-  ignore([&] { ShowCopiesToTeacher(program, program.WordApp()); });
+  ignore([&] { shell::ShowCopiesToTeacher(program, program.WordApp()); });
   ignore([&] { program.frmMaintenance.Unload(); });
   ignore([&] { program.frmPercentage.Unload(); });
   ignore([&] { program.frmBackground->Hide(); });
