@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "office/common/vb_date.h"
 #include "platform/error.h"
 
 namespace office::vb {
@@ -38,6 +39,7 @@ Decimal ToDecimal(double x) {
 
 const double* AsNumber(const Variant& v, double& boolean_number) {
   if (const double* n = std::get_if<double>(&v)) return n;
+  if (const Date* d = std::get_if<Date>(&v)) return &d->serial;
   if (const bool* b = std::get_if<bool>(&v)) {
     boolean_number = *b ? -1 : 0;
     return &boolean_number;
@@ -112,6 +114,7 @@ std::string CStr(double number) {
 
 std::string CStr(const Variant& value) {
   if (const double* n = std::get_if<double>(&value)) return CStr(*n);
+  if (const Date* d = std::get_if<Date>(&value)) return DateText(*d);
   if (const std::string* s = std::get_if<std::string>(&value)) return *s;
   if (const bool* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
   if (const ErrorValue* e = std::get_if<ErrorValue>(&value))
@@ -180,7 +183,13 @@ bool IsNumericText(std::string_view text) {
 
 bool IsNumeric(const Variant& value) {
   if (const std::string* s = std::get_if<std::string>(&value)) return IsNumericText(*s);
-  return !std::holds_alternative<ErrorValue>(value);
+  return !std::holds_alternative<ErrorValue>(value) && !std::holds_alternative<Date>(value);
+}
+
+int VarType(const Variant& value) {
+  static constexpr int kTypes[] = {vbEmpty, vbDouble, vbString, vbBoolean, vbError, vbDate};
+  static_assert(std::variant_size_v<Variant> == std::size(kTypes));
+  return kTypes[value.index()];
 }
 
 double RoundHalfEven(double number, int digits) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "support/error_number.h"
 
@@ -96,6 +97,62 @@ TEST(VbValueTest, RoundingTakesHalvesToTheEvenNeighbour) {
   for (const Case& c : cases)
     EXPECT_EQ(RoundHalfEven(c.number, c.digits), c.rounded) << c.number << " to " << c.digits;
   EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(1.5, -1); }), 5);
+}
+
+}  // namespace
+}  // namespace office::vb
+
+namespace office::vb {
+namespace {
+
+TEST(VbValueTest, DatesAreAKindOfTheirOwnReadFromTheTextsTheLanguageReads) {
+  // 46037 is 1/15/2026; 0.5625 is 1:30 PM.
+  struct Case {
+    Variant value;
+    std::optional<double> date;  // nullopt: no date
+  };
+  const Case cases[] = {
+      {Variant(Date{46037}), 46037},
+      {Str("1/15/2026"), 46037},
+      {Str("01/15/26"), 46037},
+      {Str("1-15-2026"), 46037},
+      {Str("2026-01-15"), 46037},
+      {Str("Jan 15, 2026"), 46037},
+      {Str("15 January 2026"), 46037},
+      {Str("1/15/2026 1:30 PM"), 46037.5625},
+      {Str("1/15/2026 13:30:00"), 46037.5625},
+      {Str("1:30:00 PM"), 0.5625},
+      {Str("2/29/2024"), 45351},
+      {Str("2/30/2026"), std::nullopt},
+      {Str("13/1/2026"), std::nullopt},
+      {Str("13:30 PM"), std::nullopt},
+      {Str("Smith"), std::nullopt},
+      {Str("42"), std::nullopt},
+      {Num(46037), std::nullopt},
+      {kEmpty, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CStr(c.value));
+    EXPECT_EQ(IsDate(c.value), c.date.has_value());
+    if (c.date) EXPECT_DOUBLE_EQ(CDate(c.value).serial, *c.date);
+  }
+  EXPECT_EQ(CDate(Num(46037)), Date{46037});
+  EXPECT_EQ(ErrorNumberOf([] { CDate(Str("Smith")); }), 13);
+
+  const std::pair<Variant, int> kinds[] = {
+      {kEmpty, vbEmpty},          {Num(1), vbDouble},
+      {Variant(Date{1}), vbDate}, {Str("1/1/2026"), vbString},
+      {Variant(true), vbBoolean}, {Variant(ErrorValue{2007}), vbError}};
+  for (const auto& [value, kind] : kinds) EXPECT_EQ(VarType(value), kind);
+
+  const std::pair<double, const char*> texts[] = {
+      {46037, "1/15/2026"}, {46037.5625, "1/15/2026 1:30:00 PM"}, {0.5625, "1:30:00 PM"},
+      {0.0, "12/30/1899"},  {1.0 / 86400, "12:00:01 AM"},         {46037.99999999, "1/16/2026"}};
+  for (const auto& [serial, text] : texts) EXPECT_EQ(CStr(Variant(Date{serial})), text);
+
+  EXPECT_TRUE(Equal(Variant(Date{46037}), Num(46037)));
+  EXPECT_EQ(Compare(Variant(Date{46037}), Str("x")), -1);
+  EXPECT_FALSE(IsNumeric(Variant(Date{46037})));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/fields.h"
 #include "office/word/object_model/range.h"
+#include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
@@ -20,6 +21,7 @@ namespace {
 
 using corvane::testing::MakeDocx;
 using corvane::testing::TempDir;
+using corvane::testing::WithParts;
 
 std::string Link(const std::string& path, const std::string& item) {
   return "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText "
@@ -105,6 +107,30 @@ TEST_F(LinkSourceTest, WithoutTheWorkbookOpenTheFileOnDiskAnswersWithStoredValue
   xl.Quit();
   ASSERT_EQ(doc.Fields().Update(), 0);
   EXPECT_EQ(doc.Content().Text(), text);
+}
+
+TEST_F(LinkSourceTest, FormulasTheFileStoredWithoutResultsAnswerTheirResults) {
+  // The file keeps A1's random draw but not what B1 made of it.
+  const office::ZipParts parts = office::ReadZip(TempDir::ReadFile(testbank), 1);
+  const std::string* part = office::ooxml::FindPart(parts, "xl/worksheets/sheet1.xml");
+  ASSERT_NE(part, nullptr);
+  std::string sheet = *part;
+  const std::size_t b1 = sheet.find("r=\"B1\"");
+  ASSERT_NE(b1, std::string::npos);
+  const std::size_t v = sheet.find("<v>", b1), v_end = sheet.find("</v>", b1);
+  ASSERT_LT(v, sheet.find("</c>", b1));
+  sheet.erase(v, v_end + 4 - v);
+  const std::string bare = dir.WriteFile(
+      "bare.xlsx", WithParts(TempDir::ReadFile(testbank), {{"xl/worksheets/sheet1.xml", sheet}}));
+
+  Application xl;
+  xl.Calculation(-4135);
+  xl.Workbooks().Open(testbank);
+  const std::string stored_a1 = xl.Range("A1").Text();
+  xl.Quit();
+  office::word::Document doc = OpenDoc({"Sheet1!R1C1", "Sheet1!R1C2"}, bare);
+  ASSERT_EQ(doc.Fields().Update(), 0);
+  EXPECT_EQ(doc.Content().Text(), stored_a1 + "|" + stored_b1 + "|\r");
 }
 
 TEST_F(LinkSourceTest, AMissingFileSheetOrNameLeavesTheResultAndIsReported) {

@@ -10,6 +10,7 @@
 #include "office/excel/files/text_reader.h"
 #include "office/excel/object_model/application.h"
 #include "platform/error.h"
+#include "scripted_prompts.h"
 #include "support/error_number.h"
 #include "support/temp_dir.h"
 
@@ -18,20 +19,7 @@ namespace {
 
 using corvane::testing::ErrorNumberOf;
 using corvane::testing::TempDir;
-
-// Prompts that answer from a script and record what they were asked.
-class ScriptedPrompts : public AlertPrompts {
- public:
-  explicit ScriptedPrompts(bool answer) : answer_(answer) {}
-  bool Confirm(const std::string& question) override {
-    asked.push_back(question);
-    return answer_;
-  }
-  std::vector<std::string> asked;
-
- private:
-  bool answer_;
-};
+using testing::ScriptedPrompts;
 
 TEST(TextFilesTest, ACsvDownloadIsReadAsTypedAndNothingInItIsEvaluated) {
   TempDir dir;

@@ -281,7 +281,7 @@ TEST(XlsxTest, HiddenColumnsStayHiddenThroughOpenChangeAndSave) {
     Workbook wb = xl.Workbooks().Open(path);
     Worksheet s = wb.Sheets()(1);
     EXPECT_EQ(hidden(s), ".hh.h.h.");
-    EXPECT_EQ(widths(s), (std::vector<double>{20, 20, 12.5, 12.5, 12.5}));
+    EXPECT_EQ(widths(s), (std::vector<double>{0, 0, 12.5, 0, 0}));  // hidden: no width
     s.Columns("D").Hidden(true);
     s.Range("B1").EntireColumn().Hidden(false);
     wb.Save();
@@ -292,6 +292,8 @@ TEST(XlsxTest, HiddenColumnsStayHiddenThroughOpenChangeAndSave) {
   Workbook wb = xl.Workbooks().Open(path);
   Worksheet s = wb.Sheets()(1);
   EXPECT_EQ(hidden(s), "..hhh.h.");
+  EXPECT_EQ(widths(s), (std::vector<double>{20, 0, 0, 0, 0}));
+  s.Columns("B:G").Hidden(false);  // shown again, each has the width it was hidden with
   EXPECT_EQ(widths(s), (std::vector<double>{20, 20, 12.5, 12.5, 12.5}));
   EXPECT_EQ(s.Range("B1").Value(), Value::Number(17));
 
@@ -302,6 +304,7 @@ TEST(XlsxTest, HiddenColumnsStayHiddenThroughOpenChangeAndSave) {
   fresh.Close();
   Worksheet reopened = xl.Workbooks().Open(dir.File("fresh.xlsx")).Sheets()(1);
   EXPECT_EQ(hidden(reopened), "..h.....");
+  reopened.Columns(3).Hidden(false);
   EXPECT_DOUBLE_EQ(reopened.Columns(3).ColumnWidth(), kStandardColumnWidth);
 }
 

@@ -393,9 +393,6 @@ void AnalyzerTransfer::LogMismatches() {
 
 void AnalyzerTransfer::Finish() {
   LogMismatches();
-  // The last record's writes (a make-up among them) come after its recalculation: the saved
-  // workbooks hold values that agree with their cells.
-  X().Calculate();
   analyzer_->Close(true);
   analyzer_.reset();
   roster_->Close(true);

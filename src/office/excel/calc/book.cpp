@@ -524,6 +524,11 @@ void Book::Calculate() {
   recalculation_.Calculate();
 }
 
+void Book::CalculatePending() {
+  ReindexIfStale();
+  recalculation_.CalculatePending();
+}
+
 void Book::CalculateSheet(SheetId sheet) {
   ReindexIfStale();
   recalculation_.CalculateSheet(sheet);

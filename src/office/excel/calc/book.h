@@ -221,6 +221,9 @@ class Book {
   // The same, for the formulas of one sheet only; formulas on other sheets keep their current
   // values (those still to be calculated stay so).
   void CalculateSheet(SheetId sheet);
+  // Calculates only what is still to be calculated (formulas stored without a result, and what
+  // reads them or the cells changed since), leaving volatile formulas as they stand.
+  void CalculatePending();
   // Recalculates every formula of the workbook.
   void CalculateFull();
   // The same, after indexing every formula's dependencies afresh.

@@ -69,7 +69,7 @@ void Recalculation::MarkVolatile(std::optional<SheetId> sheet,
   }
 }
 
-void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
+void Recalculation::Propagate(std::optional<SheetId> volatile_sheet, bool volatiles) {
   if (dirty_changed_) {
     dirty_changed_ = false;
     for (std::int32_t id : dirty_ids_) {
@@ -84,7 +84,7 @@ void Recalculation::Propagate(std::optional<SheetId> volatile_sheet) {
   }
   std::vector<std::pair<SheetId, CellAddress>> work;
   work.swap(changes_);
-  MarkVolatile(volatile_sheet, work);
+  if (volatiles) MarkVolatile(volatile_sheet, work);
   // A change to a cell makes every formula reading it dirty, and so on down the chain. The work is
   // bounded: past the budget, everything is simply recalculated.
   long long budget = 16LL * static_cast<long long>(formulas_.SlotCount()) + 100000;
@@ -191,6 +191,11 @@ void Recalculation::CalculateSheet(SheetId sheet) {
 void Recalculation::CalculateFull() {
   ForgetChanges();
   MarkAllDirty();
+  Run(std::nullopt);
+}
+
+void Recalculation::CalculatePending() {
+  Propagate(std::nullopt, false);
   Run(std::nullopt);
 }
 

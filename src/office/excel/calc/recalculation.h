@@ -64,6 +64,9 @@ class Recalculation {
   void CalculateSheet(SheetId sheet);
   // Calculates every formula of the book.
   void CalculateFull();
+  // Calculates the formulas still to be calculated and what reads them, leaving the volatile
+  // ones as they stand.
+  void CalculatePending();
   // Calculates one formula (just entered, in use) from the cells as they stand, recursing into
   // none; it stays listed when it read formulas still to be calculated.
   void CalculateEntered(std::int32_t id);
@@ -71,9 +74,9 @@ class Recalculation {
   std::size_t DirtyCount() const;
 
  private:
-  // Marks the dependents of the recorded changes and of the volatile formulas (those of
-  // `volatile_sheet` only, when given) dirty.
-  void Propagate(std::optional<SheetId> volatile_sheet);
+  // Marks the dependents of the recorded changes and, with `volatiles`, of the volatile formulas
+  // (those of `volatile_sheet` only, when given) dirty.
+  void Propagate(std::optional<SheetId> volatile_sheet, bool volatiles = true);
   // Lists the volatile formulas (of one sheet, when given) dirty, queueing their cells in `work`.
   void MarkVolatile(std::optional<SheetId> sheet,
                     std::vector<std::pair<SheetId, CellAddress>>& work);

@@ -34,32 +34,52 @@ class Value {
 
   Value() = default;
   static Value Number(double n) { return Value(n); }
+  // A number read as a date or time (a serial under a date format, as Range.Value gives it): it
+  // is a number to everything but IsDate, and compares equal to the same plain number.
+  static Value Date(double serial) {
+    Value v;
+    v.data_ = DateSerial{serial};
+    return v;
+  }
   static Value Text(std::string s) { return Value(std::move(s)); }
   static Value Boolean(bool b) { return Value(b); }
   static Value Error(ErrorCode e) { return Value(e); }
 
-  Type type() const { return static_cast<Type>(data_.index()); }
+  Type type() const { return IsDate() ? Type::kNumber : static_cast<Type>(data_.index()); }
   bool IsEmpty() const { return data_.index() == 0; }
-  bool IsNumber() const { return data_.index() == 1; }
+  bool IsNumber() const { return data_.index() == 1 || IsDate(); }
+  bool IsDate() const { return data_.index() == kDateIndex; }
   bool IsText() const { return data_.index() == 2; }
   bool IsBoolean() const { return data_.index() == 3; }
   bool IsError() const { return data_.index() == 4; }
 
   // Accessors; each requires the matching type.
-  double number() const { return std::get<1>(data_); }
+  double number() const {
+    return IsDate() ? std::get<kDateIndex>(data_).serial : std::get<1>(data_);
+  }
+  // The same value with a date read as its plain number.
+  Value Plain() const { return IsDate() ? Number(number()) : *this; }
   const std::string& text() const { return std::get<2>(data_); }
   bool boolean() const { return std::get<3>(data_); }
   ErrorCode error() const { return std::get<4>(data_); }
 
   // Same type and same content (texts compared exactly, numbers by ==).
-  friend bool operator==(const Value& a, const Value& b) { return a.data_ == b.data_; }
+  friend bool operator==(const Value& a, const Value& b) {
+    if (a.IsDate() || b.IsDate()) return a.IsNumber() && b.IsNumber() && a.number() == b.number();
+    return a.data_ == b.data_;
+  }
 
  private:
   explicit Value(double n) : data_(n) {}
   explicit Value(std::string s) : data_(std::move(s)) {}
   explicit Value(bool b) : data_(b) {}
   explicit Value(ErrorCode e) : data_(e) {}
-  std::variant<std::monostate, double, std::string, bool, ErrorCode> data_;
+  struct DateSerial {
+    double serial = 0;
+    friend bool operator==(const DateSerial&, const DateSerial&) = default;
+  };
+  static constexpr std::size_t kDateIndex = 5;
+  std::variant<std::monostate, double, std::string, bool, ErrorCode, DateSerial> data_;
 };
 
 // The worksheet's text for a number, as concatenation and text functions write it: up to 15

@@ -77,18 +77,21 @@ struct CellFormat {
   std::optional<int> font_color_index;      // 1..56 of the palette, or xl::kAutomatic
   std::optional<BorderLine> bottom;         // Borders(xlEdgeBottom)
   std::optional<int> interior_color_index;  // 1..56, or xl::kNone for no fill
+  // The cell's text was entered with an apostrophe before it (PrefixCharacter "'"), which shows
+  // it is text even where it reads as a number or a formula.
+  std::optional<bool> quote_prefix;
 
   auto operator<=>(const CellFormat&) const = default;
 
   // The members, for code that treats them alike.
-  static constexpr auto kMembers =
-      std::make_tuple(&CellFormat::horizontal, &CellFormat::vertical, &CellFormat::wrap_text,
-                      &CellFormat::orientation, &CellFormat::add_indent, &CellFormat::indent_level,
-                      &CellFormat::shrink_to_fit, &CellFormat::reading_order,
-                      &CellFormat::font_name, &CellFormat::font_size, &CellFormat::underline,
-                      &CellFormat::strikethrough, &CellFormat::superscript, &CellFormat::subscript,
-                      &CellFormat::outline_font, &CellFormat::shadow, &CellFormat::font_color_index,
-                      &CellFormat::bottom, &CellFormat::interior_color_index);
+  static constexpr auto kMembers = std::make_tuple(
+      &CellFormat::horizontal, &CellFormat::vertical, &CellFormat::wrap_text,
+      &CellFormat::orientation, &CellFormat::add_indent, &CellFormat::indent_level,
+      &CellFormat::shrink_to_fit, &CellFormat::reading_order, &CellFormat::font_name,
+      &CellFormat::font_size, &CellFormat::underline, &CellFormat::strikethrough,
+      &CellFormat::superscript, &CellFormat::subscript, &CellFormat::outline_font,
+      &CellFormat::shadow, &CellFormat::font_color_index, &CellFormat::bottom,
+      &CellFormat::interior_color_index, &CellFormat::quote_prefix);
 
   // Every member of `changes` that is set replaces this one's.
   void Apply(const CellFormat& changes) {
@@ -132,6 +135,7 @@ inline CellFormat DefaultCellFormat() {
   f.font_color_index = xl::kAutomatic;
   f.bottom = BorderLine{};
   f.interior_color_index = xl::kNone;
+  f.quote_prefix = false;
   return f;
 }
 

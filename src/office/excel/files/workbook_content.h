@@ -118,6 +118,17 @@ struct WorkbookContent {
     if (style && style->format) look.Apply(*style->format);
     return look;
   }
+  // Whether a cell of that style holds its text after an apostrophe (LookOf(style).quote_prefix,
+  // without making the whole look).
+  bool QuotePrefixOf(const CellStyle* style) const {
+    if (style && style->format && style->format->quote_prefix) return *style->format->quote_prefix;
+    if (file_formats.empty()) return false;
+    const int xf = style ? style->xf : -1;
+    const CellFormat& file = xf >= 0 && xf < static_cast<int>(file_formats.size())
+                                 ? file_formats[static_cast<std::size_t>(xf)]
+                                 : file_formats.front();
+    return file.quote_prefix.value_or(false);
+  }
   // The layout of a sheet, created with defaults when it has none.
   SheetLayout& Layout(SheetId sheet) { return layouts[sheet]; }
 };

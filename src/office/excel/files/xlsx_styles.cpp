@@ -398,6 +398,7 @@ void XlsxStyles::Index() {
     look.Apply(pick(font_looks_, x.attribute("fontId").as_int(0)));
     look.Apply(pick(fill_looks_, x.attribute("fillId").as_int(0)));
     look.Apply(pick(border_looks_, x.attribute("borderId").as_int(0)));
+    look.quote_prefix = x.attribute("quotePrefix").as_bool(false);
     looks_.push_back(std::move(look));
   }
 }
@@ -500,6 +501,12 @@ int XlsxStyles::FormatFor(int base, const std::string& code, bool bold, const Ce
   if (look.bottom != base_look.bottom) {
     set("borderId", AddBorder(xf.attribute("borderId").as_int(0), look));
     set("applyBorder", 1);
+  }
+  if (look.quote_prefix != base_look.quote_prefix) {
+    if (*look.quote_prefix)
+      set("quotePrefix", 1);
+    else
+      xf.remove_attribute("quotePrefix");
   }
   if (!SameAlignment(look, base_look)) {
     xf.remove_child("alignment");

@@ -147,6 +147,14 @@ void Application::Calculate() {
   for (const WorkbookPtr& wb : state_->workbooks) wb->book().Calculate();
 }
 
+bool Application::CalculateBeforeSave() const {
+  return state_->calculate_before_save;
+}
+
+void Application::CalculateBeforeSave(bool on) {
+  state_->calculate_before_save = on;
+}
+
 void Application::CalculateFull() {
   state_->CheckRunning();
   for (const WorkbookPtr& wb : state_->workbooks) wb->book().CalculateFull();

@@ -94,6 +94,10 @@ class Application {
   void CalculateFull();
   // The same, after the dependencies of every formula were worked out afresh.
   void CalculateFullRebuild();
+  // Whether Save, SaveAs and SaveCopyAs of a workbook in manual calculation recalculate it first
+  // (as Calculate would), so that no saved formula holds a stale result; true in a new instance.
+  bool CalculateBeforeSave() const;
+  void CalculateBeforeSave(bool on);
   double MaxChange() const;
   void MaxChange(double value);
   bool DisplayAlerts() const;

@@ -1,5 +1,7 @@
 #include "office/excel/object_model/range.h"
 
+#include <cmath>
+
 #include "office/excel/calc/failures.h"
 #include "office/excel/calc/number_format.h"
 #include "office/excel/object_model/worksheet.h"
@@ -22,6 +24,14 @@ void DropRichText(WorkbookData& workbook, SheetId sheet, const Area& area) {
   });
 }
 
+// The format a date written into a General cell takes: the short date, with the time when it
+// has one, or the time alone.
+std::string DateFormatFor(double serial) {
+  const bool whole = serial == std::floor(serial);
+  if (whole) return "m/d/yyyy";
+  return serial < 1 && serial >= 0 ? "h:mm:ss AM/PM" : "m/d/yyyy h:mm";
+}
+
 }  // namespace
 
 Book& Range::BookOf() const {
@@ -39,6 +49,15 @@ Book& Range::BookToChange() const {
 }
 
 excel::Value Range::Value() const {
+  const Book& book = BookOf();
+  excel::Value value = book.GetValue(sheet_, First(area_));
+  if (!value.IsNumber()) return value;
+  const Cell* cell = book.FindSheet(sheet_)->Find(area_.row0, area_.col0);
+  if (cell && book.FormatAt(cell->format).IsDateFormat()) return excel::Value::Date(value.number());
+  return value;
+}
+
+excel::Value Range::Value2() const {
   return BookOf().GetValue(sheet_, First(area_));
 }
 
@@ -50,7 +69,13 @@ void Range::Value(const excel::Value& value) {
     return;
   }
   DropRichText(*wb_, sheet_, area_);
-  ForEachCell(area_, [&](CellAddress at) { book.SetValue(sheet_, at, value); });
+  const excel::Value stored = value.Plain();
+  ForEachCell(area_, [&](CellAddress at) {
+    book.SetValue(sheet_, at, stored);
+    if (value.IsDate() && book.GetNumberFormat(sheet_, at) == "General")
+      book.SetNumberFormat(sheet_, at, DateFormatFor(value.number()));
+  });
+  MarkQuotePrefix(false);
 }
 
 std::string Range::Formula() const {
@@ -58,7 +83,7 @@ std::string Range::Formula() const {
   if (auto f = book.GetFormula(sheet_, First(area_))) return *f;
   const excel::Value v = book.GetValue(sheet_, First(area_));
   if (v.IsNumber()) return NumberToText(v.number());
-  if (v.IsText()) return v.text();
+  if (v.IsText()) return PrefixCharacter() + v.text();
   if (v.IsBoolean()) return v.boolean() ? "TRUE" : "FALSE";
   if (v.IsError()) return std::string(ErrorText(v.error()));
   return "";
@@ -66,8 +91,17 @@ std::string Range::Formula() const {
 
 void Range::Formula(const std::string& text) {
   Book& book = BookToChange();
+  if (text.starts_with('\'')) {
+    // The apostrophe only says the rest is text: it is kept beside the value, not in it.
+    DropRichText(*wb_, sheet_, area_);
+    const excel::Value rest = excel::Value::Text(text.substr(1));
+    ForEachCell(area_, [&](CellAddress at) { book.SetValue(sheet_, at, rest); });
+    MarkQuotePrefix(true);
+    return;
+  }
   book.Enter(sheet_, First(area_), text);
   DropRichText(*wb_, sheet_, area_);
+  MarkQuotePrefix(false);
   if (area_.CellCount() == 1) return;
   // The other cells take the first one's formula with its relative references shifted.
   if (auto r1c1 = book.GetFormula(sheet_, First(area_), Notation::kR1C1)) {
@@ -89,17 +123,14 @@ std::string Range::FormulaR1C1() const {
 
 void Range::FormulaR1C1(const std::string& text) {
   Book& book = BookToChange();
-  if (text.empty() || text[0] != '=') {
-    DropRichText(*wb_, sheet_, area_);
-    ForEachCell(area_, [&](CellAddress at) { book.Enter(sheet_, at, text); });
-    return;
-  }
+  if (text.empty() || text[0] != '=') return Formula(text);
   // Parsed once first, so that a text that does not parse leaves every cell as it was.
   book.SetFormula(sheet_, First(area_), text, Notation::kR1C1);
   DropRichText(*wb_, sheet_, area_);
   ForEachCell(area_, [&](CellAddress at) {
     if (!(at == First(area_))) book.SetFormula(sheet_, at, text, Notation::kR1C1);
   });
+  MarkQuotePrefix(false);
 }
 
 std::string Range::FormulaArray() const {
@@ -156,6 +187,13 @@ long long Range::Count() const {
 }
 
 std::string Range::Address() const {
+  BookOf();
+  // Whole rows and whole columns go by their numbers and letters alone (the whole sheet by its
+  // rows).
+  if (area_.col0 == 0 && area_.col1 == kMaxColumns - 1)
+    return "$" + std::to_string(area_.row0 + 1) + ":$" + std::to_string(area_.row1 + 1);
+  if (area_.row0 == 0 && area_.row1 == kMaxRows - 1)
+    return "$" + ColumnLetters(area_.col0) + ":$" + ColumnLetters(area_.col1);
   const std::string first = A1Text(First(area_), true, true);
   if (area_.CellCount() == 1) return first;
   return first + ":" + A1Text(CellAddress{area_.row1, area_.col1}, true, true);
@@ -179,6 +217,7 @@ excel::Font Range::Font() const {
 double Range::ColumnWidth() const {
   BookOf();
   const SheetLayout& layout = wb_->content.Layout(sheet_);
+  if (layout.hidden_columns.contains(area_.col0)) return 0;
   auto it = layout.column_widths.find(area_.col0);
   return it == layout.column_widths.end() ? layout.default_column_width : it->second;
 }

@@ -73,8 +73,12 @@ class Range {
   // The getters read the first cell; the setters write every cell of the range and throw
   // office::Error 1004 when the range holds part of an array formula (the cells are then
   // unchanged). Members of a range whose workbook was closed throw office::Error 1004.
+  // A number under a date or time format reads as a date (Value::Date); writing a date stores
+  // its serial and gives a cell of the General format a date format.
   excel::Value Value() const;
   void Value(const excel::Value& value);
+  // The value with dates as their plain numbers.
+  excel::Value Value2() const;
   // The formula with its "=", or the constant as text ("" for an empty cell).
   std::string Formula() const;
   // Enters a formula or a constant as typed (relative references shift across the range).
@@ -93,6 +97,9 @@ class Range {
   bool HasArray() const;
   // What the first cell shows: its value through its number format.
   std::string Text() const;
+  // "'" when the first cell's text was entered after an apostrophe (Value "'0042" stores the
+  // text "0042", which Formula gives back as "'0042"), else "".
+  std::string PrefixCharacter() const;
   std::string NumberFormat() const;
   // Throws office::Error 1004 for a malformed format code.
   void NumberFormat(const std::string& code);
@@ -254,6 +261,9 @@ class Range {
   // The book, for a change to every cell of the range: throws 1004 when the range holds part of
   // an array formula.
   Book& BookToChange() const;
+  // Marks every cell's text as entered after an apostrophe, or not; cells already so stay
+  // untouched.
+  void MarkQuotePrefix(bool on);
   // Whether Count counts cells, rows or columns.
   enum class Counting : std::uint8_t { kCells, kRows, kColumns };
   Range Counted(Counting counting) const;

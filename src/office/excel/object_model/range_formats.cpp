@@ -121,6 +121,28 @@ Area LastRow(const Area& a) {
 
 // ---- Range ----
 
+std::string Range::PrefixCharacter() const {
+  const WorkbookContent& content = Open(wb_, sheet_).content;
+  auto it = content.layouts.find(sheet_);
+  const CellStyle* style =
+      it == content.layouts.end() ? nullptr : it->second.StyleAt(area_.row0, area_.col0);
+  return content.QuotePrefixOf(style) ? "'" : "";
+}
+
+void Range::MarkQuotePrefix(bool on) {
+  const WorkbookContent& content = Open(wb_, sheet_).content;
+  auto it = content.layouts.find(sheet_);
+  if (it == content.layouts.end() && !on && content.file_formats.empty()) return;
+  bool differs = false;
+  ForEachCell(area_, [&](CellAddress at) {
+    const CellStyle* style =
+        it == content.layouts.end() ? nullptr : it->second.StyleAt(at.row, at.col);
+    differs = differs || content.QuotePrefixOf(style) != on;
+  });
+  if (differs)
+    ChangeLook(wb_, sheet_, area_, "PrefixCharacter", [&](CellFormat& f) { f.quote_prefix = on; });
+}
+
 int Range::HorizontalAlignment() const {
   return *LookAt(wb_, sheet_, area_).horizontal;
 }

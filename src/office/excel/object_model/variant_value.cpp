@@ -7,6 +7,7 @@ office::vb::Variant ToVariant(const Value& value) {
     case Value::Type::kEmpty:
       return {};
     case Value::Type::kNumber:
+      if (value.IsDate()) return office::vb::Date{value.number()};
       return value.number();
     case Value::Type::kText:
       return value.text();

@@ -7,8 +7,8 @@
 
 namespace office::excel {
 
-// Empty as Empty, a number as a Double, a text as a String, a logical as a Boolean, an error
-// value as an Error of its number (2007 for #DIV/0!).
+// Empty as Empty, a number as a Double (a date as a Date), a text as a String, a logical as a
+// Boolean, an error value as an Error of its number (2007 for #DIV/0!).
 office::vb::Variant ToVariant(const Value& value);
 
 }  // namespace office::excel

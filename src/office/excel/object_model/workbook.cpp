@@ -76,6 +76,7 @@ void Workbook::Save() {
         "'" + d_->name + "' is read-only. To save a copy, use SaveAs with a new name.");
   }
   office::CallOnFile("save the file '" + d_->full_name + "'", kFileFailures, [&] {
+    d_->CalculateBeforeSave();
     SaveWorkbookFile(d_->full_name, d_->content, d_->save_format);
     Republish(*d_);
   });
@@ -105,14 +106,18 @@ void Workbook::SaveAs(const std::string& path, std::optional<int> format,
       }
     }
     const std::string name = fs::path(full).filename().string();
+    // A link at the path counts as a file there, even one whose target is missing: the save
+    // would write wherever it points.
     std::error_code exists_error;
-    if (d_->app->display_alerts && d_->app->prompts && fs::exists(full, exists_error) &&
+    if (d_->app->display_alerts && d_->app->prompts &&
+        fs::exists(fs::symlink_status(full, exists_error)) &&
         !d_->app->prompts->Confirm("A file named '" + name +
                                    "' already exists in this location. Do you want to replace "
                                    "it?")) {
       ThrowExcelFailure("Method 'SaveAs' of object '_Workbook' failed: the file '" + full +
                         "' was not replaced.");
     }
+    d_->CalculateBeforeSave();
     SaveWorkbookFile(full, d_->content, *written);
     d_->save_format = *written;
     d_->full_name = full;
@@ -148,6 +153,7 @@ excel::Names Workbook::Names() const {
 void Workbook::SaveCopyAs(const std::string& path) {
   d_->CheckOpen();
   office::CallOnFile("save a copy as '" + path + "'", kFileFailures, [&] {
+    d_->CalculateBeforeSave();
     SaveWorkbookFile(platform::AbsolutePath(path), d_->content, d_->save_format);
   });
 }

@@ -14,6 +14,11 @@ void WorkbookData::CheckOpen() const {
   }
 }
 
+void WorkbookData::CalculateBeforeSave() {
+  if (app && app->calculate_before_save && app->engine.Calculation() == CalculationMode::kManual)
+    book().Calculate();
+}
+
 int WorkbookData::VisibleSheetsBesides(SheetId sheet) const {
   const Book& book = *content.book;
   int visible = 0;

@@ -49,6 +49,9 @@ struct WorkbookData {
 
   // Throws office::Error 1004 when the workbook was closed (its objects are gone).
   void CheckOpen() const;
+  // Brings a workbook in manual calculation up to date before a save writes it, when the
+  // application calculates before saving.
+  void CalculateBeforeSave();
   // The number of visible sheets other than `sheet`.
   int VisibleSheetsBesides(SheetId sheet) const;
   Book& book() { return *content.book; }
@@ -83,7 +86,8 @@ struct ApplicationState {
   std::vector<AddInDefinition> add_in_definitions;
   std::vector<MacroAction> macro_actions;
   bool display_alerts = true;
-  AlertPrompts* prompts = nullptr;  // not owned; null: no one to ask
+  bool calculate_before_save = true;
+  AlertPrompts* prompts = nullptr;        // not owned; null: no one to ask
   SheetPrompts* sheet_prompts = nullptr;  // not owned; null: no one to ask
   bool visible = false;
   bool running = true;

@@ -68,6 +68,9 @@ WorkbookContent& WorkbookLinkSource::FromDisk(const std::string& path) {
   entry.engine->SetCalculation(CalculationMode::kManual);
   entry.content =
       std::make_unique<WorkbookContent>(LoadWorkbookFile(path, *entry.engine, conversion_));
+  // Formulas a file was saved with and no result show their result, not a blank; those with
+  // one, volatile or not, answer what the file stored.
+  entry.content->book->CalculatePending();
   auto& slot = disk_[path];
   slot = std::move(entry);
   return *slot.content;
