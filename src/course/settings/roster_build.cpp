@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "course/common/cell_text.h"
 #include "course/common/host_alert_prompts.h"
 #include "course/common/template_access.h"
 #include "course/settings/lab_codes.h"
@@ -38,11 +39,6 @@ constexpr const char* kMeetings[] = {"L3",  "L4",  "L5",  "L6",  "L7",  "L9",  "
 // A text entered as typed: digits become a number, as a string assigned to a cell does.
 xl::Value Typed(const std::string& text) {
   return xl::Value::Text(text);
-}
-
-// A text kept as it is, whatever it begins with: a name is never a formula.
-xl::Value Literal(const std::string& text) {
-  return xl::Value::Text("'" + text);
 }
 
 std::string TextOf(const xl::Range& cell) {
@@ -114,7 +110,7 @@ class SignatureSheet {
   void AddStudent(const std::string& lab_section, const std::string& name) {
     book_->Activate();
     first_->Offset(rows_, 0).Value(Typed(lab_section));
-    first_->Offset(rows_, 1).Value(Literal(name));
+    WriteAsText(first_->Offset(rows_, 1), name);
     ++rows_;
   }
 
@@ -253,7 +249,7 @@ class RosterBuilder {
         const std::string section = FirstCharacters(cell(r, h.sec), 3);
         const std::string email = cell(r, h.email);
         roster.Activate();
-        first.Offset(written, 3).Value(Literal(name));
+        WriteAsText(first.Offset(written, 3), name);
         first.Offset(written, 4).Value(Typed(number));
         first.Offset(written, 5).Value(Typed(section));
         first.Offset(written, 9).Value(Typed(email.substr(0, email.find('@'))));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "course/common/cell_text.h"
 #include "course/common/course_log.h"
 #include "course/common/roster_access.h"
 #include "course/settings/lab_codes.h"
@@ -108,7 +109,7 @@ class ScreenNameImport {
         if (roster_numbers[static_cast<std::size_t>(i - 1)] != number) continue;
         // Students type their screen names: always text, never a formula.
         if (!name.empty() && name != " ") {
-          StudentCell(*numbers, i, kScreenNameOffset).Value(xl::Value::Text("'" + name));
+          WriteAsText(StudentCell(*numbers, i, kScreenNameOffset), name);
         }
         if (++tick == 10) {
           tick = 0;

@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "course/common/cell_text.h"
 #include "course/common/course_log.h"
 #include "course/common/roster_access.h"
+#include "course/common/student_numbers.h"
 #include "course/common/teacher_workbooks.h"
 #include "course/settings/course_progress.h"
 #include "course/settings/course_state.h"
@@ -37,15 +39,6 @@ constexpr int kRosterScreenName = 4;
 
 std::string Text(const xl::Value& value) {
   return office::vb::CStr(xl::ToVariant(value));
-}
-
-// Writes a text into a cell as that text: a cell formatted as text takes it as typed, any other
-// cell behind an apostrophe, so that digits (a screen name of the last four of a student number,
-// "0042"; a student number "00012345") keep their zeros instead of becoming a number and a text
-// beginning with "=" is not entered as a formula.
-void WriteAsText(xl::Range cell, const std::string& text) {
-  const bool as_typed = text.empty() || cell.NumberFormat() == "@";
-  cell.Value(xl::Value::Text(as_typed ? text : "'" + text));
 }
 
 // A cell's number where a procedure adds or rounds it: empty is 0, a text must read as one.
@@ -265,7 +258,9 @@ bool AnalyzerTransfer::TransferRecord(int r) {
                     : screen_name.substr(first, screen_name.find_last_not_of(' ') - first + 1);
 
   matched_.push_back(false);
-  const auto entry = std::find(numbers_.begin(), numbers_.end(), number);
+  const auto entry = std::find_if(numbers_.begin(), numbers_.end(), [&](const std::string& listed) {
+    return SameStudentNumber(listed, number);
+  });
   if (entry != numbers_.end()) {
     const int i = static_cast<int>(entry - numbers_.begin()) + 1;
     roster_->Activate();

@@ -203,9 +203,9 @@ TEST_F(AnalyzerTransferTest, RosterTypesAndExamsWithoutRosterColumnsAreRefusedBe
 }
 
 // YES with parameters already in the roster asks nothing and writes the analyzer's parameters;
-// numbers match as text: the first of two equal roster numbers takes both records (the later
-// remains), a text number with a leading zero does not match a number, and empty raw points
-// empty the roster's cell. The roster's formulas score the transferred points.
+// the first of two equal roster numbers takes both records (the later remains), a text number
+// with leading zeros is the student of that number, and empty raw points empty the roster's
+// cell. The roster's formulas score the transferred points.
 TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoints) {
   Roster({N(1001), N(1002), N(1002), N(1003), T("1004")}, 2, 60, 50, 40);
   {
@@ -221,10 +221,10 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
                                    {N(1002), N(40), "Two, Bo", "6"},
                                    {N(1004), Value(), "Four, Di", "1"}});
   host.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.\r\n");
-  host.ExpectMsgBox(ui::vbOK, Summary(4, 1));
+  host.ExpectMsgBox(ui::vbOK, Summary(5, 0));
   Run("2");
 
-  EXPECT_EQ(host.Boxes().back().prompt, Summary(4, 1));
+  EXPECT_EQ(host.Boxes().back().prompt, Summary(5, 0));
   EXPECT_EQ(host.Boxes().back().title, "Corvane");
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_EQ(course.sAnalyzerFile, "exam2_Fall 2026.xls");
@@ -238,14 +238,15 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
   EXPECT_EQ(At(roster, 2, 18), N(40)) << "the later record of the same number remains";
   EXPECT_EQ(S(At(roster, 2, 17)), "6");
   EXPECT_TRUE(At(roster, 3, 18).IsEmpty()) << "the second row of the number stays as it was";
-  EXPECT_TRUE(At(roster, 4, 18).IsEmpty()) << "01003 is not 1003";
+  EXPECT_EQ(At(roster, 4, 18), N(44)) << "01003 is 1003";
   EXPECT_TRUE(At(roster, 5, 18).IsEmpty()) << "empty raw points empty the cell";
   EXPECT_EQ(S(At(roster, 5, 17)), "1");
   // Exam 2's score: 70 at 35, 90 at 45, linear.
   readers.back()->Calculate();
   EXPECT_EQ(At(roster, 1, 26), N(90));
   EXPECT_EQ(At(roster, 2, 26), N(80));
-  EXPECT_EQ(Log(), Title() + "          SSN MISMATCH: Three, Cy 01003  (RawPoints/Ver)=(44/4)\r\n");
+  EXPECT_EQ(Log(),
+            Title() + "          No exceptions reported during transfer from analyzer to roster\r\n");
 }
 
 TEST_F(AnalyzerTransferTest, NoWithParametersPresentAsksAndARefusalChangesNothing) {
