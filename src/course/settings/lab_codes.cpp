@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "course/common/label_match.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/worksheet.h"
@@ -41,13 +42,9 @@ std::string SectionPromptTail(const std::vector<std::string>& labels) {
          "\r\n";
 }
 
-// Whether the descriptor holds one of the labels, letter case ignored (an empty label is in
-// every descriptor).
+// Whether the descriptor files under one of the labels, as the lab workbooks file it.
 bool ContainsLabel(const std::string& descriptor, const std::vector<std::string>& labels) {
-  const std::string folded = platform::ToLower(descriptor);
-  return std::any_of(labels.begin(), labels.end(), [&](const std::string& label) {
-    return folded.find(platform::ToLower(label)) != std::string::npos;
-  });
+  return MatchLabel(labels, descriptor).has_value();
 }
 
 bool IsSection(const Variant& value) {

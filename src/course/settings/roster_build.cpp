@@ -1,11 +1,13 @@
 #include "course/settings/roster_build.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "course/common/cell_text.h"
 #include "course/common/host_alert_prompts.h"
+#include "course/common/student_numbers.h"
 #include "course/common/template_access.h"
 #include "course/settings/lab_codes.h"
 #include "office/common/vb_value.h"
@@ -36,9 +38,15 @@ constexpr const char* kMeetings[] = {"L3",  "L4",  "L5",  "L6",  "L7",  "L9",  "
                                      "L13", "L14", "L15", "L17", "L18", "L19", "L20", "L21", "L22",
                                      "L23", "L25", "L26", "L27", "L28", "L29", "L30", "L31"};
 
-// A text entered as typed: digits become a number, as a string assigned to a cell does.
-xl::Value Typed(const std::string& text) {
-  return xl::Value::Text(text);
+constexpr const char* kRepeatedNumbers =
+    "Make a note. These class-list rows share a student number; each became a roster row of its "
+    "own:";
+
+// A message followed by the students it concerns, one a line.
+std::string Listed(const std::string& message, const std::vector<std::string>& students) {
+  std::string text = message + "\r\n";
+  for (const std::string& student : students) text += "\r\n" + student;
+  return text;
 }
 
 std::string TextOf(const xl::Range& cell) {
@@ -109,7 +117,7 @@ class SignatureSheet {
   // A student of lecture section 320: the lab section prefix (empty without a lab) and the name.
   void AddStudent(const std::string& lab_section, const std::string& name) {
     book_->Activate();
-    first_->Offset(rows_, 0).Value(Typed(lab_section));
+    WriteAsNumberOrText(first_->Offset(rows_, 0), lab_section);
     WriteAsText(first_->Offset(rows_, 1), name);
     ++rows_;
   }
@@ -160,7 +168,7 @@ class RosterBuilder {
     const xl::Worksheet sheet = excel_.ActiveSheet();
 
     const bool standard = ui::MsgBox(cx_.host, kStandardSettings, ui::vbYesNo) == ui::vbYes;
-    sheet.Range("A1").Value(Typed(cx_.course.sCourseNumber));
+    WriteAsNumberOrText(sheet.Range("A1"), cx_.course.sCourseNumber);
     WriteSectionTable(roster, sheet, standard);
     GrowStudentBlock();
 
@@ -215,8 +223,9 @@ class RosterBuilder {
     const xl::Range first = roster.Names().Item("lab_codes").RefersToRange().Item(1, 1);
     for (int k = 0; k < entries; ++k) {
       const SectionEntry& entry = in_.sections[static_cast<std::size_t>(k)];
-      first.Offset(k, 0).Value(Typed(entry.lab_code));
-      first.Offset(k, -1).Value(Typed(FirstCharacters(CStr(xl::ToVariant(entry.section)), 3)));
+      WriteAsNumberOrText(first.Offset(k, 0), entry.lab_code);
+      WriteAsNumberOrText(first.Offset(k, -1),
+                          FirstCharacters(CStr(xl::ToVariant(entry.section)), 3));
     }
   }
 
@@ -238,6 +247,7 @@ class RosterBuilder {
     const auto cell = [&](int r, int column) { return TextOf(anchor_.Offset(r, column - 1)); };
     const xl::Range first = sheet.Range("A8");
     int written = 0;
+    std::map<std::string, std::vector<std::string>> rows_by_number;
     Tick() = 0;
     for (int r = 1; r <= in_.end_row - 1; ++r) {
       if (in_.rows[static_cast<std::size_t>(r - 1)].kind == ClassListRowKind::kLecture) {
@@ -250,21 +260,26 @@ class RosterBuilder {
         const std::string email = cell(r, h.email);
         roster.Activate();
         WriteAsText(first.Offset(written, 3), name);
-        first.Offset(written, 4).Value(Typed(number));
-        first.Offset(written, 5).Value(Typed(section));
-        first.Offset(written, 9).Value(Typed(email.substr(0, email.find('@'))));
+        WriteAsNumberOrText(first.Offset(written, 4), number);
+        WriteAsNumberOrText(first.Offset(written, 5), section);
+        WriteAsText(first.Offset(written, 9), email.substr(0, email.find('@')));
+        rows_by_number[StudentNumberKey(number)].push_back(name + "  " + number);
         ++written;
       }
       Step("Scanning records for transfer to lecture roster, " + std::to_string(r + 1) + " records",
            r * 90.0 / in_.end_row);
     }
+    std::vector<std::string> repeated;
+    for (const auto& [key, rows] : rows_by_number)
+      if (rows.size() > 1) repeated.insert(repeated.end(), rows.begin(), rows.end());
+    if (!repeated.empty()) ui::MsgBox(cx_.host, Listed(kRepeatedNumbers, repeated));
   }
 
   // Numbers the rows in name order and gives each student the lab section of the first lab row
   // of the same student number that no student has taken yet.
   void MatchLabs(xl::Workbook& roster, const xl::Worksheet& sheet) {
     const xl::Range first = sheet.Range("A8");
-    bool noted = false;
+    std::vector<std::string> without_lab;
     Tick() = 0;
     for (int k = 0; k < in_.lecture_count; ++k) {
       roster.Activate();
@@ -274,21 +289,19 @@ class RosterBuilder {
       const std::string section = TextOf(first.Offset(k, 5));
       std::string lab;
       for (ClassListRow& row : in_.rows) {
-        if (row.kind == ClassListRowKind::kLab && row.student_number == number) {
+        if (row.kind == ClassListRowKind::kLab && SameStudentNumber(row.student_number, number)) {
           lab = row.lab_section;
-          first.Offset(k, 6).Value(Typed(lab));
+          WriteAsNumberOrText(first.Offset(k, 6), lab);
           row.kind = ClassListRowKind::kSkipped;
           break;
         }
       }
-      if (lab.empty() && !noted) {
-        ui::MsgBox(cx_.host, kNoLab);
-        noted = true;
-      }
+      if (lab.empty()) without_lab.push_back(name + "  " + number);
       Step("Matching lab section to lecture name, student " + std::to_string(k + 1),
            k * 90.0 / in_.lecture_count);
       if (signatures_.Made() && section == "320") signatures_.AddStudent(lab, name);
     }
+    if (!without_lab.empty()) ui::MsgBox(cx_.host, Listed(kNoLab, without_lab));
   }
 
   int& Tick() { return cx_.nProgressTick ? *cx_.nProgressTick : local_tick_; }

@@ -8,6 +8,7 @@
 #include "course/common/cell_text.h"
 #include "course/common/course_log.h"
 #include "course/common/roster_access.h"
+#include "course/common/student_numbers.h"
 #include "course/settings/lab_codes.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/variant_value.h"
@@ -106,7 +107,7 @@ class ScreenNameImport {
       const std::string name =
           FirstCharacters(TextOf(answers.Cells(r, name_column)), kScreenNameLength);
       for (int i = 1; i <= rows; ++i) {
-        if (roster_numbers[static_cast<std::size_t>(i - 1)] != number) continue;
+        if (!SameStudentNumber(roster_numbers[static_cast<std::size_t>(i - 1)], number)) continue;
         // Students type their screen names: always text, never a formula.
         if (!name.empty() && name != " ") {
           WriteAsText(StudentCell(*numbers, i, kScreenNameOffset), name);

@@ -1,7 +1,9 @@
-// Student numbers matched however they were typed, and texts written into cells as texts.
+// Student numbers matched however they were typed, lab codes filed under their labels, and texts
+// written into cells as texts.
 #include <gtest/gtest.h>
 
 #include "course/common/cell_text.h"
+#include "course/common/label_match.h"
 #include "course/common/student_numbers.h"
 #include "office/excel/object_model/application.h"
 
@@ -31,6 +33,35 @@ TEST(StudentNumbersTest, OneNumberIsOneStudentHoweverItWasTyped) {
   for (const Case& c : cases) {
     EXPECT_EQ(SameStudentNumber(c.a, c.b), c.same) << c.a << " vs " << c.b;
     EXPECT_EQ(SameStudentNumber(c.b, c.a), c.same) << c.b << " vs " << c.a;
+  }
+}
+
+TEST(MatchLabel, TheLabelTheTextIsElseTheLongestItContainsCaseIgnored) {
+  struct Case {
+    std::vector<std::string> labels;
+    std::string text;
+    std::optional<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {{"ABC", "ABD"}, "ABC10am", 0},
+      {{"ABC", "ABD"}, "ABD2pm", 1},
+      {{"AB", "ABC"}, "ABC10am", 1},  // the longer label contained wins over the first
+      {{"ABC", "AB"}, "ABC10am", 0},
+      {{"Smith", "Smithson"}, "Smithson9am", 1},
+      {{"Smith", "Smithson"}, "Smith9am", 0},
+      {{"Smithson", "Smith"}, "smith", 1},  // equal to a label
+      {{"ABC"}, "abc10am", 0},              // case ignored
+      {{"abc"}, "xxABC", 0},                // anywhere in the text
+      {{"AB", "BC"}, "ABC", 0},             // equally long: settings order
+      {{"ABC", "ABD"}, "XYZ1", std::nullopt},
+      {{"ABC", ""}, "XYZ1", std::nullopt},  // an empty label takes nobody
+      {{"", "ABC"}, "ABC1", 1},
+      {{""}, "", std::nullopt},
+      {{"ABC"}, "", std::nullopt},
+      {{}, "ABC", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchLabel(c.labels, c.text), c.expected) << c.text;
   }
 }
 

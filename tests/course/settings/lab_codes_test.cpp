@@ -120,10 +120,12 @@ TEST_F(LabCodesTest, SectionsCompareByKind) {
   EXPECT_EQ(codes.lecture_count, 4);
 }
 
-TEST_F(LabCodesTest, AnEmptySurnameLetsEveryDescriptorPassAndMakesEverySectionALecture) {
+TEST_F(LabCodesTest, AnEmptyLabelPassesNoDescriptorAndAnEmptySurnameMakesEverySectionALecture) {
   host.ExpectInputBox("whatever9am");
+  host.ExpectMsgBox(ui::vbOK, "The code whatever9am does not match any instructor name!");
+  host.ExpectInputBox("abc9am");
   const LabCodes codes = Walk({{"1", "101"}, {"2", "101"}}, {"ABC", ""}, "");
-  EXPECT_EQ(codes.sections, (std::vector<SectionEntry>{{Value::Text("101"), "whatever9am"}}));
+  EXPECT_EQ(codes.sections, (std::vector<SectionEntry>{{Value::Text("101"), "abc9am"}}));
   EXPECT_EQ(codes.lecture_count, 2);
 }
 

@@ -77,6 +77,7 @@ class RosterBuildTest : public testing::NewRosterTest {
     std::vector<std::string> sections;  // the code typed for each new section ("" skips it)
     bool standard = true;
     bool signature = false;
+    bool repeated_numbers_note = false;
     bool no_lab_note = false;
   };
 
@@ -102,6 +103,8 @@ class RosterBuildTest : public testing::NewRosterTest {
     for (const std::string& code : answers.sections) host.ExpectInputBox(code);
     host.ExpectMsgBox(answers.standard ? ui::vbYes : ui::vbNo, "Accept standard settings.");
     host.ExpectMsgBox(answers.signature ? ui::vbYes : ui::vbNo, "signature sheet");
+    if (answers.repeated_numbers_note)
+      host.ExpectMsgBox(ui::vbOK, "Make a note. These class-list rows share a student number");
     if (answers.no_lab_note) host.ExpectMsgBox(ui::vbOK, "Make a note.");
     host.ExpectMsgBox(ui::vbOK, "The lecture roster has been made");
     w.cmdMakeRoster.Click();
@@ -136,6 +139,38 @@ class RosterBuildTest : public testing::NewRosterTest {
   static inline TempDir* templates_ = nullptr;
 };
 
+// A number with leading zeros is the student of that number in the lab rows too; texts from the
+// class list stay texts; one number on two lecture rows is noted once, with both rows.
+TEST_F(RosterBuildTest, LeadingZerosFindTheLabTextsStayTextsAndRepeatedNumbersAreNoted) {
+  const Rows list = {kHeadings,
+                     Row("Ames", "Q", "'00777001", "001"),
+                     Row("Bell", "Q", "'1234", "001"),
+                     Row("Cobb", "Q", "'01234", "001"),
+                     {"Spring 2010", "Dunn", "FDunn", "Q", "'5555", "001", "=3+4@uni.edu"},
+                     Row("Ames", "Q", "'00777001", "901"),
+                     Row("Dunn", "Q", "'5555", "901")};
+  MakeRoster({list},
+             {.sections = {"lecture", "a8am"}, .repeated_numbers_note = true, .no_lab_note = true});
+  std::string repeated, no_lab;
+  for (const auto& box : host.Boxes()) {
+    if (box.prompt.starts_with("Make a note. These")) repeated = box.prompt;
+    if (box.prompt.starts_with("Make a note. One or more")) no_lab = box.prompt;
+  }
+  EXPECT_NE(repeated.find("\r\nBell, FBell Q  1234"), std::string::npos) << repeated;
+  EXPECT_NE(repeated.find("\r\nCobb, FCobb Q  01234"), std::string::npos) << repeated;
+  EXPECT_EQ(repeated.find("Ames"), std::string::npos) << repeated;
+  EXPECT_EQ(no_lab.find("Ames"), std::string::npos) << no_lab;
+  EXPECT_NE(no_lab.find("Bell"), std::string::npos) << no_lab;
+
+  ReadBack roster(Roster());
+  EXPECT_EQ(roster("D8"), "Ames, FAmes Q");
+  EXPECT_EQ(roster.Cell("E8").Value(), xl::Value::Number(777001));
+  EXPECT_EQ(roster("G8"), "901");
+  EXPECT_EQ(roster("H8"), "a8am");
+  EXPECT_EQ(roster("D11"), "Dunn, FDunn Q");
+  EXPECT_EQ(roster.Cell("J11").Value(), xl::Value::Text("=3+4"));
+}
+
 // 45 lecture students of two sections, 40 of them in one of four labs.
 TEST_F(RosterBuildTest, ALargeClassInNameOrderWithLabSections) {
   Rows list = {kHeadings};
@@ -156,13 +191,16 @@ TEST_F(RosterBuildTest, ALargeClassInNameOrderWithLabSections) {
   }
   MakeRoster({list}, {.sections = {"lecture", "lecture", "a8am", "a9am", "a10am", "a11am"},
                       .no_lab_note = true});
-  // The note about missing labs once, though five students have none.
-  EXPECT_EQ(std::ranges::count_if(host.Boxes(),
-                                  [](const auto& box) {
-                                    return box.prompt ==
-                                           "Make a note. One or more students do not have a lab!";
-                                  }),
-            1);
+  // The note about missing labs once, naming the five students who have none.
+  std::vector<std::string> notes;
+  for (const auto& box : host.Boxes())
+    if (box.prompt.starts_with("Make a note. One or more students do not have a lab!"))
+      notes.push_back(box.prompt);
+  ASSERT_EQ(notes.size(), 1u);
+  for (int i = 0; i < 45; ++i) {
+    const bool listed = notes[0].find("\r\n" + name(i) + ", F") != std::string::npos;
+    EXPECT_EQ(listed, i >= 40) << name(i);
+  }
 
   ReadBack roster(Roster());
   EXPECT_EQ(roster("A1"), "Mk215-Spring 2010");

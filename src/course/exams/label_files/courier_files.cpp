@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "course/common/label_match.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
-#include "course/exams/label_files/label_match.h"
 #include "course/exams/label_files/label_run.h"
 #include "course/settings/course_state.h"
 #include "course/settings/load_course_settings.h"

@@ -2,9 +2,10 @@
 
 #include <optional>
 
+#include "course/common/cell_text.h"
+#include "course/common/label_match.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
-#include "course/exams/label_files/label_match.h"
 #include "course/exams/label_files/label_run.h"
 #include "course/exams/label_files/mail_domain.h"
 #include "course/settings/load_course_settings.h"
@@ -227,8 +228,8 @@ void LabFiles::MakeWorkbook(const std::string& code, const CodeGroup& group) {
     lab->Sheets().Item(kQuizzes).Select();
     X().Range("A1").Select();
     lab->SaveAs(target);
-  } catch (const office::Error&) {
-    not_written_.push_back(target);
+  } catch (const office::Error& e) {
+    not_written_.push_back(target + " (" + e.Description() + ")");
   }
   office::ResumeNext next;
   next([&] { lab->Close(false); });
@@ -272,10 +273,10 @@ void LabFiles::FillWorkbook(const xl::Workbook& lab, const std::string& code,
   for (int j = 1; j <= count; ++j) {
     const int r = group.students[j - 1];
     for (const auto& [to, from] : copies) {
-      StudentCell(lab_numbers, j, to).Value(RosterCell(r, from).Value());
+      CopyValue(StudentCell(lab_numbers, j, to), RosterCell(r, from).Value());
     }
     const std::string user = office::vb::CStr(xl::ToVariant(RosterCell(r, kRosterUserId).Value()));
-    StudentCell(lab_numbers, j, 22).Value(xl::Value::Text(user + "@" + domain_));
+    WriteAsText(StudentCell(lab_numbers, j, 22), user + "@" + domain_);
 
     while (time + 1 < times && group.times[time + 1].first <= static_cast<std::size_t>(j - 1)) {
       ++time;
@@ -286,7 +287,7 @@ void LabFiles::FillWorkbook(const xl::Workbook& lab, const std::string& code,
       sheet.Select();
       ++line;
       sheet.Cells(2 + line, 1).Value(xl::Value::Number(line));
-      sheet.Cells(2 + line, 2).Value(RosterCell(r, kRosterName).Value());
+      CopyValue(sheet.Cells(2 + line, 2), RosterCell(r, kRosterName).Value());
       sheet.Cells(2 + line, 3).Select();
       auto border = sheet.Cells(2 + line, 3).Borders(kEdgeBottom);
       border.LineStyle(kContinuous);

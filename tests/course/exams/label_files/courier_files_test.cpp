@@ -172,14 +172,18 @@ TEST_F(CourierFiles, EachRosterTypeWritesItsColumns) {
   EXPECT_NE(folder.Open(CourierFile("AB")).Sheets().Item(1).Range("K8").Formula(), "");
 }
 
-TEST_F(CourierFiles, EveryLabelFilesTheFirstMatchAndAnEmptyLabelTakesTheRest) {
+TEST_F(CourierFiles, EveryRowGoesToTheLongestLabelItHoldsAndAnEmptyLabelTakesNoOne) {
   Course(kOtherType, {"AB", "ABC", ""},
-         {{"abc1", "Ann", "1"}, {"ABC2", "Bob", "2"}, {"zz", "Cy", "3"}, {"", "Di", "4"}});
+         {{"abc1", "Ann", "1"},
+          {"ABC2", "Bob", "2"},
+          {"AB3", "Eve", "5"},
+          {"zz", "Cy", "3"},
+          {"", "Di", "4"}});
   Run();
-  EXPECT_EQ(host.Boxes().back().prompt, Summary(3, 1, 4));
-  EXPECT_EQ(Rows("AB").size(), 2u);
-  EXPECT_TRUE(Rows("ABC").empty());
-  EXPECT_EQ(Rows("").size(), 1u);
+  EXPECT_EQ(host.Boxes().back().prompt, Summary(3, 2, 5));
+  EXPECT_EQ(Rows("AB").size(), 1u);
+  EXPECT_EQ(Rows("ABC").size(), 2u);
+  EXPECT_TRUE(Rows("").empty());
 }
 
 TEST_F(CourierFiles, TheCaptionCountsRowsWrittenPlusFour) {

@@ -12,6 +12,7 @@
 #include "course/exams/label_files/mail_domain.h"
 #include "label_files_fixture.h"
 #include "office/excel/object_model/format_objects.h"
+#include "office/excel/object_model/names.h"
 #include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/worksheet.h"
 
@@ -247,6 +248,33 @@ TEST_F(LabFiles, EachLabTimeHasItsOwnSheetEvenWhenTwoTimesReadTheSame) {
   }
 }
 
+TEST_F(LabFiles, TextsOfTheRosterStayTheSameTextsInTheLabWorkbook) {
+  const std::vector<RosterStudent> students = {
+      {"=O'BRIEN, Pat", "1001", "ABC10am", "=5+6", "1/2"},
+      {"#N/A", "1002", "ABC10am", "007", "=HYPERLINK(\"x\")"},
+      {"TRUE", "1003", "ABC10am", "u1", "007"}};
+  Course({"ABC"}, students);
+  Confirm();
+  host.ExpectInputBox("");
+  Run();
+  EXPECT_EQ(host.Boxes().size(), 4u) << "every workbook written";
+  auto abc = folder.Open(LabFile("ABC"));
+  const xl::Range numbers = abc.Names().Item("student_number").RefersToRange();
+  for (int j = 1; j <= 3; ++j) {
+    const xl::Range number = numbers.Item(j, 1);
+    const RosterStudent& s = students[static_cast<std::size_t>(std::stoi(number.Text()) - 1001)];
+    SCOPED_TRACE(s.name);
+    for (const auto& [offset, text] :
+         {std::pair{-1, s.name}, std::pair{3, s.screen_name}, std::pair{25, s.screen_name},
+          std::pair{22, s.user_id + "@school.edu"}}) {
+      const xl::Value value = number.Offset(0, offset).Value();
+      ASSERT_TRUE(value.IsText()) << offset;
+      EXPECT_EQ(value.text(), text);
+      EXPECT_EQ(number.Offset(0, offset).Formula().front(), '\'') << "no formula";
+    }
+  }
+}
+
 TEST_F(LabFiles, AKeptFileAndAMissingRosterAreSaid) {
   Course({"ABC", "ABD"}, {{"Abel, Bo", "1001", "ABC10am"}, {"Cole, Di", "1003", "ABD2pm"}});
   std::ofstream(folder.File(LabFile("ABC"))) << "kept";
@@ -255,8 +283,10 @@ TEST_F(LabFiles, AKeptFileAndAMissingRosterAreSaid) {
   host.ExpectMsgBox(ui::vbNo, "already exists");
   host.ExpectMsgBox(ui::vbOK, "These lab rosters were not written:");
   Run();
-  EXPECT_EQ(host.Boxes().back().prompt,
-            "These lab rosters were not written:\r\n" + folder.File(LabFile("ABC")));
+  // The file and why it was not written.
+  EXPECT_TRUE(host.Boxes().back().prompt.starts_with("These lab rosters were not written:\r\n" +
+                                                     folder.File(LabFile("ABC")) + " ("));
+  EXPECT_NE(host.Boxes().back().prompt.find("not replaced"), std::string::npos);
   EXPECT_EQ(TempDir::ReadFile(folder.File(LabFile("ABC"))), "kept");
   EXPECT_TRUE(fs::exists(folder.File(LabFile("ABD"))));
   EXPECT_EQ(shown, std::vector<std::string>{"course menu"});

@@ -60,13 +60,14 @@ void LabelFolder::Roster(const std::vector<RosterStudent>& students) const {
     const int row = 8 + static_cast<int>(i);
     const RosterStudent& s = students[i];
     sheet.Cells(row, 1).Value(xl::Value::Number(static_cast<double>(i + 1)));
-    sheet.Cells(row, 4).Value(xl::Value::Text(s.name));
+    // Texts as the roster build writes them: kept as text whatever they look like.
+    sheet.Cells(row, 4).Value(xl::Value::Text("'" + s.name));
     sheet.Cells(row, 5).Value(xl::Value::Text(s.number));
     sheet.Cells(row, 6).Value(xl::Value::Text("L01"));
     sheet.Cells(row, 7).Value(xl::Value::Text("B0" + std::to_string(i % 3)));
     sheet.Cells(row, 8).Value(xl::Value::Text(s.lab_code));
-    sheet.Cells(row, 9).Value(xl::Value::Text(s.screen_name));
-    sheet.Cells(row, 10).Value(xl::Value::Text(s.user_id));
+    sheet.Cells(row, 9).Value(xl::Value::Text("'" + s.screen_name));
+    sheet.Cells(row, 10).Value(xl::Value::Text("'" + s.user_id));
   }
   excel.Calculate();
   book.SaveAs(grades_ + "/roster.xls");

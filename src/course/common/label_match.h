@@ -1,6 +1,5 @@
 // Which label a row of a course workbook belongs to: the lab workbooks and the courier workbooks
-// both file a row under the first label, in the order of the course settings, that its lab text
-// contains.
+// both file a row under the label its lab text equals, else the longest label the text contains.
 #pragma once
 
 #include <optional>
@@ -10,8 +9,9 @@
 
 namespace course {
 
-// The index of the first label that the text contains, letter case ignored; an empty label
-// matches any text that is not empty. None when no label matches.
+// The index of the label the text equals, else of the longest label it contains (the first in
+// settings order among equally long ones), letter case ignored; an empty label matches nothing.
+// None when no label matches.
 std::optional<std::size_t> MatchLabel(const std::vector<std::string>& labels,
                                       std::string_view text);
 

@@ -1,37 +1,10 @@
-// The one label match of the lab and courier workbooks, and the names of the attendance sheets.
-#include "course/exams/label_files/label_match.h"
-
+// The names of the lab workbooks' attendance sheets.
 #include <gtest/gtest.h>
 
 #include "course/exams/label_files/lab_files.h"
 
 namespace course {
 namespace {
-
-TEST(MatchLabel, FirstLabelInSettingsOrderThatTheTextContainsCaseIgnored) {
-  struct Case {
-    std::vector<std::string> labels;
-    std::string text;
-    std::optional<std::size_t> expected;
-  };
-  const Case cases[] = {
-      {{"ABC", "ABD"}, "ABC10am", 0},
-      {{"ABC", "ABD"}, "ABD2pm", 1},
-      {{"AB", "ABC"}, "ABC10am", 0},  // AB comes first and is contained
-      {{"ABC", "AB"}, "ABC10am", 0},
-      {{"ABC"}, "abc10am", 0},  // case ignored
-      {{"abc"}, "xxABC", 0},    // anywhere in the text
-      {{"ABC", "ABD"}, "XYZ1", std::nullopt},
-      {{"ABC", ""}, "XYZ1", 1},  // an empty label takes any text left
-      {{"", "ABC"}, "ABC1", 0},
-      {{""}, "", std::nullopt},  // but not an empty text
-      {{"ABC"}, "", std::nullopt},
-      {{}, "ABC", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(MatchLabel(c.labels, c.text), c.expected) << c.text;
-  }
-}
 
 TEST(SignUpSheetName, ValidAndDistinct) {
   struct Case {
