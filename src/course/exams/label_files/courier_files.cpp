@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "course/common/label_match.h"
+#include "course/common/cell_text.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
 #include "course/exams/label_files/label_run.h"
@@ -226,7 +227,7 @@ std::optional<int> CourierFiles::MakeWorkbook(std::size_t label, bool& first_don
 
 void CourierFiles::WriteRow(const xl::Range& numbers, int j, const AnalyzerRow& row) {
   const auto cell = [&](int offset) { return StudentCell(numbers, j, offset); };
-  const auto copy = [&](int to, int from) { cell(to).Value(row.At(from)); };
+  const auto copy = [&](int to, int from) { CopyValue(cell(to), row.At(from)); };
   copy(-6, -6);
   copy(-5, -5);
   copy(-1, -1);
@@ -236,12 +237,12 @@ void CourierFiles::WriteRow(const xl::Range& numbers, int j, const AnalyzerRow& 
     const std::string text = TextOf(row.At(-8));
     const std::size_t at = text.find(kSeparator);
     if (at == std::string::npos) {
-      cell(-4).Value(row.At(-8));
+      CopyValue(cell(-4), row.At(-8));
       cell(2).Value(xl::Value());
     } else {
       const std::string rest = text.substr(at + 2);
-      cell(-4).Value(xl::Value::Text(text.substr(0, at)));
-      cell(2).Value(xl::Value::Text(rest.substr(0, rest.find(kSeparator))));
+      WriteAsText(cell(-4), text.substr(0, at));
+      WriteAsText(cell(2), rest.substr(0, rest.find(kSeparator)));
     }
     copy(-3, -4);
     cell(-2).Value(xl::Value::Number(NumberOf(row.At(-3), 100)));
