@@ -2,6 +2,7 @@
 
 #include "course/common/course_look.h"
 #include "course/common/roster_access.h"
+#include "course/common/typed_names.h"
 #include "course/settings/class_lists.h"
 #include "course/settings/lab_codes.h"
 #include "course/settings/load_course_settings.h"
@@ -20,10 +21,6 @@ namespace {
 
 std::string OrDefault(const std::string& text, const char* fallback) {
   return text.empty() ? fallback : text;
-}
-
-bool HoldsSeparator(const std::string& text) {
-  return text.find_first_of("/\\") != std::string::npos;
 }
 
 std::string TemplateMessage(const std::string& template_path) {
@@ -143,11 +140,12 @@ void frmSetupRSini::cmdMakeRoster_Click() {
   }
   const std::string term = OrDefault(txtsTerm.Text(), "Spring 2525");
   const std::string course_number = OrDefault(txtsCourseNumber.Text(), "Mk215");
-  // The term and the number name the roster file; a separator would put it in another folder.
-  if (HoldsSeparator(term) || HoldsSeparator(course_number)) {
-    ui::MsgBox(host, "The term (" + term + ") and the course number (" + course_number +
-                         ") name the roster file, so neither may hold \"/\" or \"\\\".");
-    return;
+  for (const std::optional<std::string>& fault :
+       {TermFault(term), CourseNumberFault(course_number)}) {
+    if (fault) {
+      ui::MsgBox(host, *fault);
+      return;
+    }
   }
 
   Hide();

@@ -35,10 +35,18 @@ class WizardTest : public testing::NewRosterTest {
 
   // Writes class lists into the grades folder and selects them in the window.
   void SelectClassLists(const std::vector<std::pair<std::string, Rows>>& lists) {
-    for (const auto& [name, rows] : lists) testing::WriteClassList(grades + "/" + name, rows);
+    std::vector<std::string> names;
+    for (const auto& [name, rows] : lists) {
+      testing::WriteClassList(grades + "/" + name, rows);
+      names.push_back(name);
+    }
+    Select(names);
+  }
+  // Selects files of the grades folder in the window.
+  void Select(const std::vector<std::string>& names) {
     wizard->dirsDirGrades.SetPath(grades);
     wizard->flstMyData.Refresh();
-    for (const auto& [name, rows] : lists) {
+    for (const std::string& name : names) {
       for (int i = 0; i < wizard->flstMyData.ListCount(); ++i) {
         if (wizard->flstMyData.List(i) == name) wizard->flstMyData.SetSelected(i, true);
       }
@@ -282,7 +290,8 @@ TEST_F(WizardTest, DocumentsFolderFrozenByTheCheckBoxIsWritten) {
 }
 
 TEST_F(WizardTest, RefusalsBeforeAnythingIsWritten) {
-  // Nothing selected; then a term or number that would put the roster into another folder.
+  // Nothing selected; then a term or number that would put the roster into another folder, or
+  // that the settings file would give back cut (the roster then named without its extension).
   wizard->dirsDirGrades.SetPath(grades);
   wizard->Show();
   host.ExpectMsgBox(ui::vbOK, "Please select a classlist file to write into the roster.");
@@ -290,15 +299,25 @@ TEST_F(WizardTest, RefusalsBeforeAnythingIsWritten) {
   EXPECT_EQ(host.Boxes().back().title, "Corvane");
 
   SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
-  for (const char* term : {"Spring/2010", "..\\Spring"}) {
-    wizard->txtsTerm.SetText(term);
-    host.ExpectMsgBox(ui::vbOK, "neither may hold");
+  struct Case {
+    const char* term;
+    const char* number;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"Spring/2010", "Mk215", "The term \"Spring/2010\""},
+      {"..\\Spring", "Mk215", "The term \"..\\Spring\""},
+      {"Fall, 2026", "Mk215", "The term \"Fall, 2026\""},
+      {"Fall: 2026", "Mk215", "The term \"Fall: 2026\""},
+      {"Spring 2010", "../Mk215", "The course number \"../Mk215\""},
+      {"Spring 2010", "Mk215,001", "The course number \"Mk215,001\""},
+  };
+  for (const Case& c : cases) {
+    wizard->txtsTerm.SetText(c.term);
+    wizard->txtsCourseNumber.SetText(c.number);
+    host.ExpectMsgBox(ui::vbOK, c.named);
     wizard->cmdMakeRoster.Click();
   }
-  wizard->txtsTerm.SetText("Spring 2010");
-  wizard->txtsCourseNumber.SetText("../Mk215");
-  host.ExpectMsgBox(ui::vbOK, "neither may hold");
-  wizard->cmdMakeRoster.Click();
 
   EXPECT_TRUE(wizard->Visible());
   EXPECT_FALSE(fs::exists(dir.File("grades/Rostellan01.ini")));
