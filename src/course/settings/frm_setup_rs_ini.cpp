@@ -4,6 +4,7 @@
 #include "course/common/roster_access.h"
 #include "course/common/typed_names.h"
 #include "course/settings/class_lists.h"
+#include "course/settings/course_progress.h"
 #include "course/settings/lab_codes.h"
 #include "course/settings/load_course_settings.h"
 #include "course/settings/new_course_settings.h"
@@ -34,6 +35,14 @@ std::string TemplateMessage(const std::string& template_path) {
          "\r\n\r\n"
          "You may combine several sections into the same roster, e.g. -001, -320, -901, -902 & "
          "909, as long as the grades may properly be pooled together.\r\n\r\n";
+}
+
+// The progress caption while the converter works on the class lists.
+std::string ConvertingCaption(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return (names.size() == 1 ? "Converting the class list " : "Converting the class lists ") + list +
+         ", please wait ......";
 }
 
 constexpr const char* kMissingHeadings =
@@ -226,12 +235,17 @@ void frmSetupRSini::BuildFromClassLists(const std::vector<std::string>& files,
   ClassListHeadings headings;
   std::string current_file = platform::JoinPath(course.sDirGrades.value_or(""), files.at(0));
   const auto give_up = [&](const std::string& file, const std::string& reason) {
+    HideProgress();
     ui::MsgBox(host,
                "The class list " + file + " could not be read into the roster.\r\n\r\n" + reason);
     QuitExcel();
     if (cx_.show_course_menu) cx_.show_course_menu();
   };
   try {
+    ConvertClassListsAhead(excel, course.sDirGrades.value_or(""), files,
+                           [this](const std::vector<std::string>& names) {
+                             ShowCourseProgress(cx_, ConvertingCaption(names), 0);
+                           });
     working = CombineClassLists(excel, course.sDirGrades.value_or(""), files, course.sTerm);
     current_file = working->FullName();
     CleanClassList(excel, *working);
@@ -243,6 +257,7 @@ void frmSetupRSini::BuildFromClassLists(const std::vector<std::string>& files,
     give_up(current_file, e.Description());
     return;
   }
+  HideProgress();
   if (!headings.Complete()) {
     ui::MsgBox(host, kMissingHeadings, ui::vbOKOnly, "Is zq_bzkclst.xls really ready?");
     QuitExcel();
