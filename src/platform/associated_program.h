@@ -1,7 +1,9 @@
-// Opening a file with the program the desktop associates with it.
+// Opening a file with the program the desktop associates with it, and, for workbooks and
+// documents the desktop has no program for, with the office suite.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -18,5 +20,16 @@ inline constexpr std::chrono::milliseconds kLauncherGrace{10000};
 // collected in the background.
 bool OpenWithAssociatedProgram(const std::string& path, const std::string& launcher = "xdg-open",
                                std::chrono::milliseconds grace = kLauncherGrace);
+
+// Starts a program (a name looked up on PATH) on a file and says whether it took the file.
+using FileProgramStart = std::function<bool(const std::string& program, const std::string& path)>;
+
+// The real start: OpenWithAssociatedProgram with the program as the launcher.
+bool StartFileProgram(const std::string& program, const std::string& path);
+
+// Opens the file with xdg-open; when that fails and the file is a workbook or a document (.xls,
+// .xlsx, .xlsm, .csv, .doc, .docx, .rtf, letter case ignored), with the office suite's soffice.
+// Returns false when nothing took the file.
+bool OpenWithDesktop(const std::string& path, const FileProgramStart& start = StartFileProgram);
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include "shell/course_operations.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "course/exams/label_files/courier_files.h"
 #include "course/exams/label_files/lab_files.h"
 #include "course/exams/scaling/analyzer_transfer.h"
@@ -13,6 +17,22 @@
 #include "shell/course_context.h"
 
 namespace shell {
+namespace {
+
+// A transfer of the exam whose number the transfer window shows; a number the transfers cannot
+// take is refused there, before anything opens.
+std::function<void()> ExamTransfer(Program& program,
+                                   void (*transfer)(course::CourseContext&, const std::string&)) {
+  return [&program, transfer] {
+    const std::optional<std::string> exam =
+        program.course_windows.frmTransferExamData->ExamNumber();
+    if (!exam) return;
+    course::CourseContext cx = CourseContextOf(program);
+    transfer(cx, *exam);
+  };
+}
+
+}  // namespace
 
 void ConnectCourseOperations(Program& program) {
   course::CourseOperations& operations = program.course_windows.operations;
@@ -26,23 +46,14 @@ void ConnectCourseOperations(Program& program) {
     program.course_windows.frmRSMain->Hide();
     course::cmdScreenNames(CourseContextOf(program));
   };
-  operations.scan_sheets_to_analyzer = [&program] {
-    course::CourseContext cx = CourseContextOf(program);
-    course::cmdGetScantrons(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
-  };
+  operations.scan_sheets_to_analyzer = ExamTransfer(program, course::cmdGetScantrons);
   operations.make_lab_files = [&program] {
     program.course_windows.frmRoster->Hide();
     course::CourseContext cx = CourseContextOf(program);
     course::cmdLabs(cx);
   };
-  operations.analyzer_to_label_files = [&program] {
-    course::CourseContext cx = CourseContextOf(program);
-    course::cmdExportScores(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
-  };
-  operations.analyzer_to_roster = [&program] {
-    course::CourseContext cx = CourseContextOf(program);
-    course::cmdImportAnalyzer(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
-  };
+  operations.analyzer_to_label_files = ExamTransfer(program, course::cmdExportScores);
+  operations.analyzer_to_roster = ExamTransfer(program, course::cmdImportAnalyzer);
 }
 
 }  // namespace shell

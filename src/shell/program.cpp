@@ -14,7 +14,9 @@ namespace shell {
 Program::Program(ui::Host& host)
     : host(host),
       prompts(host),
-      launcher([](const std::string& path) { return platform::OpenWithAssociatedProgram(path); }),
+      launcher([this](const std::string& path) {
+        return platform::OpenWithDesktop(path, start_file_program);
+      }),
       frmMain([this] { return std::make_unique<shell::frmMain>(this->host, *this); }),
       frmSplash([this] { return std::make_unique<ui::frmSplash>(this->host, PicturePath()); }),
       frmBackground(

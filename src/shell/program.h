@@ -15,6 +15,7 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/workbook_link_source.h"
 #include "office/word/object_model/application.h"
+#include "platform/associated_program.h"
 #include "shell/host_document_prompts.h"
 #include "testbank/test_bank_collection.h"
 #include "ui/form_slot.h"
@@ -93,9 +94,12 @@ class Program {
   office::excel::WorkbookLinkSource link_source;
   HostDocumentPrompts prompts;
   std::shared_ptr<office::Clipboard> clipboard = std::make_shared<office::Clipboard>();
-  // Opens files with the desktop's programs (the help document, copies for the teacher); a test
-  // puts a fake here to see what would open.
+  // Opens files with the desktop's programs (the help document, copies for the teacher): the
+  // program the desktop associates with a file, else, for a workbook or document, the office
+  // suite, each started through start_file_program. A test puts a fake in either to see what
+  // would open or start.
   Launcher launcher;
+  platform::FileProgramStart start_file_program = platform::StartFileProgram;
 
   // When set, every spreadsheet application StartExcel starts draws its random numbers from this
   // seed, so that a test sees the same draws on every run.

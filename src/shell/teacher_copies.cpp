@@ -8,6 +8,7 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "shell/program.h"
+#include "ui/file_opening.h"
 
 namespace shell {
 namespace fs = std::filesystem;
@@ -36,7 +37,7 @@ std::vector<std::string> ShowCopiesToTeacher(Program& program, office::word::App
     platform::WriteFileAtomically(copy, office::word::WriteDocx(document.Data()->model));
     copies.push_back(copy);
   }
-  for (const std::string& copy : copies) program.launcher(copy);
+  ui::OpenForUser(program.host, program.launcher, copies);
   word.Visible(false);
   return copies;
 }
@@ -50,7 +51,7 @@ std::vector<std::string> ShowCopiesToTeacher(Program& program, office::excel::Ap
     office::excel::SaveWorkbookFile(copy, workbook.Data()->content);
     copies.push_back(copy);
   }
-  for (const std::string& copy : copies) program.launcher(copy);
+  ui::OpenForUser(program.host, program.launcher, copies);
   excel.Visible(false);
   return copies;
 }
@@ -60,7 +61,7 @@ office::excel::Workbook LetTeacherEdit(Program& program, office::excel::Applicat
                                        const std::string& title) {
   workbook.Save();
   const std::string path = workbook.FullName();
-  program.launcher(path);
+  ui::OpenForUser(program.host, program.launcher, {path});
   ui::MsgBox(program.host, prompt, ui::vbOKOnly, title);
   workbook.Close(false);
   return excel.Workbooks().Open(path);

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,36 @@ TEST(OpenWithAssociatedProgram, TheLaunchersEarlyExitDecides) {
     EXPECT_EQ(OpenWithAssociatedProgram("/tmp/x.pdf", launcher, std::chrono::milliseconds(500)),
               c.opened)
         << c.script;
+  }
+}
+
+// Workbooks and documents the desktop has no program for (ours hold OOXML under .xls and .doc
+// names, which the desktop may take for ZIP archives) go to the office suite; other files do not.
+TEST(OpenWithDesktop, TheOfficeSuiteOpensWorkbooksAndDocumentsTheDesktopCannot) {
+  struct Case {
+    const char* path;
+    bool desktop_opens;
+    bool suite_opens;
+    std::vector<std::string> started;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"/g/roster.xls", true, true, {"xdg-open"}, true},
+      {"/g/roster.xls", false, true, {"xdg-open", "soffice"}, true},
+      {"/g/exam1_Ver2.DOC", false, true, {"xdg-open", "soffice"}, true},
+      {"/t/copy.xlsx", false, false, {"xdg-open", "soffice"}, false},
+      {"/d/Questerra.pdf", false, true, {"xdg-open"}, false},
+      {"/g/Report.txt", false, true, {"xdg-open"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> started;
+    const auto start = [&](const std::string& program, const std::string& path) {
+      EXPECT_EQ(path, c.path);
+      started.push_back(program);
+      return program == "xdg-open" ? c.desktop_opens : c.suite_opens;
+    };
+    EXPECT_EQ(OpenWithDesktop(c.path, start), c.opened) << c.path;
+    EXPECT_EQ(started, c.started) << c.path;
   }
 }
 

@@ -2,6 +2,7 @@
 // settings file, choosing a grades folder and making it the default, and leaving the course tool.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "shell/frm_main.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
+#include "ui/command_button.h"
 #include "ui/testing/scripted_host.h"
 
 namespace shell {
@@ -217,6 +219,41 @@ TEST_F(CourseToolButton, TheCourseMenuAndTransferWindowStartTheirOperations) {
   EXPECT_EQ(host.Boxes().back().title, "Where are the answers for exam 1?");
   EXPECT_FALSE(host.IsShown("frmTransferExamData"));
   EXPECT_TRUE(host.IsShown("frmRSMain"));
+}
+
+// The exam number builds the names of the files the transfers write ("exam" + N + "_" + term +
+// ".xls"): a transfer takes only 1 to 4 and refuses anything else on the transfer window, before
+// any workbook opens.
+TEST_F(CourseToolButton, TransfersRefuseAnExamNumberOtherThanOneToFour) {
+  const std::string grades = GradesFolder(data, "grades");
+  program.course.sDirGrades = grades + "/";
+  program.frmMain->cmdRostellan.Click();
+  course::CourseWindows& windows = program.course_windows;
+  windows.frmRSMain->cmdImportAnalyzer.Click();
+  course::frmTransferExamData& transfer = *windows.frmTransferExamData;
+  const std::vector<ui::CommandButton*> buttons = {
+      &transfer.cmdGetScantrons, &transfer.cmdImportAnalyzer, &transfer.cmdExportScores};
+  const auto files = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(data.Documents())) {
+      found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<fs::path> before = files();
+  for (ui::CommandButton* button : buttons) {
+    for (const char* exam : {"1/../../x", "0", "5", "", "2.5", " 2"}) {
+      SCOPED_TRACE(button->Name() + " with " + exam);
+      transfer.txtExamNum.SetText(exam);
+      host.ExpectMsgBox(ui::vbOK, "The exam number to transfer is \"" + std::string(exam) + "\"");
+      button->Click();
+      EXPECT_EQ(host.Boxes().back().title, "For your information...");
+      EXPECT_TRUE(host.IsShown("frmTransferExamData"));
+      EXPECT_EQ(program.xlApp, nullptr);
+    }
+  }
+  EXPECT_EQ(files(), before);
 }
 
 }  // namespace

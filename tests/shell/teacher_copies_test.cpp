@@ -118,5 +118,42 @@ TEST(TeacherCopies, AWorkbookEditedByTheTeacherIsReadBack) {
   EXPECT_EQ(excel->Range("A1").Value(), Value::Number(3));
 }
 
+// The program's own launcher: the desktop's program for a file, else, for a workbook or document
+// the desktop cannot open (ours are OOXML under .xls and .doc names), the office suite; when
+// nothing opens it, a box names the file and its folder. No program is started here: the test
+// stands in for the start.
+TEST(TeacherCopies, WhatTheDesktopCannotOpenGoesToTheOfficeSuiteOrIsNamed) {
+  struct Case {
+    const char* what;
+    bool suite_opens;
+  };
+  for (const Case c : {Case{"the office suite opens it", true}, Case{"nothing opens it", false}}) {
+    SCOPED_TRACE(c.what);
+    ui::testing::ScriptedHost host;
+    testing::DataFolder data;
+    Program program{host};
+    program.SetProgramFolders(data.Documents());
+    TempDir dir;
+    std::vector<std::string> started;
+    program.start_file_program = [&](const std::string& name, const std::string& path) {
+      started.push_back(name + " " + path);
+      return name == "soffice" && c.suite_opens;
+    };
+    auto excel = program.StartExcel();
+    office::excel::Workbook book = excel->Workbooks().Add();
+    book.SaveAs(dir.File("Standings.xls"));
+    if (!c.suite_opens) {
+      host.ExpectMsgBox(ui::vbOK, "In the folder " + dir.Path() + ":\r\n  Standings.xls");
+    }
+    host.ExpectMsgBox(ui::vbOK, "DON'T CLICK OK");
+
+    LetTeacherEdit(program, *excel, book, "DON'T CLICK OK until editing is complete.");
+
+    const std::string path = dir.File("Standings.xls");
+    EXPECT_EQ(started, (std::vector<std::string>{"xdg-open " + path, "soffice " + path}));
+    EXPECT_EQ(host.Boxes().size(), c.suite_opens ? 1u : 2u);
+  }
+}
+
 }  // namespace
 }  // namespace shell

@@ -7,7 +7,7 @@
 namespace course {
 namespace fs = std::filesystem;
 
-std::vector<std::string> ShowWorkbooksToTeacher(office::excel::Application& excel,
+std::vector<std::string> ShowWorkbooksToTeacher(office::excel::Application& excel, ui::Host& host,
                                                 const Launcher& launcher) {
   const fs::path folder = platform::MakeTempFolder("corvane-workbooks-");
   std::vector<std::string> copies;
@@ -19,7 +19,7 @@ std::vector<std::string> ShowWorkbooksToTeacher(office::excel::Application& exce
     workbook.SaveCopyAs(copy.string());
     copies.push_back(copy.string());
   }
-  for (const std::string& copy : copies) launcher(copy);
+  ui::OpenForUser(host, launcher, copies);
   return copies;
 }
 
@@ -27,7 +27,7 @@ void LetTeacherEditWorkbook(office::excel::Workbook workbook, ui::Host& host,
                             const Launcher& launcher, const std::string& prompt,
                             const std::string& title) {
   workbook.Save();
-  launcher(workbook.FullName());
+  ui::OpenForUser(host, launcher, {workbook.FullName()});
   ui::MsgBox(host, prompt, ui::vbOKOnly, title);
   workbook.Reload();
 }

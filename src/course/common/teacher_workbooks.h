@@ -4,30 +4,31 @@
 // then goes on with it, the teacher edits the saved file and the workbook is read back from it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "office/excel/object_model/application.h"
+#include "ui/file_opening.h"
 #include "ui/host.h"
 
 namespace course {
 
-// Opens a file with the program the desktop associates with it; false when that could not be
-// done.
-using Launcher = std::function<bool(const std::string& path)>;
+// Opens a file with the desktop's programs; false when that could not be done.
+using Launcher = ui::FileOpener;
 
 // Writes a copy of every workbook open in the instance (Workbook.SaveCopyAs, each under its own
 // name, ".xlsx" added to one never saved) to a new temporary folder and opens each copy with the
-// launcher. The workbooks stay open as they are, their files untouched. Returns the copies'
-// paths. Throws office::Error 70 when the folder cannot be made, and what SaveCopyAs throws.
-std::vector<std::string> ShowWorkbooksToTeacher(office::excel::Application& excel,
+// launcher; a box names the copies it could not open and their folder. The workbooks stay open
+// as they are, their files untouched. Returns the copies' paths. Throws office::Error 70 when
+// the folder cannot be made, and what SaveCopyAs throws.
+std::vector<std::string> ShowWorkbooksToTeacher(office::excel::Application& excel, ui::Host& host,
                                                 const Launcher& launcher);
 
 // Leaves a workbook to the teacher and goes on with it: saves it, opens its file with the
-// launcher, shows the caller's box (prompt, OK button, title) and, once it is answered, reads the
-// workbook again from its file in place (Workbook.Reload), so the caller's handles on it stay
-// valid. Throws what Save and Reload throw.
+// launcher (a box names the file and its folder when it could not), shows the caller's box
+// (prompt, OK button, title) and, once it is answered, reads the workbook again from its file in
+// place (Workbook.Reload), so the caller's handles on it stay valid. Throws what Save and Reload
+// throw.
 void LetTeacherEditWorkbook(office::excel::Workbook workbook, ui::Host& host,
                             const Launcher& launcher, const std::string& prompt,
                             const std::string& title = {});

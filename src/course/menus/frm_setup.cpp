@@ -89,8 +89,15 @@ void frmSetup::cmdSave_Click() {
   }
   const CourseContext cx = windows_.Context();
   try {
+    // A file that cannot be read whole leaves the course where it was.
+    const CourseState before = cx.course;
+    const std::string documents_before = cx.sUserDocDir;
     cx.course.sDirGrades = dirRoster.Path();
-    LoadCourseSettings(cx);
+    if (!LoadCourseSettings(cx)) {
+      cx.course = before;
+      cx.sUserDocDir = documents_before;
+      return;
+    }
     const std::string grades = cx.course.sDirGrades.value_or("");
     dirRoster.SetPath(grades);
     ShowSettings();

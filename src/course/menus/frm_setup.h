@@ -33,7 +33,8 @@ class frmSetup : public ui::Form {
 
   // "Refresh and Save": makes the listed folder the grades folder when it holds a settings file
   // and loads it (the file's own grades folder then takes over). Writes nothing. A folder without
-  // the file is reported and changes nothing; any other failure ends the click silently.
+  // the file is reported and changes nothing; so does a file that cannot be read to its end, after
+  // the load's own box; any other failure ends the click silently.
   void cmdSave_Click();
   // "Return": offers to make a newly chosen grades folder the default (copying its settings file
   // into the user documents folder), then shows the course menu when a default copy exists, else

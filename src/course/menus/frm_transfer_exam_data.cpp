@@ -3,6 +3,7 @@
 #include <string>
 
 #include "course/common/course_look.h"
+#include "course/common/typed_names.h"
 #include "course/menus/course_windows.h"
 #include "course/menus/frm_rs_main.h"
 
@@ -77,6 +78,15 @@ void frmTransferExamData::vscrExamNum_Change() {
   ui::MsgBox(GetHost(), "The legitimate range is 1 to 4!", ui::vbOKOnly, "For your information...");
   txtExamNum.SetText("1");
   vscrExamNum.SetValue(4);
+}
+
+std::optional<std::string> frmTransferExamData::ExamNumber() {
+  const std::string exam = txtExamNum.Text();
+  if (const std::optional<std::string> fault = ExamNumberFault(exam)) {
+    ui::MsgBox(GetHost(), *fault, ui::vbOKOnly, "For your information...");
+    return std::nullopt;
+  }
+  return exam;
 }
 
 void frmTransferExamData::cmdCancel_Click() {

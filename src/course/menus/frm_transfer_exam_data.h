@@ -1,8 +1,11 @@
 // course::frmTransferExamData: the transfer window, the course tool's hub for moving assessment
 // data. It holds only the exam number (1 to 4, kept in step with its scroll bar as 5 - value),
-// which the transfers read from txtExamNum when they start, and it keeps that number for the
+// which the transfers take from txtExamNum when they start, and it keeps that number for the
 // whole run: it loads once and is afterwards only hidden and shown.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "ui/command_button.h"
 #include "ui/form.h"
@@ -37,6 +40,10 @@ class frmTransferExamData : public ui::Form {
   void vscrExamNum_Change();
   // "Exit Transfers": hides the window and shows the course menu; the exam number stays.
   void cmdCancel_Click();
+
+  // The exam number the transfers take: the text of txtExamNum when it is a whole number from 1
+  // to 4; otherwise the teacher is told so, the window stays as it is and the result is nullopt.
+  std::optional<std::string> ExamNumber();
 
  protected:
   // Names the grades folder in the caption, sets exam 1 and fills the publishing list.

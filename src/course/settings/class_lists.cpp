@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "office/excel/files/workbook_file.h"
 #include "office/excel/object_model/xl_constants.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -47,6 +48,22 @@ bool IsBlankOrHeading(const Value& value) {
 
 std::string CombinedClassListName(const std::string& term) {
   return "roster-raw" + term + ".xls";
+}
+
+void ConvertClassListsAhead(Application& excel, const std::string& grades_folder,
+                            const std::vector<std::string>& files,
+                            const std::function<void(const std::vector<std::string>&)>& before) {
+  std::vector<std::string> names;
+  std::vector<std::string> paths;
+  for (const std::string& file : files) {
+    const std::string path = platform::JoinPath(grades_folder, file);
+    if (!office::excel::IsLegacyWorkbookFile(path)) continue;
+    names.push_back(file);
+    paths.push_back(path);
+  }
+  if (paths.empty()) return;
+  before(names);
+  office::ConvertAhead(paths, "xlsx", excel.Conversion());
 }
 
 Workbook CombineClassLists(Application& excel, const std::string& grades_folder,

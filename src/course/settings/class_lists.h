@@ -5,6 +5,7 @@
 // and its headings are found.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,6 +29,14 @@ class ClassListError : public std::runtime_error {
 
 // The combined workbook's name for a term: "roster-raw" + term + ".xls", blanks kept.
 std::string CombinedClassListName(const std::string& term);
+
+// Converts the class lists that are legacy binary workbooks, which open only after conversion,
+// in one converter run ahead of their opening by CombineClassLists. `before` is given their file
+// names first, since the converter takes seconds. Nothing happens when there are none; a list that
+// could not be converted here is converted, or refused, when it is opened.
+void ConvertClassListsAhead(office::excel::Application& excel, const std::string& grades_folder,
+                            const std::vector<std::string>& files,
+                            const std::function<void(const std::vector<std::string>&)>& before);
 
 // Opens the first file (links not followed) as the working workbook, with the instance's
 // calculation manual. With two or more files it is saved as the combined workbook in the grades

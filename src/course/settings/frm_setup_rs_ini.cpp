@@ -2,7 +2,9 @@
 
 #include "course/common/course_look.h"
 #include "course/common/roster_access.h"
+#include "course/common/typed_names.h"
 #include "course/settings/class_lists.h"
+#include "course/settings/course_progress.h"
 #include "course/settings/lab_codes.h"
 #include "course/settings/load_course_settings.h"
 #include "course/settings/new_course_settings.h"
@@ -22,10 +24,6 @@ std::string OrDefault(const std::string& text, const char* fallback) {
   return text.empty() ? fallback : text;
 }
 
-bool HoldsSeparator(const std::string& text) {
-  return text.find_first_of("/\\") != std::string::npos;
-}
-
 std::string TemplateMessage(const std::string& template_path) {
   return "You have requested to create a new roster.  The current procedure makes one from these "
          "input files:\r\n(a) " +
@@ -37,6 +35,14 @@ std::string TemplateMessage(const std::string& template_path) {
          "\r\n\r\n"
          "You may combine several sections into the same roster, e.g. -001, -320, -901, -902 & "
          "909, as long as the grades may properly be pooled together.\r\n\r\n";
+}
+
+// The progress caption while the converter works on the class lists.
+std::string ConvertingCaption(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return (names.size() == 1 ? "Converting the class list " : "Converting the class lists ") + list +
+         ", please wait ......";
 }
 
 constexpr const char* kMissingHeadings =
@@ -143,11 +149,12 @@ void frmSetupRSini::cmdMakeRoster_Click() {
   }
   const std::string term = OrDefault(txtsTerm.Text(), "Spring 2525");
   const std::string course_number = OrDefault(txtsCourseNumber.Text(), "Mk215");
-  // The term and the number name the roster file; a separator would put it in another folder.
-  if (HoldsSeparator(term) || HoldsSeparator(course_number)) {
-    ui::MsgBox(host, "The term (" + term + ") and the course number (" + course_number +
-                         ") name the roster file, so neither may hold \"/\" or \"\\\".");
-    return;
+  for (const std::optional<std::string>& fault :
+       {TermFault(term), CourseNumberFault(course_number)}) {
+    if (fault) {
+      ui::MsgBox(host, *fault);
+      return;
+    }
   }
 
   Hide();
@@ -228,12 +235,17 @@ void frmSetupRSini::BuildFromClassLists(const std::vector<std::string>& files,
   ClassListHeadings headings;
   std::string current_file = platform::JoinPath(course.sDirGrades.value_or(""), files.at(0));
   const auto give_up = [&](const std::string& file, const std::string& reason) {
+    HideProgress();
     ui::MsgBox(host,
                "The class list " + file + " could not be read into the roster.\r\n\r\n" + reason);
     QuitExcel();
     if (cx_.show_course_menu) cx_.show_course_menu();
   };
   try {
+    ConvertClassListsAhead(excel, course.sDirGrades.value_or(""), files,
+                           [this](const std::vector<std::string>& names) {
+                             ShowCourseProgress(cx_, ConvertingCaption(names), 0);
+                           });
     working = CombineClassLists(excel, course.sDirGrades.value_or(""), files, course.sTerm);
     current_file = working->FullName();
     CleanClassList(excel, *working);
@@ -245,6 +257,7 @@ void frmSetupRSini::BuildFromClassLists(const std::vector<std::string>& files,
     give_up(current_file, e.Description());
     return;
   }
+  HideProgress();
   if (!headings.Complete()) {
     ui::MsgBox(host, kMissingHeadings, ui::vbOKOnly, "Is zq_bzkclst.xls really ready?");
     QuitExcel();

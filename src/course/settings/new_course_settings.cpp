@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "course/common/course_log.h"
+#include "course/common/typed_names.h"
 #include "course/settings/load_course_settings.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -30,6 +31,17 @@ std::optional<int> LabCount(std::string_view reply) {
     return std::nullopt;
   }
   return count;
+}
+
+// A lab label from an input box, asked again, after the reason, while it cannot name files.
+std::string AskLabel(ui::Host& host, const std::string& prompt, const std::string& title,
+                     const std::string& default_text = {}) {
+  for (;;) {
+    std::string label = ui::InputBox(host, prompt, title, default_text);
+    const std::optional<std::string> fault = LabLabelFault(label);
+    if (!fault) return label;
+    ui::MsgBox(host, *fault);
+  }
 }
 
 }  // namespace
@@ -69,13 +81,13 @@ std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCours
   if (*count > 0) {
     file.WriteLine("%" + std::to_string(*count + 1));
     for (int k = 1; k <= *count; ++k) {
-      const std::string suffix = ui::InputBox(
-          host, "Assign a filename suffix for GTA #" + std::to_string(k) + " of " + reply,
-          "filename = lab_suffix.xls ...");
+      const std::string suffix =
+          AskLabel(host, "Assign a filename suffix for GTA #" + std::to_string(k) + " of " + reply,
+                   "filename = lab_suffix.xls ...");
       file.WriteLine(std::to_string(k) + ":" + suffix);
     }
     surname =
-        ui::InputBox(host, "What is the Section Designer surname", "Section Designer", "eLearner");
+        AskLabel(host, "What is the Section Designer surname", "Section Designer", "eLearner");
     file.WriteLine(std::to_string(*count + 1) + ":" + surname);
   } else {
     file.WriteLine("%1");

@@ -4,14 +4,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace course {
 
-// Every field of the lines, in order. A field that begins with a double quote runs to the next
+// The fields of one line, in order. A field that begins with a double quote runs to the next
 // double quote on its line (to the line's end when there is none), without the quotes, and what
 // follows that quote up to the next comma is dropped. A blank line gives one empty field, and so
 // does a comma at the end of a line.
-std::vector<std::string> SplitFields(const std::vector<std::string>& lines);
+std::vector<std::string> LineFields(std::string_view line);
 
 }  // namespace course

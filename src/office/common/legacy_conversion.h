@@ -2,16 +2,36 @@
 // LibreOffice, run headless without a shell, with a private profile in a temporary folder.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace office {
 
-// How legacy files are converted: the LibreOffice program and how long it may take.
+// A file converted ahead of its opening: its converted bytes, and the size and time of change the
+// file had when it was converted, so that a file changed since is converted anew.
+struct ConvertedFile {
+  std::string extension;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type changed;
+  std::string bytes;
+};
+
+// The files converted ahead, by absolute path.
+using ConvertedFiles = std::map<std::string, ConvertedFile>;
+
+// How legacy files are converted: the LibreOffice program, how long it may take per file, and
+// the files already converted ahead (ConvertAhead) by absolute path, shared by the copies of the
+// settings.
 struct ConversionSettings {
   std::string soffice = "soffice";  // a name searched on PATH, or a path
   int timeout_seconds = 180;
+  std::shared_ptr<const ConvertedFiles> converted_ahead;
 };
 
 // Whether bytes begin as an OLE compound file does.
@@ -24,11 +44,20 @@ std::string FindProgram(const std::string& program);
 // messages that tell the user how to convert by hand.
 std::string ConversionCommand(const std::string& path, std::string_view extension);
 
-// The bytes of the file converted to `extension` by LibreOffice; nullopt when soffice is not
-// installed. Throws office::Error(error_number) naming the file when the conversion fails.
+// The bytes of the file converted to `extension` by LibreOffice, or as converted ahead while the
+// file is unchanged since; nullopt when soffice is not installed. Throws
+// office::Error(error_number) naming the file when the conversion fails.
 std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
                                                      std::string_view extension,
                                                      const ConversionSettings& settings,
                                                      long error_number);
+
+// Converts the files to `extension` ahead of their opening, all in one LibreOffice run (files whose
+// names without extension are the same go in runs of their own, since each run writes its files
+// under those names), and adds what was converted to settings.converted_ahead. A file the
+// converter did not convert, or every file of a run that failed, is left out: opening it converts
+// it on its own and reports what goes wrong. Nothing happens when soffice is not installed.
+void ConvertAhead(const std::vector<std::string>& paths, std::string_view extension,
+                  ConversionSettings& settings);
 
 }  // namespace office

@@ -33,9 +33,10 @@ TEST(TeacherWorkbooks, AfterAFailureCopiesOpenWhileTheOriginalsStayAsTheyAre) {
   excel.Range("A1").Value(Value::Text("never saved"));
   const std::string saved = TempDir::ReadFile(dir.File("roster.xls"));
   std::vector<std::string> opened;
+  ui::testing::ScriptedHost host;
 
   const std::vector<std::string> copies =
-      ShowWorkbooksToTeacher(excel, [&](const std::string& path) {
+      ShowWorkbooksToTeacher(excel, host, [&](const std::string& path) {
         opened.push_back(path);
         return true;
       });
@@ -96,6 +97,29 @@ TEST(TeacherWorkbooks, AnEditMadeOnDiskBeforeTheOkIsHeldAfterIt) {
   Application reader;
   reader.Workbooks().Open(dir.File("Standings.xls"));
   EXPECT_EQ(reader.Range("A1").Value(), Value::Number(3));
+}
+
+// Where no program opens a workbook, the teacher is told which file it is and in which folder,
+// before the box that waits for the teacher.
+TEST(TeacherWorkbooks, AWorkbookNothingOpensIsNamedWithItsFolder) {
+  TempDir dir;
+  ui::testing::ScriptedHost host;
+  Application excel;
+  Workbook analyzer = excel.Workbooks().Add();
+  analyzer.SaveAs(dir.File("exam1_Fall 2026.xls"));
+  const auto nothing_opens = [](const std::string&) { return false; };
+
+  host.ExpectMsgBox(ui::vbOK, "In the folder " + dir.Path() + ":\r\n  exam1_Fall 2026.xls");
+  host.ExpectMsgBox(ui::vbOK, "DON'T click OK");
+  LetTeacherEditWorkbook(analyzer, host, nothing_opens, "DON'T click OK until finished.");
+
+  host.ExpectMsgBox(ui::vbOK, ":\r\n  exam1_Fall 2026.xls\r\n  Book2.xlsx");
+  excel.Workbooks().Add();
+  const std::vector<std::string> copies = ShowWorkbooksToTeacher(excel, host, nothing_opens);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_NE(host.Boxes().back().prompt.find(fs::path(copies[0]).parent_path().string()),
+            std::string::npos);
+  fs::remove_all(fs::path(copies[0]).parent_path());
 }
 
 TEST(TeacherWorkbooks, TheReplaceQuestionIsAskedThroughTheHost) {

@@ -321,6 +321,40 @@ TEST_F(CourseTool, RefreshMovesToTheFolderTheSettingsName) {
   EXPECT_FALSE(fs::exists(user_docs + "/Rostellan01.ini"));
 }
 
+// A settings file that stops the reading halfway (a label line without its colon) is not taken
+// half read: after the load's box, which names the line, the course stays where it was.
+TEST_F(CourseTool, RefreshOnASettingsFileThatCannotBeReadWholeKeepsTheCourse) {
+  const std::string first = Grades("first", "Mk215");
+  course.sDirGrades = first + "/";
+  host.ExpectMsgBox(ui::vbOK, "OK.");
+  frmSetup& setup = *windows.frmSetup;
+  setup.dirRoster.SetPath(first);
+  setup.cmdSave.Click();
+  const CourseState before = course;
+  const std::string docs_before = sUserDocDir;
+  const std::string caption = windows.frmRSMain->Caption();
+
+  const std::string bad = dir.File("bad");
+  fs::create_directories(bad);
+  std::ofstream(bad + "/Rostellan01.ini", std::ios::binary)
+      << "ROSTER:" << kRoster << "\r\nDIRGRADES::" << bad << "/\r\nDIRDOCS::" << bad
+      << "/\r\n%2\r\n1:a\r\nb\r\n";
+  std::ofstream(bad + "/" + kRoster) << "roster";
+  setup.dirRoster.SetPath(bad);
+  host.ExpectMsgBox(ui::vbOK, "Line 6 of " + bad + "/Rostellan01.ini reads:\r\nb\r\n");
+  setup.cmdSave.Click();
+
+  ASSERT_EQ(host.Boxes().size(), 2u);
+  EXPECT_EQ(host.Boxes()[1].title, "Corvane: warning from RSModule");
+  EXPECT_EQ(course, before);
+  EXPECT_EQ(sUserDocDir, docs_before);
+  EXPECT_EQ(windows.frmRSMain->Caption(), caption);
+  EXPECT_EQ(setup.txtUserDocDir.Text(), docs_before);
+  // "Return" then asks nothing: the active folder is still the first.
+  setup.cmdCancel.Click();
+  EXPECT_EQ(host.Boxes().size(), 2u);
+}
+
 TEST_F(CourseTool, RefreshToAFolderThatIsGoneEndsSilently) {
   const std::string copy = Grades("copy", "Mk215", dir.File("gone"));
   frmSetup& setup = *windows.frmSetup;

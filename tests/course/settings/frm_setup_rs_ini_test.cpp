@@ -2,6 +2,7 @@
 // Roster from the settings file to the hand-over, and every way it ends early.
 #include "course/settings/frm_setup_rs_ini.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -35,10 +36,18 @@ class WizardTest : public testing::NewRosterTest {
 
   // Writes class lists into the grades folder and selects them in the window.
   void SelectClassLists(const std::vector<std::pair<std::string, Rows>>& lists) {
-    for (const auto& [name, rows] : lists) testing::WriteClassList(grades + "/" + name, rows);
+    std::vector<std::string> names;
+    for (const auto& [name, rows] : lists) {
+      testing::WriteClassList(grades + "/" + name, rows);
+      names.push_back(name);
+    }
+    Select(names);
+  }
+  // Selects files of the grades folder in the window.
+  void Select(const std::vector<std::string>& names) {
     wizard->dirsDirGrades.SetPath(grades);
     wizard->flstMyData.Refresh();
-    for (const auto& [name, rows] : lists) {
+    for (const std::string& name : names) {
       for (int i = 0; i < wizard->flstMyData.ListCount(); ++i) {
         if (wizard->flstMyData.List(i) == name) wizard->flstMyData.SetSelected(i, true);
       }
@@ -221,6 +230,65 @@ TEST_F(WizardTest, WithoutTheRosterBuildTheOperationEndsAtTheMainMenuWithExcelQu
   EXPECT_EQ(progress->Caption(), "Counting students in section 001, 10");
 }
 
+// Class lists downloaded in the old binary workbook format open only after conversion, which
+// takes the converter seconds a run: all of them go through one run, and the progress window
+// names them meanwhile.
+TEST_F(WizardTest, LegacyClassListsAreConvertedInOneRunWhileTheProgressWindowNamesThem) {
+  // The stand-in converter copies each list's workbook from the sources folder and logs the
+  // names it was given, then "run".
+  const std::string sources = dir.File("sources");
+  fs::create_directories(sources);
+  const std::string log = dir.File("converter.log");
+  const std::string soffice = dir.WriteFile(
+      "soffice",
+      "#!/bin/sh\nwhile [ $# -gt 0 ]; do\n  case \"$1\" in\n"
+      "    --convert-to) ext=$2; shift ;;\n    --outdir) out=$2; shift ;;\n    -*) ;;\n"
+      "    *) name=$(basename \"$1\"); echo \"$name\" >> '" +
+          log + "'\n       cp '" + sources +
+          "'/\"${name%.*}.xlsx\" \"$out/${name%.*}.$ext\" ;;\n  esac\n  shift\ndone\n"
+          "echo run >> '" +
+          log + "'\n");
+  fs::permissions(soffice, fs::perms::owner_all);
+  const std::string legacy = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" +
+                             std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16) + " BIFF records";
+  Rows combined = {kHeadings};
+  std::vector<std::string> names;
+  // Nine students: fewer than the ten at which the counting takes the progress window over; the
+  // last list with three, so that its heading row goes.
+  for (const char* section : {"001", "002", "901", "902"}) {
+    const std::string initials = section == std::string("902") ? "ABC" : "AB";
+    Rows rows = {kHeadings};
+    for (const char name : initials) rows.push_back(Student(name + std::string(section), section));
+    combined.insert(combined.end(), rows.begin() + 1, rows.end());
+    testing::WriteClassList(sources + "/sec" + section + ".xlsx", rows);
+    names.push_back("sec" + std::string(section) + ".xls");
+    dir.WriteFile("grades/" + names.back(), legacy);
+  }
+  cx.start_excel = [soffice] {
+    auto excel = std::make_unique<office::excel::Application>();
+    excel->Conversion().soffice = soffice;
+    return excel;
+  };
+  Select(names);
+  host.ExpectMsgBox(ui::vbOK);  // the input files
+  host.ExpectInputBox("0");     // no labs: every section a lecture, nothing asked
+  host.ExpectMsgBox(ui::vbNo);  // no default copy
+  wizard->cmdMakeRoster.Click();
+
+  EXPECT_EQ(TempDir::ReadFile(log), "sec001.xls\nsec002.xls\nsec901.xls\nsec902.xls\nrun\n");
+  ASSERT_TRUE(progress.Loaded());
+  EXPECT_EQ(progress->Caption(),
+            "Converting the class lists sec001.xls, sec002.xls, sec901.xls, sec902.xls, please "
+            "wait ......");
+  const auto& events = host.Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "refresh frmPercentage"), events.end());
+  EXPECT_FALSE(progress->Visible());
+  EXPECT_EQ(testing::ReadClassList(dir.File("grades/roster-rawSpring 2010.xls")), combined);
+  EXPECT_EQ(TempDir::ReadFile(dir.File("grades/sec902.xls")), legacy);
+  ASSERT_TRUE(handed_over);
+  EXPECT_EQ(handed_over->lecture_count, 9);
+}
+
 TEST_F(WizardTest, EmptiedBoxesAndTermsWithBlanks) {
   struct Case {
     std::string term, course, number;
@@ -282,7 +350,8 @@ TEST_F(WizardTest, DocumentsFolderFrozenByTheCheckBoxIsWritten) {
 }
 
 TEST_F(WizardTest, RefusalsBeforeAnythingIsWritten) {
-  // Nothing selected; then a term or number that would put the roster into another folder.
+  // Nothing selected; then a term or number that would put the roster into another folder, or
+  // that the settings file would give back cut (the roster then named without its extension).
   wizard->dirsDirGrades.SetPath(grades);
   wizard->Show();
   host.ExpectMsgBox(ui::vbOK, "Please select a classlist file to write into the roster.");
@@ -290,15 +359,25 @@ TEST_F(WizardTest, RefusalsBeforeAnythingIsWritten) {
   EXPECT_EQ(host.Boxes().back().title, "Corvane");
 
   SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
-  for (const char* term : {"Spring/2010", "..\\Spring"}) {
-    wizard->txtsTerm.SetText(term);
-    host.ExpectMsgBox(ui::vbOK, "neither may hold");
+  struct Case {
+    const char* term;
+    const char* number;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"Spring/2010", "Mk215", "The term \"Spring/2010\""},
+      {"..\\Spring", "Mk215", "The term \"..\\Spring\""},
+      {"Fall, 2026", "Mk215", "The term \"Fall, 2026\""},
+      {"Fall: 2026", "Mk215", "The term \"Fall: 2026\""},
+      {"Spring 2010", "../Mk215", "The course number \"../Mk215\""},
+      {"Spring 2010", "Mk215,001", "The course number \"Mk215,001\""},
+  };
+  for (const Case& c : cases) {
+    wizard->txtsTerm.SetText(c.term);
+    wizard->txtsCourseNumber.SetText(c.number);
+    host.ExpectMsgBox(ui::vbOK, c.named);
     wizard->cmdMakeRoster.Click();
   }
-  wizard->txtsTerm.SetText("Spring 2010");
-  wizard->txtsCourseNumber.SetText("../Mk215");
-  host.ExpectMsgBox(ui::vbOK, "neither may hold");
-  wizard->cmdMakeRoster.Click();
 
   EXPECT_TRUE(wizard->Visible());
   EXPECT_FALSE(fs::exists(dir.File("grades/Rostellan01.ini")));

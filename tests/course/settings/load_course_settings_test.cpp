@@ -134,10 +134,15 @@ struct Row {
   std::string box_title = {};
   int box_buttons = ui::vbOKOnly;
   bool main_menu = false;
+  bool read_whole = true;  // what the load returns
 };
 
 TEST(LoadCourseSettings, ReadsTheFileIntoTheCourseState) {
-  const std::string kError9 = "error #: 9\rError: Subscript out of range";
+  const std::string kError9 = "error #: 9\rError: Subscript out of range\r\n\r\nLine ";
+  const std::string kLabelWithoutColon =
+      "It is read as a lab label, which needs a \":\" after its number.";
+  const std::string kBadCount =
+      "The label count after \"%\" must be a whole number from 0 to 32767.";
   const Row rows[] = {
       {"five lab instructors and the Section Designer",
        Wizard({"%6", "1:Adams", "2:Baker", "3:Chen", "4:Diaz", "5:Evans", "6:Fischer"}),
@@ -195,9 +200,15 @@ TEST(LoadCourseSettings, ReadsTheFileIntoTheCourseState) {
               s.sCourse = "Mk215";
             }),
        "{G}",
-       kError9,
+       kError9 +
+           "2 of {G}/Rostellan01.ini reads:\r\nCOURSE:Mk215, Principles of Finance\r\n\r\n"
+           "The text \" Principles of Finance\" after a comma is read as a line of its "
+           "own. " +
+           kLabelWithoutColon,
        kWarningTitle,
-       ui::vbOKOnly | ui::vbCritical},
+       ui::vbOKOnly | ui::vbCritical,
+       false,
+       false},
       {"a colon cuts the header",
        Wizard({"%1", "1:Courier", "COURSE:Finance: Loans and Bonds"}),
        {},
@@ -257,18 +268,49 @@ TEST(LoadCourseSettings, ReadsTheFileIntoTheCourseState) {
             }),
        "{G}"},
       {"a negative count stops the reading", Wizard({"%-1", "1:Adams"}), OnlyLabels({"Old"}),
-       Loaded({"Old"}), "{G}/", kError9, kWarningTitle, ui::vbOKOnly | ui::vbCritical},
+       Loaded({"Old"}), "{G}/",
+       kError9 + "9 of {G}/Rostellan01.ini reads:\r\n%-1\r\n\r\n" + kBadCount, kWarningTitle,
+       ui::vbOKOnly | ui::vbCritical, false, false},
+      {"a label line without its colon stops the reading",
+       Wizard({"%2", "1:a", "b"}),
+       {},
+       Loaded({"a", ""}),
+       "{G}/",
+       kError9 + "11 of {G}/Rostellan01.ini reads:\r\nb\r\n\r\n" + kLabelWithoutColon,
+       kWarningTitle,
+       ui::vbOKOnly | ui::vbCritical,
+       false,
+       false},
+      {"a folder key with one colon stops the reading",
+       {kRosterLine, "DIRGRADES:{G}/"},
+       {},
+       With({},
+            [](CourseState& s) {
+              s.sDirGrades = "{G}";
+              s.sRoster = kRosterName;
+            }),
+       "{G}",
+       kError9 + "2 of {G}/Rostellan01.ini reads:\r\nDIRGRADES:{G}/\r\n\r\nA DIRGRADES line "
+                 "needs \"::\" before its value.",
+       kWarningTitle,
+       ui::vbOKOnly | ui::vbCritical,
+       false,
+       false},
       {"a count beyond 16 bits stops the reading",
        Wizard({"%40000", "1:Adams"}),
        {},
        Loaded({}),
        "{G}/",
-       "error #: 6\rError: Overflow",
+       "error #: 6\rError: Overflow\r\n\r\nLine 9 of {G}/Rostellan01.ini reads:\r\n%40000\r\n\r\n" +
+           kBadCount,
        kWarningTitle,
-       ui::vbOKOnly | ui::vbCritical},
+       ui::vbOKOnly | ui::vbCritical,
+       false,
+       false},
       {"an empty grades folder is a folder, not unset: no file there, nothing read",
        Wizard({"%1", "1:Courier"}), With({}, [](CourseState& s) { s.sDirGrades = ""; }),
-       With({}, [](CourseState& s) { s.sDirGrades = ""; }), "{G}", "", "", ui::vbOKOnly, true},
+       With({}, [](CourseState& s) { s.sDirGrades = ""; }), "{G}", "", "", ui::vbOKOnly, true,
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -280,7 +322,7 @@ TEST(LoadCourseSettings, ReadsTheFileIntoTheCourseState) {
     p.course = row.before;
     if (!row.box.empty()) p.host.ExpectMsgBox(ui::vbOK);
 
-    LoadCourseSettings(p.cx);
+    EXPECT_EQ(LoadCourseSettings(p.cx), row.read_whole);
 
     CourseState expected = row.after;
     if (expected.sDirGrades) expected.sDirGrades = Fill(*expected.sDirGrades, folder);

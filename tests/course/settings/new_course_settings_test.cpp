@@ -102,6 +102,25 @@ TEST_F(NewCourseSettingsTest, AReplyThatIsNoWholeNumberIsAskedAgainAndTheReplySh
   EXPECT_EQ(surname, "");
 }
 
+// A label names the lab and courier workbooks ("lab_" + label + ...) and comes back from the
+// file cut at a comma or colon: one that would not is refused, named, and asked for again.
+TEST_F(NewCourseSettingsTest, ALabelThatCannotNameFilesIsAskedAgain) {
+  host.ExpectInputBox("2");
+  for (const char* refused : {"a/b", "..", "c\\d", "e,f"}) {
+    host.ExpectInputBox(refused, "#1 of 2");
+    host.ExpectMsgBox(ui::vbOK, "The label \"" + std::string(refused) + "\" cannot be used");
+  }
+  host.ExpectInputBox("a", "#1 of 2");
+  host.ExpectInputBox(".", "#2 of 2");
+  host.ExpectMsgBox(ui::vbOK, "The label \".\"");
+  host.ExpectInputBox("b", "#2 of 2");
+  host.ExpectInputBox("Le:Blanc", "Section Designer surname");
+  host.ExpectMsgBox(ui::vbOK, "The label \"Le:Blanc\"");
+  host.ExpectInputBox("LeBlanc", "Section Designer surname");
+  EXPECT_EQ(Write(), Head() + "%3\r\n1:a\r\n2:b\r\n3:LeBlanc\r\n");
+  EXPECT_EQ(surname, "LeBlanc");
+}
+
 TEST_F(NewCourseSettingsTest, ACancelledLabCountLeavesTheEightLines) {
   host.ExpectInputBox("");
   EXPECT_EQ(Write(), Head());

@@ -6,25 +6,25 @@
 namespace course {
 namespace {
 
-TEST(SplitFields, CommasAndLineEndsEndFieldsQuotesKeepThemWhole) {
+TEST(LineFields, CommasAndLineEndsEndFieldsQuotesKeepThemWhole) {
   struct Case {
-    std::vector<std::string> lines;
+    std::string line;
     std::vector<std::string> fields;
   };
   const Case cases[] = {
-      {{"TERM:Spring 2010", "%1"}, {"TERM:Spring 2010", "%1"}},
-      {{"COURSE:Mk215, Principles"}, {"COURSE:Mk215", " Principles"}},
-      {{"a", "", "b"}, {"a", "", "b"}},
-      {{"a,"}, {"a", ""}},
-      {{",,"}, {"", "", ""}},
-      {{"\"COURSE:Mk215, Principles\""}, {"COURSE:Mk215, Principles"}},
-      {{"\"a,b\"dropped,c"}, {"a,b", "c"}},
-      {{"a,\"b\""}, {"a", "b"}},
-      {{"\"never closed, on this line", "next"}, {"never closed, on this line", "next"}},
-      {{"x\"y,z"}, {"x\"y", "z"}},
+      {"TERM:Spring 2010", {"TERM:Spring 2010"}},
+      {"COURSE:Mk215, Principles", {"COURSE:Mk215", " Principles"}},
+      {"", {""}},
+      {"a,", {"a", ""}},
+      {",,", {"", "", ""}},
+      {"\"COURSE:Mk215, Principles\"", {"COURSE:Mk215, Principles"}},
+      {"\"a,b\"dropped,c", {"a,b", "c"}},
+      {"a,\"b\"", {"a", "b"}},
+      {"\"never closed, on this line", {"never closed, on this line"}},
+      {"x\"y,z", {"x\"y", "z"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SplitFields(c.lines), c.fields) << ::testing::PrintToString(c.lines);
+    EXPECT_EQ(LineFields(c.line), c.fields) << c.line;
   }
 }
 

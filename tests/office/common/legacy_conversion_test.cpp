@@ -119,6 +119,67 @@ TEST_F(LegacyConversionTest, AProgramIsFoundByPathOrOnThePath) {
   EXPECT_EQ(FindProgram(installed.soffice), installed.soffice);
 }
 
+// A converter that takes several files in one run: for each it writes "converted <file name>" as
+// <folder>/<stem>.<extension> and logs the name, then logs "run"; `after` runs at its end.
+std::string ManyConverter(const std::string& log, const std::string& after = "") {
+  return "#!/bin/sh\n"
+         "while [ $# -gt 0 ]; do\n"
+         "  case \"$1\" in\n"
+         "    --convert-to) ext=$2; shift ;;\n"
+         "    --outdir) out=$2; shift ;;\n"
+         "    -*) ;;\n"
+         "    *) name=$(basename \"$1\")\n"
+         "       printf 'converted %s' \"$name\" > \"$out/${name%.*}.$ext\"\n"
+         "       echo \"$name\" >> '" +
+         log +
+         "' ;;\n"
+         "  esac\n"
+         "  shift\n"
+         "done\n"
+         "echo run >> '" +
+         log + "'\n" + after + "\n";
+}
+
+TEST_F(LegacyConversionTest, FilesConvertedAheadInOneRunOpenWithoutAnother) {
+  const std::string log = dir.File("converter.log");
+  ConversionSettings settings = Install(ManyConverter(log));
+  const std::string one = dir.WriteFile("lists/one.xls", "\xD0\xCF\x11\xE0 one");
+  const std::string two = dir.WriteFile("lists/two.xls", "\xD0\xCF\x11\xE0 two");
+  const std::string other_one = dir.WriteFile("other/one.xls", "\xD0\xCF\x11\xE0 other");
+
+  ConvertAhead({one, two, other_one}, "xlsx", settings);
+  // The two files named "one" would meet in the converter's folder: the second has a run of its
+  // own.
+  EXPECT_EQ(TempDir::ReadFile(log), "one.xls\ntwo.xls\nrun\none.xls\nrun\n");
+  EXPECT_TRUE(TempFolderEmpty());
+  const ConversionSettings copy = settings;
+  for (const std::string& file : {one, two, other_one}) {
+    EXPECT_EQ(ConvertThroughLibreOffice(file, "xlsx", copy, kErrorNumber),
+              "converted " + fs::path(file).filename().string());
+  }
+  EXPECT_EQ(TempDir::ReadFile(log), "one.xls\ntwo.xls\nrun\none.xls\nrun\n");
+
+  // Another extension, or a file changed since, is converted anew.
+  ConvertThroughLibreOffice(one, "docx", settings, kErrorNumber);
+  dir.WriteFile("lists/two.xls", "\xD0\xCF\x11\xE0 two, downloaded again");
+  ConvertThroughLibreOffice(two, "xlsx", settings, kErrorNumber);
+  EXPECT_EQ(TempDir::ReadFile(log),
+            "one.xls\ntwo.xls\nrun\none.xls\nrun\none.xls\nrun\ntwo.xls\nrun\n");
+}
+
+TEST_F(LegacyConversionTest, AFailedRunOrAMissingConverterConvertsNothingAhead) {
+  const std::string log = dir.File("converter.log");
+  ConversionSettings failing = Install(ManyConverter(log, "exit 3"));
+  ConvertAhead({legacy}, "docx", failing);
+  ASSERT_TRUE(failing.converted_ahead);
+  EXPECT_TRUE(failing.converted_ahead->empty());
+  EXPECT_TRUE(TempFolderEmpty());
+
+  ConversionSettings missing{dir.File("no-such-soffice"), 30};
+  ConvertAhead({legacy}, "docx", missing);
+  EXPECT_EQ(missing.converted_ahead, nullptr);
+}
+
 TEST(IsCompoundFile, OnlyTheCompoundFileSignature) {
   EXPECT_TRUE(IsCompoundFile(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest"));
   EXPECT_FALSE(IsCompoundFile("PK\x03\x04 a ZIP package"));

@@ -419,7 +419,7 @@ void AnalyzerTransfer::Fail(const office::Error& error) {
     // they stand, unsaved.
     if (Slot()) {
       try {
-        ShowWorkbooksToTeacher(*Slot(), cx_.launcher);
+        ShowWorkbooksToTeacher(*Slot(), cx_.host, cx_.launcher);
       } catch (const office::Error&) {
         // The copies are a courtesy; the failure is reported below either way.
       }

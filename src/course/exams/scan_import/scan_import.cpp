@@ -637,10 +637,9 @@ void ScanImport::Inspect() {
   }
   next_([&] { X().Visible(true); });
   next_([&] {
-    LetTeacherEditWorkbook(
-        Analyzer(), cx_.host,
-        [this](const std::string& path) { return cx_.launcher && cx_.launcher(path); },
-        "DON'T click OK until finished inspecting/editing the raw data.", "OK to continue");
+    LetTeacherEditWorkbook(Analyzer(), cx_.host, cx_.launcher,
+                           "DON'T click OK until finished inspecting/editing the raw data.",
+                           "OK to continue");
   });
   next_([&] { X().Visible(false); });
 }

@@ -88,6 +88,14 @@ WorkbookFormat DetectWorkbookFormat(std::string_view bytes) {
   return WorkbookFormat::kOther;
 }
 
+bool IsLegacyWorkbookFile(const std::string& path) {
+  try {
+    return DetectWorkbookFormat(ReadFileToOpen(path)) == WorkbookFormat::kLegacy;
+  } catch (const office::Error&) {
+    return false;
+  }
+}
+
 WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
                                  const office::ConversionSettings& conversion, SaveFormat* format) {
   std::string bytes = ReadFileToOpen(path);

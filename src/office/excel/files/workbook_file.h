@@ -20,6 +20,10 @@ enum class WorkbookFormat {
 // The format of a file from its bytes.
 WorkbookFormat DetectWorkbookFormat(std::string_view bytes);
 
+// Whether the file holds a legacy binary workbook, which opens only after conversion; false when
+// it cannot be read.
+bool IsLegacyWorkbookFile(const std::string& path);
+
 // The formats a workbook is written in.
 enum class SaveFormat {
   kXlsx,     // the workbook as .xlsx content

@@ -1,0 +1,47 @@
+#include "course/common/typed_names.h"
+
+namespace course {
+namespace {
+
+// Separators of folders, and the two characters at which the settings reader cuts a value.
+constexpr const char* kRefused = "/\\,:";
+
+bool HoldsRefused(const std::string& text) {
+  return text.find_first_of(kRefused) != std::string::npos;
+}
+
+std::string CannotName(const std::string& what, const std::string& text, const std::string& why) {
+  return what + " \"" + text + "\" cannot be used: " + why;
+}
+
+std::optional<std::string> RosterNameFault(const std::string& what, const std::string& text) {
+  if (!HoldsRefused(text)) return std::nullopt;
+  return CannotName(what, text,
+                    "it names the roster file and is read back from the course settings file, so "
+                    "it may not hold \"/\", \"\\\", \",\" or \":\".");
+}
+
+}  // namespace
+
+std::optional<std::string> TermFault(const std::string& term) {
+  return RosterNameFault("The term", term);
+}
+
+std::optional<std::string> CourseNumberFault(const std::string& number) {
+  return RosterNameFault("The course number", number);
+}
+
+std::optional<std::string> LabLabelFault(const std::string& label) {
+  if (!HoldsRefused(label) && label != "." && label != "..") return std::nullopt;
+  return CannotName("The label", label,
+                    "a label names the lab and courier files in the grades folder and is read "
+                    "back from the course settings file, so it may not hold \"/\", \"\\\", \",\" "
+                    "or \":\", nor be \".\" or \"..\".");
+}
+
+std::optional<std::string> ExamNumberFault(const std::string& text) {
+  if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return std::nullopt;
+  return "The exam number to transfer is \"" + text + "\". It must be a whole number from 1 to 4.";
+}
+
+}  // namespace course
