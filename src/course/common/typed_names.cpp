@@ -1,5 +1,7 @@
 #include "course/common/typed_names.h"
 
+#include "platform/case_folding.h"
+
 namespace course {
 namespace {
 
@@ -32,11 +34,27 @@ std::optional<std::string> CourseNumberFault(const std::string& number) {
 }
 
 std::optional<std::string> LabLabelFault(const std::string& label) {
+  if (label.empty()) {
+    return "The label \"\" is empty: a label names a lab's files and takes that lab's "
+           "students, so each lab needs one.";
+  }
   if (!HoldsRefused(label) && label != "." && label != "..") return std::nullopt;
   return CannotName("The label", label,
                     "a label names the lab and courier files in the grades folder and is read "
                     "back from the course settings file, so it may not hold \"/\", \"\\\", \",\" "
                     "or \":\", nor be \".\" or \"..\".");
+}
+
+std::optional<std::string> RepeatedLabelFault(const std::string& label,
+                                              const std::vector<std::string>& given) {
+  for (const std::string& other : given) {
+    if (platform::EqualsNoCase(other, label)) {
+      return "The label \"" + label +
+             "\" is given already: each lab needs a label of its own, or the second lab's "
+             "files replace the first one's.";
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> ExamNumberFault(const std::string& text) {

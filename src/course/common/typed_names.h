@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace course {
 
@@ -19,8 +20,12 @@ std::optional<std::string> CourseNumberFault(const std::string& number);
 
 // A lab label (an instructor's file-name suffix or the Section Designer's surname): nullopt when
 // it can name files in the grades folder, else why not (a "/", "\", "," or ":" in it, or the
-// label "." or ".."). An empty label passes.
+// label "." or "..", or an empty label).
 std::optional<std::string> LabLabelFault(const std::string& label);
+// A lab label given before (letter case ignored, as labels match): why it is refused, else
+// nullopt.
+std::optional<std::string> RepeatedLabelFault(const std::string& label,
+                                              const std::vector<std::string>& given);
 
 // The exam number the transfers take from the transfer window: nullopt when the text is a whole
 // number from 1 to 4 written as one digit, else why not.

@@ -34,12 +34,16 @@ std::optional<int> LabCount(std::string_view reply) {
 }
 
 // A lab label from an input box, asked again, after the reason, while it cannot name files.
-std::string AskLabel(ui::Host& host, const std::string& prompt, const std::string& title,
-                     const std::string& default_text = {}) {
+std::string AskLabel(ui::Host& host, std::vector<std::string>& given, const std::string& prompt,
+                     const std::string& title, const std::string& default_text = {}) {
   for (;;) {
     std::string label = ui::InputBox(host, prompt, title, default_text);
-    const std::optional<std::string> fault = LabLabelFault(label);
-    if (!fault) return label;
+    std::optional<std::string> fault = LabLabelFault(label);
+    if (!fault) fault = RepeatedLabelFault(label, given);
+    if (!fault) {
+      given.push_back(label);
+      return label;
+    }
     ui::MsgBox(host, *fault);
   }
 }
@@ -80,14 +84,15 @@ std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCours
   std::string surname;
   if (*count > 0) {
     file.WriteLine("%" + std::to_string(*count + 1));
+    std::vector<std::string> given;
     for (int k = 1; k <= *count; ++k) {
-      const std::string suffix =
-          AskLabel(host, "Assign a filename suffix for GTA #" + std::to_string(k) + " of " + reply,
-                   "filename = lab_suffix.xls ...");
+      const std::string suffix = AskLabel(
+          host, given, "Assign a filename suffix for GTA #" + std::to_string(k) + " of " + reply,
+          "filename = lab_suffix.xls ...");
       file.WriteLine(std::to_string(k) + ":" + suffix);
     }
-    surname =
-        AskLabel(host, "What is the Section Designer surname", "Section Designer", "eLearner");
+    surname = AskLabel(host, given, "What is the Section Designer surname", "Section Designer",
+                       "eLearner");
     file.WriteLine(std::to_string(*count + 1) + ":" + surname);
   } else {
     file.WriteLine("%1");

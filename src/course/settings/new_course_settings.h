@@ -34,10 +34,11 @@ std::vector<std::string> CourseSettingsLines(const NewCourseSettings& settings, 
 // the lab block as the teacher answers its boxes. For N lab instructors (N > 0) the count N + 1,
 // one suffix line per instructor and the Section Designer's surname; for none (0 or less) the
 // single label "Courier". A reply to the lab count that is not a whole number is asked again, and
-// so is a label that cannot name files (LabLabelFault), after a box that says why.
-// Returns the Section Designer's surname as typed ("" for a course without labs), or nullopt when
-// the lab count was cancelled, the file then holding the eight lines only. Throws office::Error
-// when the file cannot be written; the old file then stays as it was and nothing is left open.
+// so is a label that cannot name files (LabLabelFault) or was given before, after a box that says
+// why. Returns the Section Designer's surname as typed ("" for a course without labs), or nullopt
+// when the lab count was cancelled, the file then holding the eight lines only. Throws
+// office::Error when the file cannot be written; the old file then stays as it was and nothing is
+// left open.
 std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCourseSettings& settings,
                                                   std::time_t now);
 

@@ -95,11 +95,27 @@ TEST_F(NewCourseSettingsTest, NoLabsGiveTheSingleLabelCourier) {
 
 TEST_F(NewCourseSettingsTest, AReplyThatIsNoWholeNumberIsAskedAgainAndTheReplyShowsAsTyped) {
   for (const char* reply : {"two", "1.5", "3x", "32767", " 2 "}) host.ExpectInputBox(reply);
-  host.ExpectInputBox("", "#1 of  2 ");  // cancelled suffixes and surname stay empty
-  host.ExpectInputBox("");
-  host.ExpectInputBox("");
-  EXPECT_EQ(Write(), Head() + "%3\r\n1:\r\n2:\r\n3:\r\n");
-  EXPECT_EQ(surname, "");
+  host.ExpectInputBox("a", "#1 of  2 ");
+  host.ExpectInputBox("b");
+  host.ExpectInputBox("c");
+  EXPECT_EQ(Write(), Head() + "%3\r\n1:a\r\n2:b\r\n3:c\r\n");
+  EXPECT_EQ(surname, "c");
+}
+
+// An empty label (a cancelled box) would take every student, and a label given twice would have
+// its lab's files replace the other's: both are refused and asked for again.
+TEST_F(NewCourseSettingsTest, AnEmptyOrRepeatedLabelIsAskedAgain) {
+  host.ExpectInputBox("2");
+  host.ExpectInputBox("", "#1 of 2");
+  host.ExpectMsgBox(ui::vbOK, "The label \"\" is empty");
+  host.ExpectInputBox("Smith", "#1 of 2");
+  host.ExpectInputBox("smith", "#2 of 2");
+  host.ExpectMsgBox(ui::vbOK, "The label \"smith\" is given already");
+  host.ExpectInputBox("Smithson", "#2 of 2");
+  host.ExpectInputBox("SMITH", "Section Designer surname");
+  host.ExpectMsgBox(ui::vbOK, "The label \"SMITH\" is given already");
+  host.ExpectInputBox("Online", "Section Designer surname");
+  EXPECT_EQ(Write(), Head() + "%3\r\n1:Smith\r\n2:Smithson\r\n3:Online\r\n");
 }
 
 // A label names the lab and courier workbooks ("lab_" + label + ...) and comes back from the
