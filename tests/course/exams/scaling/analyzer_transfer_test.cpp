@@ -226,6 +226,8 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
 
   EXPECT_EQ(host.Boxes().back().prompt, Summary(4, 1));
   EXPECT_EQ(host.Boxes().back().title, "Corvane");
+  EXPECT_EQ(host.Boxes().back().buttons, ui::vbOKOnly | ui::kFixedPitchPrompt)
+      << "the summary's columns line up in a fixed-width font";
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_EQ(course.sAnalyzerFile, "exam2_Fall 2026.xls");
   auto roster = Open(kRoster);
