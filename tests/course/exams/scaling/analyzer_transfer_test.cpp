@@ -52,7 +52,7 @@ struct Record {
   Value raw;
   std::string name;
   std::string version = "1";
-  std::string screen;
+  std::string screen = {};
   std::vector<double> questions = {};
 };
 
@@ -328,7 +328,9 @@ TEST_F(AnalyzerTransferTest, ARecordWithoutANumberEndsTheRecordsAndProgressCount
     EXPECT_EQ(progress->PBarMakeDoc.Value(), c.bar);
     auto roster = Open(kRoster);
     EXPECT_EQ(S(At(roster, done, 29)), std::to_string(done)) << "numeric texts are numbers";
-    if (c.bad) EXPECT_TRUE(At(roster, c.bad, 29).IsEmpty());
+    if (c.bad) {
+      EXPECT_TRUE(At(roster, c.bad, 29).IsEmpty());
+    }
     fs::remove(grades + "/Report.txt");
   }
 }
