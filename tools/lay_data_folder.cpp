@@ -21,8 +21,6 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
   fs::path partial;
   try {
     const fs::path target = argc > 1 ? fs::path(argv[1]) : fs::path(platform::DataFolder());
@@ -32,6 +30,11 @@ int main(int argc, char** argv) {
                 << " exists; left as it is but for course templates it lacked\n";
       return 0;
     }
+    // Only the help document needs Qt, which takes a while to start.
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QGuiApplication app(argc, argv);
     fs::create_directories(target.parent_path());
     partial = target.parent_path() / ("." + target.filename().string() + ".laying");
     fs::remove_all(partial);

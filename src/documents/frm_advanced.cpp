@@ -10,6 +10,10 @@ namespace {
 
 constexpr int kDefaultBlankLines = 8;
 constexpr int kMostBlankLines = 68;
+// The number box and the four YES/NO lists line up at one width; the lists are tall enough for
+// both their items.
+constexpr int kChoiceListWidth = 64;
+constexpr int kChoiceListHeight = 40;
 
 // Selects the item of that text, when the list holds it.
 void Select(ui::ListBox& list, const std::string& text) {
@@ -37,7 +41,7 @@ frmAdvanced::frmAdvanced(ui::Host& host, shell::Program& program)
   vscrPara.SetMax(0);
   Label2.SetCaption("Show the A-to-E selections (choose NO to hide selections)");
   Label5.SetCaption("Create a questionset.rtf file with many alternates for each question");
-  Label1.SetCaption("Save links for subsequent updating (No for DazavevIder).");
+  Label1.SetCaption("Save links for subsequent updating (No for documents handed out).");
   optSaveYes.SetCaption("Yes");
   optSaveYes.SetToolTipText("To edit and make replicants later = Yes");
   optSaveNo.SetCaption("No");
@@ -52,12 +56,18 @@ frmAdvanced::frmAdvanced(ui::Host& host, shell::Program& program)
   cmdSave.OnClick([this] { cmdSave_Click(); });
   cmdCancel.OnClick([this] { cmdCancel_Click(); });
 
-  AddRow({&lblpara, &txtPara, &vscrPara});
-  AddRow({&Label2, &lstShowAtoE});
-  AddRow({&Label5, &lstMakeQSet});
-  AddRow({&Label1, &optSaveYes, &optSaveNo});
-  AddRow({&Label3, &lstMakeHTML});
-  AddRow({&Label4, &lstWebPage});
+  txtPara.SetWidth(kChoiceListWidth);
+  for (ui::ListBox* list : {&lstShowAtoE, &lstMakeQSet, &lstMakeHTML, &lstWebPage}) {
+    list->SetWidth(kChoiceListWidth);
+    list->SetHeight(kChoiceListHeight);
+  }
+
+  AddAlignedRow({&lblpara, &txtPara, &vscrPara});
+  AddAlignedRow({&Label2, &lstShowAtoE});
+  AddAlignedRow({&Label5, &lstMakeQSet});
+  AddAlignedRow({&Label1, &optSaveYes, &optSaveNo});
+  AddAlignedRow({&Label3, &lstMakeHTML});
+  AddAlignedRow({&Label4, &lstWebPage});
   AddRow({&cmdSave, &cmdCancel});
 }
 

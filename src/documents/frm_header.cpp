@@ -23,8 +23,8 @@ frmHeader::frmHeader(ui::Host& host, shell::Program& program)
   cmdClear.OnClick([this] { cmdClear_Click(); });
   cmdCancel.OnClick([this] { cmdCancel_Click(); });
 
-  AddRow({&lblFL, &txtFL, &lblFR, &txtFR});
-  AddRow({&lblSL, &txtSL, &lblSR, &txtSR});
+  AddAlignedRow({&lblFL, &txtFL, &lblFR, &txtFR});
+  AddAlignedRow({&lblSL, &txtSL, &lblSR, &txtSR});
   AddRow({&lblInstruction});
   AddRow({&txtInstruction});
   AddRow({&cmdOK, &cmdClear, &cmdCancel});

@@ -16,6 +16,8 @@ frmSelect_Questions_MF::frmSelect_Questions_MF(ui::Host& host, shell::Program& p
     : QuestionListWindow(host, "frmSelect_Questions_MF"), program_(program) {
   SetBackColor(ui::kRoseBackground);
   SetCaption("Select Questions From Master Lists");
+  // A question's entry is its heading padded with blanks to one width, then its record number.
+  ListQuestions.SetFixedPitch(true);
   cmdGetQuestions.SetCaption("Step 1: Click desired part above");
   cmdGetQuestions.SetToolTipText("Check a box to see that part's questions");
   cmdAddQuestion.SetCaption("Step 2:  Check desired questions above and click here");
@@ -56,7 +58,7 @@ void frmSelect_Questions_MF::AddCheckedQuestions() {
     if (FindEntry(ListSelectedQuestions, code, false) >= 0 && !AddSecondTime(GetHost(), code)) {
       continue;
     }
-    ListSelectedQuestions.AddItem(code);
+    AppendCode(code);
   }
   ShowCount();
 }

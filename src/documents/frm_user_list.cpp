@@ -16,7 +16,10 @@ frmUserList::frmUserList(ui::Host& host, shell::Program& program)
   Label1.SetCaption("Type here a question code and click Add");
   txtQCodeToAdd.SetToolTipText(
       "Step 1: Type a question code here and click \"Add question to list\"");
+  txtQCodeToAdd.SetAlignment(ui::Alignment::kCenter);
   cmdQCodeAdd.SetCaption("Add question to list");
+  // Enter in the code box adds the code.
+  cmdQCodeAdd.SetDefault(true);
   Label2.SetCaption(
       "Create the list of question codes that will be included on the document.  Add, move,  or "
       "remove codes until the list is finalized.  Then click \"Make new document\"");
@@ -53,7 +56,7 @@ void frmUserList::cmdQCodeAdd_Click() {
                "Blanks not allowed!");
   } else {
     if (FindEntry(ListSelectedQuestions, code, true) < 0 || AddSecondTime(GetHost(), code)) {
-      ListSelectedQuestions.AddItem(code);
+      AppendCode(code);
     }
     txtQCodeToAdd.SetText("");
     ShowCount();

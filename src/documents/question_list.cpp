@@ -15,6 +15,7 @@ QuestionListWindow::QuestionListWindow(ui::Host& host, std::string name)
   cmdRemove.SetCaption("Remove");
   lblSelected.SetCaption("#");
   txtNQ.SetEnabled(false);
+  txtNQ.SetAlignment(ui::Alignment::kCenter);
   txtNQ.SetToolTipText("total number of questions on above list");
 
   cmdUP.OnClick([this] { cmdUP_Click(); });
@@ -47,6 +48,11 @@ void QuestionListWindow::cmdRemove_Click() {
   if (index < 0) return;
   ListSelectedQuestions.RemoveItem(index);
   ShowCount();
+}
+
+void QuestionListWindow::AppendCode(const std::string& code) {
+  ListSelectedQuestions.AddItem(code);
+  ListSelectedQuestions.SetTopIndex(ListSelectedQuestions.ListCount() - 1);
 }
 
 void QuestionListWindow::ShowCount() {

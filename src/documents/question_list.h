@@ -38,6 +38,8 @@ class QuestionListWindow : public ui::Form {
  protected:
   QuestionListWindow(ui::Host& host, std::string name);
 
+  // Appends a code to the Question List and scrolls the list to show it.
+  void AppendCode(const std::string& code);
   // Shows the number of codes on the list in the count box.
   void ShowCount();
   // Asks whether to cancel everything done in the window; true for Yes.

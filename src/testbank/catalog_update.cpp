@@ -43,7 +43,7 @@ std::string FormatWarningText(const std::string& word_file_name, const std::stri
 }
 
 std::string CatalogPrintOfferText() {
-  return "The new catalog of Questions from the vozarodiziv document collection has\r\n"
+  return "The new catalog of Questions from the testbank's document collection has\r\n"
          "  been made and saved. They now may be selected when running Corvane.\r\n"
          "\r\n"
          "Click Yes to print the catalog on your default Word printer.\r\n"

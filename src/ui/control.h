@@ -107,11 +107,19 @@ class Control {
 // controls out. The controls are members of the form; the layout only points at them.
 class ControlLayout {
  public:
-  void AddRow(std::initializer_list<Control*> row) { rows_.emplace_back(row); }
-  const std::vector<std::vector<Control*>>& Rows() const { return rows_; }
+  struct Row {
+    std::vector<Control*> controls;
+    // Consecutive aligned rows make one table: the k-th controls of those rows share a column,
+    // so that they line up whatever the lengths of the labels before them.
+    bool aligned = false;
+  };
+
+  void AddRow(std::initializer_list<Control*> row) { rows_.push_back({row, false}); }
+  void AddAlignedRow(std::initializer_list<Control*> row) { rows_.push_back({row, true}); }
+  const std::vector<Row>& Rows() const { return rows_; }
 
  private:
-  std::vector<std::vector<Control*>> rows_;
+  std::vector<Row> rows_;
 };
 
 }  // namespace ui

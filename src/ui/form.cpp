@@ -7,7 +7,7 @@ namespace {
 
 void Collect(const ControlLayout& layout, std::vector<Control*>& out) {
   for (const auto& row : layout.Rows()) {
-    for (Control* control : row) {
+    for (Control* control : row.controls) {
       out.push_back(control);
       if (control->Kind() == ControlKind::kFrame) {
         Collect(static_cast<const Frame*>(control)->Layout(), out);
@@ -26,6 +26,7 @@ Form::~Form() {
 
 void Form::SetCaption(std::string caption) {
   caption_ = std::move(caption);
+  CaptionChanged();
   if (visible_) host_.RefreshForm(*this);
 }
 

@@ -55,7 +55,10 @@ class Form {
   virtual void Form_Load() {}
   // Runs when the form is unloaded.
   virtual void Form_Unload() {}
+  // Runs after every change of the caption.
+  virtual void CaptionChanged() {}
   void AddRow(std::initializer_list<Control*> row) { layout_.AddRow(row); }
+  void AddAlignedRow(std::initializer_list<Control*> row) { layout_.AddAlignedRow(row); }
 
  private:
   template <class F>

@@ -38,6 +38,7 @@ void ListBox::RemoveItem(int index) {
   } else if (list_index_ > index) {
     --list_index_;
   }
+  if (top_index_ > 0 && top_index_ >= ListCount()) --top_index_;
   Changed();
 }
 
@@ -45,6 +46,7 @@ void ListBox::Clear() {
   items_.clear();
   selected_.clear();
   list_index_ = -1;
+  top_index_ = 0;
   Changed();
 }
 
@@ -75,6 +77,12 @@ void ListBox::SetListIndex(int index) {
   Raise(on_click_);
 }
 
+void ListBox::SetTopIndex(int index) {
+  if (index < 0 || index >= std::max(ListCount(), 1))
+    throw office::Error(office::err::kInvalidPropertyValue, "Invalid property value");
+  Assign(top_index_, index);
+}
+
 bool ListBox::Selected(int index) const {
   CheckIndex(index);
   return selected_[index];
@@ -97,6 +105,18 @@ void ListBox::SetSelected(int index, bool selected) {
   list_index_ = index;
   Changed();
   if (style_ == ListStyle::kCheckbox && on_item_check_) Raise([&] { on_item_check_(index); });
+  Raise(on_click_);
+}
+
+void ListBox::SetSelection(const std::vector<bool>& selected, int current) {
+  if (style_ != ListStyle::kStandard || multi_select_ == MultiSelect::kNone ||
+      selected.size() != selected_.size() || current < -1 || current >= ListCount()) {
+    throw office::Error(office::err::kInvalidCall, "Invalid procedure call or argument");
+  }
+  if (selected == selected_ && current == list_index_) return;
+  selected_ = selected;
+  list_index_ = current;
+  Changed();
   Raise(on_click_);
 }
 

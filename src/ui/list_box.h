@@ -40,11 +40,25 @@ class ListBox : public Control {
   // changed. -1 clears. Throws office::Error 380 for another index outside the list.
   void SetListIndex(int index);
 
+  // The item shown at the top of the list's window. Setting it scrolls the list there, or as far
+  // as the list scrolls (the last item then shows at the bottom); the user's scrolling sets it
+  // too. Throws office::Error 380 for an index outside the list.
+  int TopIndex() const { return top_index_; }
+  void SetTopIndex(int index);
+
+  // The items' texts line up in columns of blanks: the list shows them in a fixed-width font.
+  bool FixedPitch() const { return fixed_pitch_; }
+  void SetFixedPitch(bool fixed_pitch) { Assign(fixed_pitch_, fixed_pitch); }
+
   bool Selected(int index) const;
   // Selects or clears an item (checks it in a check-box list) and raises Click when that changed
   // anything; in a check-box list ItemCheck is raised first. Throws office::Error 381 for an
   // index outside the list.
   void SetSelected(int index, bool selected);
+  // The user's selection of a multiple-selection list, taken at once: every item's state (one per
+  // item) and the current item. Raises Click once when that changed anything. Throws
+  // office::Error 5 for a list of another kind or a state list of another length.
+  void SetSelection(const std::vector<bool>& selected, int current);
   // The number of selected (checked) items.
   int SelCount() const;
 
@@ -62,6 +76,8 @@ class ListBox : public Control {
   std::vector<std::string> items_;
   std::vector<bool> selected_;
   int list_index_ = -1;
+  int top_index_ = 0;
+  bool fixed_pitch_ = false;
   Handler on_click_;
   Handler on_dbl_click_;
   std::function<void(int)> on_item_check_;

@@ -20,6 +20,10 @@ enum MsgBoxStyle : int {
   vbDefaultButton3 = 512,
 };
 
+// The program's own style bit, beside the values above: the prompt lines its columns up with
+// blanks, so the box shows it in a fixed-width font.
+inline constexpr int kFixedPitchPrompt = 0x1000000;
+
 enum MsgBoxResult : int {
   vbOK = 1,
   vbCancel = 2,

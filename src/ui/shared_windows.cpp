@@ -28,8 +28,13 @@ frmBackground::frmBackground(Host& host, const std::string& picture_path)
 }
 
 frmPercentage::frmPercentage(Host& host) : Form(host, "frmPercentage") {
+  // Wide enough for a step text such as "Merging screen names for " and a student's name.
+  constexpr int kWidth = 480;
   SetCaption("Percentage Complete");
   SetShowInTaskbar(false);
+  lblCaption.SetWidth(kWidth);
+  PBarMakeDoc.SetWidth(kWidth);
+  AddRow({&lblCaption});
   AddRow({&PBarMakeDoc});
 }
 

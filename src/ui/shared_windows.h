@@ -30,12 +30,17 @@ class frmBackground : public Form {
   Label lbl1{"lbl1"};
 };
 
-// The progress window: a thin strip holding one bar from 0 to 100; its caption is the step text.
+// The progress window: a strip holding one bar from 0 to 100; its caption is the step text. The
+// caption stands inside the window too, above the bar, where no title bar cuts it short.
 class frmPercentage : public Form {
  public:
   explicit frmPercentage(Host& host);
 
+  Label lblCaption{"lblCaption"};
   ProgressBar PBarMakeDoc{"PBarMakeDoc"};
+
+ protected:
+  void CaptionChanged() override { lblCaption.SetCaption(Caption()); }
 };
 
 }  // namespace ui

@@ -104,7 +104,9 @@ TEST(NewDocumentByPart, ListEditingButtons) {
     select.ListSelectedQuestions.SetListIndex(c.selected);
     (select.*c.click)();
     EXPECT_EQ(Items(select.ListSelectedQuestions), c.after) << c.selected;
-    if (c.index_after >= 0) EXPECT_EQ(select.ListSelectedQuestions.ListIndex(), c.index_after);
+    if (c.index_after >= 0) {
+      EXPECT_EQ(select.ListSelectedQuestions.ListIndex(), c.index_after);
+    }
   }
   EXPECT_EQ(select.txtNQ.Text(), "2");
 }
@@ -270,7 +272,9 @@ TEST(NewDocumentByCode, WrongCodeAnswers) {
     EXPECT_FALSE(t.host.IsShown("frmBackground"));
     EXPECT_FALSE(t.host.IsShown("frmPercentage"));
     EXPECT_EQ(t.host.Pointer(), ui::MousePointer::kDefault);
-    if (c.made) EXPECT_FALSE(t.Exists("exam1.doc"));
+    if (c.made) {
+      EXPECT_FALSE(t.Exists("exam1.doc"));
+    }
   }
 }
 

@@ -92,7 +92,8 @@ TEST(frmUpdateCatalog, OpensWithUpdateAllFilesSelected) {
 
 TEST(frmUpdateCatalog, UpdateAllFilesOffersToPrintTheCatalogAndReturnsToTheMenu) {
   CatalogWindow w;
-  w.host.ExpectMsgBox(ui::vbYes, "The new catalog of Questions");
+  w.host.ExpectMsgBox(ui::vbYes,
+                      "The new catalog of Questions from the testbank's document collection has");
   w.window().cmdCatalog.Click();
   EXPECT_EQ(w.host.Boxes().back().title, "Want to print master catalog?");
   EXPECT_EQ(w.host.Boxes().back().buttons, ui::vbYesNo);

@@ -136,7 +136,9 @@ TEST_F(WebCTMakerTest, EachQuestionGetsNumberedMarkedAndKeyedAlternatesInThreeFo
       }
       EXPECT_EQ(choices, 5);
       ASSERT_EQ(stars.size(), 1u);
-      if (*e.correct) EXPECT_EQ(stars[0], std::string("*") + e.correct);
+      if (*e.correct) {
+        EXPECT_EQ(stars[0], std::string("*") + e.correct);
+      }
       letters += static_cast<char>(std::toupper(static_cast<unsigned char>(stars[0][1])));
     }
     EXPECT_GT(stems.size(), 1u) << "the alternates carry the same numbers";
@@ -156,7 +158,9 @@ TEST_F(WebCTMakerTest, EachQuestionGetsNumberedMarkedAndKeyedAlternatesInThreeFo
     const std::string rtf =
         packaging::testing::RtfText(platform::ReadWholeFile(DocPath(base + ".rtf")));
     for (const std::string& p : paragraphs) {
-      if (!p.empty()) EXPECT_NE(rtf.find(p), std::string::npos) << p;
+      if (!p.empty()) {
+        EXPECT_NE(rtf.find(p), std::string::npos) << p;
+      }
     }
   }
 }

@@ -14,6 +14,7 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "platform/paths.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -335,17 +336,15 @@ TEST_F(CourseTemplates, StandingsSummaryFollowsTheCourseScore) {
 
 // Each template opens in LibreOffice, where it is installed, and shows its cells there.
 TEST_F(CourseTemplates, OpenInLibreOffice) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "LibreOffice is not installed";
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   const std::pair<const char*, const char*> shown[] = {
       {"master_roster.xls", "Student number"},        {"master_lab.xls", "Lab Roster"},
       {"master_courier.xls", "Raw points for 90"},    {"master_courier_summer.xls", "Part 1 Raw%"},
       {"master_AfterEverything.xls", "Course score"}, {"master_analyzer.xls", "Student number"},
       {"master_analyzer6.xls", "Student number"}};
-  const std::string profile = "file://" + work_.File("profile");
+  const std::string soffice = corvane::testing::Soffice(work_.File("profile"));
   const std::string out = work_.File("csv");
-  std::string command = "soffice -env:UserInstallation=" + profile +
-                        " --headless --convert-to csv --outdir '" + out + "'";
+  std::string command = soffice + " --convert-to csv --outdir '" + out + "'";
   for (const auto& [file, text] : shown) command += " '" + Template(file) + "'";
   ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0);
   for (const auto& [file, text] : shown) {
@@ -354,8 +353,7 @@ TEST_F(CourseTemplates, OpenInLibreOffice) {
     EXPECT_NE(TempDir::ReadFile(csv.string()).find(text), std::string::npos) << file;
   }
   // The exam header document, as text.
-  const std::string header = "soffice -env:UserInstallation=" + profile +
-                             " --headless --convert-to txt:Text --outdir '" + out + "' '" +
+  const std::string header = soffice + " --convert-to txt:Text --outdir '" + out + "' '" +
                              Template("master_header.doc") + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(header.c_str()), 0);
   EXPECT_NE(TempDir::ReadFile(out + "/master_header.txt").find("Tamberline Learning Module"),

@@ -112,6 +112,38 @@ TEST(ListBox, CheckBoxListsCheckItemsAndRaiseItemCheck) {
   EXPECT_EQ(list.ListIndex(), -1);
 }
 
+// The user's selection of a list of several reaches the model at once, with one Click.
+TEST(ListBox, ASelectionOfSeveralIsTakenAtOnce) {
+  ListBox list("flstMyData", ListStyle::kStandard, MultiSelect::kExtended);
+  for (const char* item : {"a.xls", "b.xls", "c.xls"}) list.AddItem(item);
+  int clicks = 0;
+  list.OnClick([&] { ++clicks; });
+  list.SetSelection({true, false, true}, 2);
+  EXPECT_EQ(list.SelCount(), 2);
+  EXPECT_EQ(list.ListIndex(), 2);
+  EXPECT_EQ(clicks, 1);
+  list.SetSelection({true, false, true}, 2);
+  EXPECT_EQ(clicks, 1) << "nothing changed";
+  EXPECT_THROW(list.SetSelection({true}, 0), office::Error);
+  ListBox single("lstMakeQSet");
+  single.AddItem("YES");
+  EXPECT_THROW(single.SetSelection({true}, 0), office::Error);
+}
+
+// The top index stays inside the list as items go; a list emptied starts at the top again.
+TEST(ListBox, TopIndexStaysInsideTheList) {
+  ListBox list("ListSelectedQuestions");
+  for (const char* item : {"FV01", "FV02", "FV03"}) list.AddItem(item);
+  list.SetTopIndex(2);
+  EXPECT_EQ(list.TopIndex(), 2);
+  list.RemoveItem(2);
+  EXPECT_EQ(list.TopIndex(), 1);
+  EXPECT_THROW(list.SetTopIndex(2), office::Error);
+  EXPECT_THROW(list.SetTopIndex(-1), office::Error);
+  list.Clear();
+  EXPECT_EQ(list.TopIndex(), 0);
+}
+
 TEST(FolderLists, DirAndFileListsReadTheFolder) {
   TempDir dir;
   dir.WriteFile("b/x.txt", "");

@@ -5,6 +5,7 @@
 #include "ui/form.h"
 #include "ui/form_slot.h"
 #include "ui/frame.h"
+#include "ui/shared_windows.h"
 #include "ui/testing/scripted_host.h"
 #include "ui/text_box.h"
 
@@ -96,6 +97,15 @@ TEST(Form, ModalShowRunsTheScriptedActionAndReturnsWhenHidden) {
   f.slot->Show(true);
   EXPECT_EQ(f.slot->txtName.Text(), "typed");
   EXPECT_FALSE(f.slot->Visible());
+}
+
+// The progress window's step text stands inside the window as well as in its caption.
+TEST(SharedWindows, TheProgressWindowShowsItsStepTextInside) {
+  testing::ScriptedHost host;
+  frmPercentage progress(host);
+  EXPECT_EQ(progress.lblCaption.Caption(), "Percentage Complete");
+  progress.SetCaption("Merging screen names for Two, Bo");
+  EXPECT_EQ(progress.lblCaption.Caption(), "Merging screen names for Two, Bo");
 }
 
 }  // namespace

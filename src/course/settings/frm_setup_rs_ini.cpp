@@ -259,7 +259,7 @@ void frmSetupRSini::BuildFromClassLists(const std::vector<std::string>& files,
   }
   HideProgress();
   if (!headings.Complete()) {
-    ui::MsgBox(host, kMissingHeadings, ui::vbOKOnly, "Is zq_bzkclst.xls really ready?");
+    ui::MsgBox(host, kMissingHeadings, ui::vbOKOnly, "Is the downloaded roster file really ready?");
     QuitExcel();
     if (cx_.show_course_menu) cx_.show_course_menu();
     return;

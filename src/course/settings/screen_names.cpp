@@ -1,6 +1,6 @@
 #include "course/settings/screen_names.h"
 
-#include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,8 +44,7 @@ std::string DefaultName(std::time_t now) {
   std::tm local{};
   localtime_r(&now, &local);
   char date[16];
-  std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday);
+  std::strftime(date, sizeof date, "%Y%m%d", &local);
   return std::string("screens") + date;
 }
 

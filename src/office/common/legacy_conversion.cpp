@@ -50,6 +50,7 @@ std::optional<std::pair<std::uintmax_t, fs::file_time_type>> Stamp(const std::st
 std::optional<int> RunConverter(const std::string& soffice, const std::vector<std::string>& files,
                                 std::string_view extension, const ConversionSettings& settings,
                                 const std::string& temp, const std::string& out) {
+  LayLibreOfficeProfile(temp + "/profile");
   std::vector<std::string> args = {
       soffice,        "-env:UserInstallation=file://" + temp + "/profile",
       "--headless",   "--norestore",
@@ -119,6 +120,23 @@ void ConvertRun(const std::string& soffice, const std::vector<std::string>& run,
 }
 
 }  // namespace
+
+void LayLibreOfficeProfile(const std::string& folder, std::string_view items) {
+  // LibreOffice compares the major and minor numbers of the version that last ran on a profile
+  // with its own, and runs its first-start checks when its own are higher.
+  constexpr std::string_view kRunBefore =
+      R"(<item oor:path="/org.openoffice.Setup/Product">)"
+      R"(<prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>999.0</value></prop></item>)";
+  std::error_code ec;
+  fs::create_directories(fs::path(folder) / "user", ec);
+  platform::WriteFileAtomically(
+      (fs::path(folder) / "user" / "registrymodifications.xcu").string(),
+      std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)") +
+          R"(<oor:items xmlns:oor="http://openoffice.org/2001/registry")" +
+          R"( xmlns:xs="http://www.w3.org/2001/XMLSchema")" +
+          R"( xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)" + std::string(kRunBefore) +
+          std::string(items) + "</oor:items>\n");
+}
 
 bool IsCompoundFile(std::string_view bytes) {
   return bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);

@@ -44,6 +44,13 @@ std::string FindProgram(const std::string& program);
 // messages that tell the user how to convert by hand.
 std::string ConversionCommand(const std::string& path, std::string_view extension);
 
+// Lays a LibreOffice user profile into the folder (made when missing): its settings hold the
+// registry items given (elements as registrymodifications.xcu holds them) and say that this
+// version of LibreOffice has run on it before, so that soffice starts without the checks of a
+// first start (a graphics self-test alone takes seconds at every start of a fresh profile).
+// Throws office::Error(kFolderNotWritable) when the profile cannot be written.
+void LayLibreOfficeProfile(const std::string& folder, std::string_view items = {});
+
 // The bytes of the file converted to `extension` by LibreOffice, or as converted ahead while the
 // file is unchanged since; nullopt when soffice is not installed. Throws
 // office::Error(error_number) naming the file when the conversion fails.

@@ -37,6 +37,7 @@
 #include "ui/list_box.h"
 #include "ui/option_button.h"
 #include "ui/progress_bar.h"
+#include "ui/qt/fixed_pitch_font.h"
 #include "ui/qt/layout_builder.h"
 #include "ui/scroll_bar.h"
 #include "ui/text_box.h"
@@ -145,9 +146,20 @@ class ButtonView : public View<CommandButton, QPushButton> {
   }
 };
 
+// A disabled text box takes no input, but its text reads as well as an enabled box's: the
+// desktop's style would draw it grey on grey.
+void ReadableWhenDisabled(QWidget& widget) {
+  QPalette palette = widget.palette();
+  for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base}) {
+    palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+  }
+  widget.setPalette(palette);
+}
+
 class LineEditView : public View<TextBox, QLineEdit> {
  public:
   explicit LineEditView(TextBox& model) : View(model) {
+    ReadableWhenDisabled(*widget_);
     QObject::connect(widget_, &QLineEdit::textEdited,
                      [&model](const QString& text) { model.SetText(text.toStdString()); });
   }
@@ -167,6 +179,7 @@ class LineEditView : public View<TextBox, QLineEdit> {
 class TextEditView : public View<TextBox, QPlainTextEdit> {
  public:
   explicit TextEditView(TextBox& model) : View(model) {
+    ReadableWhenDisabled(*widget_);
     QObject::connect(widget_, &QPlainTextEdit::textChanged, [this] {
       model_.SetText(widget_->toPlainText().replace("\n", "\r\n").toStdString());
     });
@@ -250,7 +263,9 @@ class ScrollBarView : public View<ScrollBar, QScrollBar> {
   }
 };
 
-// List boxes and file list boxes: the items and their selection or check marks.
+// List boxes and file list boxes: the items, their selection or check marks, the font and the
+// scroll position. The widget's selection is written only where it differs from the model, so
+// that Qt keeps the anchor and the range of an extended selection between clicks.
 template <class Model>
 class ListView : public View<Model, QListWidget> {
   using Base = View<Model, QListWidget>;
@@ -269,25 +284,38 @@ class ListView : public View<Model, QListWidget> {
       this->model_.SetSelected(row, item->checkState() == Qt::Checked);
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, [this] { this->model_.DblClick(); });
+    QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, [this] { TakeTop(); });
   }
   void UpdateOwn() override {
     QListWidget* list = this->widget_;
     Model& model = this->model_;
     const bool checkable = model.Style() == ListStyle::kCheckbox;
+    if (fixed_pitch_ != model.FixedPitch()) {
+      fixed_pitch_ = model.FixedPitch();
+      list->setFont(fixed_pitch_ ? FixedPitchFont() : QFont());
+    }
     while (list->count() > model.ListCount()) delete list->takeItem(list->count() - 1);
     while (list->count() < model.ListCount()) list->addItem(QString());
     for (int i = 0; i < model.ListCount(); ++i) {
       QListWidgetItem* item = list->item(i);
       if (item->text() != Q(model.List(i))) item->setText(Q(model.List(i)));
+      bool selected = model.Selected(i);
       if (checkable) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(model.Selected(i) ? Qt::Checked : Qt::Unchecked);
-        item->setSelected(i == model.ListIndex());
-      } else {
-        item->setSelected(model.Selected(i));
+        const Qt::CheckState check = selected ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != check) item->setCheckState(check);
+        selected = i == model.ListIndex();
       }
+      if (item->isSelected() != selected) item->setSelected(selected);
     }
-    list->setCurrentRow(model.ListIndex(), QItemSelectionModel::NoUpdate);
+    if (list->currentRow() != model.ListIndex()) {
+      list->setCurrentRow(model.ListIndex(), QItemSelectionModel::NoUpdate);
+    }
+    if (model.TopIndex() != shown_top_ && model.TopIndex() < list->count()) {
+      shown_top_ = model.TopIndex();
+      const QSignalBlocker block(list->verticalScrollBar());
+      list->scrollToItem(list->item(shown_top_), QAbstractItemView::PositionAtTop);
+    }
   }
 
  private:
@@ -297,12 +325,25 @@ class ListView : public View<Model, QListWidget> {
     if (model.Style() == ListStyle::kCheckbox || model.MultiSelection() == MultiSelect::kNone) {
       model.SetListIndex(list->currentRow());
     } else {
+      std::vector<bool> selected(static_cast<std::size_t>(model.ListCount()));
       for (int i = 0; i < model.ListCount() && i < list->count(); ++i) {
-        model.SetSelected(i, list->item(i)->isSelected());
+        selected[static_cast<std::size_t>(i)] = list->item(i)->isSelected();
       }
+      model.SetSelection(selected,
+                         list->currentRow() < model.ListCount() ? list->currentRow() : -1);
     }
     this->Update();
   }
+  // The user scrolled: the item now at the top becomes the list's top index.
+  void TakeTop() {
+    const QModelIndex top = this->widget_->indexAt(QPoint(0, 0));
+    if (!top.isValid() || top.row() >= this->model_.ListCount()) return;
+    shown_top_ = top.row();
+    this->model_.SetTopIndex(shown_top_);
+  }
+
+  int shown_top_ = 0;
+  bool fixed_pitch_ = false;
 };
 
 // A folder list: the current folder on top, then ".." and its subfolders; a double click opens one.

@@ -7,6 +7,7 @@
 
 #include "ui/command_button.h"
 #include "ui/qt/layout_builder.h"
+#include "ui/qt/title_width.h"
 
 namespace ui::qt {
 
@@ -26,6 +27,7 @@ FormWindow::~FormWindow() {
 void FormWindow::Sync() {
   if (!form_) return;
   setWindowTitle(QString::fromStdString(form_->Caption()));
+  FitTitle();
   setEnabled(form_->Enabled());
   if (form_->BackColor()) {
     const Color c = *form_->BackColor();
@@ -40,11 +42,17 @@ void FormWindow::Centre() {
   if (centred_) return;
   centred_ = true;
   adjustSize();
+  FitTitle();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
   }
+}
+
+void FormWindow::FitTitle() {
+  const int needed = TitleBarWidth(windowTitle());
+  if (width() < needed) resize(needed, height());
 }
 
 void FormWindow::Detach() {

@@ -30,6 +30,10 @@ class FormWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Widens the window, as far as the screen allows, until the window manager shows its whole
+  // caption.
+  void FitTitle();
+
   Form* form_;
   std::vector<std::unique_ptr<ControlView>> views_;
   bool centred_ = false;

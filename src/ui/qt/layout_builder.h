@@ -12,7 +12,8 @@ class QWidget;
 namespace ui::qt {
 
 // Builds one view per control of the layout into the container: rows top to bottom, each row's
-// controls left to right. The views are appended to views; the container's layout owns the widgets.
+// controls left to right, consecutive aligned rows as one table whose columns line up. The views
+// are appended to views; the container's layout owns the widgets.
 void BuildLayout(const ControlLayout& layout, QWidget& container,
                  std::vector<std::unique_ptr<ControlView>>& views);
 

@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/control.h"
 #include "ui/form.h"
+#include "ui/qt/fixed_pitch_font.h"
 #include "ui/qt/form_window.h"
+#include "ui/qt/title_width.h"
 
 namespace ui::qt {
 namespace {
@@ -21,6 +26,34 @@ QString BoxText(const std::string& text) {
   shown.replace("\r\n", "\n");
   shown.replace('\r', '\n');
   return shown;
+}
+
+// Prompts wrap at a width that reads comfortably. A box is made wide enough for its title, as far
+// as the screen allows, so that the window manager does not cut the title.
+constexpr int kReadableWidth = 520;
+// What a box takes beside its prompt: margins, and a message box's icon.
+constexpr int kBoxExtra = 100;
+
+int AvailableWidth() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return (screen ? screen->availableGeometry().width() : 1024) - kBoxExtra;
+}
+
+// The width a box's prompt needs for the box to show its whole title, within the screen.
+int WidthForTitle(const QString& title) {
+  return TitleBarWidth(title) - kBoxExtra;
+}
+
+// The width of an input box's prompt: its longest line up to the readable width, and no less than
+// the title needs, within the screen.
+int PromptWidth(const QLabel& prompt, const QString& title) {
+  const QFontMetrics text(prompt.font());
+  int longest = 0;
+  for (const QString& line : prompt.text().split('\n')) {
+    longest = std::max(longest, text.horizontalAdvance(line));
+  }
+  return std::min(std::max(std::min(longest, kReadableWidth), WidthForTitle(title)),
+                  AvailableWidth());
 }
 
 QMessageBox::Icon IconFor(int style) {
@@ -164,6 +197,14 @@ void QtHost::FocusControl(Form& form, Control& control) {
 MsgBoxResult QtHost::ShowMessageBox(const std::string& prompt, int buttons,
                                     const std::string& title) {
   QMessageBox box(IconFor(buttons), QString::fromStdString(title), BoxText(prompt));
+  box.setTextFormat(Qt::PlainText);
+  if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+    if (buttons & kFixedPitchPrompt) {
+      label->setFont(FixedPitchFont());
+    }
+    // A message box wraps its prompt itself; the title is ours to make room for.
+    label->setMinimumWidth(WidthForTitle(box.windowTitle()));
+  }
   const auto specs = ButtonsFor(buttons);
   std::vector<QPushButton*> pushes;
   for (const auto& button : specs) pushes.push_back(box.addButton(button.text, button.role));
@@ -182,11 +223,18 @@ MsgBoxResult QtHost::ShowMessageBox(const std::string& prompt, int buttons,
 
 std::string QtHost::ShowInputBox(const std::string& prompt, const std::string& title,
                                  const std::string& default_text) {
-  bool ok = false;
-  const QString text =
-      QInputDialog::getText(nullptr, QString::fromStdString(title), BoxText(prompt),
-                            QLineEdit::Normal, QString::fromStdString(default_text), &ok);
-  return ok ? text.toStdString() : std::string();
+  QInputDialog box;
+  box.setInputMode(QInputDialog::TextInput);
+  box.setWindowTitle(QString::fromStdString(title));
+  box.setLabelText(BoxText(prompt));
+  box.setTextValue(QString::fromStdString(default_text));
+  if (auto* label = box.findChild<QLabel*>()) {
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFixedWidth(PromptWidth(*label, box.windowTitle()));
+  }
+  if (box.exec() != QDialog::Accepted) return {};
+  return box.textValue().toStdString();
 }
 
 void QtHost::SetMousePointer(MousePointer pointer) {

@@ -417,7 +417,7 @@ TEST_F(WizardTest, ClassListsThatCannotBeUsedEndAtTheCourseMenuWithExcelQuit) {
   const Case cases[] = {
       {"no EMAIL heading",
        {{"list.xls", {{"TERM", "LNAME", "FNAME", "MI", "ID", "SEC"}, {"Spring 2010", "Abel"}}}},
-       "Is zq_bzkclst.xls really ready?",
+       "Is the downloaded roster file really ready?",
        "Check your downloaded roster file and make sure these include the column HEADINGS in "
        "row 2\r\nlastname, first, MI (headers = LNAME, FNAME, MI)\r\nlab or lecture section "
        "number (header = SEC)\r\nCWID (header = ID)\r\nuserID (header = EMAIL)\r\n\r\nThese "

@@ -6,11 +6,13 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/error.h"
+#include "platform/process.h"
 #include "support/temp_dir.h"
 
 namespace office {
@@ -178,6 +180,28 @@ TEST_F(LegacyConversionTest, AFailedRunOrAMissingConverterConvertsNothingAhead) 
   ConversionSettings missing{dir.File("no-such-soffice"), 30};
   ConvertAhead({legacy}, "docx", missing);
   EXPECT_EQ(missing.converted_ahead, nullptr);
+}
+
+// LibreOffice runs a graphics self-test, seconds long, at every start on a profile it has not
+// run on; on a laid profile it starts as on one it has, and keeps the registry items given.
+TEST(LibreOfficeProfile, ALaidProfileStartsWithoutTheFirstStartChecks) {
+  const std::string soffice = FindProgram("soffice");
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice is not installed";
+  TempDir dir;
+  const std::string text = dir.WriteFile("note.txt", "A note\n");
+  const std::string profile = dir.File("profile");
+  constexpr char kItem[] =
+      R"(<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseLocking")"
+      R"( oor:op="fuse"><value>false</value></prop></item>)";
+  LayLibreOfficeProfile(profile, kItem);
+  EXPECT_EQ(platform::RunProgram({soffice, "-env:UserInstallation=file://" + profile, "--headless",
+                                  "--convert-to", "docx", "--outdir", dir.Path(), text},
+                                 std::chrono::seconds(120)),
+            0);
+  EXPECT_TRUE(fs::exists(dir.File("note.docx")));
+  EXPECT_FALSE(fs::exists(profile + "/user/GraphicsRenderTests.log"));
+  EXPECT_NE(TempDir::ReadFile(profile + "/user/registrymodifications.xcu").find("UseLocking"),
+            std::string::npos);
 }
 
 TEST(IsCompoundFile, OnlyTheCompoundFileSignature) {

@@ -277,7 +277,9 @@ TEST_F(Formulas, TextsOfOneShapeKeyParseToOneTreeWherever) {
         const auto moved_key = FormulaShapeKey(moved, to);
         SCOPED_TRACE(std::string(text) + " at " + A1Text(from) + ", " + moved + " at " +
                      A1Text(to));
-        if (key && key == moved_key) EXPECT_EQ(*moved_tree, *tree);
+        if (key && key == moved_key) {
+          EXPECT_EQ(*moved_tree, *tree);
+        }
       }
     }
   }
@@ -304,8 +306,9 @@ TEST_F(Formulas, TextsOfOneShapeKeyParseToOneTreeWherever) {
     const auto filled_tree = ParseFormula(f.filled, context(f.filled_host));
     ASSERT_TRUE(tree && filled_tree) << f.text;
     const auto key = FormulaShapeKey(f.text, f.host);
-    if (key && key == FormulaShapeKey(f.filled, f.filled_host))
+    if (key && key == FormulaShapeKey(f.filled, f.filled_host)) {
       EXPECT_EQ(*filled_tree, *tree) << f.text;
+    }
   }
   // Plain filled formulas meet under one key; text that is no formula has none.
   EXPECT_EQ(FormulaShapeKey("A1*2+SUM($B$1:B1)", {0, 3}),
@@ -430,7 +433,9 @@ TEST_F(Formulas, RandomTextsOfOneShapeKeyParseAlike) {
       const auto& [text, host] = texts[i];
       const auto tree = ParseFormula(text, book.ParsingContext(Notation::kA1, host));
       ASSERT_EQ(tree.has_value(), first.has_value()) << first_text << " / " << text;
-      if (tree) EXPECT_EQ(*tree, *first) << first_text << " / " << text;
+      if (tree) {
+        EXPECT_EQ(*tree, *first) << first_text << " / " << text;
+      }
       shared += tree ? 1 : 0;
     }
   }

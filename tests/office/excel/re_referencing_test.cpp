@@ -289,7 +289,9 @@ TEST(SharedFormulaTrees, BehaveAsFormulasEnteredOneByOneUnderEveryEdit) {
           const auto stored = shared.FileFormulaText(data, {r, c});
           const auto written = separate.FileFormulaText(data, {r, c});
           ASSERT_EQ(stored.has_value(), written.has_value());
-          if (stored) ASSERT_TRUE(platform::EqualsNoCase(*stored, *written)) << *stored;
+          if (stored) {
+            ASSERT_TRUE(platform::EqualsNoCase(*stored, *written)) << *stored;
+          }
         }
       }
     }

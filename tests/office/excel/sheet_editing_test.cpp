@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "support/error_number.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
@@ -109,12 +108,8 @@ TEST(SheetEditingTest, FormatsWidthsMergesAndRowAttributesMoveWithTheirCells) {
   EXPECT_EQ(xl.Cells(2, 3).Address(), "$C$2");
 }
 
-bool HaveLibreOffice() {
-  return std::system("command -v soffice >/dev/null 2>&1") == 0;
-}
-
 TEST(SheetEditingTest, ASavedEditedWorkbookRecalculatesInLibreOfficeToOurValues) {
-  if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   TempDir dir;
   Application xl;
   Workbook wb = xl.Workbooks().Add();
@@ -140,17 +135,11 @@ TEST(SheetEditingTest, ASavedEditedWorkbookRecalculatesInLibreOfficeToOurValues)
     ours += '\n';
   }
   // A profile that has LibreOffice recalculate every formula on loading.
-  std::filesystem::create_directories(dir.Path() + "/profile/user");
-  std::ofstream(dir.Path() + "/profile/user/registrymodifications.xcu")
-      << R"(<?xml version="1.0" encoding="UTF-8"?>)"
-      << R"(<oor:items xmlns:oor="http://openoffice.org/2001/registry")"
-      << R"( xmlns:xs="http://www.w3.org/2001/XMLSchema")"
-      << R"( xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)"
-      << R"(<item oor:path="/org.openoffice.Office.Calc/Formula/Load">)"
-      << R"(<prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>)"
-      << "</oor:items>";
-  const std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" +
-                          dir.Path() + "/profile --headless --convert-to csv --outdir '" +
+  const std::string soffice = corvane::testing::Soffice(
+      dir.File("profile"),
+      R"(<item oor:path="/org.openoffice.Office.Calc/Formula/Load">)"
+      R"(<prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>)");
+  const std::string cmd = "cd '" + dir.Path() + "' && " + soffice + " --convert-to csv --outdir '" +
                           dir.Path() + "/out' '" + dir.File("edited.xlsx") + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(TempDir::ReadFile(dir.Path() + "/out/edited.csv"), ours);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -75,7 +76,19 @@ std::vector<int> Rows(Order order, int count, std::mt19937& random) {
   return rows;
 }
 
-class SheetOrderTest : public ::testing::TestWithParam<std::pair<Order, Order>> {};
+// The order cells are written in, and the order they are cleared in.
+struct OrderCase {
+  Order fill, clear;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+  constexpr const char* kNames[] = {"top down", "bottom up", "random", "from the middle",
+                                    "even then odd"};
+  *out << "filled " << kNames[static_cast<int>(c.fill)] << ", cleared "
+       << kNames[static_cast<int>(c.clear)];
+}
+
+class SheetOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
 // Cells written in one order and cleared in another, with rewrites of cells already stored and
 // removals of cells never stored in between; the store agrees with the map at every stage.
@@ -118,13 +131,13 @@ TEST_P(SheetOrderTest, AgreesWithAnOrderedMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, SheetOrderTest,
-                         ::testing::Values(std::pair{Order::kTopDown, Order::kTopDown},
-                                           std::pair{Order::kBottomUp, Order::kTopDown},
-                                           std::pair{Order::kTopDown, Order::kBottomUp},
-                                           std::pair{Order::kRandom, Order::kRandom},
-                                           std::pair{Order::kFromTheMiddle, Order::kRandom},
-                                           std::pair{Order::kRandom, Order::kFromTheMiddle},
-                                           std::pair{Order::kEvenThenOdd, Order::kEvenThenOdd}));
+                         ::testing::Values(OrderCase{Order::kTopDown, Order::kTopDown},
+                                           OrderCase{Order::kBottomUp, Order::kTopDown},
+                                           OrderCase{Order::kTopDown, Order::kBottomUp},
+                                           OrderCase{Order::kRandom, Order::kRandom},
+                                           OrderCase{Order::kFromTheMiddle, Order::kRandom},
+                                           OrderCase{Order::kRandom, Order::kFromTheMiddle},
+                                           OrderCase{Order::kEvenThenOdd, Order::kEvenThenOdd}));
 
 TEST(SheetTest, EmptySheetAndCellsOffTheStore) {
   Sheet sheet(1, "S");

@@ -22,7 +22,9 @@ TEST(TextPool, EveryKeptTextStaysAsItWasWhileMoreAreKept) {
   }
   for (const auto& [text, view] : kept) {
     ASSERT_EQ(view, text);
-    if (!text.empty()) EXPECT_NE(view.data(), text.data());
+    if (!text.empty()) {
+      EXPECT_NE(view.data(), text.data());
+    }
   }
 }
 

@@ -19,13 +19,16 @@
 #include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/utf8.h"
+#include "support/libreoffice.h"
 #include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
 namespace office::excel {
 namespace {
 
+using corvane::testing::HaveLibreOffice;
 using corvane::testing::Repeated;
+using corvane::testing::Soffice;
 using corvane::testing::TempDir;
 using corvane::testing::WithParts;
 
@@ -33,15 +36,11 @@ std::string Fixture(const std::string& name) {
   return std::string(CORVANE_EXCEL_FIXTURES) + "/" + name;
 }
 
-bool HaveLibreOffice() {
-  return std::system("command -v soffice >/dev/null 2>&1") == 0;
-}
-
 // Converts a file with LibreOffice into the folder; true when it made the file.
 bool Convert(const TempDir& dir, const std::string& file, const std::string& to) {
-  const std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" +
-                          dir.Path() + "/profile --headless --convert-to " + to + " --outdir '" +
-                          dir.Path() + "/out' '" + file + "' >/dev/null 2>&1";
+  const std::string cmd = "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
+                          " --convert-to " + to + " --outdir '" + dir.Path() + "/out' '" + file +
+                          "' >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
 

@@ -22,6 +22,7 @@
 #include "office/word/object_model/style_objects.h"
 #include "office/word/same_document.h"
 #include "platform/error.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 
 namespace office::word {
@@ -338,8 +339,7 @@ TEST_F(DocumentTest, AFailureOfAnotherKindIsAnOfficeErrorNamingTheFile) {
 }
 
 TEST_F(DocumentTest, LegacyWordFileOpensThroughLibreOffice) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "LibreOffice is not installed";
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   // LibreOffice writes the legacy file from our .docx, then the engine opens it through
   // LibreOffice.
   const std::string source = dir.WriteFile(
@@ -347,9 +347,9 @@ TEST_F(DocumentTest, LegacyWordFileOpensThroughLibreOffice) {
       MakeDocx(
           "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"AB12\"/><w:r><w:t>Legacy question</w:t></w:r>"
           "<w:bookmarkEnd w:id=\"1\"/></w:p>"));
-  const std::string cmd =
-      "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" + dir.Path() +
-      "/profile --headless --convert-to doc:\"MS Word 97\" src.docx >/dev/null 2>&1";
+  const std::string cmd = "cd '" + dir.Path() + "' && " +
+                          corvane::testing::Soffice(dir.File("profile")) +
+                          " --convert-to doc:\"MS Word 97\" src.docx >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   Document doc = app.Documents().Open(dir.File("src.doc"));
   EXPECT_EQ(doc.Name(), "src.doc");

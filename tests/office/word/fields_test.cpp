@@ -8,6 +8,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <ostream>
 
 #include "office/word/docx_builder.h"
 #include "office/word/object_model/application.h"
@@ -265,6 +266,10 @@ struct MarksCase {
   const char* text;    // Range.Text of the whole story afterwards
   const char* bold;    // the characters in bold, in story order
 };
+
+void PrintTo(const MarksCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class FieldMarksTest : public FieldsTest, public ::testing::WithParamInterface<MarksCase> {};
 

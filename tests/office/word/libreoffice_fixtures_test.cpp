@@ -8,6 +8,7 @@
 
 #include "office/word/files/docx_writer.h"
 #include "office/word/object_model/word.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 
 namespace office::word {
@@ -103,8 +104,7 @@ TEST_F(LibreOfficeFixturesTest, RoundTripKeepsWhatWasRead) {
 }
 
 TEST_F(LibreOfficeFixturesTest, WhatTheWriterMakesOpensInLibreOffice) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "LibreOffice is not installed";
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   TempDir dir;
   Document doc = app.Documents().Open(Fixture("lo_tables.docx"));
   doc.Content().InsertBefore("Written by the engine\r");
@@ -117,9 +117,9 @@ TEST_F(LibreOfficeFixturesTest, WhatTheWriterMakesOpensInLibreOffice) {
   fresh.Content().InsertAfter("A new document\rwith two paragraphs");
   fresh.SaveAs(dir.File("new.doc"));
   for (const char* name : {"ours", "new"}) {
-    const std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" +
-                            dir.Path() + "/profile --headless --convert-to pdf " + name +
-                            ".doc >/dev/null 2>&1";
+    const std::string cmd = "cd '" + dir.Path() + "' && " +
+                            corvane::testing::Soffice(dir.File("profile")) + " --convert-to pdf " +
+                            name + ".doc >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto pdf = dir.File(std::string(name) + ".pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf)) << name;

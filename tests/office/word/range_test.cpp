@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -270,9 +271,14 @@ std::string LinkWithBookmark(const std::string& in_code, const std::string& befo
 }
 
 struct InsideFieldCase {
+  const char* spans;  // what of the field the bookmark holds
   std::string in_code, before_separator, after_separator, before_end, after_end;
   std::string text;
 };
+
+void PrintTo(const InsideFieldCase& c, std::ostream* out) {
+  *out << "bookmark over " << c.spans;
+}
 
 class RangeInsideFieldTest : public RangeTest,
                              public ::testing::WithParamInterface<InsideFieldCase> {};
@@ -292,11 +298,12 @@ const std::string kEnd = "<w:bookmarkEnd w:id=\"7\"/>";
 INSTANTIATE_TEST_SUITE_P(
     Bookmarks, RangeInsideFieldTest,
     ::testing::Values(
-        InsideFieldCase{"", "", kStart, "", kEnd, "42,500"},        // the result and the end mark
-        InsideFieldCase{"", "", kStart, kEnd, "", "42,500"},        // the result
-        InsideFieldCase{"", kStart, "", kEnd, "", "42,500"},        // the separator and the result
-        InsideFieldCase{"", kStart, "", "", kEnd, "42,500"},        // ... and the end mark
-        InsideFieldCase{kStart, "", "", "", kEnd, "\\a 42,500"}));  // from inside the code
+        InsideFieldCase{"the result and the end mark", "", "", kStart, "", kEnd, "42,500"},
+        InsideFieldCase{"the result", "", "", kStart, kEnd, "", "42,500"},
+        InsideFieldCase{"the separator and the result", "", kStart, "", kEnd, "", "42,500"},
+        InsideFieldCase{"the separator, the result and the end mark", "", kStart, "", "", kEnd,
+                        "42,500"},
+        InsideFieldCase{"the field from inside its code", kStart, "", "", "", kEnd, "\\a 42,500"}));
 
 }  // namespace
 }  // namespace office::word

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
@@ -34,9 +35,14 @@ std::pair<long, long> Mark(const Story& s, const std::string& name = "B") {
 }
 
 struct InsertCase {
+  const char* where;
   long at;
   std::pair<long, long> expected;
 };
+
+void PrintTo(const InsertCase& c, std::ostream* out) {
+  *out << "typed " << c.where;
+}
 
 class BookmarkInsertTest : public ::testing::TestWithParam<InsertCase> {};
 
@@ -47,16 +53,21 @@ TEST_P(BookmarkInsertTest, MovesOrGrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BookmarkInsertTest,
-                         ::testing::Values(InsertCase{0, {5, 8}},    // before: moves
-                                           InsertCase{3, {3, 8}},    // at its start: inside
-                                           InsertCase{4, {3, 8}},    // inside: grows
-                                           InsertCase{6, {3, 6}},    // at its end: outside
-                                           InsertCase{8, {3, 6}}));  // after: stays
+                         ::testing::Values(InsertCase{"before it", 0, {5, 8}},     // moves
+                                           InsertCase{"at its start", 3, {3, 8}},  // inside
+                                           InsertCase{"inside it", 4, {3, 8}},     // grows
+                                           InsertCase{"at its end", 6, {3, 6}},    // outside
+                                           InsertCase{"after it", 8, {3, 6}}));    // stays
 
 struct DeleteCase {
+  const char* where;
   long start, end;
   std::pair<long, long> expected;  // {-1, -1}: the bookmark is gone
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* out) {
+  *out << "deleted " << c.where;
+}
 
 class BookmarkDeleteTest : public ::testing::TestWithParam<DeleteCase> {};
 
@@ -67,14 +78,14 @@ TEST_P(BookmarkDeleteTest, ShrinksMovesOrGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, BookmarkDeleteTest,
-                         ::testing::Values(DeleteCase{0, 2, {1, 4}},      // before
-                                           DeleteCase{1, 3, {1, 4}},      // up to its start
-                                           DeleteCase{2, 4, {2, 4}},      // across its start
-                                           DeleteCase{4, 5, {3, 5}},      // inside
-                                           DeleteCase{5, 8, {3, 5}},      // across its end
-                                           DeleteCase{6, 8, {3, 6}},      // from its end
-                                           DeleteCase{3, 6, {-1, -1}},    // exactly its text
-                                           DeleteCase{1, 9, {-1, -1}}));  // all around it
+                         ::testing::Values(DeleteCase{"before it", 0, 2, {1, 4}},
+                                           DeleteCase{"up to its start", 1, 3, {1, 4}},
+                                           DeleteCase{"across its start", 2, 4, {2, 4}},
+                                           DeleteCase{"inside it", 4, 5, {3, 5}},
+                                           DeleteCase{"across its end", 5, 8, {3, 5}},
+                                           DeleteCase{"from its end", 6, 8, {3, 6}},
+                                           DeleteCase{"exactly its text", 3, 6, {-1, -1}},
+                                           DeleteCase{"all around it", 1, 9, {-1, -1}}));
 
 TEST(StoryTest, EmptyBookmarkStaysBeforeTextTypedAtIt) {
   Story s = Digits();

@@ -16,6 +16,7 @@
 #include "office/word/object_model/selection.h"
 #include "platform/error.h"
 #include "platform/utf8.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 
 namespace office::word {
@@ -167,16 +168,16 @@ TEST_F(WritersTest, RtfCarriesHiddenTextFormatsTablesFieldsAndUnicode) {
 }
 
 TEST_F(WritersTest, LibreOfficeReadsTheRtfWithHiddenTextAndTables) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "LibreOffice is not installed";
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   Document doc = MakeKeyedVersion();
   Selection sel = app.Selection();
   sel.EndKey(Unit::kStory);
   sel.TypeText("Ω done");
   doc.SaveAs(dir.File("v.rtf"), save_format::kRtf);
   // LibreOffice turns the RTF into a .docx, which this program reads back.
-  const std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" +
-                          dir.Path() + "/lo --headless --convert-to docx v.rtf >/dev/null 2>&1";
+  const std::string soffice = "cd '" + dir.Path() + "' && " +
+                              corvane::testing::Soffice(dir.File("lo")) + " --convert-to docx ";
+  const std::string cmd = soffice + "v.rtf >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   Document back = app.Documents().Open(dir.File("v.docx"));
   const std::string text = back.Content().Text();
@@ -193,9 +194,7 @@ TEST_F(WritersTest, LibreOfficeReadsTheRtfWithHiddenTextAndTables) {
   EXPECT_EQ(back.Range(0, 2).Font().Hidden(), false);
 
   TableDocument().SaveAs(dir.File("t.rtf"), save_format::kRtf);
-  const std::string table_cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" +
-                                dir.Path() +
-                                "/lo --headless --convert-to docx t.rtf >/dev/null 2>&1";
+  const std::string table_cmd = soffice + "t.rtf >/dev/null 2>&1";
   ASSERT_EQ(std::system(table_cmd.c_str()), 0);
   EXPECT_EQ(app.Documents().Open(dir.File("t.docx")).Content().Text(),
             "before\ra\r\ab\r\a\r\ac\r\ad\r\a\r\aafter\r");

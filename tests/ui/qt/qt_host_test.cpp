@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,14 +16,20 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "office/common/clipboard.h"
 #include "platform/error.h"
+#include "support/qt_application.h"
 #include "support/temp_dir.h"
 #include "ui/check_box.h"
 #include "ui/command_button.h"
@@ -37,6 +45,7 @@
 #include "ui/progress_bar.h"
 #include "ui/qt/qt_desktop_clipboard.h"
 #include "ui/scroll_bar.h"
+#include "ui/shared_windows.h"
 #include "ui/text_box.h"
 
 namespace ui::qt {
@@ -83,17 +92,11 @@ class frmEverything : public Form {
 
 class QtHostTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "ui_qt_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) app_ = new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { corvane::testing::EnsureQApplication(); }
   template <class W>
   W* Find(const Form& form, const char* name) {
     return host_.WindowOf(form)->findChild<W*>(name);
   }
-  static inline QApplication* app_ = nullptr;
   QtHost host_;
 };
 
@@ -321,6 +324,197 @@ TEST_F(QtHostTest, EndNowInAModalWindowStopsTheHandlerWaitingForIt) {
   Find<QPushButton>(*menu, "cmdGo")->click();
   EXPECT_FALSE(after_modal);
   EXPECT_EQ(host_.Run(), 0);  // the program has ended: the event loop does not start
+}
+
+// A list of several selection, as the class-list files: a plain click selects one file, a ctrl
+// click adds or takes away one, a shift click selects the run from the last plain or ctrl click.
+TEST_F(QtHostTest, AnExtendedListSelectsAsADesktopListDoes) {
+  class frmFiles : public Form {
+   public:
+    explicit frmFiles(Host& host) : Form(host, "frmFiles") {
+      for (const char* file : {"a.xls", "b.xls", "c.xls", "d.xls", "e.xls"}) {
+        flstFiles.AddItem(file);
+      }
+      flstFiles.OnClick([this] { ++clicks; });
+      AddRow({&flstFiles});
+    }
+    FileListBox flstFiles{"flstFiles", MultiSelect::kExtended};
+    int clicks = 0;
+  } form(host_);
+  form.Show();
+  auto* list = Find<QListWidget>(form, "flstFiles");
+  const auto selected = [&] {
+    std::string out;
+    for (int i = 0; i < form.flstFiles.ListCount(); ++i) {
+      if (form.flstFiles.Selected(i)) out += form.flstFiles.List(i).front();
+    }
+    return out;
+  };
+  struct Step {
+    int row;
+    Qt::KeyboardModifiers keys;
+    const char* selected;
+  };
+  for (const Step& step : {Step{0, {}, "a"}, Step{2, {}, "c"}, Step{4, Qt::ShiftModifier, "cde"},
+                           Step{1, Qt::ShiftModifier, "bc"}, Step{3, Qt::ControlModifier, "bcd"},
+                           Step{1, Qt::ControlModifier, "cd"}, Step{4, {}, "e"}}) {
+    const int clicks = form.clicks;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, step.keys,
+                      list->visualItemRect(list->item(step.row)).center());
+    EXPECT_EQ(selected(), step.selected) << "after a click on row " << step.row;
+    EXPECT_EQ(form.flstFiles.ListIndex(), step.row);
+    EXPECT_EQ(form.clicks, clicks + 1) << "one click, one Click event";
+  }
+}
+
+// Code that puts an item at the top of a list scrolls the list there; a list whose items line
+// their texts up in columns of blanks shows them in a fixed-width font.
+TEST_F(QtHostTest, ListsScrollToTheirTopIndexAndLineUpTheirColumns) {
+  frmEverything form(host_);
+  for (int i = 0; i < 40; ++i) form.lstItems.AddItem("item " + std::to_string(i));
+  form.lstItems.SetHeight(80);
+  form.Show();
+  auto* list = Find<QListWidget>(form, "lstItems");
+  EXPECT_EQ(list->indexAt(QPoint(1, 1)).row(), 0);
+  form.lstItems.SetTopIndex(form.lstItems.ListCount() - 1);
+  const QRect last = list->visualItemRect(list->item(list->count() - 1));
+  EXPECT_TRUE(list->viewport()->rect().contains(last)) << "the last item shows in full";
+  list->scrollToTop();
+  EXPECT_EQ(form.lstItems.TopIndex(), 0) << "the user's scrolling sets the top index";
+
+  EXPECT_FALSE(QFontInfo(list->font()).fixedPitch());
+  form.lstItems.SetFixedPitch(true);
+  EXPECT_TRUE(QFontInfo(list->font()).fixedPitch());
+}
+
+// A disabled text box takes no input but reads as well as an enabled one, its text centred where
+// the model says so.
+TEST_F(QtHostTest, ADisabledTextBoxStaysReadable) {
+  frmEverything form(host_);
+  form.txtName.SetText("12");
+  form.txtName.SetEnabled(false);
+  form.txtName.SetAlignment(Alignment::kCenter);
+  form.Show();
+  auto* box = Find<QLineEdit>(form, "txtName");
+  EXPECT_FALSE(box->isEnabled());
+  const QPalette& palette = box->palette();
+  EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text),
+            palette.color(QPalette::Active, QPalette::Text));
+  EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Base),
+            palette.color(QPalette::Active, QPalette::Base));
+  EXPECT_TRUE(box->alignment() & Qt::AlignHCenter);
+}
+
+// Rows marked as aligned share their columns: controls after labels of different lengths start
+// at one left edge.
+TEST_F(QtHostTest, AlignedRowsLineTheirControlsUp) {
+  class frmAligned : public Form {
+   public:
+    explicit frmAligned(Host& host) : Form(host, "frmAligned") {
+      lblShort.SetCaption("Short");
+      lblLong.SetCaption("A label a good deal longer than the one above it");
+      lstA.SetWidth(64);
+      lstB.SetWidth(64);
+      AddAlignedRow({&lblShort, &lstA, &txtA});
+      AddAlignedRow({&lblLong, &lstB, &txtB});
+      AddRow({&cmdOK});
+    }
+    Label lblShort{"lblShort"}, lblLong{"lblLong"};
+    ListBox lstA{"lstA"}, lstB{"lstB"};
+    TextBox txtA{"txtA"}, txtB{"txtB"};
+    CommandButton cmdOK{"cmdOK"};
+  } form(host_);
+  form.Show();
+  QWidget* window = host_.WindowOf(form);
+  const auto left = [&](const char* name) {
+    QWidget* widget = Find<QWidget>(form, name);
+    return widget->mapTo(window, QPoint(0, 0)).x();
+  };
+  EXPECT_EQ(left("lstA"), left("lstB"));
+  EXPECT_EQ(left("txtA"), left("txtB"));
+  EXPECT_EQ(Find<QWidget>(form, "lstA")->width(), 64);
+  EXPECT_EQ(Find<QWidget>(form, "txtA")->width(), Find<QWidget>(form, "txtB")->width());
+}
+
+// The progress window shows its step text inside, where a title bar does not cut it.
+TEST_F(QtHostTest, TheProgressWindowShowsItsStepTextInside) {
+  frmPercentage progress(host_);
+  progress.Show();
+  const std::string step = "Merging screen names for Abernathy-Castellanos, Maximiliano";
+  progress.SetCaption(step);
+  auto* label = Find<QLabel>(progress, "lblCaption");
+  EXPECT_EQ(label->text().toStdString(), step);
+  EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+      << "the step text reads on one line";
+}
+
+// A window is wide enough for the window manager to show its whole caption, also after the
+// caption grows.
+TEST_F(QtHostTest, WindowsAreWideEnoughForTheirCaptions) {
+  class frmNarrow : public Form {
+   public:
+    explicit frmNarrow(Host& host) : Form(host, "frmNarrow") {
+      SetCaption("Specify document name, number of versions, etc...");
+      cmdOK.SetCaption("OK");
+      AddRow({&cmdOK});
+    }
+    CommandButton cmdOK{"cmdOK"};
+  } form(host_);
+  form.Show();
+  QWidget* window = host_.WindowOf(form);
+  const QFontMetrics metrics(QApplication::font());
+  EXPECT_GT(window->width(), metrics.horizontalAdvance(window->windowTitle()));
+  form.SetCaption("Active Grades folder =    /home/teacher/Documents/Courses/Finance 3310");
+  EXPECT_GT(window->width(), metrics.horizontalAdvance(window->windowTitle()));
+}
+
+// Runs the action on the next modal box the event loop shows, then closes the box.
+void OnNextBox(const std::function<void(QDialog&)>& action) {
+  QTimer::singleShot(0, [action] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    action(*box);
+    box->reject();
+  });
+}
+
+// A long prompt wraps at a width that reads well, within the screen, so that no button of the
+// box is off screen; a box is wide enough for its title.
+TEST_F(QtHostTest, BoxesWrapLongPromptsAndShowTheirTitles) {
+  const std::string prompt =
+      "Which question is worth 3 points?\r\n\r\nIf more than one is worth  3 points, then enter "
+      "all question numbers and separate them with a space.  For example, if questions 6, 11, 15, "
+      "and 16 are worth 3 points each, enter: 6 11 15 16";
+  const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+  int width = 0;
+  OnNextBox([&](QDialog& box) { width = box.width(); });
+  EXPECT_EQ(host_.ShowInputBox(prompt, "What questions are exceptions?", ""), "");
+  EXPECT_GT(width, 0);
+  EXPECT_LE(width, std::min(700, screen));
+
+  const QString title = "Quit Corvane, then start Excel and open the file addin_loader.xls";
+  int title_width = 0;
+  OnNextBox([&](QDialog& box) {
+    width = box.width();
+    title_width = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+  });
+  host_.ShowMessageBox("Cannot find required file corvane.xla", vbOKOnly, title.toStdString());
+  EXPECT_GT(width, title_width);
+}
+
+// A summary whose columns are lined up with blanks shows in a fixed-width font.
+TEST_F(QtHostTest, AFixedPitchPromptLinesItsColumnsUp) {
+  for (const bool fixed : {false, true}) {
+    bool shown_fixed = !fixed;
+    OnNextBox([&](QDialog& box) {
+      auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_NE(label, nullptr);
+      shown_fixed = QFontInfo(label->font()).fixedPitch();
+    });
+    host_.ShowMessageBox("Number of exam scores exported: 7\r\n          Number of mismatches: 3",
+                         vbOKOnly | (fixed ? kFixedPitchPrompt : 0), "Corvane");
+    EXPECT_EQ(shown_fixed, fixed);
+  }
 }
 
 TEST_F(QtHostTest, TheOfficeClipboardReachesTheDesktopClipboard) {

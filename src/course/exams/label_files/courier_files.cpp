@@ -274,7 +274,7 @@ void CourierFiles::Finish() {
     text += std::string(kTwoLines) + "These label files were not written:";
     for (const std::string& file : not_written_) text += kCrLf + file;
   }
-  ui::MsgBox(cx_.host, text);
+  ui::MsgBox(cx_.host, text, ui::vbOKOnly | ui::kFixedPitchPrompt);
   QuitExcel();
   ShowCourseMenu();
 }

@@ -403,7 +403,7 @@ void AnalyzerTransfer::Finish() {
   } else {
     log_.Exception("No exceptions reported during transfer from analyzer to roster");
   }
-  ui::MsgBox(cx_.host, summary);
+  ui::MsgBox(cx_.host, summary, ui::vbOKOnly | ui::kFixedPitchPrompt);
   QuitExcel();
   if (cx_.show_transfer_window) cx_.show_transfer_window();
 }

@@ -28,6 +28,18 @@ std::string Shown(const xl::Range& cell) {
   return value.IsError() ? cell.Text() : Text(value);
 }
 
+// A mean as its box shows it: rounded to two decimals.
+std::string MeanText(double mean) {
+  return vb::CStr(vb::RoundHalfEven(mean, 2));
+}
+
+// A cell holding a mean as its box shows it: a number rounded to two decimals, anything else as
+// Shown gives it.
+std::string ShownMean(const xl::Range& cell) {
+  const xl::Value value = cell.Value();
+  return value.IsNumber() ? MeanText(value.number()) : Shown(cell);
+}
+
 // The number a box's text stands for: blanks around it and thousands separators allowed.
 std::optional<double> BoxNumber(const std::string& text) {
   if (!vb::IsNumericText(text)) return std::nullopt;
@@ -74,6 +86,8 @@ frmRSPreview::frmRSPreview(ui::Host& host, CourseContext cx, std::function<void(
     box->SetAlignment(ui::Alignment::kCenter);
     box->SetWidth(41);
   }
+  // A mean such as 100.00 needs more room than a number of points.
+  for (ui::TextBox* box : {&txtMeanPoints, &txtMeanPercent, &txtMeanScaled}) box->SetWidth(60);
   for (ui::TextBox* box : {&txtMax_Points, &txtMeanPoints, &txtMeanPercent, &txtMeanScaled}) {
     box->SetLocked(true);
   }
@@ -144,14 +158,14 @@ void frmRSPreview::Form_Load() {
   try {
     auto mean = Analyzer().Sheets().Item("Analysis").Range("D19");
     if (mean.Value().IsError()) mean.Formula(mean.Formula());
-    txtMeanScaled.SetText(Shown(mean));
+    txtMeanScaled.SetText(ShownMean(mean));
     txtMax_Points.SetText(Text(MaxPoints().Value()));
     txtFor_90.SetText(Text(MaxPoints().Offset(1, 0).Value()));
     txtFor_70.SetText(Text(MaxPoints().Offset(2, 0).Value()));
-    txtMeanPercent.SetText(Shown(mean));
+    txtMeanPercent.SetText(ShownMean(mean));
     const auto maximum = BoxNumber(txtMax_Points.Text());
-    const auto percent = BoxNumber(txtMeanPercent.Text());
-    txtMeanPoints.SetText(maximum && percent ? vb::CStr(*maximum * *percent / 100) : "");
+    const auto percent = BoxNumber(Shown(mean));
+    txtMeanPoints.SetText(maximum && percent ? MeanText(*maximum * *percent / 100) : "");
     ShowTable();
     ResetScrollBars();
   } catch (const office::Error& error) {
@@ -201,7 +215,7 @@ void frmRSPreview::cmdRefresh_Click() {
     MaxPoints().Offset(1, 0).Value(xl::Value::Number(*for_90));
     MaxPoints().Offset(2, 0).Value(xl::Value::Number(*for_70));
     X().Calculate();
-    txtMeanScaled.SetText(Shown(analysis.Range("D19")));
+    txtMeanScaled.SetText(ShownMean(analysis.Range("D19")));
     ResetScrollBars();
     ShowTable();
   } catch (const office::Error& error) {

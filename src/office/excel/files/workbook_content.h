@@ -28,7 +28,7 @@ struct CellStyle {
   bool bold = false;  // Font.Bold
   // What was changed of the rest of the look since it was read (null: nothing); cells changed
   // together share it.
-  std::shared_ptr<const CellFormat> format;
+  std::shared_ptr<const CellFormat> format = {};
 };
 
 // A cell's text as the file formatted it, in runs of their own font, size or colour.

@@ -34,13 +34,13 @@ class Replacement {
 
 // Find.Execute's arguments; each one given also becomes the Find object's setting.
 struct FindExecuteArgs {
-  std::optional<std::string> find_text;
-  std::optional<bool> match_case, match_whole_word, match_wildcards, match_sounds_like,
-      match_all_word_forms, forward;
-  std::optional<FindWrap> wrap;
-  std::optional<bool> format;
-  std::optional<std::string> replace_with;
-  std::optional<ReplaceMode> replace;
+  std::optional<std::string> find_text = {};
+  std::optional<bool> match_case = {}, match_whole_word = {}, match_wildcards = {},
+                      match_sounds_like = {}, match_all_word_forms = {}, forward = {};
+  std::optional<FindWrap> wrap = {};
+  std::optional<bool> format = {};
+  std::optional<std::string> replace_with = {};
+  std::optional<ReplaceMode> replace = {};
 };
 
 class Find {

@@ -95,6 +95,8 @@ TEST_F(CourierFiles, RowsGoToTheirLabelsSortedByNameAndTheSummaryCountsThem) {
   Run();
   EXPECT_EQ(host.Boxes().back().prompt, Summary(7, 3, 10));
   EXPECT_EQ(host.Boxes().back().title, "Corvane");
+  EXPECT_EQ(host.Boxes().back().buttons, ui::vbOKOnly | ui::kFixedPitchPrompt)
+      << "the summary's colons line up in a fixed-width font";
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
   EXPECT_FALSE(ProgressShown());
   EXPECT_EQ(course.sAnalyzerFile, "exam2_Fall 2026.xls");

@@ -52,7 +52,7 @@ struct Record {
   Value raw;
   std::string name;
   std::string version = "1";
-  std::string screen;
+  std::string screen = {};
   std::vector<double> questions = {};
 };
 
@@ -226,6 +226,8 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
 
   EXPECT_EQ(host.Boxes().back().prompt, Summary(5, 0));
   EXPECT_EQ(host.Boxes().back().title, "Corvane");
+  EXPECT_EQ(host.Boxes().back().buttons, ui::vbOKOnly | ui::kFixedPitchPrompt)
+      << "the summary's columns line up in a fixed-width font";
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_EQ(course.sAnalyzerFile, "exam2_Fall 2026.xls");
   auto roster = Open(kRoster);
@@ -327,7 +329,9 @@ TEST_F(AnalyzerTransferTest, ARecordWithoutANumberEndsTheRecordsAndProgressCount
     EXPECT_EQ(progress->PBarMakeDoc.Value(), c.bar);
     auto roster = Open(kRoster);
     EXPECT_EQ(S(At(roster, done, 29)), std::to_string(done)) << "numeric texts are numbers";
-    if (c.bad) EXPECT_TRUE(At(roster, c.bad, 29).IsEmpty());
+    if (c.bad) {
+      EXPECT_TRUE(At(roster, c.bad, 29).IsEmpty());
+    }
     fs::remove(grades + "/Report.txt");
   }
 }

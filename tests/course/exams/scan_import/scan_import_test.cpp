@@ -105,7 +105,9 @@ class ScanImportTest : public testing::ExamOperationTest {
     cx.template_folder = templates;
     cx.show_grade_scaling = grade_scaling;
     cmdGetScantrons(cx, exam);
-    if (!scaling_shown) EXPECT_EQ(xl_app, nullptr) << "no Excel is left running";
+    if (!scaling_shown) {
+      EXPECT_EQ(xl_app, nullptr) << "no Excel is left running";
+    }
   }
 
   // The analyzer as saved, opened in an instance of the test's own.
