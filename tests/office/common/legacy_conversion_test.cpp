@@ -54,7 +54,7 @@ class LegacyConversionTest : public ::testing::Test {
   ConversionSettings Install(const std::string& script, int timeout_seconds = 30) {
     const std::string path = dir.WriteFile("converter" + std::to_string(++scripts), script);
     fs::permissions(path, fs::perms::owner_all);
-    return {path, timeout_seconds};
+    return {path, timeout_seconds, nullptr};
   }
   bool TempFolderEmpty() const { return fs::is_empty(temp); }
 
@@ -101,7 +101,7 @@ TEST_F(LegacyConversionTest, AMissingConverterIsNoConversionAtAll) {
   // Callers tell the user that LibreOffice is missing and how to convert by hand.
   const std::string not_executable = dir.WriteFile("soffice", Converter("", ""));
   for (const std::string& program : {dir.File("no-such-soffice"), not_executable}) {
-    const ConversionSettings settings{program, 30};
+    const ConversionSettings settings{program, 30, nullptr};
     EXPECT_EQ(ConvertThroughLibreOffice(legacy, "docx", settings, kErrorNumber), std::nullopt)
         << program;
   }
@@ -177,7 +177,7 @@ TEST_F(LegacyConversionTest, AFailedRunOrAMissingConverterConvertsNothingAhead) 
   EXPECT_TRUE(failing.converted_ahead->empty());
   EXPECT_TRUE(TempFolderEmpty());
 
-  ConversionSettings missing{dir.File("no-such-soffice"), 30};
+  ConversionSettings missing{dir.File("no-such-soffice"), 30, nullptr};
   ConvertAhead({legacy}, "docx", missing);
   EXPECT_EQ(missing.converted_ahead, nullptr);
 }

@@ -134,7 +134,9 @@ TEST(VbValueTest, DatesAreAKindOfTheirOwnReadFromTheTextsTheLanguageReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(CStr(c.value));
     EXPECT_EQ(IsDate(c.value), c.date.has_value());
-    if (c.date) EXPECT_DOUBLE_EQ(CDate(c.value).serial, *c.date);
+    if (c.date) {
+      EXPECT_DOUBLE_EQ(CDate(c.value).serial, *c.date);
+    }
   }
   EXPECT_EQ(CDate(Num(46037)), Date{46037});
   EXPECT_EQ(ErrorNumberOf([] { CDate(Str("Smith")); }), 13);
