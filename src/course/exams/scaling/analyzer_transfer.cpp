@@ -99,13 +99,18 @@ class AnalyzerTransfer {
   void Run();
 
  private:
+  // What became of one analyzer record.
+  enum class Outcome { kTransferred, kUnmatched, kNoRawPoints, kRepeated };
+
   bool Transfer();
   void FindAnalyzerName(const xl::Workbook& roster);
-  bool TransferRecord(int r);
+  Outcome TransferRecord(int r);
+  void IntoRoster(int r, int i, const std::string& number, const xl::Value& points);
   void MatchedInRoster(int r, int i);
   void BackIntoAnalyzer(int r);
   void MakeUp(int r, int i);
   void LogMismatches();
+  std::string NotTransferred();
   void Finish();
   void Fail(const office::Error& error);
 
@@ -139,8 +144,10 @@ class AnalyzerTransfer {
   xl::Range roster_numbers_ = xl::Range::Nothing();
   xl::Range analyzer_numbers_ = xl::Range::Nothing();
   std::vector<std::string> numbers_;  // the roster's student numbers as text
-  std::vector<bool> matched_;         // per processed record
+  std::vector<Outcome> outcomes_;     // per record
+  std::vector<bool> written_;         // per roster row: a record of this run went into it
   int mismatches_ = 0;
+  std::vector<std::string> to_inspect_;  // name and number of each record to correct
   int make_ups_ = 0;
   int first_make_up_question_ = 0;
   int last_make_up_question_ = 0;
@@ -219,9 +226,8 @@ bool AnalyzerTransfer::Transfer() {
   analyzer_->Activate();
   analyzer_numbers_ = analyzer_->Names().Item("student_number").RefersToRange();
   const int records = static_cast<int>(analyzer_numbers_.Count());
-  for (int r = 1; r <= records; ++r) {
-    if (!TransferRecord(r)) break;
-  }
+  written_.assign(numbers_.size(), false);
+  for (int r = 1; r <= records; ++r) outcomes_.push_back(TransferRecord(r));
   return true;
 }
 
@@ -233,19 +239,43 @@ void AnalyzerTransfer::FindAnalyzerName(const xl::Workbook& roster) {
   st_.sAnalyzerFile = first.substr(0, first.size() > 8 ? first.size() - 8 : 0) + "Analysis.xls";
 }
 
-// One analyzer record; false when its raw points are no number, which ends the records.
-bool AnalyzerTransfer::TransferRecord(int r) {
+// One analyzer record. A record whose raw points are no number (a sheet whose version matches no
+// key scores an error) and a second record of a student already written in this run change
+// nothing; they are reported with the mismatches and the records after them go on.
+AnalyzerTransfer::Outcome AnalyzerTransfer::TransferRecord(int r) {
   const std::string number = Text(Record(r, 0).Value());
   const xl::Value points = Record(r, kRawPoints).Value();
+  const auto entry = std::find_if(numbers_.begin(), numbers_.end(), [&](const std::string& listed) {
+    return SameStudentNumber(listed, number);
+  });
+  Outcome outcome = Outcome::kUnmatched;
   if (!office::vb::IsNumeric(xl::ToVariant(points))) {
-    ui::MsgBox(cx_.host,
-               "Data record #" + std::to_string(r) +
-                   " in the exam analyzer contains an error. Execution is continuing but you "
-                   "should inspect that record in the file " +
-                   st_.sAnalyzerFile + " that is in your grades folder.",
-               ui::vbOKOnly, "Error in student record #" + std::to_string(r));
-    return false;
+    outcome = Outcome::kNoRawPoints;
+  } else if (entry != numbers_.end()) {
+    const int i = static_cast<int>(entry - numbers_.begin()) + 1;
+    if (written_[i - 1]) {
+      outcome = Outcome::kRepeated;
+    } else {
+      written_[i - 1] = true;
+      IntoRoster(r, i, number, points);
+      outcome = Outcome::kTransferred;
+    }
   }
+
+  if (++TickCount() >= 10) {
+    const double share = office::vb::RoundHalfEven(
+        static_cast<double>(r - 1) / std::max<std::size_t>(numbers_.size(), 1), 2);
+    Progress("Progress: Importing scores for student #...... " + std::to_string(r),
+             std::clamp(share * 100, 0.0, 100.0));
+    TickCount() = 0;
+  }
+  return outcome;
+}
+
+// Record r's points, version and, by roster type, screen name into roster row i, then the row's
+// values back into the analyzer.
+void AnalyzerTransfer::IntoRoster(int r, int i, const std::string& number,
+                                  const xl::Value& points) {
   const xl::Value version = Record(r, kVersion).Value();
   std::string screen_name = Text(Record(r, kScreenName).Value());
   std::replace(screen_name.begin(), screen_name.end(), '*', ' ');
@@ -257,51 +287,34 @@ bool AnalyzerTransfer::TransferRecord(int r) {
                     ? std::string()
                     : screen_name.substr(first, screen_name.find_last_not_of(' ') - first + 1);
 
-  matched_.push_back(false);
-  const auto entry = std::find_if(numbers_.begin(), numbers_.end(), [&](const std::string& listed) {
-    return SameStudentNumber(listed, number);
-  });
-  if (entry != numbers_.end()) {
-    const int i = static_cast<int>(entry - numbers_.begin()) + 1;
-    roster_->Activate();
-    RosterCell(i, e_).Value(points);
-    RosterCell(i, e_ - 1).Value(version);
-    X().Calculate();
-    if (st_.sRosterType == kPart2RosterType) {
-      if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
-      a_ = RosterCell(i, e_ + 5).Value();
-      b_ = RosterCell(i, e_ + 8).Value();
-    } else if (st_.sRosterType == kProjectRosterType) {
-      if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
-    } else if (st_.sRosterType == kLabRosterType) {
-      if (n_ == "1" && r == 1 && !standard_) {
-        names_into_roster_ =
-            Yes("Do you wish to write student screennames from the exam analyzer into the "
-                "roster?",
-                "Say Yes only if scantron has screen name");
-      }
-      if (names_into_roster_.value_or(false)) {
-        WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
-      }
-      a_ = RosterCell(i, kRosterLabCode).Value();
-      b_ = RosterCell(i, kRosterScreenName).Value();
-    } else if (st_.sRosterType == kQuizRosterType) {
-      a_ = RosterCell(i, e_ + 1).Value();
+  roster_->Activate();
+  RosterCell(i, e_).Value(points);
+  RosterCell(i, e_ - 1).Value(version);
+  X().Calculate();
+  if (st_.sRosterType == kPart2RosterType) {
+    if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
+    a_ = RosterCell(i, e_ + 5).Value();
+    b_ = RosterCell(i, e_ + 8).Value();
+  } else if (st_.sRosterType == kProjectRosterType) {
+    if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
+  } else if (st_.sRosterType == kLabRosterType) {
+    if (n_ == "1" && r == 1 && !standard_) {
+      names_into_roster_ =
+          Yes("Do you wish to write student screennames from the exam analyzer into the "
+              "roster?",
+              "Say Yes only if scantron has screen name");
     }
-    matched_.back() = true;
-    if (n_ == "4" && st_.sExamProtocol == "SixKeys") MakeUp(r, i);
-    analyzer_->Activate();
-    BackIntoAnalyzer(r);
+    if (names_into_roster_.value_or(false)) {
+      WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
+    }
+    a_ = RosterCell(i, kRosterLabCode).Value();
+    b_ = RosterCell(i, kRosterScreenName).Value();
+  } else if (st_.sRosterType == kQuizRosterType) {
+    a_ = RosterCell(i, e_ + 1).Value();
   }
-
-  if (++TickCount() >= 10) {
-    const double share = office::vb::RoundHalfEven(
-        static_cast<double>(r - 1) / std::max<std::size_t>(numbers_.size(), 1), 2);
-    Progress("Progress: Importing scores for student #...... " + std::to_string(r),
-             std::clamp(share * 100, 0.0, 100.0));
-    TickCount() = 0;
-  }
-  return true;
+  if (n_ == "4" && st_.sExamProtocol == "SixKeys") MakeUp(r, i);
+  analyzer_->Activate();
+  BackIntoAnalyzer(r);
 }
 
 void AnalyzerTransfer::BackIntoAnalyzer(int r) {
@@ -372,16 +385,28 @@ void AnalyzerTransfer::MakeUp(int r, int i) {
   RosterCell(i, exam3 - 1).Value(xl::Value::Text("make-up"));
 }
 
+// The log's line for every record not transferred, in record order; the records the teacher has to
+// correct in the analyzer are also kept for the summary.
 void AnalyzerTransfer::LogMismatches() {
   HideProgress();
   analyzer_->Activate();
-  for (std::size_t j = 0; j < matched_.size(); ++j) {
-    if (matched_[j]) continue;
+  for (std::size_t j = 0; j < outcomes_.size(); ++j) {
+    const Outcome outcome = outcomes_[j];
+    if (outcome == Outcome::kTransferred) continue;
     const int r = static_cast<int>(j) + 1;
-    log_.Exception("SSN MISMATCH: " + Text(Record(r, kName).Value()) + " " +
-                   Text(Record(r, 0).Value()) + "  (RawPoints/Ver)=(" +
-                   Text(Record(r, kRawPoints).Value()) + "/" + Text(Record(r, kVersion).Value()) +
-                   ")");
+    const std::string student = Text(Record(r, kName).Value()) + " " + Text(Record(r, 0).Value());
+    const xl::Range points = Record(r, kRawPoints);
+    const std::string shown = points.Value().IsError() ? points.Text() : Text(points.Value());
+    const char* what = outcome == Outcome::kUnmatched     ? "SSN MISMATCH: "
+                       : outcome == Outcome::kNoRawPoints ? "NO RAW POINTS: "
+                                                          : "SSN REPEATED: ";
+    log_.Exception(what + student + "  (RawPoints/Ver)=(" + shown + "/" +
+                   Text(Record(r, kVersion).Value()) + ")");
+    if (outcome == Outcome::kNoRawPoints) {
+      to_inspect_.push_back(student + "  (no raw points)");
+    } else if (outcome == Outcome::kRepeated) {
+      to_inspect_.push_back(student + "  (student number already transferred)");
+    }
     ++mismatches_;
   }
 }
@@ -392,12 +417,17 @@ void AnalyzerTransfer::Finish() {
   analyzer_.reset();
   roster_->Close(true);
   roster_.reset();
-  const int processed = static_cast<int>(matched_.size());
+  const int processed = static_cast<int>(outcomes_.size());
   std::string summary =
       std::string("The data transfer is finished.") + kCrLf +
       "  number of grades successfully transferred: " + std::to_string(processed - mismatches_) +
       kCrLf + "              number of mismatched scores:  " + std::to_string(mismatches_) + kCrLf +
       "                       = total number of scores      " + std::to_string(processed);
+  if (!to_inspect_.empty()) {
+    summary += std::string(kTwoLines) + "Not transferred; inspect these records in the file " +
+               st_.sAnalyzerFile + " that is in your grades folder:";
+    for (const std::string& student : to_inspect_) summary += kCrLf + ("    " + student);
+  }
   if (mismatches_ > 0) {
     summary += std::string(kTwoLines) + "See Report.txt for specific mismatches";
   } else {

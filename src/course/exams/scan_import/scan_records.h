@@ -28,8 +28,9 @@ enum class VersionColumns {
   kSixKeys,  // column 38, for every sheet of a six-key exam
 };
 
-// The lines of a scan file, each as UTF-8 (a line that is not UTF-8 is read as Windows-1252), a
-// final line end adding no record. Throws office::Error 53 when the file cannot be read.
+// The records of a scan file: its lines, each as UTF-8 (a line that is not UTF-8 is read as
+// Windows-1252), less the blank ones (empty or blanks only, such as a final line end doubled),
+// which are no sheets. Throws office::Error 53 when the file cannot be read.
 std::vector<std::string> ReadScanLines(const std::string& path);
 
 // One record cut at its character columns. A line that ends before a field gives the part of the
