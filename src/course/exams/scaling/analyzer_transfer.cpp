@@ -7,6 +7,7 @@
 
 #include "course/common/cell_text.h"
 #include "course/common/course_log.h"
+#include "course/common/exam_analyzer.h"
 #include "course/common/roster_access.h"
 #include "course/common/student_numbers.h"
 #include "course/common/teacher_workbooks.h"
@@ -52,9 +53,11 @@ double NumberIn(const xl::Value& value) {
   throw office::Error(office::err::kTypeMismatch, "Type mismatch");
 }
 
-std::string OpeningQuestion(const std::string& type, const std::string& n) {
+std::string OpeningQuestion(const std::string& type, const std::string& n,
+                            const std::string& analyzer) {
   std::string text = "You have requested to transfer data for exam " + n +
-                     " into the master roster from the Exam Analysis file." + kTwoLines;
+                     " into the master roster from the Exam Analysis file." + kTwoLines +
+                     "Exam Analysis file: " + analyzer + kTwoLines;
   if (type == kLabRosterType) {
     text += std::string(
                 "The procedure also transfers the scaling parameters from the analyzer to the "
@@ -103,7 +106,6 @@ class AnalyzerTransfer {
   enum class Outcome { kTransferred, kUnmatched, kNoRawPoints, kRepeated };
 
   bool Transfer();
-  void FindAnalyzerName(const xl::Workbook& roster);
   Outcome TransferRecord(int r);
   void IntoRoster(int r, int i, const std::string& number, const xl::Value& points);
   void MatchedInRoster(int r, int i);
@@ -158,8 +160,11 @@ class AnalyzerTransfer {
 };
 
 void AnalyzerTransfer::Run() {
-  const auto answer = ui::MsgBox(cx_.host, OpeningQuestion(st_.sRosterType, n_), ui::vbYesNoCancel,
-                                 "Go get the data for exam " + n_ + "?");
+  // The analyzer is decided before the first question, which names it.
+  const std::string analyzer =
+      ExamAnalyzerFile(grades_, st_.sRoster, n_, st_.sTerm, cx_.start_excel);
+  const auto answer = ui::MsgBox(cx_.host, OpeningQuestion(st_.sRosterType, n_, analyzer),
+                                 ui::vbYesNoCancel, "Go get the data for exam " + n_ + "?");
   if (answer == ui::vbCancel) {
     if (cx_.hide_transfer_window) cx_.hide_transfer_window();
     if (cx_.show_course_menu) cx_.show_course_menu();
@@ -167,7 +172,7 @@ void AnalyzerTransfer::Run() {
   }
   standard_ = answer == ui::vbYes;
   log_.Title(" Execute transfer of scores from test analyzer into roster");
-  st_.sAnalyzerFile = "exam" + n_ + "_" + st_.sTerm + ".xls";
+  st_.sAnalyzerFile = analyzer;
   try {
     if (!Transfer()) return;
     Finish();
@@ -203,7 +208,6 @@ bool AnalyzerTransfer::Transfer() {
     return false;
   }
 
-  FindAnalyzerName(*roster_);
   roster_numbers_ = StudentNumbers(*roster_);
   const long long roster_rows = roster_numbers_.Count();
   numbers_.clear();
@@ -229,14 +233,6 @@ bool AnalyzerTransfer::Transfer() {
   written_.assign(numbers_.size(), false);
   for (int r = 1; r <= records; ++r) outcomes_.push_back(TransferRecord(r));
   return true;
-}
-
-void AnalyzerTransfer::FindAnalyzerName(const xl::Workbook& roster) {
-  const auto records = ReadExamKeyRecords(roster);
-  const auto found = FindExamKeyRecord(records, n_, "1");
-  if (!found) return;
-  const std::string first = ExamKeyFields(records[*found]).front();
-  st_.sAnalyzerFile = first.substr(0, first.size() > 8 ? first.size() - 8 : 0) + "Analysis.xls";
 }
 
 // One analyzer record. A record whose raw points are no number (a sheet whose version matches no

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "course/common/course_log.h"
+#include "course/common/exam_analyzer.h"
 #include "course/common/host_alert_prompts.h"
 #include "course/common/roster_access.h"
 #include "course/common/teacher_workbooks.h"
@@ -371,6 +372,7 @@ void ScanImport::BuildAnalyzer() {
          platform::JoinPath(grades_, st_.sAnalyzerFile) + "." + kTwoLines + e.Description());
     return;
   }
+  next_([&] { RememberExamAnalyzer(grades_, n_, st_.sAnalyzerFile); });
   if (Library()) {
     FinishLibraryExam();
   } else {

@@ -92,11 +92,6 @@ ScanRow LibraryKeyRow(const std::vector<std::string>& fields) {
   return row;
 }
 
-std::string LibraryAnalyzerName(std::string_view document) {
-  const std::size_t keep = document.size() > 8 ? document.size() - 8 : 0;
-  return std::string(document.substr(0, keep)) + "Analysis.xls";
-}
-
 std::string LibraryAnswerTextName(std::string_view document) {
   const std::size_t doc = document.find(".doc");
   if (doc == std::string_view::npos || doc < 4) return {};

@@ -11,6 +11,7 @@
 
 #include "../exam_operation_fixture.h"
 #include "course/common/course_log.h"
+#include "course/common/exam_analyzer.h"
 #include "course_templates.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/application.h"
@@ -357,7 +358,7 @@ TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKey
                                     {N(1003), N(42), "C", "1", "*"},
                                     {T("00010042"), N(43), "D", "1", "****"},
                                     {N(1005), N(44), "E", "1", "'=A1"}});
-  host.ExpectMsgBox(ui::vbNo);
+  host.ExpectMsgBox(ui::vbNo, "Exam Analysis file: ex1fall_Analysis.xls\r\n\r\n");
   host.ExpectMsgBox(ui::vbOK, Summary(5, 0));
   Run("1");
   EXPECT_EQ(course.sAnalyzerFile, "ex1fall_Analysis.xls");
@@ -368,6 +369,27 @@ TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKey
   EXPECT_EQ(At(roster, 4, 4), T("0042"));
   EXPECT_EQ(At(roster, 5, 4), T("=A1"));
   EXPECT_EQ(roster.Names().Item("max_points1").RefersToRange().Value(), N(50));
+}
+
+// A library exam imported again with its keys on the scan sheets: the analyzer that import wrote
+// (and the teacher scaled) is the one transferred, named in the first question; Cancel leaves
+// the hand-over alone.
+TEST_F(AnalyzerTransferTest, TheAnalyzerTheLastImportWroteIsNamedAndTransferred) {
+  Roster({N(1001)}, 0, 0, 0, 0, {"ex1fall_Ver1.doc/\\x"});
+  Analyzer("ex1fall_Analysis.xls", {{N(1001), N(40), "A"}});
+  Analyzer("exam1_Fall 2026.xls", {{N(1001), N(44), "A"}});
+  RememberExamAnalyzer(grades, "1", "exam1_Fall 2026.xls");
+  course.sAnalyzerFile = "before";
+  host.ExpectMsgBox(ui::vbCancel, "Exam Analysis file: exam1_Fall 2026.xls\r\n\r\n");
+  Run("1");
+  EXPECT_EQ(course.sAnalyzerFile, "before");
+
+  host.ExpectMsgBox(ui::vbYes, "Exam Analysis file: exam1_Fall 2026.xls\r\n\r\n");
+  host.ExpectMsgBox(ui::vbOK, Summary(1, 0));
+  Run("1");
+  EXPECT_EQ(course.sAnalyzerFile, "exam1_Fall 2026.xls");
+  auto roster = Open(kRoster);
+  EXPECT_EQ(At(roster, 1, 7), N(44));
 }
 
 // The Part 2 type sends Part 2 points and the exam total, rounded to one decimal, back into the

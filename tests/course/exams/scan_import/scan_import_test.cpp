@@ -12,6 +12,7 @@
 
 #include "../exam_operation_fixture.h"
 #include "course/common/course_log.h"
+#include "course/common/exam_analyzer.h"
 #include "course/common/roster_access.h"
 #include "course_template_analyzer.h"
 #include "office/excel/object_model/application.h"
@@ -182,6 +183,7 @@ TEST_F(ScanImportTest, FortyStudentsWithKeysFirstAreScoredWithTheirWeights) {
 
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_EQ(course.sAnalyzerFile, "exam1_Fall 2026.xls");
+  EXPECT_EQ(TempDir::ReadFile(grades + "/" + kExamAnalyzersFile), "1=exam1_Fall 2026.xls\r\n");
   auto book = Open("exam1_Fall 2026.xls");
   for (int k = 0; k < 4; ++k) EXPECT_EQ(RawText(book, 8 + k, 10), kKeyCodes[k]);
   EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Address(), "$I$12:$I$51");
@@ -512,6 +514,7 @@ TEST_F(ScanImportTest, ALibraryExamTakesItsKeysWeightsAndCutOffsFromTheRoster) {
   EXPECT_EQ(host.Boxes()[1].title, "ex2_Final_Ver1.doc");
   EXPECT_EQ(host.Boxes().back().title, "Done grading!");
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(TempDir::ReadFile(grades + "/" + kExamAnalyzersFile), "2=ex2_Final_Analysis.xls\r\n");
 
   auto book = Open("ex2_Final_Analysis.xls");
   const char* pairs[] = {"16", "27", "38", "45"};
@@ -634,6 +637,7 @@ TEST_F(ScanImportTest, AFailedFinalSaveIsReportedInsteadOfTheEndBoxes) {
   Run("3");
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_TRUE(fs::is_directory(analyzer));
+  EXPECT_FALSE(fs::exists(grades + "/" + kExamAnalyzersFile)) << "an unsaved analyzer is no import";
 }
 
 // The OK of the last question hands Excel, with the saved analyzer open and active in it, to the

@@ -110,7 +110,6 @@ TEST(ScanRecords, LibraryKeysNamesParametersAndCodes) {
   EXPECT_EQ(key, (ScanRow{"KEY16", "", "16", "", "31524X"}));
   EXPECT_EQ(LibraryKeyRow({"ex1_Ver2.doc"}).name, "KEY");
 
-  EXPECT_EQ(LibraryAnalyzerName("ex1_Fall_Ver1.doc"), "ex1_Fall_Analysis.xls");
   EXPECT_EQ(LibraryAnswerTextName("ex1_Fall_Ver1.doc"), "ex1_Fall_Report4.txt");
   EXPECT_EQ(LibraryAnswerTextName("ex1_Fall_Ver1.txt"), "");
 
