@@ -11,6 +11,7 @@
 #include "course/common/roster_access.h"
 #include "course/common/student_numbers.h"
 #include "course/common/teacher_workbooks.h"
+#include "course/exams/scaling/roster_exam_columns.h"
 #include "course/settings/course_progress.h"
 #include "course/settings/course_state.h"
 #include "office/common/vb_value.h"
@@ -34,9 +35,6 @@ constexpr int kName = -1;
 constexpr int kVersion = 1;
 constexpr int kScreenName = 2;
 constexpr int kQuestion = 3;  // question q at q + 3
-// Offsets from a roster row's student-number cell.
-constexpr int kRosterLabCode = 3;
-constexpr int kRosterScreenName = 4;
 
 std::string Text(const xl::Value& value) {
   return office::vb::CStr(xl::ToVariant(value));
@@ -91,11 +89,11 @@ std::string OpeningQuestion(const std::string& type, const std::string& n,
 
 class AnalyzerTransfer {
  public:
-  AnalyzerTransfer(CourseContext& cx, std::string exam, int offset)
+  AnalyzerTransfer(CourseContext& cx, std::string exam, RosterExamColumns columns)
       : cx_(cx),
         st_(cx.course),
         n_(std::move(exam)),
-        e_(offset),
+        columns_(columns),
         grades_(st_.sDirGrades.value_or("")),
         log_(grades_, cx.clock()) {}
 
@@ -134,7 +132,7 @@ class AnalyzerTransfer {
   CourseContext& cx_;
   CourseState& st_;
   std::string n_;
-  int e_;
+  RosterExamColumns columns_;
   std::string grades_;
   CourseLog log_;
   std::unique_ptr<xl::Application> own_xl_;
@@ -284,15 +282,15 @@ void AnalyzerTransfer::IntoRoster(int r, int i, const std::string& number,
                     : screen_name.substr(first, screen_name.find_last_not_of(' ') - first + 1);
 
   roster_->Activate();
-  RosterCell(i, e_).Value(points);
-  RosterCell(i, e_ - 1).Value(version);
+  RosterCell(i, columns_.raw_points).Value(points);
+  RosterCell(i, columns_.version).Value(version);
   X().Calculate();
   if (st_.sRosterType == kPart2RosterType) {
-    if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
-    a_ = RosterCell(i, e_ + 5).Value();
-    b_ = RosterCell(i, e_ + 8).Value();
+    if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenNameOffset), screen_name);
+    a_ = RosterCell(i, *columns_.part2_points).Value();
+    b_ = RosterCell(i, *columns_.exam_total).Value();
   } else if (st_.sRosterType == kProjectRosterType) {
-    if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
+    if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenNameOffset), screen_name);
   } else if (st_.sRosterType == kLabRosterType) {
     if (n_ == "1" && r == 1 && !standard_) {
       names_into_roster_ =
@@ -301,12 +299,12 @@ void AnalyzerTransfer::IntoRoster(int r, int i, const std::string& number,
               "Say Yes only if scantron has screen name");
     }
     if (names_into_roster_.value_or(false)) {
-      WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
+      WriteAsText(RosterCell(i, kRosterScreenNameOffset), screen_name);
     }
-    a_ = RosterCell(i, kRosterLabCode).Value();
-    b_ = RosterCell(i, kRosterScreenName).Value();
+    a_ = RosterCell(i, kRosterLabCodeOffset).Value();
+    b_ = RosterCell(i, kRosterScreenNameOffset).Value();
   } else if (st_.sRosterType == kQuizRosterType) {
-    a_ = RosterCell(i, e_ + 1).Value();
+    a_ = RosterCell(i, *columns_.essay_points).Value();
   }
   if (n_ == "4" && st_.sExamProtocol == "SixKeys") MakeUp(r, i);
   analyzer_->Activate();
@@ -345,9 +343,9 @@ void AnalyzerTransfer::BackIntoAnalyzer(int r) {
 // A student who took the final without an exam 3 score may have the final's exam-3 questions
 // recorded as a make-up.
 void AnalyzerTransfer::MakeUp(int r, int i) {
-  const int exam3 = *ExamRawPointsOffset(st_.sRosterType, "3");
+  const RosterExamColumns exam3 = *ExamColumns(st_.sRosterType, "3");
   const std::string number = Text(Record(r, 0).Value());
-  const xl::Value exam3_points = RosterCell(i, exam3).Value();
+  const xl::Value exam3_points = RosterCell(i, exam3.raw_points).Value();
   if (!(exam3_points.IsEmpty() || (exam3_points.IsNumber() && exam3_points.number() == 0))) return;
   if (!Yes("Student #" + number +
                " took the final but does not have an exam 3 score.  Do you want to automatically "
@@ -378,7 +376,7 @@ void AnalyzerTransfer::MakeUp(int r, int i) {
   WriteAsText(list.Offset(make_ups_, 0), number);
   list.Offset(make_ups_, 1).Value(xl::Value::Number(points));
   ++make_ups_;
-  RosterCell(i, exam3 - 1).Value(xl::Value::Text("make-up"));
+  RosterCell(i, exam3.version).Value(xl::Value::Text("make-up"));
 }
 
 // The log's line for every record not transferred, in record order; the records the teacher has to
@@ -474,16 +472,9 @@ void AnalyzerTransfer::Progress(const std::string& caption, double value) {
 }  // namespace
 
 std::optional<int> ExamRawPointsOffset(const std::string& roster_type, const std::string& exam) {
-  static const std::vector<std::string> kExams = {"1", "2", "3", "4"};
-  const auto found = std::find(kExams.begin(), kExams.end(), exam);
-  if (found == kExams.end()) return std::nullopt;
-  const int index = static_cast<int>(found - kExams.begin());
-  if (roster_type == kQuizRosterType) return 35 + 8 * index;
-  if (roster_type == kLabRosterType || roster_type == kProjectRosterType ||
-      roster_type == kPart2RosterType) {
-    return 7 + 11 * index;
-  }
-  return std::nullopt;
+  const auto columns = ExamColumns(roster_type, exam);
+  if (!columns) return std::nullopt;
+  return columns->raw_points;
 }
 
 void cmdImportAnalyzer(CourseContext& cx, const std::string& exam_number) {
@@ -497,7 +488,7 @@ void cmdImportAnalyzer(CourseContext& cx, const std::string& exam_number) {
                ui::vbOKOnly, "Nothing transferred");
     return;
   }
-  AnalyzerTransfer(cx, exam_number, *offset).Run();
+  AnalyzerTransfer(cx, exam_number, *ExamColumns(cx.course.sRosterType, exam_number)).Run();
 }
 
 }  // namespace course
