@@ -146,6 +146,9 @@ class AnalyzerTransfer {
   std::vector<std::string> numbers_;  // the roster's student numbers as text
   std::vector<Outcome> outcomes_;     // per record
   std::vector<bool> written_;         // per roster row: a record of this run went into it
+  // The first record with raw points: the one-time questions and the heading are its. Sheets
+  // without points sort first in the analyzer and do not count.
+  int first_scored_ = 0;
   int mismatches_ = 0;
   std::vector<std::string> to_inspect_;  // name and number of each record to correct
   int make_ups_ = 0;
@@ -242,10 +245,10 @@ AnalyzerTransfer::Outcome AnalyzerTransfer::TransferRecord(int r) {
   const auto entry = std::find_if(numbers_.begin(), numbers_.end(), [&](const std::string& listed) {
     return SameStudentNumber(listed, number);
   });
-  Outcome outcome = Outcome::kUnmatched;
-  if (!office::vb::IsNumeric(xl::ToVariant(points))) {
-    outcome = Outcome::kNoRawPoints;
-  } else if (entry != numbers_.end()) {
+  const bool scored = office::vb::IsNumeric(xl::ToVariant(points));
+  if (scored && first_scored_ == 0) first_scored_ = r;
+  Outcome outcome = scored ? Outcome::kUnmatched : Outcome::kNoRawPoints;
+  if (scored && entry != numbers_.end()) {
     const int i = static_cast<int>(entry - numbers_.begin()) + 1;
     if (written_[i - 1]) {
       outcome = Outcome::kRepeated;
@@ -292,7 +295,7 @@ void AnalyzerTransfer::IntoRoster(int r, int i, const std::string& number,
   } else if (st_.sRosterType == kProjectRosterType) {
     if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenNameOffset), screen_name);
   } else if (st_.sRosterType == kLabRosterType) {
-    if (n_ == "1" && r == 1 && !standard_) {
+    if (n_ == "1" && r == first_scored_ && !standard_) {
       names_into_roster_ =
           Yes("Do you wish to write student screennames from the exam analyzer into the "
               "roster?",
@@ -313,7 +316,7 @@ void AnalyzerTransfer::IntoRoster(int r, int i, const std::string& number,
 
 void AnalyzerTransfer::BackIntoAnalyzer(int r) {
   if (st_.sRosterType == kPart2RosterType) {
-    if (r == 1)
+    if (r == first_scored_)
       analyzer_->Sheets().Item("RawData").Range("A6").Value(xl::Value::Text("from Roster"));
     const std::string part2 = office::vb::CStr(office::vb::RoundHalfEven(NumberIn(a_), 1));
     const std::string total = office::vb::CStr(office::vb::RoundHalfEven(NumberIn(b_), 1));
@@ -322,7 +325,7 @@ void AnalyzerTransfer::BackIntoAnalyzer(int r) {
     Record(r, kFromRoster).Value(a_);
     if (standard_) {
       names_into_analyzer_ = true;
-    } else if (r == 1) {
+    } else if (r == first_scored_) {
       names_into_analyzer_ =
           Yes("Do you wish to write student screennames from the roster into the exam analyzer for "
               "later making standings?",

@@ -501,6 +501,26 @@ TEST_F(AnalyzerTransferTest, LabTypeWithTheFirstRecordUnmatchedAsksNoScreenNameQ
   EXPECT_EQ(Log(), Title() + "          SSN MISMATCH: Nobody 9999  (RawPoints/Ver)=(40/1)\r\n");
 }
 
+// A sheet without points sorts first in the analyzer; the one-time screen-name questions belong to
+// the first record with points, so that one bad sheet does not keep the screen names back.
+TEST_F(AnalyzerTransferTest, ASheetWithoutPointsLeavesTheScreenNameQuestionsToTheNextRecord) {
+  course.sRosterType = kLab;
+  Roster({N(1001), N(1002)});
+  Analyzer("exam1_Fall 2026.xls",
+           {{N(1002), Value::Error(office::excel::ErrorCode::kNA), "Nine, Ned", "9", "nn"},
+            {N(1001), N(41), "One, Al", "2", "new"}});
+  host.ExpectMsgBox(ui::vbNo, "transfers the student labsection to the analyzer.");
+  host.ExpectMsgBox(ui::vbYes, "from the exam analyzer into the roster?");
+  host.ExpectMsgBox(ui::vbNo, "from the roster into the exam analyzer");
+  host.ExpectMsgBox(ui::vbOK,
+                    Summary(1, 1, "exam1_Fall 2026.xls", {"Nine, Ned 1002  (no raw points)"}));
+  Run("1");
+  auto roster = Open(kRoster);
+  EXPECT_EQ(At(roster, 1, 4), T("new"));
+  EXPECT_EQ(At(roster, 1, 7), N(41));
+  EXPECT_TRUE(At(roster, 2, 7).IsEmpty());
+}
+
 TEST_F(AnalyzerTransferTest, FailuresEndOnTheCourseMenuWithExcelQuit) {
   // No analyzer: the file cannot be opened.
   Roster({N(1001), N(1002)});
