@@ -24,7 +24,11 @@ int At(int offset) {
   return kNumberColumn + offset;
 }
 
-// Exam n (1..4): a block of 11 columns from its version column.
+// Exam n (1..4): a block of 11 columns from its version column: the version, the raw points, four
+// bonus columns (the buyback points of exams 1 to 3, online scores, and the Part 2 points that a
+// Part 2 roster's transfer reads, in a column of their own) and the score, which is also the exam
+// total the Part 2 transfer reads. Every column that a roster type's operations read or write is
+// a column of its own; course::ExamColumns gives the transfer's.
 int VersionColumn(int exam) {
   return At(6 + 11 * (exam - 1));
 }
@@ -33,6 +37,9 @@ int RawColumn(int exam) {
 }
 int BonusFirstColumn(int exam) {
   return VersionColumn(exam) + 4;
+}
+int Part2Column(int exam) {
+  return VersionColumn(exam) + 6;
 }
 int BonusLastColumn(int exam) {
   return VersionColumn(exam) + 7;
@@ -74,7 +81,7 @@ const char* const kGamePointsFor100 = "$E$6";
 const char* const kGradeTable = "$G$2:$H$6";
 
 // Columns of the course score's parts.
-constexpr int kExamAverageColumn = 55;  // BC (+50)
+constexpr int kExamAverageColumn = 54;  // BB (+49), clear of the exam columns of every roster type
 constexpr int kLabFirstColumn = 59;     // BG..BI (+54..+56): the lab workbook's results
 constexpr int kLabTotalColumn = 62;     // BJ (+57)
 constexpr int kLabLabelColumn = 71;     // BS (+66)
@@ -219,9 +226,12 @@ void BuildRosterTemplate(const std::string& path) {
     const std::string name = "Exam " + std::to_string(exam);
     headings.push_back({VersionColumn(exam), name + " version"});
     headings.push_back({RawColumn(exam), name + " raw points"});
-    if (exam < 4) headings.push_back({BonusFirstColumn(exam), name + " buyback"});
-    for (int c = exam < 4 ? 1 : 0; c < 4; ++c)
-      headings.push_back({BonusFirstColumn(exam) + c, name + " online"});
+    for (int c = BonusFirstColumn(exam); c <= BonusLastColumn(exam); ++c) {
+      const bool buyback = exam < 4 && c == BonusFirstColumn(exam);
+      headings.push_back({c, name + (buyback                  ? " buyback"
+                                     : c == Part2Column(exam) ? " Part 2 points"
+                                                              : " online")});
+    }
     headings.push_back({ScoreColumn(exam), name + " score"});
     Label(sheet, Cell(VersionColumn(exam), 6), "Class mean");
     const std::string raws =

@@ -72,7 +72,8 @@ class UnattendedHost : public ui::Host {
   bool AnyFormShown() const override { return false; }
 };
 
-// Assembles one version's document in the folder and checks that every question is in it.
+// Assembles one version's document in the folder, checks that every question is in it and ends it
+// with the exam's parameters, hidden.
 void AssembleVersion(generator::RequestContext& context, const testbank::TestBankCollection& bank,
                      const std::string& folder, const std::string& name,
                      const std::vector<std::string>& codes) {
@@ -97,7 +98,11 @@ void AssembleVersion(generator::RequestContext& context, const testbank::TestBan
       throw office::Error(office::err::kInvalidCall, name + " lacks the question " + code + ".");
     }
   }
-  doc.Close(word::SaveOptions::kDoNotSaveChanges);
+  const long end = doc.Content().End() - 1;
+  word::Range parameters = doc.Range(end, end);
+  parameters.InsertAfter(std::string("\r") + kDemoExamParameters);
+  parameters.Font().Hidden(true);
+  doc.Close(word::SaveOptions::kSaveChanges);
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ inline constexpr int kDemoExamVersions = 4;
 std::string DemoExamListFile();
 std::string DemoExamDocument(int version);
 
+// The exam's own parameters, which each version carries as a hidden last paragraph and the
+// exam-stack maker records for the course side: 25 questions, the three parts of the last problem
+// (questions 23 to 25 on every version) worth 3 points and the others 5, so 119 points at most;
+// 107 raw points for a 90 and 83 for a 70, so that the maximum scores 100.
+inline constexpr const char* kDemoExamParameters = "ExamParameters=<25 107 83 5 3 23 24 25>";
+
 // The question codes of each version, in exam order: the same number of questions on each, some
 // on all four versions and the others on two of them. A fresh copy each call, never failing.
 std::vector<std::vector<std::string>> DemoExamVersionCodes();

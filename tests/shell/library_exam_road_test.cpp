@@ -124,7 +124,7 @@ TEST_F(LibraryExamRoad, StacksRecordTheRecalculatedKeysAndTheScanImportScoresAga
       ASSERT_EQ(fields.size(), 5u);
       EXPECT_EQ(fields[0], "ex1_Demo_Ver" + std::to_string(v) + ".doc");
       EXPECT_EQ(fields[2], pairs[v - 1]);
-      EXPECT_EQ(fields[3], "25 90 70 5 3 4 7 17 22");
+      EXPECT_EQ(fields[3], "25 107 83 5 3 23 24 25") << "the exam's own parameters";
       ASSERT_EQ(fields[4].size(), 25u) << fields[4];
       std::string digits = fields[4];
       for (char& c : digits) c = char('1' + (c - 'A'));
@@ -138,7 +138,7 @@ TEST_F(LibraryExamRoad, StacksRecordTheRecalculatedKeysAndTheScanImportScoresAga
   std::map<std::string, double> expected;
   const char* printed = "15263748";
   std::vector<double> weights(25, 5);
-  for (int q : {4, 7, 17, 22}) weights[q - 1] = 3;
+  for (int q : {23, 24, 25}) weights[q - 1] = 3;
   for (int s = 0; s < 8; ++s) {
     const std::string& key = keys[s / 2];
     const std::string answers = s % 2 ? std::string(25, '1') : key;
@@ -162,7 +162,10 @@ TEST_F(LibraryExamRoad, StacksRecordTheRecalculatedKeysAndTheScanImportScoresAga
   office::excel::Application reader;
   auto analyzer = reader.Workbooks().Open(Docs("ex1_Demo_Analysis.xls"));
   auto raw = analyzer.Sheets().Item("RawData");
-  EXPECT_EQ(analyzer.Sheets().Item("Analysis").Range("F5").Value(), Value::Number(117));
+  auto analysis = analyzer.Sheets().Item("Analysis");
+  EXPECT_EQ(analysis.Range("F5").Value(), Value::Number(119));
+  EXPECT_EQ(analysis.Range("F6").Value(), Value::Number(107));
+  EXPECT_EQ(analysis.Range("F7").Value(), Value::Number(83));
   for (int r = 12; r < 20; ++r) {
     const std::string number = raw.Cells(r, 9).Text();
     SCOPED_TRACE(number);

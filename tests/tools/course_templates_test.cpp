@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "course/common/roster_access.h"
+#include "course/exams/scaling/roster_exam_columns.h"
+#include "course/settings/course_state.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "platform/paths.h"
@@ -230,6 +233,55 @@ TEST_F(CourseTemplates, RosterListsSurviveAThousandInserts) {
   EXPECT_EQ(Num(makeup.Offset(999, 1)), 999);
   EXPECT_EQ(Num(Named(book, "max_points4").Offset(35, 1)), 17);
   EXPECT_EQ(Named(book, "section_codes").Address(), "$C$1014:$C$1064");
+  book.Close(false);
+}
+
+// Every roster type's transfer finds each of its columns on a column of its own: a column it writes
+// or whose entry it reads holds no formula, a total it reads is the template's formula, no column
+// serves two purposes, and in the exam blocks the heading names what the column holds. The
+// "pExam+eBonus+pQuiz" exams lie across the other types' blocks, so only their headings are not
+// walked.
+TEST_F(CourseTemplates, RosterGivesEachColumnOfEveryRosterTypeItsOwnColumn) {
+  auto book = OpenAsNew("master_roster.xls");
+  auto numbers = course::StudentNumbers(book);
+  enum class Use { kWritten, kEntered, kComputed };
+  struct Column {
+    int offset;
+    std::string heading;
+    Use use;
+  };
+  for (const char* type : {course::kLabRosterType, course::kProjectRosterType,
+                           course::kPart2RosterType, course::kQuizRosterType}) {
+    SCOPED_TRACE(type);
+    std::vector<Column> columns = {{0, "Student number", Use::kEntered}};
+    if (std::string(type) != course::kQuizRosterType)
+      columns.push_back({course::kRosterScreenNameOffset, "Screen name", Use::kWritten});
+    if (std::string(type) == course::kLabRosterType)
+      columns.push_back({course::kRosterLabCodeOffset, "Lab code", Use::kComputed});
+    for (int exam = 1; exam <= 4; ++exam) {
+      const auto c = course::ExamColumns(type, std::to_string(exam));
+      ASSERT_TRUE(c.has_value());
+      const std::string name = "Exam " + std::to_string(exam);
+      columns.push_back({c->version, name + " version", Use::kWritten});
+      columns.push_back({c->raw_points, name + " raw points", Use::kWritten});
+      if (c->part2_points)
+        columns.push_back({*c->part2_points, name + " Part 2 points", Use::kEntered});
+      if (c->exam_total) columns.push_back({*c->exam_total, name + " score", Use::kComputed});
+      if (c->essay_points)
+        columns.push_back({*c->essay_points, name + " essay points", Use::kEntered});
+    }
+    std::map<int, std::string> taken;
+    for (const Column& c : columns) {
+      SCOPED_TRACE(c.heading);
+      const auto [at, fresh] = taken.emplace(c.offset, c.heading);
+      EXPECT_TRUE(fresh) << "offset " << c.offset << " also holds " << at->second;
+      const auto cell = numbers.Item(1, 1).Offset(0, c.offset);
+      EXPECT_EQ(cell.Formula().starts_with("="), c.use == Use::kComputed) << cell.Address();
+      if (std::string(type) != course::kQuizRosterType) {
+        EXPECT_EQ(cell.Offset(-1, 0).Text(), c.heading) << cell.Address();
+      }
+    }
+  }
   book.Close(false);
 }
 

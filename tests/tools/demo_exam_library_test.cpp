@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
+#include "course/exams/stacks/exam_key_record.h"
 #include "demo_title.h"
 #include "office/word/object_model/word.h"
 #include "platform/case_folding.h"
@@ -71,6 +73,29 @@ TEST(DemoExamLibrary, ListFileHoldsEachVersionsCodesWhereTheCourseSideReadsThem)
   }
 }
 
+// The parameters fit the exam: its number of questions, the lighter questions the three parts of
+// one problem on every version, and cut-offs under which the best paper scores 100 and no more.
+TEST(DemoExamLibrary, ParametersFitTheExamsPoints) {
+  const auto versions = DemoExamVersionCodes();
+  std::istringstream in(course::ExamParametersIn(kDemoExamParameters));
+  double questions = 0, cut90 = 0, cut70 = 0, most = 0, other = 0;
+  in >> questions >> cut90 >> cut70 >> most >> other;
+  std::vector<int> lighter;
+  for (int q = 0; in >> q;) lighter.push_back(q);
+  EXPECT_EQ(questions, static_cast<double>(versions[0].size()));
+  double maximum = questions * most;
+  for (const int q : lighter) {
+    maximum += other - most;
+    for (const auto& codes : versions) {
+      ASSERT_TRUE(q >= 1 && q <= static_cast<int>(codes.size())) << q;
+      EXPECT_TRUE(codes[q - 1].starts_with("CB05")) << q << " " << codes[q - 1];
+    }
+  }
+  EXPECT_LT(cut70, cut90);
+  EXPECT_LT(cut90, maximum);
+  EXPECT_NEAR(70 + (maximum - cut70) * 20 / (cut90 - cut70), 100, 1e-9);
+}
+
 // The library written beside the demo title in one folder, its links naming the folder where
 // the title will be laid.
 TEST(DemoExamLibrary, DocumentsAreAssembledMastersWithTheirQuestionsLinksAndTheListFile) {
@@ -106,6 +131,10 @@ TEST(DemoExamLibrary, DocumentsAreAssembledMastersWithTheirQuestionsLinksAndTheL
     const std::string text = doc.Content().Text();
     EXPECT_NE(text.find(std::to_string(versions[k - 1].size()) + "."), std::string::npos);
     EXPECT_EQ(text.find("ANSWER KEY FOR "), std::string::npos);
+    // The exam's parameters, hidden, close it for the exam-stack maker to record.
+    const word::Range last = doc.Paragraphs().Last().Range();
+    EXPECT_EQ(last.Text(), std::string(kDemoExamParameters) + "\r");
+    EXPECT_EQ(doc.Range(last.Start(), last.End() - 1).Font().Hidden(), true);
     doc.Close(word::SaveOptions::kDoNotSaveChanges);
   }
   const auto lines = platform::ReadTextLines(platform::JoinPath(library, DemoExamListFile()));

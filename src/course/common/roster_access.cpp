@@ -3,6 +3,7 @@
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/xl_constants.h"
+#include "platform/error.h"
 #include "platform/paths.h"
 
 namespace course {
@@ -43,6 +44,27 @@ std::vector<std::string> ReadExamKeyRecords(const office::excel::Workbook& roste
     std::string text = cell.Text();
     if (text.empty()) break;
     records.push_back(std::move(text));
+  }
+  return records;
+}
+
+std::vector<std::string> ReadRosterExamKeyRecords(office::excel::Application& excel,
+                                                  const std::string& grades_folder,
+                                                  const std::string& roster) {
+  office::excel::OpenOptions options;
+  options.UpdateLinks = 0;
+  options.ReadOnly = true;
+  std::vector<std::string> records;
+  try {
+    auto workbook = excel.Workbooks().Open(platform::JoinPath(grades_folder, roster), options);
+    try {
+      records = ReadExamKeyRecords(workbook);
+    } catch (const office::Error&) {
+      records.clear();  // no "ExamKey": no records
+    }
+    workbook.Close(false);
+  } catch (const office::Error&) {
+    // A roster that cannot be opened holds no records to read.
   }
   return records;
 }

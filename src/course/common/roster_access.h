@@ -35,6 +35,12 @@ office::excel::Range StudentCell(const office::excel::Range& student_numbers, in
 // The texts of the cells below "ExamKey", from the first one down to the first empty cell.
 std::vector<std::string> ReadExamKeyRecords(const office::excel::Workbook& roster);
 
+// The exam-key records of the roster in the grades folder, read from the file opened read-only
+// without following links and closed again; none when it cannot be opened or has no "ExamKey".
+std::vector<std::string> ReadRosterExamKeyRecords(office::excel::Application& excel,
+                                                  const std::string& grades_folder,
+                                                  const std::string& roster);
+
 // The record of the exam and version lowest in the list, which is the newest (records are only
 // appended): it begins with "ex" + exam (letter case counts) and holds "Ver" + version. An empty
 // version matches any record of the exam.

@@ -4,8 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "course/common/label_match.h"
 #include "course/common/cell_text.h"
+#include "course/common/exam_analyzer.h"
+#include "course/common/label_match.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
 #include "course/exams/label_files/label_run.h"
@@ -96,7 +97,8 @@ void CourierFiles::Run() {
   LoadCourseSettings(cx_);
   if (cx_.hide_transfer_window) cx_.hide_transfer_window();
   Progress("Progress: Arranging scores to export ...... ", 1);
-  st_.sAnalyzerFile = "exam" + n_ + "_" + st_.sTerm + ".xls";
+  st_.sAnalyzerFile =
+      ExamAnalyzerFile(st_.sDirGrades.value_or(""), st_.sRoster, n_, st_.sTerm, cx_.start_excel);
   if (!OpenAnalyzer()) return;
   Assign();
   bool first_done = false;
@@ -122,12 +124,9 @@ bool CourierFiles::OpenAnalyzer() {
     analyzer_.reset();
     QuitExcel();
     HideProgress();
-    ui::MsgBox(cx_.host,
-               "The Exam Analyzer " + path + " could not be opened, so no label file was made." +
-                   kTwoLines +
-                   "The analyzer of an exam from the exam library is named after its exam "
-                   "document, not \"" +
-                   st_.sAnalyzerFile + "\"." + kTwoLines + e.Description());
+    ui::MsgBox(cx_.host, "The Exam Analyzer " + path +
+                             " could not be opened, so no label file was made." + kTwoLines +
+                             e.Description());
     ShowCourseMenu();
     return false;
   }

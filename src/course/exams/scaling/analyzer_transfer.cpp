@@ -7,9 +7,11 @@
 
 #include "course/common/cell_text.h"
 #include "course/common/course_log.h"
+#include "course/common/exam_analyzer.h"
 #include "course/common/roster_access.h"
 #include "course/common/student_numbers.h"
 #include "course/common/teacher_workbooks.h"
+#include "course/exams/scaling/roster_exam_columns.h"
 #include "course/settings/course_progress.h"
 #include "course/settings/course_state.h"
 #include "office/common/vb_value.h"
@@ -33,9 +35,6 @@ constexpr int kName = -1;
 constexpr int kVersion = 1;
 constexpr int kScreenName = 2;
 constexpr int kQuestion = 3;  // question q at q + 3
-// Offsets from a roster row's student-number cell.
-constexpr int kRosterLabCode = 3;
-constexpr int kRosterScreenName = 4;
 
 std::string Text(const xl::Value& value) {
   return office::vb::CStr(xl::ToVariant(value));
@@ -52,9 +51,11 @@ double NumberIn(const xl::Value& value) {
   throw office::Error(office::err::kTypeMismatch, "Type mismatch");
 }
 
-std::string OpeningQuestion(const std::string& type, const std::string& n) {
+std::string OpeningQuestion(const std::string& type, const std::string& n,
+                            const std::string& analyzer) {
   std::string text = "You have requested to transfer data for exam " + n +
-                     " into the master roster from the Exam Analysis file." + kTwoLines;
+                     " into the master roster from the Exam Analysis file." + kTwoLines +
+                     "Exam Analysis file: " + analyzer + kTwoLines;
   if (type == kLabRosterType) {
     text += std::string(
                 "The procedure also transfers the scaling parameters from the analyzer to the "
@@ -88,24 +89,28 @@ std::string OpeningQuestion(const std::string& type, const std::string& n) {
 
 class AnalyzerTransfer {
  public:
-  AnalyzerTransfer(CourseContext& cx, std::string exam, int offset)
+  AnalyzerTransfer(CourseContext& cx, std::string exam, RosterExamColumns columns)
       : cx_(cx),
         st_(cx.course),
         n_(std::move(exam)),
-        e_(offset),
+        columns_(columns),
         grades_(st_.sDirGrades.value_or("")),
         log_(grades_, cx.clock()) {}
 
   void Run();
 
  private:
+  // What became of one analyzer record.
+  enum class Outcome { kTransferred, kUnmatched, kNoRawPoints, kRepeated };
+
   bool Transfer();
-  void FindAnalyzerName(const xl::Workbook& roster);
-  bool TransferRecord(int r);
+  Outcome TransferRecord(int r);
+  void IntoRoster(int r, int i, const std::string& number, const xl::Value& points);
   void MatchedInRoster(int r, int i);
   void BackIntoAnalyzer(int r);
   void MakeUp(int r, int i);
   void LogMismatches();
+  std::string NotTransferred();
   void Finish();
   void Fail(const office::Error& error);
 
@@ -127,7 +132,7 @@ class AnalyzerTransfer {
   CourseContext& cx_;
   CourseState& st_;
   std::string n_;
-  int e_;
+  RosterExamColumns columns_;
   std::string grades_;
   CourseLog log_;
   std::unique_ptr<xl::Application> own_xl_;
@@ -139,8 +144,13 @@ class AnalyzerTransfer {
   xl::Range roster_numbers_ = xl::Range::Nothing();
   xl::Range analyzer_numbers_ = xl::Range::Nothing();
   std::vector<std::string> numbers_;  // the roster's student numbers as text
-  std::vector<bool> matched_;         // per processed record
+  std::vector<Outcome> outcomes_;     // per record
+  std::vector<bool> written_;         // per roster row: a record of this run went into it
+  // The first record with raw points: the one-time questions and the heading are its. Sheets
+  // without points sort first in the analyzer and do not count.
+  int first_scored_ = 0;
   int mismatches_ = 0;
+  std::vector<std::string> to_inspect_;  // name and number of each record to correct
   int make_ups_ = 0;
   int first_make_up_question_ = 0;
   int last_make_up_question_ = 0;
@@ -151,8 +161,11 @@ class AnalyzerTransfer {
 };
 
 void AnalyzerTransfer::Run() {
-  const auto answer = ui::MsgBox(cx_.host, OpeningQuestion(st_.sRosterType, n_), ui::vbYesNoCancel,
-                                 "Go get the data for exam " + n_ + "?");
+  // The analyzer is decided before the first question, which names it.
+  const std::string analyzer =
+      ExamAnalyzerFile(grades_, st_.sRoster, n_, st_.sTerm, cx_.start_excel);
+  const auto answer = ui::MsgBox(cx_.host, OpeningQuestion(st_.sRosterType, n_, analyzer),
+                                 ui::vbYesNoCancel, "Go get the data for exam " + n_ + "?");
   if (answer == ui::vbCancel) {
     if (cx_.hide_transfer_window) cx_.hide_transfer_window();
     if (cx_.show_course_menu) cx_.show_course_menu();
@@ -160,7 +173,7 @@ void AnalyzerTransfer::Run() {
   }
   standard_ = answer == ui::vbYes;
   log_.Title(" Execute transfer of scores from test analyzer into roster");
-  st_.sAnalyzerFile = "exam" + n_ + "_" + st_.sTerm + ".xls";
+  st_.sAnalyzerFile = analyzer;
   try {
     if (!Transfer()) return;
     Finish();
@@ -196,7 +209,6 @@ bool AnalyzerTransfer::Transfer() {
     return false;
   }
 
-  FindAnalyzerName(*roster_);
   roster_numbers_ = StudentNumbers(*roster_);
   const long long roster_rows = roster_numbers_.Count();
   numbers_.clear();
@@ -219,33 +231,48 @@ bool AnalyzerTransfer::Transfer() {
   analyzer_->Activate();
   analyzer_numbers_ = analyzer_->Names().Item("student_number").RefersToRange();
   const int records = static_cast<int>(analyzer_numbers_.Count());
-  for (int r = 1; r <= records; ++r) {
-    if (!TransferRecord(r)) break;
-  }
+  written_.assign(numbers_.size(), false);
+  for (int r = 1; r <= records; ++r) outcomes_.push_back(TransferRecord(r));
   return true;
 }
 
-void AnalyzerTransfer::FindAnalyzerName(const xl::Workbook& roster) {
-  const auto records = ReadExamKeyRecords(roster);
-  const auto found = FindExamKeyRecord(records, n_, "1");
-  if (!found) return;
-  const std::string first = ExamKeyFields(records[*found]).front();
-  st_.sAnalyzerFile = first.substr(0, first.size() > 8 ? first.size() - 8 : 0) + "Analysis.xls";
-}
-
-// One analyzer record; false when its raw points are no number, which ends the records.
-bool AnalyzerTransfer::TransferRecord(int r) {
+// One analyzer record. A record whose raw points are no number (a sheet whose version matches no
+// key scores an error) and a second record of a student already written in this run change
+// nothing; they are reported with the mismatches and the records after them go on.
+AnalyzerTransfer::Outcome AnalyzerTransfer::TransferRecord(int r) {
   const std::string number = Text(Record(r, 0).Value());
   const xl::Value points = Record(r, kRawPoints).Value();
-  if (!office::vb::IsNumeric(xl::ToVariant(points))) {
-    ui::MsgBox(cx_.host,
-               "Data record #" + std::to_string(r) +
-                   " in the exam analyzer contains an error. Execution is continuing but you "
-                   "should inspect that record in the file " +
-                   st_.sAnalyzerFile + " that is in your grades folder.",
-               ui::vbOKOnly, "Error in student record #" + std::to_string(r));
-    return false;
+  const auto entry = std::find_if(numbers_.begin(), numbers_.end(), [&](const std::string& listed) {
+    return SameStudentNumber(listed, number);
+  });
+  const bool scored = office::vb::IsNumeric(xl::ToVariant(points));
+  if (scored && first_scored_ == 0) first_scored_ = r;
+  Outcome outcome = scored ? Outcome::kUnmatched : Outcome::kNoRawPoints;
+  if (scored && entry != numbers_.end()) {
+    const int i = static_cast<int>(entry - numbers_.begin()) + 1;
+    if (written_[i - 1]) {
+      outcome = Outcome::kRepeated;
+    } else {
+      written_[i - 1] = true;
+      IntoRoster(r, i, number, points);
+      outcome = Outcome::kTransferred;
+    }
   }
+
+  if (++TickCount() >= 10) {
+    const double share = office::vb::RoundHalfEven(
+        static_cast<double>(r - 1) / std::max<std::size_t>(numbers_.size(), 1), 2);
+    Progress("Progress: Importing scores for student #...... " + std::to_string(r),
+             std::clamp(share * 100, 0.0, 100.0));
+    TickCount() = 0;
+  }
+  return outcome;
+}
+
+// Record r's points, version and, by roster type, screen name into roster row i, then the row's
+// values back into the analyzer.
+void AnalyzerTransfer::IntoRoster(int r, int i, const std::string& number,
+                                  const xl::Value& points) {
   const xl::Value version = Record(r, kVersion).Value();
   std::string screen_name = Text(Record(r, kScreenName).Value());
   std::replace(screen_name.begin(), screen_name.end(), '*', ' ');
@@ -257,56 +284,39 @@ bool AnalyzerTransfer::TransferRecord(int r) {
                     ? std::string()
                     : screen_name.substr(first, screen_name.find_last_not_of(' ') - first + 1);
 
-  matched_.push_back(false);
-  const auto entry = std::find_if(numbers_.begin(), numbers_.end(), [&](const std::string& listed) {
-    return SameStudentNumber(listed, number);
-  });
-  if (entry != numbers_.end()) {
-    const int i = static_cast<int>(entry - numbers_.begin()) + 1;
-    roster_->Activate();
-    RosterCell(i, e_).Value(points);
-    RosterCell(i, e_ - 1).Value(version);
-    X().Calculate();
-    if (st_.sRosterType == kPart2RosterType) {
-      if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
-      a_ = RosterCell(i, e_ + 5).Value();
-      b_ = RosterCell(i, e_ + 8).Value();
-    } else if (st_.sRosterType == kProjectRosterType) {
-      if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
-    } else if (st_.sRosterType == kLabRosterType) {
-      if (n_ == "1" && r == 1 && !standard_) {
-        names_into_roster_ =
-            Yes("Do you wish to write student screennames from the exam analyzer into the "
-                "roster?",
-                "Say Yes only if scantron has screen name");
-      }
-      if (names_into_roster_.value_or(false)) {
-        WriteAsText(RosterCell(i, kRosterScreenName), screen_name);
-      }
-      a_ = RosterCell(i, kRosterLabCode).Value();
-      b_ = RosterCell(i, kRosterScreenName).Value();
-    } else if (st_.sRosterType == kQuizRosterType) {
-      a_ = RosterCell(i, e_ + 1).Value();
+  roster_->Activate();
+  RosterCell(i, columns_.raw_points).Value(points);
+  RosterCell(i, columns_.version).Value(version);
+  X().Calculate();
+  if (st_.sRosterType == kPart2RosterType) {
+    if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenNameOffset), screen_name);
+    a_ = RosterCell(i, *columns_.part2_points).Value();
+    b_ = RosterCell(i, *columns_.exam_total).Value();
+  } else if (st_.sRosterType == kProjectRosterType) {
+    if (n_ == "1") WriteAsText(RosterCell(i, kRosterScreenNameOffset), screen_name);
+  } else if (st_.sRosterType == kLabRosterType) {
+    if (n_ == "1" && r == first_scored_ && !standard_) {
+      names_into_roster_ =
+          Yes("Do you wish to write student screennames from the exam analyzer into the "
+              "roster?",
+              "Say Yes only if scantron has screen name");
     }
-    matched_.back() = true;
-    if (n_ == "4" && st_.sExamProtocol == "SixKeys") MakeUp(r, i);
-    analyzer_->Activate();
-    BackIntoAnalyzer(r);
+    if (names_into_roster_.value_or(false)) {
+      WriteAsText(RosterCell(i, kRosterScreenNameOffset), screen_name);
+    }
+    a_ = RosterCell(i, kRosterLabCodeOffset).Value();
+    b_ = RosterCell(i, kRosterScreenNameOffset).Value();
+  } else if (st_.sRosterType == kQuizRosterType) {
+    a_ = RosterCell(i, *columns_.essay_points).Value();
   }
-
-  if (++TickCount() >= 10) {
-    const double share = office::vb::RoundHalfEven(
-        static_cast<double>(r - 1) / std::max<std::size_t>(numbers_.size(), 1), 2);
-    Progress("Progress: Importing scores for student #...... " + std::to_string(r),
-             std::clamp(share * 100, 0.0, 100.0));
-    TickCount() = 0;
-  }
-  return true;
+  if (n_ == "4" && st_.sExamProtocol == "SixKeys") MakeUp(r, i);
+  analyzer_->Activate();
+  BackIntoAnalyzer(r);
 }
 
 void AnalyzerTransfer::BackIntoAnalyzer(int r) {
   if (st_.sRosterType == kPart2RosterType) {
-    if (r == 1)
+    if (r == first_scored_)
       analyzer_->Sheets().Item("RawData").Range("A6").Value(xl::Value::Text("from Roster"));
     const std::string part2 = office::vb::CStr(office::vb::RoundHalfEven(NumberIn(a_), 1));
     const std::string total = office::vb::CStr(office::vb::RoundHalfEven(NumberIn(b_), 1));
@@ -315,7 +325,7 @@ void AnalyzerTransfer::BackIntoAnalyzer(int r) {
     Record(r, kFromRoster).Value(a_);
     if (standard_) {
       names_into_analyzer_ = true;
-    } else if (r == 1) {
+    } else if (r == first_scored_) {
       names_into_analyzer_ =
           Yes("Do you wish to write student screennames from the roster into the exam analyzer for "
               "later making standings?",
@@ -336,9 +346,9 @@ void AnalyzerTransfer::BackIntoAnalyzer(int r) {
 // A student who took the final without an exam 3 score may have the final's exam-3 questions
 // recorded as a make-up.
 void AnalyzerTransfer::MakeUp(int r, int i) {
-  const int exam3 = *ExamRawPointsOffset(st_.sRosterType, "3");
+  const RosterExamColumns exam3 = *ExamColumns(st_.sRosterType, "3");
   const std::string number = Text(Record(r, 0).Value());
-  const xl::Value exam3_points = RosterCell(i, exam3).Value();
+  const xl::Value exam3_points = RosterCell(i, exam3.raw_points).Value();
   if (!(exam3_points.IsEmpty() || (exam3_points.IsNumber() && exam3_points.number() == 0))) return;
   if (!Yes("Student #" + number +
                " took the final but does not have an exam 3 score.  Do you want to automatically "
@@ -369,19 +379,31 @@ void AnalyzerTransfer::MakeUp(int r, int i) {
   WriteAsText(list.Offset(make_ups_, 0), number);
   list.Offset(make_ups_, 1).Value(xl::Value::Number(points));
   ++make_ups_;
-  RosterCell(i, exam3 - 1).Value(xl::Value::Text("make-up"));
+  RosterCell(i, exam3.version).Value(xl::Value::Text("make-up"));
 }
 
+// The log's line for every record not transferred, in record order; the records the teacher has to
+// correct in the analyzer are also kept for the summary.
 void AnalyzerTransfer::LogMismatches() {
   HideProgress();
   analyzer_->Activate();
-  for (std::size_t j = 0; j < matched_.size(); ++j) {
-    if (matched_[j]) continue;
+  for (std::size_t j = 0; j < outcomes_.size(); ++j) {
+    const Outcome outcome = outcomes_[j];
+    if (outcome == Outcome::kTransferred) continue;
     const int r = static_cast<int>(j) + 1;
-    log_.Exception("SSN MISMATCH: " + Text(Record(r, kName).Value()) + " " +
-                   Text(Record(r, 0).Value()) + "  (RawPoints/Ver)=(" +
-                   Text(Record(r, kRawPoints).Value()) + "/" + Text(Record(r, kVersion).Value()) +
-                   ")");
+    const std::string student = Text(Record(r, kName).Value()) + " " + Text(Record(r, 0).Value());
+    const xl::Range points = Record(r, kRawPoints);
+    const std::string shown = points.Value().IsError() ? points.Text() : Text(points.Value());
+    const char* what = outcome == Outcome::kUnmatched     ? "SSN MISMATCH: "
+                       : outcome == Outcome::kNoRawPoints ? "NO RAW POINTS: "
+                                                          : "SSN REPEATED: ";
+    log_.Exception(what + student + "  (RawPoints/Ver)=(" + shown + "/" +
+                   Text(Record(r, kVersion).Value()) + ")");
+    if (outcome == Outcome::kNoRawPoints) {
+      to_inspect_.push_back(student + "  (no raw points)");
+    } else if (outcome == Outcome::kRepeated) {
+      to_inspect_.push_back(student + "  (student number already transferred)");
+    }
     ++mismatches_;
   }
 }
@@ -392,12 +414,17 @@ void AnalyzerTransfer::Finish() {
   analyzer_.reset();
   roster_->Close(true);
   roster_.reset();
-  const int processed = static_cast<int>(matched_.size());
+  const int processed = static_cast<int>(outcomes_.size());
   std::string summary =
       std::string("The data transfer is finished.") + kCrLf +
       "  number of grades successfully transferred: " + std::to_string(processed - mismatches_) +
       kCrLf + "              number of mismatched scores:  " + std::to_string(mismatches_) + kCrLf +
       "                       = total number of scores      " + std::to_string(processed);
+  if (!to_inspect_.empty()) {
+    summary += std::string(kTwoLines) + "Not transferred; inspect these records in the file " +
+               st_.sAnalyzerFile + " that is in your grades folder:";
+    for (const std::string& student : to_inspect_) summary += kCrLf + ("    " + student);
+  }
   if (mismatches_ > 0) {
     summary += std::string(kTwoLines) + "See Report.txt for specific mismatches";
   } else {
@@ -448,16 +475,9 @@ void AnalyzerTransfer::Progress(const std::string& caption, double value) {
 }  // namespace
 
 std::optional<int> ExamRawPointsOffset(const std::string& roster_type, const std::string& exam) {
-  static const std::vector<std::string> kExams = {"1", "2", "3", "4"};
-  const auto found = std::find(kExams.begin(), kExams.end(), exam);
-  if (found == kExams.end()) return std::nullopt;
-  const int index = static_cast<int>(found - kExams.begin());
-  if (roster_type == kQuizRosterType) return 35 + 8 * index;
-  if (roster_type == kLabRosterType || roster_type == kProjectRosterType ||
-      roster_type == kPart2RosterType) {
-    return 7 + 11 * index;
-  }
-  return std::nullopt;
+  const auto columns = ExamColumns(roster_type, exam);
+  if (!columns) return std::nullopt;
+  return columns->raw_points;
 }
 
 void cmdImportAnalyzer(CourseContext& cx, const std::string& exam_number) {
@@ -471,7 +491,7 @@ void cmdImportAnalyzer(CourseContext& cx, const std::string& exam_number) {
                ui::vbOKOnly, "Nothing transferred");
     return;
   }
-  AnalyzerTransfer(cx, exam_number, *offset).Run();
+  AnalyzerTransfer(cx, exam_number, *ExamColumns(cx.course.sRosterType, exam_number)).Run();
 }
 
 }  // namespace course

@@ -3,7 +3,9 @@
 // exam's two roster columns; the exam's scaling parameters go along, screen names go into the
 // roster for the first exam and, by roster type, values of the roster go back into the analyzer
 // for the label workbooks. For the final analysed with six keys it records make-up data for
-// students without an exam 3 score. Records without a match are listed in the course log.
+// students without an exam 3 score. Records that change nothing (no roster match, raw points that
+// are no number, a student already written by an earlier record) are listed in the course log and
+// counted in the summary; the records after them go on.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "course/common/course_log.h"
+#include "course/common/exam_analyzer.h"
 #include "course/common/host_alert_prompts.h"
 #include "course/common/roster_access.h"
 #include "course/common/teacher_workbooks.h"
@@ -307,17 +308,9 @@ bool ScanImport::ChooseProtocol() {
     if (answer.empty()) return false;
     const auto choice = NumberOf(answer);
     if (!choice) continue;
-    bool six = *choice == 2;
-    if (six && Library()) {
-      // The library holds four keys; reading two more from the scan file would take students'
-      // sheets for keys.
-      ui::MsgBox(cx_.host,
-                 "An exam from the exam library has four answer keys, so exam 4 is processed "
-                 "with four keys.",
-                 ui::vbOKOnly, "For your information...");
-      six = false;
-    }
-    if (six) {
+    // Six keys for a library exam: its four keys come from the library, the other two are the
+    // first two sheets of the scan file.
+    if (*choice == 2) {
       keys_ = 6;
       six_keys_ = true;
       template_ = "master_analyzer6.xls";
@@ -371,6 +364,7 @@ void ScanImport::BuildAnalyzer() {
          platform::JoinPath(grades_, st_.sAnalyzerFile) + "." + kTwoLines + e.Description());
     return;
   }
+  next_([&] { RememberExamAnalyzer(grades_, n_, st_.sAnalyzerFile); });
   if (Library()) {
     FinishLibraryExam();
   } else {
@@ -465,14 +459,17 @@ void ScanImport::WriteQuestionCodes() {
     text = X().ActiveWorkbook();
   });
   if (!text) return;
+  // The answer text holds the library's versions; each version's codes go to the item-analysis
+  // block of the key row its key takes (after the scanned keys of a six-key exam).
   const int codes = std::min(questions_, kMaxCodes);
-  for (int k = 1; k <= keys_; ++k) {
+  for (int k = 1; k <= library_keys_; ++k) {
+    const int block = keys_ - library_keys_ + k;
     for (int q = 1; q <= codes; ++q) {
       const int line = 4 + (k - 1) * (questions_ + 2) + q - 1;
       next_([&] {
         const std::string code = QuestionCode(text->Sheets().Item(1).Cells(line, 1).Text());
         Sheet("Analysis")
-            .Cells(8 + 14 * (k - 1), kAnalysisQuestionOffset + q)
+            .Cells(8 + 14 * (block - 1), kAnalysisQuestionOffset + q)
             .Value(xl::Value::Text(code));
       });
     }
@@ -649,8 +646,8 @@ void ScanImport::FinishLibraryExam() {
   next_([&] { Analyzer().Close(false); });
   QuitExcel();
   ui::MsgBox(cx_.host,
-             "Scoring and analysis of " + Str(records()) + " student submissions in " + scan_file_ +
-                 " are saved in " + st_.sAnalyzerFile,
+             "Scoring and analysis of " + Str(Students()) + " student submissions in " +
+                 scan_file_ + " are saved in " + st_.sAnalyzerFile,
              ui::vbOKOnly, "Done grading!");
   ShowTransferWindow();
 }

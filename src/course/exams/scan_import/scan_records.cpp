@@ -45,7 +45,8 @@ std::vector<std::string> ReadScanLines(const std::string& path) {
     const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
     if (end == std::string::npos) end = bytes.size();
     if (end > start && bytes[end - 1] == '\r') --end;
-    lines.push_back(bytes.substr(start, end - start));
+    std::string line = bytes.substr(start, end - start);
+    if (line.find_first_not_of(" \t\r") != std::string::npos) lines.push_back(std::move(line));
     start = next;
   }
   return lines;
@@ -89,11 +90,6 @@ ScanRow LibraryKeyRow(const std::vector<std::string>& fields) {
     if (c >= 'A' && c <= 'E') c = static_cast<char>('1' + (c - 'A'));
   }
   return row;
-}
-
-std::string LibraryAnalyzerName(std::string_view document) {
-  const std::size_t keep = document.size() > 8 ? document.size() - 8 : 0;
-  return std::string(document.substr(0, keep)) + "Analysis.xls";
 }
 
 std::string LibraryAnswerTextName(std::string_view document) {

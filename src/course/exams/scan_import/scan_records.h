@@ -28,8 +28,9 @@ enum class VersionColumns {
   kSixKeys,  // column 38, for every sheet of a six-key exam
 };
 
-// The lines of a scan file, each as UTF-8 (a line that is not UTF-8 is read as Windows-1252), a
-// final line end adding no record. Throws office::Error 53 when the file cannot be read.
+// The records of a scan file: its lines, each as UTF-8 (a line that is not UTF-8 is read as
+// Windows-1252), less the blank ones (empty or blanks only, such as a final line end doubled),
+// which are no sheets. Throws office::Error 53 when the file cannot be read.
 std::vector<std::string> ReadScanLines(const std::string& path);
 
 // One record cut at its character columns. A line that ends before a field gives the part of the
@@ -50,10 +51,9 @@ class VersionCarry {
 // pair, version the pair, answers the key letters as digits (A to E are 1 to 5).
 ScanRow LibraryKeyRow(const std::vector<std::string>& fields);
 
-// The analyzer and answer-text names of a library exam from the version-1 document name:
-// "ex1_Fall_Ver1.doc" gives "ex1_Fall_Analysis.xls" and "ex1_Fall_Report4.txt". The answer text
-// is empty when the name holds no ".doc" with four characters before it.
-std::string LibraryAnalyzerName(std::string_view document);
+// The answer-text name of a library exam from the version-1 document name: "ex1_Fall_Ver1.doc"
+// gives "ex1_Fall_Report4.txt"; empty when the name holds no ".doc" with four characters before
+// it. (course::LibraryAnalyzerName names its analyzer.)
 std::string LibraryAnswerTextName(std::string_view document);
 
 // The exam parameters: field 4 of the version-1 record split at single blanks (empty parts kept).

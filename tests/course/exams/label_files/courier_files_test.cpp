@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "course/common/exam_analyzer.h"
 #include "label_files_fixture.h"
+#include "office/excel/object_model/names.h"
 #include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/worksheet.h"
 
@@ -214,6 +216,31 @@ TEST_F(CourierFiles, AFileNotWrittenIsNamedAndItsRowsNotCounted) {
   EXPECT_EQ(xl_app, nullptr);
 }
 
+// A library exam's analyzer is the one its exam-key record names; an exam imported since is read
+// from the analyzer that import wrote.
+TEST_F(CourierFiles, TheAnalyzerIsTheLibrarysOrTheLastImports) {
+  Course(kOtherType, {"AB"}, {{"AB1", "Ann", "1"}, {"AB2", "Bo", "2"}});
+  fs::rename(folder.File("exam2_Fall 2026.xls"), folder.File("ex2lib_Analysis.xls"));
+  {
+    auto roster = folder.Open("roster.xls");
+    roster.Names().Item("ExamKey").RefersToRange().Offset(1, 0).Value(
+        xl::Value::Text("ex2lib_Ver1.doc/\\t/\\15/\\3 90 70 1 1/\\ABC"));
+    roster.Save();
+    roster.Close(false);
+  }
+  Run();
+  EXPECT_EQ(host.Boxes().back().prompt, Summary(2, 0, 2));
+  EXPECT_EQ(course.sAnalyzerFile, "ex2lib_Analysis.xls");
+
+  folder.Analyzer("2", {{"AB1", "Ann", "1"}, {"AB2", "Bo", "2"}, {"AB3", "Cy", "3"}});
+  RememberExamAnalyzer(folder.Grades(), "2", "exam2_Fall 2026.xls");
+  fs::remove(folder.File(CourierFile("AB")));
+  Run();
+  EXPECT_EQ(host.Boxes().back().prompt, Summary(3, 0, 3));
+  EXPECT_EQ(course.sAnalyzerFile, "exam2_Fall 2026.xls");
+  EXPECT_EQ(Rows("AB").size(), 3u);
+}
+
 TEST_F(CourierFiles, AMissingAnalyzerOrTemplateIsNamedAndNothingIsWritten) {
   Course(kOtherType, {"AB"}, {{"AB", "Ann", "1"}});
   const std::string analyzer = folder.File("exam2_Fall 2026.xls");
@@ -222,8 +249,7 @@ TEST_F(CourierFiles, AMissingAnalyzerOrTemplateIsNamedAndNothingIsWritten) {
   Run();
   EXPECT_EQ(host.Boxes().back().prompt.rfind("The Exam Analyzer " + analyzer +
                                                  " could not be opened, so no label file was "
-                                                 "made.\r\n\r\nThe analyzer of an exam from the "
-                                                 "exam library is named after its exam document",
+                                                 "made.\r\n\r\n",
                                              0),
             0u)
       << host.Boxes().back().prompt;

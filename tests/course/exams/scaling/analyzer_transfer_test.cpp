@@ -11,6 +11,7 @@
 
 #include "../exam_operation_fixture.h"
 #include "course/common/course_log.h"
+#include "course/common/exam_analyzer.h"
 #include "course_templates.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/application.h"
@@ -160,7 +161,9 @@ class AnalyzerTransferTest : public testing::ExamOperationTest {
   static std::string Title() {
     return ShortDate(kNow) + " Execute transfer of scores from test analyzer into roster\r\n";
   }
-  static std::string Summary(int matched, int mismatched) {
+  // The closing box; `inspect` lists the records the teacher has to correct in the analyzer.
+  static std::string Summary(int matched, int mismatched, const std::string& analyzer = "",
+                             const std::vector<std::string>& inspect = {}) {
     std::string text =
         "The data transfer is finished.\r\n"
         "  number of grades successfully transferred: " +
@@ -168,6 +171,11 @@ class AnalyzerTransferTest : public testing::ExamOperationTest {
         "\r\n              number of mismatched scores:  " + std::to_string(mismatched) +
         "\r\n                       = total number of scores      " +
         std::to_string(matched + mismatched);
+    if (!inspect.empty()) {
+      text += "\r\n\r\nNot transferred; inspect these records in the file " + analyzer +
+              " that is in your grades folder:";
+      for (const std::string& line : inspect) text += "\r\n    " + line;
+    }
     if (mismatched > 0) text += "\r\n\r\nSee Report.txt for specific mismatches";
     return text;
   }
@@ -203,9 +211,10 @@ TEST_F(AnalyzerTransferTest, RosterTypesAndExamsWithoutRosterColumnsAreRefusedBe
 }
 
 // YES with parameters already in the roster asks nothing and writes the analyzer's parameters;
-// the first of two equal roster numbers takes both records (the later remains), a text number
-// with leading zeros is the student of that number, and empty raw points empty the roster's
-// cell. The roster's formulas score the transferred points.
+// the first of two equal roster numbers takes the first record of the number and a second record
+// of it is reported, not written over the first; a text number with leading zeros is the student
+// of that number, and empty raw points empty the roster's cell. The roster's formulas score the
+// transferred points.
 TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoints) {
   Roster({N(1001), N(1002), N(1002), N(1003), T("1004")}, 2, 60, 50, 40);
   {
@@ -221,10 +230,12 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
                                    {N(1002), N(40), "Two, Bo", "6"},
                                    {N(1004), Value(), "Four, Di", "1"}});
   host.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.\r\n");
-  host.ExpectMsgBox(ui::vbOK, Summary(5, 0));
+  const std::string summary =
+      Summary(4, 1, "exam2_Fall 2026.xls", {"Two, Bo 1002  (student number already transferred)"});
+  host.ExpectMsgBox(ui::vbOK, summary);
   Run("2");
 
-  EXPECT_EQ(host.Boxes().back().prompt, Summary(5, 0));
+  EXPECT_EQ(host.Boxes().back().prompt, summary);
   EXPECT_EQ(host.Boxes().back().title, "Corvane");
   EXPECT_EQ(host.Boxes().back().buttons, ui::vbOKOnly | ui::kFixedPitchPrompt)
       << "the summary's columns line up in a fixed-width font";
@@ -237,8 +248,8 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
   EXPECT_EQ(parameters.Offset(2, 0).Value(), N(35));
   EXPECT_EQ(At(roster, 1, 18), N(45));
   EXPECT_EQ(S(At(roster, 1, 17)), "3");
-  EXPECT_EQ(At(roster, 2, 18), N(40)) << "the later record of the same number remains";
-  EXPECT_EQ(S(At(roster, 2, 17)), "6");
+  EXPECT_EQ(At(roster, 2, 18), N(30)) << "a second record of the number writes nothing";
+  EXPECT_EQ(S(At(roster, 2, 17)), "2");
   EXPECT_TRUE(At(roster, 3, 18).IsEmpty()) << "the second row of the number stays as it was";
   EXPECT_EQ(At(roster, 4, 18), N(44)) << "01003 is 1003";
   EXPECT_TRUE(At(roster, 5, 18).IsEmpty()) << "empty raw points empty the cell";
@@ -246,9 +257,8 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
   // Exam 2's score: 70 at 35, 90 at 45, linear.
   readers.back()->Calculate();
   EXPECT_EQ(At(roster, 1, 26), N(90));
-  EXPECT_EQ(At(roster, 2, 26), N(80));
-  EXPECT_EQ(Log(),
-            Title() + "          No exceptions reported during transfer from analyzer to roster\r\n");
+  EXPECT_EQ(At(roster, 2, 26), N(60));
+  EXPECT_EQ(Log(), Title() + "          SSN REPEATED: Two, Bo 1002  (RawPoints/Ver)=(40/6)\r\n");
 }
 
 TEST_F(AnalyzerTransferTest, NoWithParametersPresentAsksAndARefusalChangesNothing) {
@@ -280,58 +290,60 @@ TEST_F(AnalyzerTransferTest, NoWithParametersPresentAsksAndARefusalChangesNothin
                        "roster\r\n");
 }
 
-// A record whose raw points are no number ends the loop; the records before it are transferred
-// and reported. The progress caption names every tenth record.
-TEST_F(AnalyzerTransferTest, ARecordWithoutANumberEndsTheRecordsAndProgressCountsTens) {
+// A record whose raw points are no number (the error value of a sheet whose version matches no
+// key, or a text) is reported by name and number, in the box and the log, and every other record
+// is transferred. The progress caption names every tenth record.
+TEST_F(AnalyzerTransferTest, ARecordWithoutANumberIsReportedAndTheOthersTransfer) {
   struct Case {
     int records;
-    int bad;  // 0: none
+    std::vector<int> bad;
+    Value points;  // of the bad records
     std::string caption;
     double bar;
   };
-  for (const Case& c : std::vector<Case>{{30, 5,
-                                          "Progress: Preparing to import student scores "
-                                          "...... ",
-                                          1},
-                                         {30, 25,
-                                          "Progress: Importing scores for student "
-                                          "#...... 20",
-                                          63},
-                                         {15, 0,
-                                          "Progress: Importing scores for student "
-                                          "#...... 10",
-                                          60}}) {
-    SCOPED_TRACE(c.bad);
+  const Value na = Value::Error(office::excel::ErrorCode::kNA);
+  for (const Case& c : std::vector<Case>{
+           {3, {2}, na, "Progress: Preparing to import student scores ...... ", 1},
+           {30, {1, 25}, T("n/a"), "Progress: Importing scores for student #...... 30", 97},
+           {15, {}, {}, "Progress: Importing scores for student #...... 10", 60}}) {
+    SCOPED_TRACE(c.records);
     std::vector<Value> numbers;
     std::vector<Record> records;
+    std::vector<std::string> inspect;
+    std::string exceptions;
+    const auto is_bad = [&](int r) { return std::count(c.bad.begin(), c.bad.end(), r) > 0; };
     for (int r = 1; r <= c.records; ++r) {
+      const std::string name = "S" + std::to_string(r);
+      const std::string number = std::to_string(2000 + r);
       numbers.push_back(N(2000 + r));
-      records.push_back({N(2000 + r), r == c.bad ? T("n/a") : T(std::to_string(r)), "S"});
+      records.push_back({N(2000 + r), is_bad(r) ? c.points : T(std::to_string(r)), name, "9"});
+      if (is_bad(r)) {
+        inspect.push_back(name + " " + number + "  (no raw points)");
+        exceptions += "          NO RAW POINTS: " + name + " " + number + "  (RawPoints/Ver)=(" +
+                      (c.points.IsError() ? "#N/A" : "n/a") + "/9)\r\n";
+      }
     }
     Roster(numbers);
     Analyzer("exam3_Fall 2026.xls", records);
     tick = 0;
     host.ExpectMsgBox(ui::vbYes);
-    const int done = c.bad ? c.bad - 1 : c.records;
-    if (c.bad) {
-      host.ExpectMsgBox(ui::vbOK, "Data record #" + std::to_string(c.bad) +
-                                      " in the exam analyzer contains an error. Execution is "
-                                      "continuing but you should inspect that record in the "
-                                      "file exam3_Fall 2026.xls that is in your grades folder.");
-    }
-    host.ExpectMsgBox(ui::vbOK, Summary(done, 0));
+    const int bad = static_cast<int>(c.bad.size());
+    host.ExpectMsgBox(ui::vbOK, Summary(c.records - bad, bad, "exam3_Fall 2026.xls", inspect));
     Run("3");
-    if (c.bad) {
-      EXPECT_EQ(host.Boxes().at(host.Boxes().size() - 2).title,
-                "Error in student record #" + std::to_string(c.bad));
-    }
     EXPECT_EQ(progress->Caption(), c.caption);
     EXPECT_EQ(progress->PBarMakeDoc.Value(), c.bar);
     auto roster = Open(kRoster);
-    EXPECT_EQ(S(At(roster, done, 29)), std::to_string(done)) << "numeric texts are numbers";
-    if (c.bad) {
-      EXPECT_TRUE(At(roster, c.bad, 29).IsEmpty());
+    for (int r = 1; r <= c.records; ++r) {
+      SCOPED_TRACE(r);
+      if (is_bad(r)) {
+        EXPECT_TRUE(At(roster, r, 29).IsEmpty());
+      } else {
+        EXPECT_EQ(S(At(roster, r, 29)), std::to_string(r)) << "numeric texts are numbers";
+      }
     }
+    EXPECT_EQ(Log(), Title() + (bad ? exceptions
+                                    : "          No exceptions reported during transfer from "
+                                      "analyzer to roster\r\n"));
     fs::remove(grades + "/Report.txt");
   }
 }
@@ -348,7 +360,7 @@ TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKey
                                     {N(1003), N(42), "C", "1", "*"},
                                     {T("00010042"), N(43), "D", "1", "****"},
                                     {N(1005), N(44), "E", "1", "'=A1"}});
-  host.ExpectMsgBox(ui::vbNo);
+  host.ExpectMsgBox(ui::vbNo, "Exam Analysis file: ex1fall_Analysis.xls\r\n\r\n");
   host.ExpectMsgBox(ui::vbOK, Summary(5, 0));
   Run("1");
   EXPECT_EQ(course.sAnalyzerFile, "ex1fall_Analysis.xls");
@@ -359,6 +371,27 @@ TEST_F(AnalyzerTransferTest, ExamOneWritesScreenNamesFromTheAnalyzerTheLowestKey
   EXPECT_EQ(At(roster, 4, 4), T("0042"));
   EXPECT_EQ(At(roster, 5, 4), T("=A1"));
   EXPECT_EQ(roster.Names().Item("max_points1").RefersToRange().Value(), N(50));
+}
+
+// A library exam imported again with its keys on the scan sheets: the analyzer that import wrote
+// (and the teacher scaled) is the one transferred, named in the first question; Cancel leaves
+// the hand-over alone.
+TEST_F(AnalyzerTransferTest, TheAnalyzerTheLastImportWroteIsNamedAndTransferred) {
+  Roster({N(1001)}, 0, 0, 0, 0, {"ex1fall_Ver1.doc/\\x"});
+  Analyzer("ex1fall_Analysis.xls", {{N(1001), N(40), "A"}});
+  Analyzer("exam1_Fall 2026.xls", {{N(1001), N(44), "A"}});
+  RememberExamAnalyzer(grades, "1", "exam1_Fall 2026.xls");
+  course.sAnalyzerFile = "before";
+  host.ExpectMsgBox(ui::vbCancel, "Exam Analysis file: exam1_Fall 2026.xls\r\n\r\n");
+  Run("1");
+  EXPECT_EQ(course.sAnalyzerFile, "before");
+
+  host.ExpectMsgBox(ui::vbYes, "Exam Analysis file: exam1_Fall 2026.xls\r\n\r\n");
+  host.ExpectMsgBox(ui::vbOK, Summary(1, 0));
+  Run("1");
+  EXPECT_EQ(course.sAnalyzerFile, "exam1_Fall 2026.xls");
+  auto roster = Open(kRoster);
+  EXPECT_EQ(At(roster, 1, 7), N(44));
 }
 
 // The Part 2 type sends Part 2 points and the exam total, rounded to one decimal, back into the
@@ -468,6 +501,26 @@ TEST_F(AnalyzerTransferTest, LabTypeWithTheFirstRecordUnmatchedAsksNoScreenNameQ
   EXPECT_EQ(S(Raw(analyzer, 13, 1)), S(At(roster, 1, 3))) << "the lab code, as the roster has it";
   EXPECT_EQ(S(Raw(analyzer, 12, 1)), "") << "an unmatched record is left alone";
   EXPECT_EQ(Log(), Title() + "          SSN MISMATCH: Nobody 9999  (RawPoints/Ver)=(40/1)\r\n");
+}
+
+// A sheet without points sorts first in the analyzer; the one-time screen-name questions belong to
+// the first record with points, so that one bad sheet does not keep the screen names back.
+TEST_F(AnalyzerTransferTest, ASheetWithoutPointsLeavesTheScreenNameQuestionsToTheNextRecord) {
+  course.sRosterType = kLab;
+  Roster({N(1001), N(1002)});
+  Analyzer("exam1_Fall 2026.xls",
+           {{N(1002), Value::Error(office::excel::ErrorCode::kNA), "Nine, Ned", "9", "nn"},
+            {N(1001), N(41), "One, Al", "2", "new"}});
+  host.ExpectMsgBox(ui::vbNo, "transfers the student labsection to the analyzer.");
+  host.ExpectMsgBox(ui::vbYes, "from the exam analyzer into the roster?");
+  host.ExpectMsgBox(ui::vbNo, "from the roster into the exam analyzer");
+  host.ExpectMsgBox(ui::vbOK,
+                    Summary(1, 1, "exam1_Fall 2026.xls", {"Nine, Ned 1002  (no raw points)"}));
+  Run("1");
+  auto roster = Open(kRoster);
+  EXPECT_EQ(At(roster, 1, 4), T("new"));
+  EXPECT_EQ(At(roster, 1, 7), N(41));
+  EXPECT_TRUE(At(roster, 2, 7).IsEmpty());
 }
 
 TEST_F(AnalyzerTransferTest, FailuresEndOnTheCourseMenuWithExcelQuit) {

@@ -12,6 +12,7 @@
 
 #include "../exam_operation_fixture.h"
 #include "course/common/course_log.h"
+#include "course/common/exam_analyzer.h"
 #include "course/common/roster_access.h"
 #include "course_template_analyzer.h"
 #include "office/excel/object_model/application.h"
@@ -184,6 +185,7 @@ TEST_F(ScanImportTest, FortyStudentsWithKeysFirstAreScoredWithTheirWeights) {
 
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_EQ(course.sAnalyzerFile, "exam1_Fall 2026.xls");
+  EXPECT_EQ(TempDir::ReadFile(grades + "/" + kExamAnalyzersFile), "1=exam1_Fall 2026.xls\r\n");
   auto book = Open("exam1_Fall 2026.xls");
   for (int k = 0; k < 4; ++k) EXPECT_EQ(RawText(book, 8 + k, 10), kKeyCodes[k]);
   EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Address(), "$I$12:$I$51");
@@ -466,6 +468,20 @@ std::vector<std::string> LibraryRecords() {
   return records;
 }
 
+// The library's answer text of an exam: three lines of heading, then per version 25 code lines
+// ("FIN" + version + "." + question) and two more.
+void AnswerText(const std::string& grades, const std::string& prefix) {
+  std::vector<std::string> report = {"Exam library", prefix, ""};
+  for (int v = 1; v <= 4; ++v) {
+    for (int i = 1; i <= 25; ++i) {
+      report.push_back(std::to_string(i) + ". Q" + std::to_string(i) + ": FIN" + std::to_string(v) +
+                       "." + std::to_string(i) + (i % 2 ? "M" : ""));
+    }
+    report.insert(report.end(), {"", ""});
+  }
+  platform::WriteTextLines(grades + "/" + prefix + "_Report4.txt", report);
+}
+
 std::string Digits(const std::string& letters) {
   std::string digits = letters;
   for (char& c : digits) c = char('1' + (c - 'A'));
@@ -475,16 +491,7 @@ std::string Digits(const std::string& letters) {
 TEST_F(ScanImportTest, ALibraryExamTakesItsKeysWeightsAndCutOffsFromTheRoster) {
   const auto records = LibraryRecords();
   Roster(records);
-  // The answer text: three lines of heading, then per version 25 code lines and two more.
-  std::vector<std::string> report = {"Exam library", "ex2_Final", ""};
-  for (int v = 1; v <= 4; ++v) {
-    for (int i = 1; i <= 25; ++i) {
-      report.push_back(std::to_string(i) + ". Q" + std::to_string(i) + ": FIN" + std::to_string(v) +
-                       "." + std::to_string(i) + (i % 2 ? "M" : ""));
-    }
-    report.insert(report.end(), {"", ""});
-  }
-  platform::WriteTextLines(grades + "/ex2_Final_Report4.txt", report);
+  AnswerText(grades, "ex2_Final");
   std::vector<std::string> lines;
   std::map<std::string, double> expected;
   std::vector<double> weights(25, 5);
@@ -514,6 +521,7 @@ TEST_F(ScanImportTest, ALibraryExamTakesItsKeysWeightsAndCutOffsFromTheRoster) {
   EXPECT_EQ(host.Boxes()[1].title, "ex2_Final_Ver1.doc");
   EXPECT_EQ(host.Boxes().back().title, "Done grading!");
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
+  EXPECT_EQ(TempDir::ReadFile(grades + "/" + kExamAnalyzersFile), "2=ex2_Final_Analysis.xls\r\n");
 
   auto book = Open("ex2_Final_Analysis.xls");
   const char* pairs[] = {"16", "27", "38", "45"};
@@ -550,29 +558,60 @@ TEST_F(ScanImportTest, ALibraryExamWithoutItsVersionOneRecordEndsOnTheCourseMenu
   Run("3");
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
   EXPECT_EQ(host.Boxes().size(), 1u);
+}
 
-  // Exam 4 from the library asked for six keys is told it has four.
+// The final from the library under six keys: its four keys from the library in the last four key
+// rows, the first two sheets of the scan file as the other two keys, every later sheet a student
+// read at column 38, the library's codes in the blocks of the keys they belong to, and the exam-3
+// make-up offered.
+TEST_F(ScanImportTest, ALibraryFinalWithSixKeysTakesTwoKeySheetsFromTheScanFile) {
   auto records = LibraryRecords();
   for (auto& record : records) {
     if (record.starts_with("ex2")) record.replace(0, 3, "ex4");
   }
   Roster(records);
-  Scan("ex4.sdf", {ScanLine("A", "00000001", "1", Answers(1, 25)),
-                   ScanLine("B", "00000002", "6", Answers(2, 25))});
+  AnswerText(grades, "ex4_Final");
+  const std::string library_key = Digits(ExamKeyFields(records[4])[4]);  // pair 16
+  const std::string scanned_key = Answers(7, 25);
+  std::vector<double> weights(25, 5);
+  for (int q : {4, 7, 17, 22}) weights[q - 1] = 3;
+  // Versions at column 38; column 37 holds noise.
+  Scan("ex4.sdf",
+       {ScanLine("KEY A", "", "97", scanned_key), ScanLine("KEY B", "", "98", Answers(8, 25)),
+        ScanLine("On library", "00000001", "91", library_key),
+        ScanLine("On scanned", "00000002", "97", scanned_key),
+        ScanLine("Guessing", "00000003", "96", std::string(25, '1'))});
   host.ExpectMsgBox(ui::vbYes);
   host.ExpectMsgBox(ui::vbOK, "Do you want to process the exam from file ex4_Final_Ver1.doc");
   host.ExpectInputBox("ex4.sdf");
   host.ExpectInputBox("2", "Exam 4 is a special treatment exam.");
-  host.ExpectMsgBox(ui::vbOK, "four answer keys");
+  host.ExpectInputBox("20", "What is the first question on the final exam that is pertinent");
   host.ExpectMsgBox(ui::vbNo, "view the raw data");
-  host.ExpectMsgBox(ui::vbOK, "Scoring and analysis of 2 student submissions");
+  host.ExpectMsgBox(ui::vbOK,
+                    "Scoring and analysis of 3 student submissions in ex4.sdf are saved in "
+                    "ex4_Final_Analysis.xls");
   Run("4");
-  EXPECT_EQ(course.sExamProtocol, "");
+  EXPECT_EQ(course.sExamProtocol, "SixKeys");
   auto book = Open("ex4_Final_Analysis.xls");
-  EXPECT_EQ(RawText(book, 8, 8), "KEY16");
-  // Both sheets are students: no key is read from the scan file.
-  EXPECT_EQ((std::set<std::string>{RawText(book, 12, 8), RawText(book, 13, 8)}),
-            (std::set<std::string>{Pad("A", 14), Pad("B", 14)}));
+  EXPECT_EQ(RawText(book, 10, 8), Pad("KEY A", 14));
+  EXPECT_EQ(RawText(book, 10, 10), "7");
+  EXPECT_EQ(RawText(book, 11, 10), "8");
+  const char* pairs[] = {"16", "27", "38", "45"};
+  for (int k = 1; k <= 4; ++k)
+    EXPECT_EQ(RawText(book, 11 + k, 8), std::string("KEY") + pairs[k - 1]);
+  EXPECT_EQ(book.Names().Item("student_number").RefersToRange().Count(), 3);
+  const auto points = PointsByNumber(book, 16, 3);
+  EXPECT_EQ(points.at("00000001"), Value::Number(117));
+  EXPECT_EQ(points.at("00000002"), Value::Number(117));
+  EXPECT_EQ(points.at("00000003"), Value::Number(Score(std::string(25, '1'), library_key, weights)))
+      << "version 6 is on the library's key 16";
+  auto analysis = book.Sheets().Item("Analysis");
+  EXPECT_EQ(analysis.Range("K8").Text(), "") << "the first scanned key's block has no codes";
+  EXPECT_EQ(analysis.Range("K36").Text(), " FIN1.1");
+  EXPECT_EQ(analysis.Range("L78").Text(), " FIN4.2");
+  auto raw = book.Sheets().Item("RawData");
+  EXPECT_EQ(raw.Range("H21").Value(), Value::Number(25)) << "make-up: the question count";
+  EXPECT_EQ(raw.Range("H22").Value(), Value::Number(20));
 }
 
 TEST_F(ScanImportTest, ATemplateIsNeverWrittenAndAnAnalyzerIsReplacedOnlyWhenConfirmed) {
@@ -636,6 +675,7 @@ TEST_F(ScanImportTest, AFailedFinalSaveIsReportedInsteadOfTheEndBoxes) {
   Run("3");
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_TRUE(fs::is_directory(analyzer));
+  EXPECT_FALSE(fs::exists(grades + "/" + kExamAnalyzersFile)) << "an unsaved analyzer is no import";
 }
 
 // The OK of the last question hands Excel, with the saved analyzer open and active in it, to the

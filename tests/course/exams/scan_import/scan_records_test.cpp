@@ -92,12 +92,12 @@ TEST(ScanRecords, ABlankOrZeroVersionTakesThePreviousRecords) {
   EXPECT_EQ(seen, expected);
 }
 
-TEST(ScanRecords, ReadsLinesWhateverTheirEnds) {
+// A blank line, a doubled final line end among them, is no sheet.
+TEST(ScanRecords, ReadsLinesWhateverTheirEndsAndPassesOverBlankOnes) {
   TempDir dir;
   const std::string path = dir.File("ex1.sdf");
-  std::ofstream(path, std::ios::binary) << "one, with a comma\r\ntwo\n\nfour\r\n";
-  EXPECT_EQ(ReadScanLines(path),
-            (std::vector<std::string>{"one, with a comma", "two", "", "four"}));
+  std::ofstream(path, std::ios::binary) << "one, with a comma\r\ntwo\n\n  \t\r\nfour\r\n\r\n";
+  EXPECT_EQ(ReadScanLines(path), (std::vector<std::string>{"one, with a comma", "two", "four"}));
   std::ofstream(path, std::ios::binary) << "no end";
   EXPECT_EQ(ReadScanLines(path).size(), 1u);
   EXPECT_THROW(ReadScanLines(dir.File("missing.sdf")), office::Error);
@@ -110,7 +110,6 @@ TEST(ScanRecords, LibraryKeysNamesParametersAndCodes) {
   EXPECT_EQ(key, (ScanRow{"KEY16", "", "16", "", "31524X"}));
   EXPECT_EQ(LibraryKeyRow({"ex1_Ver2.doc"}).name, "KEY");
 
-  EXPECT_EQ(LibraryAnalyzerName("ex1_Fall_Ver1.doc"), "ex1_Fall_Analysis.xls");
   EXPECT_EQ(LibraryAnswerTextName("ex1_Fall_Ver1.doc"), "ex1_Fall_Report4.txt");
   EXPECT_EQ(LibraryAnswerTextName("ex1_Fall_Ver1.txt"), "");
 
