@@ -9,7 +9,6 @@
 
 #include "platform/error.h"
 #include "platform/file_io.h"
-#include "platform/paths.h"
 #include "platform/process.h"
 
 namespace office {
@@ -61,6 +60,7 @@ std::string ConversionCommand(const std::string& path, std::string_view extensio
 }
 
 std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
+                                                     std::string_view bytes,
                                                      std::string_view extension,
                                                      const ConversionSettings& settings,
                                                      long error_number) {
@@ -70,12 +70,19 @@ std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
   if (temp.Path().empty())
     throw Error(error_number, "No temporary folder for converting " + path + ".");
   const std::string profile = temp.Path() + "/profile";
+  const std::string in = temp.Path() + "/in";
   const std::string out = temp.Path() + "/out";
+  fs::create_directories(in);
   fs::create_directories(out);
-  const std::string absolute = platform::AbsolutePath(path);
+  const std::string source = in + "/" + fs::path(path).filename().string();
+  try {
+    platform::WriteFileAtomically(source, bytes);
+  } catch (const Error& e) {
+    throw Error(error_number, "The file " + path + " cannot be converted: " + e.Description());
+  }
   const std::optional<int> status = platform::RunProgram(
       {soffice, "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
-       "--convert-to", std::string(extension), "--outdir", out, absolute},
+       "--convert-to", std::string(extension), "--outdir", out, source},
       std::chrono::seconds(settings.timeout_seconds));
   std::string converted;
   std::error_code ec;

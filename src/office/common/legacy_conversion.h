@@ -24,9 +24,12 @@ std::string FindProgram(const std::string& program);
 // messages that tell the user how to convert by hand.
 std::string ConversionCommand(const std::string& path, std::string_view extension);
 
-// The bytes of the file converted to `extension` by LibreOffice; nullopt when soffice is not
-// installed. Throws office::Error(error_number) naming the file when the conversion fails.
+// The bytes of the file at path, read before as `bytes`, converted to `extension` by LibreOffice;
+// nullopt when soffice is not installed. What is converted is a copy of those bytes under the
+// file's name in a temporary folder, so that the answer is theirs whatever the path holds by then.
+// Throws office::Error(error_number) naming the file when the conversion fails.
 std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
+                                                     std::string_view bytes,
                                                      std::string_view extension,
                                                      const ConversionSettings& settings,
                                                      long error_number);
