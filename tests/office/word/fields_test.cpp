@@ -183,6 +183,17 @@ TEST_F(FieldsTest, LinksNestedThousandsDeepAreUpdatedWhereTheirCodesAreThoseOfLi
   }));
 }
 
+// An answer larger than a link's answer may be, from whatever source, leaves the result as it was.
+TEST_F(FieldsTest, AnAnswerTooLargeForALinkKeepsTheResultAndIsReported) {
+  source.cells["/x.xls|S!C1"] = std::string(kMaxLinkAnswerBytes + 1, '7');
+  Document doc = Open("<w:p>" + Link("/x.xls", "S!C1", "1") + "</w:p>");
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 1);
+  EXPECT_EQ(doc.Content().Text(), "1\r");
+  ASSERT_EQ(fields.LastUpdateFailures().size(), 1u);
+  EXPECT_EQ(fields.LastUpdateFailures()[0].reason, LinkItemTooLarge(source.asked.at(0)));
+}
+
 TEST_F(FieldsTest, WithoutLinkSourceEveryLinkFails) {
   app.SetLinkSource(nullptr);
   Document doc = Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + "</w:p>");

@@ -122,6 +122,7 @@ UpdateFailure UpdateLink(DocumentData& doc, const FieldSpan& field, ResultWriter
     if (!answer.error.empty()) return answer.error;
     return "The link source has no text for " + request->file + " " + request->item + ".";
   }
+  if (answer.text->size() > kMaxLinkAnswerBytes) return LinkItemTooLarge(*request);
   std::u32string text = platform::DecodeUtf8(*answer.text);
   while (!text.empty() && (text.back() == U'\r' || text.back() == U'\n')) text.pop_back();
   for (char32_t& c : text) {
