@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,63 @@ std::string ReadWholeFile(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Why a file of this status is not read, or kNone.
+RegularFile::Refusal RefusalOf(const struct stat& st, std::size_t max_bytes) {
+  if (!S_ISREG(st.st_mode)) return RegularFile::Refusal::kNotAFile;
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return RegularFile::Refusal::kTooLarge;
+  return RegularFile::Refusal::kNone;
+}
+
+}  // namespace
+
+RegularFile ReadRegularFile(const std::string& path, std::size_t max_bytes) {
+  using Refusal = RegularFile::Refusal;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return {Refusal::kNotAFile, {}};
+  if (const Refusal refusal = RefusalOf(st, max_bytes); refusal != Refusal::kNone)
+    return {refusal, {}};
+  // Without waiting: the path may have been replaced by a FIFO since it was looked at.
+  const Descriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.Get() < 0) return {Refusal::kUnreadable, {}};
+  if (fstat(fd.Get(), &st) != 0) return {Refusal::kUnreadable, {}};
+  if (const Refusal refusal = RefusalOf(st, max_bytes); refusal != Refusal::kNone)
+    return {refusal, {}};
+  RegularFile file;
+  // A byte more than the file holds, so that its end is seen without growing the buffer.
+  file.bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t got = 0;
+  while (true) {
+    if (got == file.bytes.size()) {
+      // The file grew while it was read: reads stop one byte past the limit.
+      if (got > max_bytes) return {Refusal::kTooLarge, {}};
+      file.bytes.resize(std::min(max_bytes + 1, 2 * got));
+    }
+    const ssize_t n = read(fd.Get(), file.bytes.data() + got, file.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {Refusal::kUnreadable, {}};
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  file.bytes.resize(got);
+  return file;
 }
 
 namespace {

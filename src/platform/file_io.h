@@ -2,6 +2,7 @@
 // failed save leaves the old file as it was.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,24 @@ namespace platform {
 
 // The bytes of a file. Throws office::Error(kPermissionDenied) when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// What reading a file to open it gave: its bytes, or why it was not read.
+struct RegularFile {
+  enum class Refusal {
+    kNone,
+    kNotAFile,    // nothing is there, or no regular file (a folder, a FIFO, a device)
+    kTooLarge,    // more than the bytes allowed
+    kUnreadable,  // it cannot be opened or read
+  };
+  Refusal refusal = Refusal::kNone;
+  std::string bytes;  // empty unless the file was read
+};
+
+// The bytes of a regular file of at most max_bytes, read through one descriptor once the path is
+// known to lead to such a file: what is no regular file is refused without being opened or read
+// (a FIFO is never waited on), one larger than max_bytes before a byte is read, and one that
+// grows past max_bytes while it is read as soon as it does. Throws only std::bad_alloc.
+RegularFile ReadRegularFile(const std::string& path, std::size_t max_bytes);
 
 // A save in progress: a new file beside the target, created exclusively under a short fresh name,
 // that replaces the target only when committed. Every save of the program goes through it. A path

@@ -10,7 +10,6 @@
 
 #include "platform/error.h"
 #include "platform/file_io.h"
-#include "platform/paths.h"
 #include "platform/process.h"
 
 namespace office {
@@ -164,6 +163,7 @@ std::string ConversionCommand(const std::string& path, std::string_view extensio
 }
 
 std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
+                                                     std::string_view bytes,
                                                      std::string_view extension,
                                                      const ConversionSettings& settings,
                                                      long error_number) {
@@ -173,10 +173,18 @@ std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
   TempFolder temp;
   if (temp.Path().empty())
     throw Error(error_number, "No temporary folder for converting " + path + ".");
+  const std::string in = temp.Path() + "/in";
   const std::string out = temp.Path() + "/out";
+  fs::create_directories(in);
   fs::create_directories(out);
+  const std::string source = in + "/" + fs::path(path).filename().string();
+  try {
+    platform::WriteFileAtomically(source, bytes);
+  } catch (const Error& e) {
+    throw Error(error_number, "The file " + path + " cannot be converted: " + e.Description());
+  }
   const std::optional<int> status =
-      RunConverter(soffice, {platform::AbsolutePath(path)}, extension, settings, temp.Path(), out);
+      RunConverter(soffice, {source}, extension, settings, temp.Path(), out);
   std::string converted;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(out, ec)) {

@@ -51,10 +51,13 @@ std::string ConversionCommand(const std::string& path, std::string_view extensio
 // Throws office::Error(kFolderNotWritable) when the profile cannot be written.
 void LayLibreOfficeProfile(const std::string& folder, std::string_view items = {});
 
-// The bytes of the file converted to `extension` by LibreOffice, or as converted ahead while the
-// file is unchanged since; nullopt when soffice is not installed. Throws
-// office::Error(error_number) naming the file when the conversion fails.
+// The bytes of the file at path, read before as `bytes`, converted to `extension` by LibreOffice,
+// or as converted ahead while the file is unchanged since; nullopt when soffice is not installed.
+// What is converted is a copy of those bytes under the file's name in a temporary folder, so that
+// the answer is theirs whatever the path holds by then. Throws office::Error(error_number) naming
+// the file when the conversion fails.
 std::optional<std::string> ConvertThroughLibreOffice(const std::string& path,
+                                                     std::string_view bytes,
                                                      std::string_view extension,
                                                      const ConversionSettings& settings,
                                                      long error_number);

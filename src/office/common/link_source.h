@@ -3,6 +3,7 @@
 // memory) or else from the file on disk; tests answer with a fake.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,18 @@ struct LinkRequest {
       raw_file;      // the file as the field code names it, escapes undone, separators unchanged
   std::string item;  // the part of the file, e.g. "Sheet1!R2C3"; empty when the code names none
 };
+
+// The most bytes of text a link's answer may hold. A real link answers one cell or a small table
+// (a few kilobytes at the most); an item larger than this has no answer: the source refuses it,
+// and so does the document that asks, whatever the source.
+inline constexpr std::size_t kMaxLinkAnswerBytes = std::size_t{4} << 20;
+
+// Why a link whose item is larger than kMaxLinkAnswerBytes has no answer.
+inline std::string LinkItemTooLarge(const LinkRequest& request) {
+  return "The item '" + request.item + "' of " + request.file +
+         " is too large to show in a link: its text would be more than " +
+         std::to_string(kMaxLinkAnswerBytes) + " bytes.";
+}
 
 // What the source answers: the display text, or why there is none.
 struct LinkAnswer {

@@ -24,8 +24,8 @@ using corvane::testing::TempDir;
 constexpr long kErrorNumber = 5792;  // any number: the conversion throws the one it is given
 
 // A converter that takes the converter's arguments (--convert-to <extension> --outdir <folder>,
-// the file last), runs `before`, writes "converted <file name>" as <folder>/<stem>.<extension>
-// and runs `after`.
+// the file last), runs `before`, writes "converted <file name>: <its bytes>" as
+// <folder>/<stem>.<extension> and runs `after`.
 std::string Converter(const std::string& before, const std::string& after) {
   return "#!/bin/sh\n" + before +
          "\n"
@@ -37,7 +37,7 @@ std::string Converter(const std::string& before, const std::string& after) {
          "  shift\n"
          "done\n"
          "name=$(basename \"$1\")\n"
-         "printf 'converted %s' \"$name\" > \"$out/${name%.*}.$ext\"\n" +
+         "{ printf 'converted %s: ' \"$name\"; cat \"$1\"; } > \"$out/${name%.*}.$ext\"\n" +
          after + "\n";
 }
 
@@ -60,15 +60,18 @@ class LegacyConversionTest : public ::testing::Test {
 
   TempDir dir;
   const std::string temp = dir.File("tmp");
-  const std::string legacy = dir.WriteFile("My Exams/exam 1.doc", "\xD0\xCF\x11\xE0 legacy bytes");
+  const std::string bytes = "\xD0\xCF\x11\xE0 legacy bytes";
+  const std::string legacy = dir.WriteFile("My Exams/exam 1.doc", bytes);
   int scripts = 0;
 };
 
 TEST_F(LegacyConversionTest, TheConverterWritesTheFileThatIsReturned) {
+  // What is converted is the bytes read before, whatever the path holds by now.
+  dir.WriteFile("My Exams/exam 1.doc", "changed since it was read");
   const auto converted =
-      ConvertThroughLibreOffice(legacy, "docx", Install(Converter("", "")), kErrorNumber);
+      ConvertThroughLibreOffice(legacy, bytes, "docx", Install(Converter("", "")), kErrorNumber);
   ASSERT_TRUE(converted);
-  EXPECT_EQ(*converted, "converted exam 1.doc");
+  EXPECT_EQ(*converted, "converted exam 1.doc: " + bytes);
   EXPECT_TRUE(TempFolderEmpty()) << "the private folder is removed";
 }
 
@@ -85,7 +88,8 @@ TEST_F(LegacyConversionTest, AConverterThatFailsOrTakesTooLongIsAnErrorWithTheCo
   };
   for (const Case& c : cases) {
     try {
-      ConvertThroughLibreOffice(legacy, "docx", Install(c.script, c.timeout_seconds), kErrorNumber);
+      ConvertThroughLibreOffice(legacy, bytes, "docx", Install(c.script, c.timeout_seconds),
+                                kErrorNumber);
       ADD_FAILURE() << c.name << ": converted";
     } catch (const Error& e) {
       EXPECT_EQ(e.Number(), kErrorNumber) << c.name;
@@ -102,7 +106,8 @@ TEST_F(LegacyConversionTest, AMissingConverterIsNoConversionAtAll) {
   const std::string not_executable = dir.WriteFile("soffice", Converter("", ""));
   for (const std::string& program : {dir.File("no-such-soffice"), not_executable}) {
     const ConversionSettings settings{program, 30, nullptr};
-    EXPECT_EQ(ConvertThroughLibreOffice(legacy, "docx", settings, kErrorNumber), std::nullopt)
+    EXPECT_EQ(ConvertThroughLibreOffice(legacy, bytes, "docx", settings, kErrorNumber),
+              std::nullopt)
         << program;
   }
   EXPECT_EQ(ConversionCommand(legacy, "xlsx"), "soffice --headless --convert-to xlsx --outdir \"" +
@@ -156,15 +161,15 @@ TEST_F(LegacyConversionTest, FilesConvertedAheadInOneRunOpenWithoutAnother) {
   EXPECT_TRUE(TempFolderEmpty());
   const ConversionSettings copy = settings;
   for (const std::string& file : {one, two, other_one}) {
-    EXPECT_EQ(ConvertThroughLibreOffice(file, "xlsx", copy, kErrorNumber),
+    EXPECT_EQ(ConvertThroughLibreOffice(file, TempDir::ReadFile(file), "xlsx", copy, kErrorNumber),
               "converted " + fs::path(file).filename().string());
   }
   EXPECT_EQ(TempDir::ReadFile(log), "one.xls\ntwo.xls\nrun\none.xls\nrun\n");
 
   // Another extension, or a file changed since, is converted anew.
-  ConvertThroughLibreOffice(one, "docx", settings, kErrorNumber);
+  ConvertThroughLibreOffice(one, TempDir::ReadFile(one), "docx", settings, kErrorNumber);
   dir.WriteFile("lists/two.xls", "\xD0\xCF\x11\xE0 two, downloaded again");
-  ConvertThroughLibreOffice(two, "xlsx", settings, kErrorNumber);
+  ConvertThroughLibreOffice(two, TempDir::ReadFile(two), "xlsx", settings, kErrorNumber);
   EXPECT_EQ(TempDir::ReadFile(log),
             "one.xls\ntwo.xls\nrun\none.xls\nrun\none.xls\nrun\ntwo.xls\nrun\n");
 }

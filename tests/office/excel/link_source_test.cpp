@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -225,6 +227,53 @@ TEST_F(LinkSourceTest, AnItemBeyondTheUsedAreaShowsItsUsedRowsAndColumns) {
     }
     last.Value(Value());
   }
+}
+
+// An item whose text would be larger than a link's answer may be has no answer: one of more cells
+// than that is refused before a cell is read, however far apart the cells in use lie. A document's
+// link to it keeps its result.
+TEST_F(LinkSourceTest, AnItemTooLargeForALinkIsRefused) {
+  Application xl;
+  source.Watch(xl);
+  Workbook wb = xl.Workbooks().Add();
+  xl.Range("A1").Value(Value::Number(1));
+  xl.Range("XFD1048576").Value(Value::Number(2));
+  xl.Range("B1:B200").Value(Value::Text(std::string(30'000, 'x')));
+  const std::string corners = dir.File("corners.xlsx");
+  wb.SaveAs(corners);
+  const std::string on_disk = dir.File("on disk.xlsx");
+  std::filesystem::copy_file(corners, on_disk);
+  struct Case {
+    const char* item;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"Sheet1!R1C2:R100C2", true},           // three million bytes of text
+      {"Sheet1!R1C2:R200C2", false},          // six million
+      {"Sheet1!R1C1:R1048576C5", false},      // five million cells
+      {"Sheet1!R1C1:R1048576C16384", false},  // the whole sheet: 17 billion
+  };
+  for (const std::string& file : {corners, on_disk}) {
+    for (const Case& c : cases) {
+      const office::LinkRequest request{"Excel.Sheet.8", file, "", c.item};
+      rusage before{};
+      getrusage(RUSAGE_SELF, &before);
+      const office::LinkAnswer answer = source.Resolve(request);
+      rusage after{};
+      getrusage(RUSAGE_SELF, &after);
+      EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << c.item << ": kilobytes more";
+      EXPECT_EQ(answer.text.has_value(), c.answered) << file << " " << c.item;
+      if (!c.answered) {
+        EXPECT_EQ(answer.error, office::LinkItemTooLarge(request));
+      }
+    }
+  }
+  office::word::Document doc = OpenDoc({cases[3].item}, corners);
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 1);
+  EXPECT_EQ(doc.Content().Text(), "old|\r");
+  ASSERT_EQ(fields.LastUpdateFailures().size(), 1u);
+  EXPECT_NE(fields.LastUpdateFailures()[0].reason.find("too large"), std::string::npos);
 }
 
 // Testbanks made on Windows name their workbook in whatever capitals the teacher typed. A path

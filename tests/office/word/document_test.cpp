@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "office/word/docx_builder.h"
 #include "office/word/files/docx_reader.h"
@@ -22,12 +23,18 @@
 #include "office/word/object_model/style_objects.h"
 #include "office/word/same_document.h"
 #include "platform/error.h"
+#include "support/bytes_read.h"
+#include "support/hostile_paths.h"
 #include "support/libreoffice.h"
+#include "support/package_bytes.h"
 #include "support/temp_dir.h"
 
 namespace office::word {
 namespace {
 
+using corvane::testing::BytesReadSoFar;
+using corvane::testing::HostilePath;
+using corvane::testing::LayHostilePaths;
 using corvane::testing::MakeDocx;
 using corvane::testing::TempDir;
 
@@ -165,6 +172,40 @@ TEST_F(DocumentTest, OpeningAMissingFileIs5174) {
   const Error e = Failure([&] { app.Documents().Open(dir.File("missing.doc")); });
   EXPECT_EQ(e.Number(), office::err::kDocumentNotFound);
   EXPECT_NE(e.Description().find("missing.doc"), std::string::npos);
+}
+
+// What is no document file is refused with the open's own errors, naming it, before a byte of it
+// is read: a FIFO would hold the open for good, a device or a huge file would fill the memory.
+TEST_F(DocumentTest, WhatIsNoDocumentFileIsRefusedBeforeAByteOfItIsRead) {
+  for (const HostilePath& p : LayHostilePaths(dir, ".docx")) {
+    const std::uint64_t before = BytesReadSoFar();
+    const Error e = Failure([&] { app.Documents().Open(p.path); });
+    EXPECT_LT(BytesReadSoFar() - before, 4096u) << p.name;
+    EXPECT_EQ(e.Number(), p.too_large ? err::kFileCorrupt : err::kDocumentNotFound) << p.name;
+    EXPECT_NE(e.Description().find(p.path), std::string::npos) << p.name;
+  }
+  EXPECT_EQ(app.Documents().Count(), 0);
+}
+
+// An open reads the file once, whether it makes the model from the bytes or finds them to be
+// those it read or saved last.
+TEST_F(DocumentTest, OpeningReadsTheFileOnce) {
+  std::mt19937 random(1);
+  std::string picture(std::size_t{2} << 20, '\0');
+  for (char& c : picture) c = static_cast<char>(random());
+  const std::string path = dir.WriteFile(
+      "question.docx",
+      corvane::testing::WithParts(MakeDocx("<w:p><w:r><w:t>1. A question</w:t></w:r></w:p>"),
+                                  {{"word/media/picture.bin", picture}}));
+  for (const char* how : {"read", "known from the open before", "known from the save"}) {
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    const std::uint64_t before = BytesReadSoFar();
+    Document doc = app.Documents().Open(path);
+    EXPECT_LT(BytesReadSoFar() - before, size + (64u << 10)) << how;
+    doc.Content().InsertAfter("?");
+    doc.Close(std::string_view(how) == "read" ? SaveOptions::kDoNotSaveChanges
+                                              : SaveOptions::kSaveChanges);
+  }
 }
 
 TEST_F(DocumentTest, AFolderThatCannotBeWrittenIs5156AndTheOldFileStays) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/utf8.h"
+
 namespace office::word {
 namespace {
 
@@ -46,6 +50,38 @@ TEST(FieldCodeTest, TypesFromKeywords) {
   EXPECT_EQ(FieldTypeOfCode(" PAGE "), field_type::kPage);
   EXPECT_EQ(FieldTypeOfCode(" NOSUCHFIELD "), field_type::kEmpty);
   EXPECT_EQ(FieldTypeOfCode(""), field_type::kEmpty);
+}
+
+// The story's characters tell the type from the start of the code alone, and tell the same type
+// the whole code does.
+TEST(FieldCodeTest, TheTypeOfACodeAsTheStoryHoldsItIsThatOfItsText) {
+  const std::u32string nested =
+      U"\x13 QUOTE \x13 PAGE \x14"
+      U"1\x15 \x14"
+      U"1\x15";
+  const std::u32string codes[] = {
+      U" LINK Excel.Sheet.8 \"a.xls\" \"S!R1C1\" \\a " + nested,
+      U"\t\r\n\v   link" + nested,
+      U"=" + nested,
+      U" INCLUDEPICTURE",
+      U" INCLUDEPICTUREX",  // one letter longer than any keyword
+      U" INCLUDETEXTXXXXXXXX",
+      U" LINK" + nested,  // the keyword runs on into the nested field
+      U"LINK\"a.xls\"",
+      U"LINK\\a",
+      U"\u00C9T\u00C9 LINK",
+      nested + U" LINK",
+      std::u32string(100, U' ') + U"PAGE",
+      U"",
+      U"   ",
+  };
+  for (const std::u32string& code : codes) {
+    const std::string text = platform::EncodeUtf8(code);
+    EXPECT_EQ(FieldTypeOfCode(code), FieldTypeOfCode(text)) << text;
+  }
+  EXPECT_EQ(FieldTypeOfCode(codes[0]), field_type::kLink);
+  EXPECT_NE(FieldTypeOfCode(codes[3]), field_type::kEmpty);
+  EXPECT_EQ(FieldTypeOfCode(codes[4]), field_type::kEmpty);
 }
 
 TEST(FieldCodeTest, QuotingDoublesBackslashes) {

@@ -150,6 +150,51 @@ TEST_F(FieldsTest, UnresolvableLinkKeepsItsResultAndIsReported) {
   EXPECT_EQ(doc.Content().Text(), "102030\r");
 }
 
+// LINK fields nested thousands deep, each in the code of the one around it: those whose codes are
+// as short as real links' are updated at open, the others are passed over there and reported by
+// an update, without their codes being read.
+TEST_F(FieldsTest, LinksNestedThousandsDeepAreUpdatedWhereTheirCodesAreThoseOfLinks) {
+  source.cells["/x.xls|S!R1C1"] = "10";
+  const int depth = 5000;
+  std::string body = "<w:p>";
+  for (int k = 0; k < depth; ++k) {
+    body +=
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+        " LINK Excel.Sheet.8 \"/x.xls\" \"S!R1C1\" \\a </w:instrText></w:r>";
+  }
+  for (int k = 0; k < depth; ++k) {
+    body +=
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>old</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  }
+  app.Options().UpdateLinksAtOpen(true);
+  Document doc = Open(body + "</w:p>");
+  ASSERT_EQ(doc.Fields().Count(), depth);
+  const std::size_t updated = source.asked.size();
+  EXPECT_GT(updated, 0u);
+  EXPECT_LT(updated, static_cast<std::size_t>(depth) / 10);
+  EXPECT_EQ(doc.Fields().Item(depth).Result().Text(), "10");  // the innermost
+  EXPECT_EQ(doc.Fields().Item(1).Result().Text(), "old");
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 1);
+  const std::vector<FieldUpdateFailure>& failures = fields.LastUpdateFailures();
+  EXPECT_GT(failures.size(), static_cast<std::size_t>(depth - depth / 10));
+  EXPECT_TRUE(std::all_of(failures.begin(), failures.end(), [](const FieldUpdateFailure& f) {
+    return f.reason == "The LINK field's code is too long.";
+  }));
+}
+
+// An answer larger than a link's answer may be, from whatever source, leaves the result as it was.
+TEST_F(FieldsTest, AnAnswerTooLargeForALinkKeepsTheResultAndIsReported) {
+  source.cells["/x.xls|S!C1"] = std::string(kMaxLinkAnswerBytes + 1, '7');
+  Document doc = Open("<w:p>" + Link("/x.xls", "S!C1", "1") + "</w:p>");
+  office::word::Fields fields = doc.Fields();
+  EXPECT_EQ(fields.Update(), 1);
+  EXPECT_EQ(doc.Content().Text(), "1\r");
+  ASSERT_EQ(fields.LastUpdateFailures().size(), 1u);
+  EXPECT_EQ(fields.LastUpdateFailures()[0].reason, LinkItemTooLarge(source.asked.at(0)));
+}
+
 TEST_F(FieldsTest, WithoutLinkSourceEveryLinkFails) {
   app.SetLinkSource(nullptr);
   Document doc = Open("<w:p>" + Link("/x.xls", "S!R1C1", "1") + "</w:p>");

@@ -18,7 +18,8 @@ namespace office::excel {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{512} << 20;
+// A course workbook is a few megabytes: a larger file is refused before it is read.
+constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 
 bool HasStream(std::string_view bytes, std::u16string_view name) {
   std::string utf16;
@@ -29,22 +30,25 @@ bool HasStream(std::string_view bytes, std::u16string_view name) {
   return bytes.find(utf16) != std::string_view::npos;
 }
 
-// The bytes of a file that may be opened, or a failure naming it.
+// The bytes of a file that may be opened, read once and only after the path is known to lead to a
+// regular file no larger than a workbook gets, or a failure naming it.
 std::string ReadFileToOpen(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    ThrowExcelFailure(
-        "'" + path +
-        "' could not be found. Check the spelling of the file name, and verify that the file "
-        "location is correct.");
+  platform::RegularFile file = platform::ReadRegularFile(path, kMaxFileSize);
+  switch (file.refusal) {
+    case platform::RegularFile::Refusal::kNone:
+      break;
+    case platform::RegularFile::Refusal::kNotAFile:
+      ThrowExcelFailure(
+          "'" + path +
+          "' could not be found. Check the spelling of the file name, and verify that the file "
+          "location is correct.");
+    case platform::RegularFile::Refusal::kTooLarge:
+      ThrowExcelFailure("The file '" + path +
+                        "' is too large to be a workbook this program opens.");
+    case platform::RegularFile::Refusal::kUnreadable:
+      ThrowExcelFailure("The file '" + path + "' cannot be read: permission denied.");
   }
-  if (fs::file_size(path, ec) > kMaxFileSize)
-    ThrowExcelFailure("The file '" + path + "' is too large to be a workbook this program opens.");
-  try {
-    return platform::ReadWholeFile(path);
-  } catch (const office::Error&) {
-    ThrowExcelFailure("The file '" + path + "' cannot be read: permission denied.");
-  }
+  return std::move(file.bytes);
 }
 
 [[noreturn]] void ThrowNotAWorkbook(const std::string& path) {
@@ -104,8 +108,8 @@ WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
     case WorkbookFormat::kOoxml:
       break;
     case WorkbookFormat::kLegacy: {
-      auto converted =
-          office::ConvertThroughLibreOffice(path, "xlsx", conversion, office::err::kExcelFailure);
+      auto converted = office::ConvertThroughLibreOffice(path, bytes, "xlsx", conversion,
+                                                         office::err::kExcelFailure);
       if (!converted) {
         ThrowExcelFailure(
             "The file '" + path +

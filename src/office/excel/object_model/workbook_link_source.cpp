@@ -1,5 +1,6 @@
 #include "office/excel/object_model/workbook_link_source.h"
 
+#include <cstdint>
 #include <set>
 
 #include "office/excel/calc/range_address.h"
@@ -33,12 +34,24 @@ office::LinkAnswer Text(WorkbookContent& content, const office::LinkRequest& req
   const Sheet& sheet = *book.FindSheet(area->sheet);
   const int last_row = std::min(area->row1, std::max(area->row0, sheet.LastRow()));
   const int last_col = std::min(area->col1, std::max(area->col0, sheet.LastColumn()));
+  // Every cell but the first adds a separator at least, so an item of more cells than the answer
+  // may hold bytes is refused before a cell is read.
+  const auto cells =
+      std::uint64_t(last_row - area->row0 + 1) * std::uint64_t(last_col - area->col0 + 1);
+  if (cells > office::kMaxLinkAnswerBytes) {
+    answer.error = office::LinkItemTooLarge(request);
+    return answer;
+  }
   std::string text;
   for (int r = area->row0; r <= last_row; ++r) {
     if (r > area->row0) text += '\r';
     for (int c = area->col0; c <= last_col; ++c) {
       if (c > area->col0) text += '\t';
       text += book.GetText(area->sheet, CellAddress{r, c});
+      if (text.size() > office::kMaxLinkAnswerBytes) {
+        answer.error = office::LinkItemTooLarge(request);
+        return answer;
+      }
     }
   }
   answer.text = std::move(text);

@@ -1,7 +1,5 @@
 #include "office/word/files/file_format.h"
 
-#include <filesystem>
-
 #include "office/common/legacy_conversion.h"
 #include "office/word/files/docx_reader.h"
 #include "platform/case_folding.h"
@@ -9,19 +7,21 @@
 #include "platform/file_io.h"
 
 namespace office::word {
-namespace fs = std::filesystem;
 namespace {
 
-constexpr std::size_t kMaxFileSize = std::size_t{512} << 20;
+// A testbank document with its pictures is a few megabytes: a larger file is refused before it
+// is read.
+constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.size() >= prefix.size() && bytes.substr(0, prefix.size()) == prefix;
 }
 
 // Converts a legacy Word file to .docx bytes through LibreOffice.
-std::string ConvertLegacy(const std::string& path, const ConversionSettings& settings) {
+std::string ConvertLegacy(const std::string& path, std::string_view bytes,
+                          const ConversionSettings& settings) {
   std::optional<std::string> converted =
-      ConvertThroughLibreOffice(path, "docx", settings, err::kFileCorrupt);
+      ConvertThroughLibreOffice(path, bytes, "docx", settings, err::kFileCorrupt);
   if (!converted) {
     throw Error(err::kFileCorrupt,
                 "The file " + path +
@@ -82,20 +82,33 @@ std::string ConversionCommand(const std::string& path) {
   return office::ConversionCommand(path, "docx");
 }
 
-DocumentModel LoadDocumentFile(const std::string& path, const ConversionSettings& settings) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    throw Error(
-        office::err::kDocumentNotFound,
-        "Sorry, we couldn't find your file. Was it moved, renamed, or deleted?\n(" + path + ")");
+std::string ReadDocumentFile(const std::string& path) {
+  platform::RegularFile file = platform::ReadRegularFile(path, kMaxFileSize);
+  switch (file.refusal) {
+    case platform::RegularFile::Refusal::kNone:
+      break;
+    case platform::RegularFile::Refusal::kNotAFile:
+      throw Error(
+          office::err::kDocumentNotFound,
+          "Sorry, we couldn't find your file. Was it moved, renamed, or deleted?\n(" + path + ")");
+    case platform::RegularFile::Refusal::kTooLarge:
+      throw Error(err::kFileCorrupt,
+                  "The file " + path + " is too large to be a document this program opens.");
+    case platform::RegularFile::Refusal::kUnreadable:
+      throw Error(err::kPermissionDenied,
+                  "Permission denied: the file " + path + " cannot be read.");
   }
-  if (fs::file_size(path, ec) > kMaxFileSize) {
-    throw Error(err::kFileCorrupt,
-                "The file " + path + " is too large to be a document this program opens.");
-  }
-  std::string bytes = platform::ReadWholeFile(path);
+  return std::move(file.bytes);
+}
+
+DocumentModel LoadDocumentBytes(const std::string& path, std::string_view bytes,
+                                const ConversionSettings& settings) {
   const FileFormat format = DetectFileFormat(bytes);
-  if (format == FileFormat::kLegacyWord) bytes = ConvertLegacy(path, settings);
+  std::string converted;
+  if (format == FileFormat::kLegacyWord) {
+    converted = ConvertLegacy(path, bytes, settings);
+    bytes = converted;
+  }
   if (format == FileFormat::kOoxml || format == FileFormat::kLegacyWord) {
     try {
       return ReadDocx(bytes);
@@ -108,6 +121,10 @@ DocumentModel LoadDocumentFile(const std::string& path, const ConversionSettings
   throw Error(err::kFileCorrupt, "The file " + path +
                                      " cannot be opened as a Word document: it is " +
                                      DescribeFileFormat(format) + ".");
+}
+
+DocumentModel LoadDocumentFile(const std::string& path, const ConversionSettings& settings) {
+  return LoadDocumentBytes(path, ReadDocumentFile(path), settings);
 }
 
 }  // namespace office::word

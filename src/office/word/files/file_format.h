@@ -31,11 +31,21 @@ using office::ConversionSettings;
 // The command line that converts a legacy file next to itself, for messages.
 std::string ConversionCommand(const std::string& path);
 
-// Reads a document file, deciding its format by its content: OOXML is read; a legacy Word file is
-// converted through LibreOffice when soffice is found, else refused. Throws office::Error:
-// kDocumentNotFound (5174) when there is no such file, kPermissionDenied when it cannot be read,
-// err::kFileCorrupt (5792) for a damaged package, a refused or failed conversion, or any other
-// format, with a description naming the file (and its format, or the converting command).
+// The bytes of a document file, read once, and only after the path is known to lead to a regular
+// file no larger than a document gets. Throws office::Error naming the file: kDocumentNotFound
+// (5174) when there is no such file or it is none (a folder, a FIFO, a device), kFileCorrupt
+// (5792) when it is too large, kPermissionDenied when it cannot be read.
+std::string ReadDocumentFile(const std::string& path);
+
+// The document in the bytes of the file at path (as ReadDocumentFile gives them), its format
+// decided by their content: OOXML is read; a legacy Word file is converted through LibreOffice
+// when soffice is found, else refused. Throws office::Error err::kFileCorrupt (5792) for a
+// damaged package, a refused or failed conversion, or any other format, with a description
+// naming the file (and its format, or the converting command).
+DocumentModel LoadDocumentBytes(const std::string& path, std::string_view bytes,
+                                const ConversionSettings& settings);
+
+// Reads a document file: LoadDocumentBytes of ReadDocumentFile, with the failures of both.
 DocumentModel LoadDocumentFile(const std::string& path, const ConversionSettings& settings);
 
 // Saves go through a new file renamed into place (platform/file_io.h).

@@ -1,10 +1,12 @@
 #include "office/word/model/field_code.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/case_folding.h"
 #include "platform/paths.h"
+#include "platform/utf8.h"
 
 namespace office::word {
 namespace {
@@ -98,8 +100,15 @@ constexpr FieldKeywordEntry kFieldTypes[] = {
     {"XE", 4},
 };
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v';
+constexpr std::size_t LongestKeyword() {
+  std::size_t longest = 0;
+  for (const auto& e : kFieldTypes)
+    longest = std::max(longest, std::char_traits<char>::length(e.keyword));
+  return longest;
+}
+
+bool IsBlank(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\r' || c == U'\n' || c == U'\v';
 }
 
 }  // namespace
@@ -158,6 +167,14 @@ int FieldTypeOfCode(std::string_view code) {
     if (keyword == e.keyword) return e.type;
   }
   return field_type::kEmpty;
+}
+
+int FieldTypeOfCode(std::u32string_view code) {
+  std::size_t start = 0;
+  while (start < code.size() && IsBlank(code[start])) ++start;
+  // A first word longer than any keyword is no keyword, whatever its letters after that.
+  const std::size_t end = std::min(code.size(), start + LongestKeyword() + 1);
+  return FieldTypeOfCode(platform::EncodeUtf8(code.substr(0, end)));
 }
 
 std::optional<LinkRequest> ParseLinkCode(std::string_view code) {

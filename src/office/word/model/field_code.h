@@ -36,9 +36,18 @@ std::vector<FieldToken> TokenizeFieldCode(std::string_view code);
 // The field type that the first word of a code names; kEmpty for an empty code, and for a keyword
 // Word does not know.
 int FieldTypeOfCode(std::string_view code);
+// The same for a code as the story holds it, reading no further than the longest keyword reaches:
+// what follows the first word (other fields, however many and however deep) is not read.
+int FieldTypeOfCode(std::u32string_view code);
 
 // The upper-case keyword of a code ("LINK"), or "".
 std::string FieldKeyword(std::string_view code);
+
+// The most characters the code of a field that names a file (LINK, INCLUDETEXT) may have: room for
+// the longest path a file system takes, every separator a doubled backslash, with program, item
+// and switches. Real codes have a few hundred; a longer one holds other fields (perhaps thousands,
+// each in the code of the one around it) and is not read as naming a file.
+inline constexpr long kLongestFileFieldCode = 16'384;
 
 // The link a LINK code names; nullopt when the code is no LINK or names no file.
 std::optional<LinkRequest> ParseLinkCode(std::string_view code);

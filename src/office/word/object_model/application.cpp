@@ -9,7 +9,6 @@
 #include "office/word/object_model/range.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
-#include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace office::word {
@@ -24,15 +23,6 @@ namespace {
 constexpr std::size_t kKnownFilesKept = 64;
 constexpr std::size_t kKnownFilesCost = std::size_t{256} << 20;
 
-// The bytes of the file, or nullopt when it cannot be read.
-std::optional<std::string> FileBytes(const std::string& full) {
-  try {
-    return platform::ReadWholeFile(full);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
 std::size_t Digest(std::string_view bytes) {
   return std::hash<std::string_view>{}(bytes);
 }
@@ -46,15 +36,12 @@ std::size_t ModelCost(const DocumentModel& model) {
 
 // The model of the file, copied from the one read or saved before when the file still holds the
 // bytes it had then (same bytes: size and time alone miss a same-sized edit within a coarse
-// file-system clock), else read now.
+// file-system clock), else made from the bytes now read: the file is read once either way.
 DocumentModel OpenedModel(ApplicationState& app, const std::string& path, const std::string& full) {
-  const std::optional<std::string> bytes = FileBytes(full);
-  if (bytes) {
-    if (const DocumentModel* known = app.KnownModel(full, *bytes)) return *known;
-  }
-  DocumentModel model = LoadDocumentFile(path, app.conversion);
-  // A file that changed while it was read is not kept.
-  if (bytes && FileBytes(full) == bytes) app.KnowFile(full, *bytes, model);
+  const std::string bytes = ReadDocumentFile(path);
+  if (const DocumentModel* known = app.KnownModel(full, bytes)) return *known;
+  DocumentModel model = LoadDocumentBytes(path, bytes, app.conversion);
+  app.KnowFile(full, bytes, model);
   return model;
 }
 

@@ -17,8 +17,17 @@ namespace {
 constexpr char kNotValidFilename[] = "Error! Not a valid filename.";
 constexpr char kBookmarkNotDefined[] = "Error! Bookmark not defined.";
 
-std::string CodeText(const Story& s, const FieldSpan& f) {
+// The code of a field that names a file, or nullopt when it is longer than such a code may be.
+std::optional<std::string> FileCodeText(const Story& s, const FieldSpan& f) {
+  if (f.CodeEnd() - f.CodeStart() > kLongestFileFieldCode) return std::nullopt;
   return platform::EncodeUtf8(s.Text(f.CodeStart(), f.CodeEnd()));
+}
+
+// The type of a field, read from the start of its code alone: a field whose code holds other
+// fields (which hold others in turn) is told as quickly as one whose code holds none.
+int TypeOf(const Story& s, const FieldSpan& f) {
+  return FieldTypeOfCode(s.Text().substr(static_cast<std::size_t>(f.CodeStart()),
+                                         static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
 }
 
 // Documents read for INCLUDETEXT during one update, by path.
@@ -64,12 +73,14 @@ UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCa
   const std::uint32_t format = field.ResultEnd() > field.ResultStart()
                                    ? s.FormatIdAt(field.ResultStart())
                                    : s.FormatIdAt(field.begin);
-  const auto code = ParseIncludeTextCode(CodeText(s, field));
+  const std::optional<std::string> code_text = FileCodeText(s, field);
+  const auto code = code_text ? ParseIncludeTextCode(*code_text) : std::nullopt;
   // The result shows Word's error text; the reason says more where there is more to say.
   auto fail = [&](const char* text, const std::string& reason) -> UpdateFailure {
     results.Set(field, platform::DecodeUtf8(text), format);
     return reason;
   };
+  if (!code_text) return fail(kNotValidFilename, "The INCLUDETEXT field's code is too long.");
   if (!code) return fail(kNotValidFilename, "The INCLUDETEXT field names no file.");
   std::shared_ptr<DocumentModel>& source = cache[code->file];
   if (!source) {
@@ -101,7 +112,9 @@ UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCa
 // A LINK that cannot be resolved keeps its last result.
 UpdateFailure UpdateLink(DocumentData& doc, const FieldSpan& field, ResultWriter& results) {
   Story& s = doc.model.story;
-  const auto request = ParseLinkCode(CodeText(s, field));
+  const std::optional<std::string> code = FileCodeText(s, field);
+  if (!code) return "The LINK field's code is too long.";
+  const auto request = ParseLinkCode(*code);
   if (!request) return "The LINK field names no file.";
   if (!doc.app || !doc.app->link_source) return "No link source answers LINK fields.";
   const LinkAnswer answer = doc.app->link_source->Resolve(*request);
@@ -109,6 +122,7 @@ UpdateFailure UpdateLink(DocumentData& doc, const FieldSpan& field, ResultWriter
     if (!answer.error.empty()) return answer.error;
     return "The link source has no text for " + request->file + " " + request->item + ".";
   }
+  if (answer.text->size() > kMaxLinkAnswerBytes) return LinkItemTooLarge(*request);
   std::u32string text = platform::DecodeUtf8(*answer.text);
   while (!text.empty() && (text.back() == U'\r' || text.back() == U'\n')) text.pop_back();
   for (char32_t& c : text) {
@@ -129,7 +143,7 @@ UpdateFailure UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& c
   if (const auto* data = std::get_if<FieldData>(&doc.model.story.Object(object));
       data && data->locked)
     return std::nullopt;
-  switch (FieldTypeOfCode(CodeText(doc.model.story, *field))) {
+  switch (TypeOf(doc.model.story, *field)) {
     case field_type::kLink:
       return UpdateLink(doc, *field, results);
     case field_type::kIncludeText:
@@ -145,10 +159,15 @@ UpdateFailure UpdateOne(DocumentData& doc, std::uint32_t object, IncludeCache& c
 void UpdateAutomaticLinks(DocumentData& doc) {
   std::vector<std::uint32_t> ids;
   for (const FieldSpan& f : doc.model.story.Fields()) {
-    const std::string code = CodeText(doc.model.story, f);
-    if (FieldTypeOfCode(code) != field_type::kLink) continue;
-    for (const FieldToken& t : TokenizeFieldCode(code)) {
-      if (t.is_switch && (t.text == "\\a" || t.text == "\\A")) ids.push_back(f.object);
+    if (TypeOf(doc.model.story, f) != field_type::kLink) continue;
+    const std::optional<std::string> code = FileCodeText(doc.model.story, f);
+    if (!code) continue;
+    // Once, however often the code (with the codes of the fields nested in it) says \a.
+    const std::vector<FieldToken> tokens = TokenizeFieldCode(*code);
+    if (std::any_of(tokens.begin(), tokens.end(), [](const FieldToken& t) {
+          return t.is_switch && (t.text == "\\a" || t.text == "\\A");
+        })) {
+      ids.push_back(f.object);
     }
   }
   IncludeCache cache;
@@ -179,7 +198,7 @@ Range Field::Result() const {
 }
 
 int Field::Type() const {
-  return FieldTypeOfCode(CodeText(doc_->model.story, Span()));
+  return TypeOf(doc_->model.story, Span());
 }
 
 bool Field::Locked() const {
