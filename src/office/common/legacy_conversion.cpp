@@ -10,6 +10,7 @@
 
 #include "platform/error.h"
 #include "platform/file_io.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 namespace office {

@@ -14,14 +14,14 @@ inline constexpr int kRosterScreenNameOffset = 4;
 
 // The columns of one exam.
 struct RosterExamColumns {
-  int version;     // written
-  int raw_points;  // written
+  int version = 0;     // written
+  int raw_points = 0;  // written
   // Read, by roster type: the Part 2 points the teacher enters and the exam total the roster
   // computes from them ("pExam+Part2+eBonus+eQuiz"); the essay points the teacher enters
   // ("pExam+eBonus+pQuiz").
-  std::optional<int> part2_points;
-  std::optional<int> exam_total;
-  std::optional<int> essay_points;
+  std::optional<int> part2_points = std::nullopt;
+  std::optional<int> exam_total = std::nullopt;
+  std::optional<int> essay_points = std::nullopt;
 };
 
 // The columns of exam "1" to "4" (the text) for a roster type; none for a roster type or exam that
