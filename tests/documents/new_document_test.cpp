@@ -14,8 +14,10 @@
 #include "documents/frm_user_list.h"
 #include "new_document_fixture.h"
 #include "office/word/object_model/word.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "shell/frm_main.h"
+#include "testbank/point_files.h"
 
 namespace documents {
 namespace {
@@ -182,6 +184,31 @@ TEST(NewDocumentByPart, NoPointFilesLeadBackToTheMainMenu) {
   t.ChooseByPart();
   EXPECT_TRUE(t.host.IsShown("frmMain"));
   EXPECT_FALSE(t.host.IsShown("frmSelect_Questions_MF"));
+}
+
+// A damaged point file lists the parts whose records are whole and names the records that are
+// not: a count past the records the file holds, and question numbers past any a record reaches.
+TEST(NewDocumentByPart, DamagedPointRecordsAreNamedAndTheWholeOnesListed) {
+  NewDocument t;
+  const std::string path = platform::JoinPath(t.program.sTestBankDir, "DFINPPoint.txt");
+  std::string bytes = platform::ReadWholeFile(path);
+  bytes.replace(0, testbank::kPointRecordSize, testbank::PointRecord("32767"));
+  bytes.replace(2 * testbank::kPointRecordSize, testbank::kPointRecordSize,
+                testbank::PointRecord("Part PV Present value:1:99999999999"));
+  std::ofstream(path, std::ios::binary) << bytes;
+  t.host.ExpectMsgBox(ui::vbOK, "DFINPPoint.txt, record 1: \"32767\"");
+  t.ChooseByPart();
+  EXPECT_NE(t.host.Boxes().back().prompt.find(
+                "DFINPPoint.txt, record 3: \"Part PV Present value:1:99999999999\""),
+            std::string::npos)
+      << t.host.Boxes().back().prompt;
+  const Texts parts = Items(t.program.frmSelect_Questions_MF->ListParts);
+  EXPECT_EQ(parts.size(), 5u);
+  for (const char* part : {"Part TQ", "Part FV", "Part AN", "Part BD", "Part CB"}) {
+    EXPECT_GE(t.PartIndex(part), 0);
+  }
+  EXPECT_TRUE(t.host.IsShown("frmSelect_Questions_MF"));
+  t.Tick("AN", {"AN01"});
 }
 
 TEST(NewDocumentByPart, ThreeVersionsWithHeaderKeysLogAndNoMaster) {
