@@ -262,7 +262,7 @@ void WriteDemoTitle(const std::string& data_folder, const std::string& laid_at_a
 namespace {
 
 // The catalog update without a window: no progress to show, no printing, and a document that
-// draws the format warning fails the run.
+// draws the format warning, or a catalog name the update would have to ask about, fails the run.
 class UnattendedPrompts : public testbank::CatalogPrompts {
  public:
   void Progress(const std::string&, float) override {}
@@ -270,6 +270,12 @@ class UnattendedPrompts : public testbank::CatalogPrompts {
     throw office::Error(office::err::kInvalidCall, prompt);
   }
   bool OfferPrint(const std::string&) override { return false; }
+  void RefuseCatalog(const std::string& prompt) override {
+    throw office::Error(office::err::kInvalidCall, prompt);
+  }
+  bool ReplaceNonCatalog(const std::string& prompt) override {
+    throw office::Error(office::err::kInvalidCall, prompt);
+  }
 };
 
 }  // namespace

@@ -301,6 +301,11 @@ TEST_F(DemoTitle, CatalogListsEveryPartAndQuestionInOrder) {
     void Progress(const std::string&, float) override {}
     bool FormatWarning(const std::string&) override { return true; }
     bool OfferPrint(const std::string&) override { return false; }
+    void RefuseCatalog(const std::string&) override { ADD_FAILURE(); }
+    bool ReplaceNonCatalog(const std::string&) override {
+      ADD_FAILURE();
+      return false;
+    }
   } prompts;
   word::Application app;
   testbank::UpdateCatalog(app, bank, {Folder(), code, names_.catalog, code + "TQcatalog.doc"},
