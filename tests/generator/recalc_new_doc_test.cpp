@@ -167,17 +167,22 @@ TEST_F(RecalcNewDocTest, ASetUpShowingAnErrorIsRepairedWithItsFamily) {
   EXPECT_EQ(ResultOfLinkTo(master, "Parameters!R11C2", "AN05m"), "3");
 }
 
-TEST_F(RecalcNewDocTest, AMasterWithoutBookmarksHasNoLinksToUpdate) {
-  for (const bool prompt : {true, false}) {
-    SCOPED_TRACE(prompt);
-    Make({.codes = {}});
-    if (prompt) host.ExpectMsgBox(ui::vbOK, "does not contain any links to update");
-    auto request = Request({.versions = 2, .prompt = prompt});
-    request->RecalcNewDoc(*request, program.oTestBank);
-    EXPECT_EQ(request->ReturnCode(), "No links to update");
-    EXPECT_FALSE(Exists("exam1_Ver1.doc"));
-    EXPECT_EQ(Word().Documents().Count(), 0);
-    EXPECT_EQ(host.Boxes().size(), 1u);
+// A master without bookmarks, or with its question bookmarks but its numbers unlinked (made
+// without saving links), has nothing to draw anew: no version is made of it.
+TEST_F(RecalcNewDocTest, AMasterWithoutBookmarksOrLinksHasNoLinksToUpdate) {
+  for (const std::vector<std::string>& codes : {std::vector<std::string>{}, {"FV01", "PV01"}}) {
+    for (const bool prompt : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << codes.size() << " questions, prompt " << prompt);
+      Make({.codes = codes});
+      const std::size_t boxes = host.Boxes().size();
+      if (prompt) host.ExpectMsgBox(ui::vbOK, "does not contain any links to update");
+      auto request = Request({.versions = 2, .prompt = prompt});
+      request->RecalcNewDoc(*request, program.oTestBank);
+      EXPECT_EQ(request->ReturnCode(), "No links to update");
+      EXPECT_FALSE(Exists("exam1_Ver1.doc"));
+      EXPECT_EQ(Word().Documents().Count(), 0);
+      EXPECT_EQ(host.Boxes().size(), boxes + (prompt ? 1 : 0));
+    }
   }
   const ui::testing::BoxRecord& box = host.Boxes()[0];
   EXPECT_EQ(box.title, "...nothing to update");
