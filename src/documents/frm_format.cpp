@@ -286,14 +286,12 @@ void frmFormat::cmdMakeDoc_Click() {
     request.SaveLinks(!advanced.optSaveNo.Value());
     program_.frmPercentage->Show();
     const int n = selected.ListCount();
-    std::vector<std::string> codes;
     for (int k = 1; k <= n; ++k) {
-      codes.push_back(selected.List(k - 1));
-      request.QCodeList().Add(codes.back());
+      request.QCodeList().Add(selected.List(k - 1));
       generator::ReportProgress(context, "Organizing question list for " + document_name + "......",
                                 30.0 + 70.0 * k / (n + 1));
     }
-    const bool made = MakeDocument(context, request, codes, document_name, folder, versions);
+    const bool made = MakeDocument(context, request, document_name, folder, versions);
     program_.frmPercentage.Unload();
     GetHost().SetMousePointer(kept_pointer);
     program_.frmBackground->Hide();
@@ -340,10 +338,8 @@ void frmFormat::cmdMakeDoc_Click() {
 }
 
 bool frmFormat::MakeDocument(generator::RequestContext& context,
-                             generator::QuestionRequest& request,
-                             const std::vector<std::string>& codes,
-                             const std::string& document_name, const std::string& folder,
-                             int versions) {
+                             generator::QuestionRequest& request, const std::string& document_name,
+                             const std::string& folder, int versions) {
   request.FindAndCopy(request, program_.oTestBank);
   if (ContainsNoCase(request.ReturnCode(), "Wrong")) return false;
   const std::string master = platform::JoinPath(folder, document_name);
@@ -360,7 +356,7 @@ bool frmFormat::MakeDocument(generator::RequestContext& context,
     request.NewFileName(VersionName(document_name, versions, v));
     if (Chosen(advanced.lstShowAtoE, "YES")) request.MakeKey(request);
     if (Chosen(advanced.lstWebPage, "YES")) request.SaveDocAsHtm(request);
-    if (v == 1) generator::AppendDocumentLog(folder, document_name, codes);
+    if (v == 1) generator::AppendDocumentLog(folder, document_name, request.PlacedQuestions());
   }
   if (versions > 1) {
     bool all_there = true;

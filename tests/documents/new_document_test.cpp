@@ -279,19 +279,32 @@ TEST(NewDocumentByCode, LowerCaseCodeLoggedInCapitalsAndSecondRequestAppends) {
 
 TEST(NewDocumentByCode, WrongCodeAnswers) {
   // Yes asks for another code, No drops it, Cancel gives the request up: nothing made or logged.
+  // The log names the questions the document holds: the code typed in place of the wrong one, and
+  // a member typed without its family's "m" as placed.
   struct Case {
     ui::MsgBoxResult answer;
     bool made;
+    Texts logged;
   };
-  for (const Case& c : {Case{ui::vbYes, true}, Case{ui::vbNo, true}, Case{ui::vbCancel, false}}) {
+  const Case cases[] = {
+      {ui::vbYes, true, {"CORVCODE: 1:FV01", "CORVCODE: 2:FV02", "CORVCODE: 3:AN05BM"}},
+      {ui::vbNo, true, {"CORVCODE: 1:FV01", "CORVCODE: 2:AN05BM"}},
+      {ui::vbCancel, false, {}},
+  };
+  for (const Case& c : cases) {
     NewDocument t;
-    t.TypeCodes({"FV01", "ZZ99"});
+    t.TypeCodes({"FV01", "ZZ99", "an05b"});
     t.Name("exam1", 2);
     t.host.ExpectMsgBox(c.answer, "ZZ99");
     if (c.answer == ui::vbYes) t.host.ExpectInputBox("FV02", "Enter a valid question code.");
     t.program.frmFormat->cmdMakeDoc.Click();
     EXPECT_EQ(t.Exists("exam1_Ver2.doc"), c.made) << c.answer;
     EXPECT_EQ(t.Exists("Report.txt"), c.made) << c.answer;
+    if (c.made) {
+      const Texts log = t.LogLines();
+      ASSERT_GE(log.size(), 2u);
+      EXPECT_EQ(Texts(log.begin() + 2, log.end()), c.logged) << c.answer;
+    }
     EXPECT_FALSE(t.Exists("exam1_Ver1.doc") && !c.made);
     EXPECT_TRUE(t.host.IsShown("frmMain"));
     EXPECT_FALSE(t.host.IsShown("frmBackground"));
