@@ -12,6 +12,7 @@
 #include "documents/request_context.h"
 #include "generator/document_log.h"
 #include "generator/document_names.h"
+#include "generator/earlier_run.h"
 #include "generator/question_request.h"
 #include "packaging/web_ct_maker.h"
 #include "platform/case_folding.h"
@@ -250,17 +251,19 @@ void frmFormat::cmdMakeDoc_Click() {
     const std::string folder = dirNewDoc.Path();
     program_.sUserDocDir = folder;
     const int versions = std::stoi(txtVersions.Text());
-    bool exists = fs::exists(platform::JoinPath(folder, document_name));
-    for (int v = 1; versions >= 2 && v <= versions; ++v) {
-      exists =
-          exists || fs::exists(platform::JoinPath(folder, VersionName(document_name, versions, v)));
-    }
-    if (exists && ui::MsgBox(GetHost(),
-                             "A document with that filename already exists.  Choose:\r\n\r\n  YES "
-                             "- make the new document and replace the old one\r\n   NO - choose "
-                             "another name for the new document.",
-                             ui::vbYesNo, "Document name already in use...") == ui::vbNo) {
-      return;
+    // The earlier document's files go whatever the number of versions now, so that no version or
+    // web copy of it is left beside the new ones.
+    const std::vector<std::string> earlier = generator::EarlierRunFiles(folder, document_name);
+    if (!earlier.empty()) {
+      std::string prompt =
+          "A document with that filename already exists.  Choose:\r\n\r\n  YES - make the new "
+          "document and replace the old one\r\n   NO - choose another name for the new "
+          "document.\r\n\r\nYES replaces these files:";
+      for (const std::string& file : earlier) prompt += "\r\n     " + file;
+      if (ui::MsgBox(GetHost(), prompt, ui::vbYesNo, "Document name already in use...") ==
+          ui::vbNo) {
+        return;
+      }
     }
     Hide();
     program_.frmBackground->Show();
@@ -291,6 +294,7 @@ void frmFormat::cmdMakeDoc_Click() {
       generator::ReportProgress(context, "Organizing question list for " + document_name + "......",
                                 30.0 + 70.0 * k / (n + 1));
     }
+    generator::RemoveEarlierRunFiles(folder, earlier);
     const bool made = MakeDocument(context, request, document_name, folder, versions);
     program_.frmPercentage.Unload();
     GetHost().SetMousePointer(kept_pointer);

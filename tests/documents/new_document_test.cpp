@@ -429,6 +429,35 @@ TEST(MakeDocumentDialog, OverwriteNoAndQuestionSetAnswersLeaveTheDialog) {
   EXPECT_FALSE(t.Exists("exam1_Ver1.doc"));
 }
 
+// A name made again replaces every file the earlier document of that name left, so that no
+// version or web copy of it stays beside the new ones; the box says which files go.
+TEST(MakeDocumentDialog, ANameMadeAgainWithFewerVersionsReplacesAllTheEarlierFiles) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  t.Name("exam1", 3);
+  t.program.frmAdvanced->lstWebPage.SetListIndex(0);
+  t.program.frmFormat->cmdMakeDoc.Click();
+  for (const char* made :
+       {"exam1_Ver1.htm", "exam1_Ver2.htm", "exam1_Ver3.doc", "exam1_Ver3.htm"}) {
+    ASSERT_TRUE(t.Exists(made)) << made;
+  }
+  t.program.frmUserList->cmdNext.Click();
+  t.Name("exam1", 2);
+  t.host.ExpectMsgBox(ui::vbYes,
+                      "YES replaces these files:\r\n     exam1_Ver1.doc\r\n     exam1_Ver1.htm\r\n"
+                      "     exam1_Ver2.doc\r\n     exam1_Ver2.htm\r\n     exam1_Ver3.doc\r\n"
+                      "     exam1_Ver3.htm");
+  t.program.frmFormat->cmdMakeDoc.Click();
+  EXPECT_EQ(t.host.Boxes().back().title, "Document name already in use...");
+  EXPECT_TRUE(t.Exists("exam1_Ver1.doc"));
+  EXPECT_TRUE(t.Exists("exam1_Ver2.doc"));
+  for (const char* gone :
+       {"exam1.doc", "exam1_Ver1.htm", "exam1_Ver2.htm", "exam1_Ver3.doc", "exam1_Ver3.htm"}) {
+    EXPECT_FALSE(t.Exists(gone)) << gone;
+  }
+  EXPECT_TRUE(t.host.IsShown("frmMain"));
+}
+
 TEST(MakeDocumentDialog, AQuestionSetIsMadeAfterTheVersions) {
   NewDocument t;
   t.TypeCodes({"FV01"});
