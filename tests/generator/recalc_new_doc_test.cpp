@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "demo_title.h"
+#include "demo_workbook.h"
 #include "office/excel/object_model/application.h"
 #include "office/word/model/field_code.h"
 #include "platform/paths.h"
@@ -127,8 +128,14 @@ TEST_F(RecalcNewDocTest, AQuestionShowingAnErrorIsRecalculatedUpToFourTimes) {
                     "\r on version number 1\r\rCarefully proofread this problem on the document.");
       EXPECT_EQ(box.buttons, ui::vbOKOnly);
     }
+    // The cell shows among the choices, wherever the draw put it.
     word::Document master = Open("exam1.doc");
-    EXPECT_EQ(ResultOfLinkTo(master, DemoItem(c.code, c.label)), c.shown);
+    bool shown = false;
+    for (int k = 1; k <= 5; ++k) {
+      shown = shown ||
+              ResultOfLinkTo(master, DemoItem(c.code, tools::PrintedChoiceLabel(k))) == c.shown;
+    }
+    EXPECT_TRUE(shown) << c.shown;
     master.Close();
   }
 }
@@ -145,6 +152,8 @@ TEST_F(RecalcNewDocTest, ARepairRefreshesTheSetUpAndEveryMemberFromOneCalculatio
   });
   EditBankDocument("DFIN_TimeValue.doc",
                    [&](word::Document& doc) { AddLink(doc, "FV01", "Parameters!R11C2"); });
+  // The first draw of this seed makes the member's cell err.
+  program.excel_random_seed = 3;
   auto request = Make({.codes = {"FV01", "AN05am", "AN05cm"}, .versions = 1, .save_links = true});
   EXPECT_EQ(request->ReturnCode(), "");
   EXPECT_GE(Repairs("AN05cm"), 1);
