@@ -28,12 +28,11 @@ struct DemoQuestion {
   std::string title;  // the heading's text after the code; empty for a set-up
   std::vector<DemoCell> cells;
   std::string stem;
-  std::string answer;                // label of the correct choice; empty for a set-up
-  std::vector<std::string> choices;  // five labels in the order printed, the answer among them
+  std::string answer;  // label of the correct choice; empty for a set-up
+  // The five choices' labels, the answer among them. The workbook draws where the answer stands
+  // at every calculation; the wrong choices fill the other places in this order.
+  std::vector<std::string> choices;
   ChoiceLayout layout = ChoiceLayout::kSeparateLines;
-  // When true, the workbook draws where the answer stands among the choices, and the answer key
-  // letter is itself a linked cell.
-  bool shuffled = false;
   std::string note;  // hidden note for the teacher; empty for none
 
   bool IsSetUp() const { return answer.empty(); }

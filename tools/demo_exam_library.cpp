@@ -138,8 +138,12 @@ std::vector<std::string> DemoExamListLines(const std::vector<std::vector<std::st
       std::to_string(versions.empty() ? 0 : versions.front().size()) + " questions"};
   const std::time_t now = std::time(nullptr);
   for (std::size_t k = 0; k < versions.size(); ++k) {
+    std::vector<generator::PlacedQuestion> questions;
+    for (const std::string& code : versions[k]) {
+      questions.push_back({static_cast<long>(questions.size()) + 1, code});
+    }
     const std::vector<std::string> block =
-        generator::DocumentLogBlock(DemoExamDocument(static_cast<int>(k) + 1), versions[k], now);
+        generator::DocumentLogBlock(DemoExamDocument(static_cast<int>(k) + 1), questions, now);
     lines.insert(lines.end(), block.begin(), block.end());
   }
   return lines;

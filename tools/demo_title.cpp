@@ -1,11 +1,10 @@
 // Writes the demo title's documents through the Word engine: headings in the built-in heading
 // styles, a bookmark per question and per set-up passage, LINK fields whose results already hold
-// the workbook's display texts, hidden answer markers, choices and sheet markers.
+// the workbook's display texts, and the hidden markers of answers, choices and sheets.
 #include "demo_title.h"
 
 #include "office/excel/files/workbook_file.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -38,6 +37,7 @@ enum class Style { kNormal, kPart, kQuestion, kSetUp };
 struct Piece {
   std::string text;
   std::string link_label;  // non-empty: a LINK field to this cell
+  bool hidden = false;     // hidden text in a paragraph that is not
 };
 
 // The text of a testbank document, collected paragraph by paragraph and then written through the
@@ -54,6 +54,10 @@ class DocumentText {
     if (!paragraphs_.empty()) body_ += '\r';
     const long start = static_cast<long>(body_.size());
     for (const Piece& piece : pieces) {
+      if (piece.hidden) {
+        hidden_.push_back(
+            {static_cast<long>(body_.size()), static_cast<long>(body_.size() + piece.text.size())});
+      }
       if (piece.link_label.empty()) {
         body_ += piece.text;
       } else {
@@ -87,6 +91,7 @@ class DocumentText {
       if (p.style == Style::kSetUp) range.ParagraphFormat().SpaceBefore(question_space);
       if (p.hidden) range.Font().Hidden(true);
     }
+    for (const auto& [start, end] : hidden_) doc.Range(start, end).Font().Hidden(true);
     for (const Mark& m : bookmarks_) doc.Bookmarks().Add(m.name, doc.Range(m.start, m.end));
     for (auto it = links_.rbegin(); it != links_.rend(); ++it) {
       doc.Fields().Add(doc.Range(it->at, it->at + 1), word::field_type::kLink, it->code);
@@ -113,6 +118,7 @@ class DocumentText {
   std::string workbook_path_;
   std::string body_;
   std::vector<Para> paragraphs_;
+  std::vector<std::pair<long, long>> hidden_;
   std::vector<Mark> bookmarks_;
   std::vector<Link> links_;
 };
@@ -133,8 +139,9 @@ std::vector<Piece> Pieces(const std::string& text) {
   return out;
 }
 
-std::string ChoiceLabel(const DemoQuestion& q, int k) {
-  return q.shuffled ? ShuffledChoiceLabel(k + 1) : q.choices[static_cast<std::size_t>(k)];
+// The choices marker: the program finds the choices by it, and students never see it.
+Piece ChoicesMarker() {
+  return {"/\\", "", true};
 }
 
 // A set-up passage: its one paragraph under the bookmark, then its hidden sheet line outside it.
@@ -145,30 +152,26 @@ void WriteSetUp(DocumentText& text, const DemoPart& part, const DemoQuestion& q)
   text.Bookmark(q.code, start, end);
 }
 
-// A question: heading, stem, hidden answer line, choices, an optional hidden note and the hidden
-// sheet line, all under the question's bookmark.
+// A question: heading, stem, hidden answer line (its letter linked to where the workbook drew the
+// answer), choices after the hidden choices marker, an optional hidden note and the hidden sheet
+// line, all under the question's bookmark.
 void WriteQuestion(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
   const long start =
       text.Paragraph(Style::kQuestion, false, q.code, {{q.code + " " + q.title, ""}});
   text.Paragraph(Style::kNormal, false, q.code, Pieces(q.stem));
-  if (q.shuffled) {
-    text.Paragraph(Style::kNormal, true, q.code, {{"{ANSWER: ", ""}, {"", "key"}, {"}", ""}});
-  } else {
-    const auto at = std::find(q.choices.begin(), q.choices.end(), q.answer) - q.choices.begin();
-    text.Paragraph(Style::kNormal, true, q.code,
-                   {{std::string("{ANSWER: ") + static_cast<char>('A' + at) + "}", ""}});
-  }
+  text.Paragraph(Style::kNormal, true, q.code, {{"{ANSWER: ", ""}, {"", "key"}, {"}", ""}});
   if (q.layout == ChoiceLayout::kSeparateLines) {
     for (int k = 0; k < 5; ++k) {
-      text.Paragraph(
-          Style::kNormal, false, q.code,
-          {{std::string("/\\") + kChoiceLetters[k] + ". ", ""}, {"", ChoiceLabel(q, k)}});
+      text.Paragraph(Style::kNormal, false, q.code,
+                     {ChoicesMarker(),
+                      {std::string(1, kChoiceLetters[k]) + ". ", ""},
+                      {"", PrintedChoiceLabel(k + 1)}});
     }
   } else {
-    std::vector<Piece> line;
+    std::vector<Piece> line = {ChoicesMarker()};
     for (int k = 0; k < 5; ++k) {
-      line.push_back({std::string(k == 0 ? "/\\" : kFiveBlanks) + kChoiceLetters[k] + ". ", ""});
-      line.push_back({"", ChoiceLabel(q, k)});
+      line.push_back({std::string(k == 0 ? "" : kFiveBlanks) + kChoiceLetters[k] + ". ", ""});
+      line.push_back({"", PrintedChoiceLabel(k + 1)});
     }
     text.Paragraph(Style::kNormal, false, q.code, line);
   }
@@ -262,7 +265,7 @@ void WriteDemoTitle(const std::string& data_folder, const std::string& laid_at_a
 namespace {
 
 // The catalog update without a window: no progress to show, no printing, and a document that
-// draws the format warning fails the run.
+// draws the format warning, or a catalog name the update would have to ask about, fails the run.
 class UnattendedPrompts : public testbank::CatalogPrompts {
  public:
   void Progress(const std::string&, float) override {}
@@ -270,6 +273,12 @@ class UnattendedPrompts : public testbank::CatalogPrompts {
     throw office::Error(office::err::kInvalidCall, prompt);
   }
   bool OfferPrint(const std::string&) override { return false; }
+  void RefuseCatalog(const std::string& prompt) override {
+    throw office::Error(office::err::kInvalidCall, prompt);
+  }
+  bool ReplaceNonCatalog(const std::string& prompt) override {
+    throw office::Error(office::err::kInvalidCall, prompt);
+  }
 };
 
 }  // namespace

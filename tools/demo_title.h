@@ -25,8 +25,8 @@ void WriteDemoTitle(const std::string& data_folder, const std::string& laid_at =
 
 // Runs the catalog update ("Update all files") on the demo title written into data_folder, as the
 // maintenance menu would: writes its two catalogs and four point files into the testbank folder.
-// Nothing is printed. Throws office::Error 5 when a document draws the format warning, and what
-// the update throws.
+// Nothing is printed. Throws office::Error 5 when a document draws the format warning or a catalog
+// may not be written without asking, and what the update throws.
 void CatalogDemoTitle(const std::string& data_folder);
 
 }  // namespace tools

@@ -1,5 +1,6 @@
 // Fills a Book with the demo title's sheets: parameters first, then each part's questions as
-// blocks of label and formula rows, with the shuffled choices drawn in the workbook.
+// blocks of label and formula rows, with the place of each answer among its choices drawn in the
+// workbook.
 #include "demo_workbook.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ void FillQuestion(SheetFiller& sheet, const DemoQuestion& q, DemoWorkbookCells& 
     if (wrong) wrong_choices.push_back(cell.label);
     cells.Add(q.code, cell.label, sheet.Formula(cell.label, formula, cell.format));
   }
-  if (q.shuffled) {
+  if (!q.IsSetUp()) {
     const std::string format = [&] {
       for (const DemoCell& c : q.cells) {
         if (c.label == q.answer) return c.format;
@@ -121,7 +122,7 @@ void FillQuestion(SheetFiller& sheet, const DemoQuestion& q, DemoWorkbookCells& 
     cells.Add(
         q.code, "key",
         sheet.Formula("key", ExpandFormula("=MID(\"ABCDE\",[pos],1)", q.code, cells), "General"));
-    // Choice k shows the answer when k is the drawn position, the distractors in turn otherwise.
+    // Choice k shows the answer when k is the drawn position, the wrong choices in turn otherwise.
     std::string list = "[" + q.answer + "]";
     for (const std::string& label : q.choices) {
       if (label != q.answer) list += ",[" + label + "]";
@@ -129,8 +130,8 @@ void FillQuestion(SheetFiller& sheet, const DemoQuestion& q, DemoWorkbookCells& 
     for (int k = 1; k <= 5; ++k) {
       const std::string formula = "=CHOOSE(MOD(" + std::to_string(k) + "-[pos],5)+1," + list + ")";
       cells.Add(
-          q.code, ShuffledChoiceLabel(k),
-          sheet.Formula(ShuffledChoiceLabel(k), ExpandFormula(formula, q.code, cells), format));
+          q.code, PrintedChoiceLabel(k),
+          sheet.Formula(PrintedChoiceLabel(k), ExpandFormula(formula, q.code, cells), format));
     }
   }
   sheet.Skip();
@@ -164,7 +165,7 @@ void DemoWorkbookCells::Add(const std::string& code, const std::string& label, D
   cells_[{code, label}] = std::move(ref);
 }
 
-std::string ShuffledChoiceLabel(int k) {
+std::string PrintedChoiceLabel(int k) {
   return "ch" + std::to_string(k);
 }
 

@@ -23,8 +23,8 @@ struct DemoCellRef {
 };
 
 // The cells of the demo's questions, by question code and label. A member of a set-up family also
-// finds the labels of its set-up; a shuffled question has the cells "pos" (where its answer
-// stands), "key" (that choice's letter) and "ch1" to "ch5" (the choices in printed order).
+// finds the labels of its set-up; every question has the cells "pos" (where its answer stands),
+// "key" (that choice's letter) and "ch1" to "ch5" (the choices in printed order).
 class DemoWorkbookCells {
  public:
   // The cell of a label as the question sees it, or nullopt when it has none of that name.
@@ -41,9 +41,8 @@ class DemoWorkbookCells {
   std::map<std::pair<std::string, std::string>, DemoCellRef> cells_;
 };
 
-// The label of printed choice k (1 to 5) of a shuffled question: "ch1" ... "ch5" (any k gives
-// "ch" and k).
-std::string ShuffledChoiceLabel(int k);
+// The label of printed choice k (1 to 5) of a question: "ch1" ... "ch5" (any k gives "ch" and k).
+std::string PrintedChoiceLabel(int k);
 
 // Adds the demo's sheets and cells to an empty book and calculates it. Throws office::Error 1004
 // when a formula of the content does not parse, 5 when it names a label the question lacks.

@@ -1,7 +1,5 @@
 #include "documents/frm_choose_method.h"
 
-#include <cstdint>
-
 #include "documents/frm_select_questions.h"
 #include "documents/frm_user_list.h"
 #include "platform/error.h"
@@ -39,11 +37,11 @@ void frmChooseMethod::cmdShowParts_Click() {
     frmSelect_Questions_MF& select = *program_.frmSelect_Questions_MF;
     select.ListParts.Clear();
     const testbank::PFile points(program_.sTestBankDir, program_.sTitleCode);
-    for (int k = 2; k <= points.nUParts() + 1; ++k) {
-      select.ListParts.AddItem(points.gUPart(static_cast<std::int16_t>(k)));
-    }
-    for (int k = 2; k <= points.nParts() + 1; ++k) {
-      select.ListParts.AddItem(points.gPart(static_cast<std::int16_t>(k)));
+    const testbank::PartList parts = points.ListParts();
+    for (const std::string& entry : parts.entries) select.ListParts.AddItem(entry);
+    if (!parts.damaged.empty()) {
+      ui::MsgBox(GetHost(), testbank::DamagedRecordsText(parts.damaged),
+                 ui::vbOKOnly | ui::vbExclamation, "Damaged point files");
     }
     if (select.ListParts.ListCount() > 0) {
       select.Show();

@@ -12,6 +12,7 @@
 #include "documents/request_context.h"
 #include "generator/document_log.h"
 #include "generator/document_names.h"
+#include "generator/earlier_run.h"
 #include "generator/question_request.h"
 #include "packaging/web_ct_maker.h"
 #include "platform/case_folding.h"
@@ -250,17 +251,19 @@ void frmFormat::cmdMakeDoc_Click() {
     const std::string folder = dirNewDoc.Path();
     program_.sUserDocDir = folder;
     const int versions = std::stoi(txtVersions.Text());
-    bool exists = fs::exists(platform::JoinPath(folder, document_name));
-    for (int v = 1; versions >= 2 && v <= versions; ++v) {
-      exists =
-          exists || fs::exists(platform::JoinPath(folder, VersionName(document_name, versions, v)));
-    }
-    if (exists && ui::MsgBox(GetHost(),
-                             "A document with that filename already exists.  Choose:\r\n\r\n  YES "
-                             "- make the new document and replace the old one\r\n   NO - choose "
-                             "another name for the new document.",
-                             ui::vbYesNo, "Document name already in use...") == ui::vbNo) {
-      return;
+    // The earlier document's files go whatever the number of versions now, so that no version or
+    // web copy of it is left beside the new ones.
+    const std::vector<std::string> earlier = generator::EarlierRunFiles(folder, document_name);
+    if (!earlier.empty()) {
+      std::string prompt =
+          "A document with that filename already exists.  Choose:\r\n\r\n  YES - make the new "
+          "document and replace the old one\r\n   NO - choose another name for the new "
+          "document.\r\n\r\nYES replaces these files:";
+      for (const std::string& file : earlier) prompt += "\r\n     " + file;
+      if (ui::MsgBox(GetHost(), prompt, ui::vbYesNo, "Document name already in use...") ==
+          ui::vbNo) {
+        return;
+      }
     }
     Hide();
     program_.frmBackground->Show();
@@ -286,14 +289,13 @@ void frmFormat::cmdMakeDoc_Click() {
     request.SaveLinks(!advanced.optSaveNo.Value());
     program_.frmPercentage->Show();
     const int n = selected.ListCount();
-    std::vector<std::string> codes;
     for (int k = 1; k <= n; ++k) {
-      codes.push_back(selected.List(k - 1));
-      request.QCodeList().Add(codes.back());
+      request.QCodeList().Add(selected.List(k - 1));
       generator::ReportProgress(context, "Organizing question list for " + document_name + "......",
                                 30.0 + 70.0 * k / (n + 1));
     }
-    const bool made = MakeDocument(context, request, codes, document_name, folder, versions);
+    generator::RemoveEarlierRunFiles(folder, earlier);
+    const bool made = MakeDocument(context, request, document_name, folder, versions);
     program_.frmPercentage.Unload();
     GetHost().SetMousePointer(kept_pointer);
     program_.frmBackground->Hide();
@@ -340,10 +342,8 @@ void frmFormat::cmdMakeDoc_Click() {
 }
 
 bool frmFormat::MakeDocument(generator::RequestContext& context,
-                             generator::QuestionRequest& request,
-                             const std::vector<std::string>& codes,
-                             const std::string& document_name, const std::string& folder,
-                             int versions) {
+                             generator::QuestionRequest& request, const std::string& document_name,
+                             const std::string& folder, int versions) {
   request.FindAndCopy(request, program_.oTestBank);
   if (ContainsNoCase(request.ReturnCode(), "Wrong")) return false;
   const std::string master = platform::JoinPath(folder, document_name);
@@ -360,7 +360,7 @@ bool frmFormat::MakeDocument(generator::RequestContext& context,
     request.NewFileName(VersionName(document_name, versions, v));
     if (Chosen(advanced.lstShowAtoE, "YES")) request.MakeKey(request);
     if (Chosen(advanced.lstWebPage, "YES")) request.SaveDocAsHtm(request);
-    if (v == 1) generator::AppendDocumentLog(folder, document_name, codes);
+    if (v == 1) generator::AppendDocumentLog(folder, document_name, request.PlacedQuestions());
   }
   if (versions > 1) {
     bool all_there = true;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "ui/command_button.h"
 #include "ui/dir_list_box.h"
@@ -63,8 +62,7 @@ class frmFormat : public ui::Form {
  private:
   // The steps of Make Document from the filled request on; false when a step gave up.
   bool MakeDocument(generator::RequestContext& context, generator::QuestionRequest& request,
-                    const std::vector<std::string>& codes, const std::string& document_name,
-                    const std::string& folder, int versions);
+                    const std::string& document_name, const std::string& folder, int versions);
   // Adds the header, the key banner and hides the choices in the master, then closes it saved.
   void FinishMaster(const std::string& path, const std::string& document_name);
   // Asks for the number of alternates until the answer is a whole number from 1 to 100; 0 when

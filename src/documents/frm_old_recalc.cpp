@@ -111,6 +111,20 @@ void frmOldRecalc::Form_Load() {
                         {program_.sDefaultDocDir, platform::DocumentsFolder()});
 }
 
+void frmOldRecalc::Form_Activate() {
+  const std::string picked = flstDocName.FileName();
+  Dir1.Refresh();
+  flstDocName.Refresh();
+  for (int i = 0; i < flstDocName.ListCount(); ++i) {
+    if (flstDocName.List(i) == picked) flstDocName.SetListIndex(i);
+  }
+}
+
+void frmOldRecalc::ResetVersions() {
+  VScrollVersions.SetValue(0);
+  txtVersions.SetText("1");
+}
+
 void frmOldRecalc::Dir1_Change() {
   flstDocName.SetPath(Dir1.Path());
 }
@@ -144,7 +158,7 @@ void frmOldRecalc::cmdGrabRecalc_Click() {
     if (!typed || *typed < 1) {
       ui::MsgBox(GetHost(), "This entry must equal or exceed one!", ui::vbOKOnly,
                  "For your information...");
-      txtVersions.SetText("1");
+      ResetVersions();
       return;
     }
   }
@@ -171,7 +185,7 @@ void frmOldRecalc::Recalculate(const std::string& picked, bool library, std::str
   LibraryExam exam{.stem = {}, .count = 1};
   if (library) {
     exam = ReadListFileName(picked);
-    txtVersions.SetText("1");
+    ResetVersions();
     const std::string n = std::to_string(exam.count);
     const ui::MsgBoxResult go = ui::MsgBox(
         GetHost(),
@@ -303,7 +317,7 @@ void frmOldRecalc::Fail(long number, const std::string& description, const std::
 }
 
 void frmOldRecalc::BackToMainMenu() {
-  txtVersions.SetText("1");
+  ResetVersions();
   Hide();
   program_.frmPercentage.Unload();
   program_.frmBackground->Hide();

@@ -67,6 +67,8 @@ class frmOldRecalc : public ui::Form {
  protected:
   // Hides the main menu and shows the documents folder.
   void Form_Load() override;
+  // Reads the folder and file lists afresh, keeping the file picked when it is still there.
+  void Form_Activate() override;
 
  private:
   // The recalculation proper; throws what fails. Sets name and folder to the document worked on.
@@ -76,6 +78,8 @@ class frmOldRecalc : public ui::Form {
             const std::string& folder);
   // Every end: the count back to "1", this window and the working screen hidden, the main menu.
   void BackToMainMenu();
+  // The count back to "1" and the bar with it, so that its arrows step from one version.
+  void ResetVersions();
 
   shell::Program& program_;
 };

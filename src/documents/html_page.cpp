@@ -35,6 +35,9 @@ void HTML::loadQuestionLists() {
         if (!ContainsNoCase(entry, code)) continue;
         const std::size_t blank = entry.find(' ');
         description = blank == std::string::npos ? std::string() : entry.substr(blank);
+        // The heading's paragraph mark comes with it from the point file; a page line ends only
+        // in its CR LF.
+        std::erase(description, '\r');
       }
     }
     codes_.push_back(code);

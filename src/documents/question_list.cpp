@@ -1,6 +1,7 @@
 #include "documents/question_list.h"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/case_folding.h"
@@ -88,36 +89,24 @@ int RecordOfEntry(const std::string& entry) {
   int record = 0;
   for (std::size_t i = dashes + 2; i < entry.size() && entry[i] >= '0' && entry[i] <= '9'; ++i) {
     record = record * 10 + (entry[i] - '0');
+    if (record > INT16_MAX) return 0;
   }
   return record;
 }
 
-namespace {
-
-// The leading whole number of a field ("12" of "12   "); 0 when it holds none.
-int NumberOf(const std::string& field) {
-  std::size_t i = field.find_first_not_of(' ');
-  int n = 0;
-  for (; i != std::string::npos && i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-    n = n * 10 + (field[i] - '0');
-  }
-  return n;
-}
-
-}  // namespace
-
 std::vector<std::string> QuestionsOfPart(const testbank::PFile& points,
                                          const std::string& part_entry) {
-  const auto record = static_cast<std::int16_t>(RecordOfEntry(part_entry));
-  const bool user = platform::ToUpper(part_entry).find("TQ") != std::string::npos;
-  const std::vector<std::string> range = user ? points.qURange(record) : points.qRange(record);
   std::vector<std::string> questions;
-  if (range.size() < 3) return questions;
-  const int first = NumberOf(range[range.size() - 2]);
-  const int last = NumberOf(range[range.size() - 1]);
-  for (int k = first + 1; k <= last + 1; ++k) {
-    const auto rec = static_cast<std::int16_t>(k);
-    questions.push_back(user ? points.gTQues(rec) : points.gQues(rec));
+  const int entry_record = RecordOfEntry(part_entry);
+  if (entry_record < 2) return questions;
+  const auto record = static_cast<std::int16_t>(entry_record);
+  const bool user = platform::ToUpper(part_entry).find("TQ") != std::string::npos;
+  const std::optional<testbank::QuestionSpan> span =
+      user ? points.UserPartQuestions(record) : points.PartQuestions(record);
+  if (!span) return questions;
+  for (int rec = span->first; rec <= span->last; ++rec) {
+    const auto question = static_cast<std::int16_t>(rec);
+    questions.push_back(user ? points.gTQues(question) : points.gQues(question));
   }
   return questions;
 }

@@ -53,12 +53,13 @@ bool AddSecondTime(ui::Host& host, const std::string& code);
 // The index of the first entry equal to the code (ignoring letter case when asked), or -1.
 int FindEntry(const ui::ListBox& list, const std::string& code, bool ignore_case);
 
-// The record number after a list entry's "--"; 0 when there is none.
+// The record number after a list entry's "--"; 0 when there is none or it is past a record
+// number's reach.
 int RecordOfEntry(const std::string& entry);
 // The question entries of the part listed as part_entry: read from the user-question files when
 // the entry holds "TQ" in any letter case, else from the regular ones. A part's first and last
 // question numbers are the last two ":"-fields of its record, so a heading holding a colon still
-// lists its questions.
+// lists its questions; a damaged part record lists none.
 std::vector<std::string> QuestionsOfPart(const testbank::PFile& points,
                                          const std::string& part_entry);
 // The text before the first blank: the question code of a question entry.

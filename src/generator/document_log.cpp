@@ -22,21 +22,23 @@ std::string Format(std::time_t when, const char* form) {
 }  // namespace
 
 std::vector<std::string> DocumentLogBlock(const std::string& document_name,
-                                          const std::vector<std::string>& codes, std::time_t when) {
+                                          const std::vector<PlacedQuestion>& questions,
+                                          std::time_t when) {
   std::vector<std::string> lines;
   lines.push_back("#" + Format(when, "%x") + " " + Format(when, "%X") +
                   ", Corvane is creating an exam");
   lines.push_back("CORVDOCUMENT:" + document_name);
-  for (std::size_t k = 1; k <= codes.size(); ++k) {
-    lines.push_back("CORVCODE: " + std::to_string(k) + ":" + platform::ToUpper(codes[k - 1]));
+  for (const PlacedQuestion& question : questions) {
+    lines.push_back("CORVCODE: " + std::to_string(question.number) + ":" +
+                    platform::ToUpper(question.code));
   }
   return lines;
 }
 
 void AppendDocumentLog(const std::string& folder, const std::string& document_name,
-                       const std::vector<std::string>& codes) {
+                       const std::vector<PlacedQuestion>& questions) {
   platform::AppendTextLines(platform::JoinPath(folder, kDocumentLogFile),
-                            DocumentLogBlock(document_name, codes, std::time(nullptr)));
+                            DocumentLogBlock(document_name, questions, std::time(nullptr)));
 }
 
 }  // namespace generator

@@ -170,6 +170,7 @@ class Assembly {
   bool progress_ = false;
   int stage_ = 0;
   std::string current_;
+  std::vector<PlacedQuestion> placed_;
 };
 
 void Assembly::Run() {
@@ -183,6 +184,7 @@ void Assembly::Run() {
 }
 
 void Assembly::Assemble() {
+  request_.PlacedQuestions({});
   const std::string name = request_.NewFileName();
   const std::string folder = request_.NewFilePath();
   progress_ = request_.ShowProgress();
@@ -233,6 +235,7 @@ void Assembly::Assemble() {
         master = app.Documents().Item(name);
         master.Activate();
         Place(master, *source, code, previous, next, i);
+        placed_.push_back({i, code});
         CloseAfterLastUse(*source, file, i, n);
         Report(20 + 70.0 * static_cast<double>(i) / static_cast<double>(n));
         break;
@@ -265,6 +268,7 @@ void Assembly::Assemble() {
     master = app.Documents().Open(platform::JoinPath(folder, name));
     opened_.push_back(master);
   }
+  request_.PlacedQuestions(placed_);
   master.Activate();
   if (request_.NumberOfVersions() == 0 && !request_.SaveLinks()) Unlink(master);
   app.ActiveWindow().View().ShowFieldCodes(false).ShowHiddenText(false);

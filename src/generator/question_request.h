@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "generator/placed_question.h"
 #include "generator/request_context.h"
 #include "office/word/object_model/document.h"
 #include "testbank/q_code_list.h"
@@ -62,6 +64,11 @@ class QuestionRequest {
   // prompting."
   bool PromptUser() const { return prompt_user_; }
   void PromptUser(bool on) { prompt_user_ = on; }
+  // The questions the master holds, in order, as FindAndCopy placed them; empty before it runs.
+  const std::vector<PlacedQuestion>& PlacedQuestions() const { return placed_questions_; }
+  void PlacedQuestions(std::vector<PlacedQuestion> questions) {
+    placed_questions_ = std::move(questions);
+  }
 
   // The steps. Each works on oQRequest (and the testbank oTestBank), never on this request's own
   // state; none throws an office::Error of its own but as its description says.
@@ -91,6 +98,7 @@ class QuestionRequest {
   std::string new_file_path_;
   std::string new_file_name_;
   bool prompt_user_ = false;
+  std::vector<PlacedQuestion> placed_questions_;
 };
 
 // The steps as procedures of the program's context: what the request's members call.

@@ -22,6 +22,16 @@ namespace excel = office::excel;
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kComponent = "NewDocRecalculator";
 
+// Whether the document has numbers to draw anew: question bookmarks, and LINK fields in it. A
+// document saved without its links would otherwise be saved again, unchanged, as every version.
+bool HasLinks(const word::Document& doc) {
+  if (doc.Bookmarks().Count() == 0) return false;
+  for (const word::Field& field : doc.Fields()) {
+    if (field.Type() == word::field_type::kLink) return true;
+  }
+  return false;
+}
+
 class Recalculation {
  public:
   Recalculation(RequestContext& context, QuestionRequest& request,
@@ -93,7 +103,7 @@ bool Recalculation::MakeVersions() {
     excel_->Calculate();
     Report("Updating Version " + number + "......", 20);
     opened_.push_back(app.Documents().Open(platform::JoinPath(folder_, name_)));
-    if (app.ActiveDocument().Bookmarks().Count() == 0) {
+    if (!HasLinks(app.ActiveDocument())) {
       request_.ReturnCode("No links to update");
       if (progress_) context_.frmPercentage->Hide();
       if (request_.PromptUser()) {

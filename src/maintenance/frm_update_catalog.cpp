@@ -1,7 +1,5 @@
 #include "maintenance/frm_update_catalog.h"
 
-#include <optional>
-
 #include "platform/error.h"
 #include "shell/frm_main.h"
 #include "shell/program.h"
@@ -29,6 +27,13 @@ class WindowPrompts : public testbank::CatalogPrompts {
   bool OfferPrint(const std::string& prompt) override {
     return ui::MsgBox(program_.host, prompt, ui::vbYesNo, "Want to print master catalog?") ==
            ui::vbYes;
+  }
+  void RefuseCatalog(const std::string& prompt) override {
+    ui::MsgBox(program_.host, prompt, ui::vbOKOnly | ui::vbCritical,
+               ui::WarningTitle("CatalogUpdater"));
+  }
+  bool ReplaceNonCatalog(const std::string& prompt) override {
+    return ui::MsgBox(program_.host, prompt, ui::vbYesNo, "Warning from Maintenance") == ui::vbYes;
   }
 
  private:
@@ -80,12 +85,16 @@ void frmUpdateCatalog::cmdCatalog_Click() {
   const testbank::CatalogScope scope = optCatUC.Value()    ? testbank::CatalogScope::kUserQuestions
                                        : optCatALL.Value() ? testbank::CatalogScope::kAllFiles
                                                            : testbank::CatalogScope::kNone;
-  testbank::mkPFile writer(program_.sTestBankDir, program_.sTitleCode,
-                           scope != testbank::CatalogScope::kUserQuestions);
   const testbank::CatalogNames names{program_.sTestBankDir, program_.sTitleCode,
                                      program_.sCatalogFile, program_.sTQCatalogFile};
   WindowPrompts prompts(program_);
-  std::optional<testbank::CatalogUpdate> update;
+  testbank::CatalogUpdate update(program_.WordApp(), program_.oTestBank, names, prompts);
+  if (!update.MayWrite(scope)) {
+    cmdCancel_Click();
+    return;
+  }
+  testbank::mkPFile writer(program_.sTestBankDir, program_.sTitleCode,
+                           scope != testbank::CatalogScope::kUserQuestions);
   try {
     Hide();
     program_.frmBackground->Show();
@@ -94,15 +103,13 @@ void frmUpdateCatalog::cmdCatalog_Click() {
     progress.Show();
     progress.PBarMakeDoc.SetValue(5);
     progress.Refresh();
-    update.emplace(program_.WordApp(), program_.oTestBank, names, prompts);
-    update->Run(scope, writer);
+    update.Run(scope, writer);
     writer.Finish();
   } catch (const office::Error& e) {
-    Fail(e.Number(), e.Description(), update ? update->CurrentWordFileName() : std::string());
+    Fail(e.Number(), e.Description(), update.CurrentWordFileName());
     return;
   } catch (const std::exception& e) {
-    Fail(office::err::kInternalError, e.what(),
-         update ? update->CurrentWordFileName() : std::string());
+    Fail(office::err::kInternalError, e.what(), update.CurrentWordFileName());
     return;
   }
   program_.frmPercentage->Hide();

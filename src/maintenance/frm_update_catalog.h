@@ -31,8 +31,11 @@ class frmUpdateCatalog : public ui::Form {
 
   // Returns to the main menu; no file is touched.
   void cmdCancel_Click();
-  // Runs the update. A failure is shown in a box of its own; the point files then stay as they
-  // were. A writer that cannot be made (a testbank folder that is missing) fails to the caller.
+  // Runs the update. A catalog name that is one of the title's documents or leaves the testbank
+  // folder is refused, and a file of a catalog's name that no update wrote is replaced only on
+  // Yes; either way back to the main menu with nothing written. A failure is shown in a box of its
+  // own; the point files then stay as they were. A writer that cannot be made (a testbank folder
+  // that is missing) fails to the caller.
   void cmdCatalog_Click();
 
  protected:

@@ -1,10 +1,13 @@
 #include "testbank/catalog_update.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "office/word/object_model/word.h"
 #include "platform/case_folding.h"
 #include "platform/paths.h"
+#include "testbank/catalog_names.h"
 #include "testbank/printing.h"
 
 namespace testbank {
@@ -53,6 +56,29 @@ std::string CatalogPrintOfferText() {
 CatalogUpdate::CatalogUpdate(word::Application& wdApp, const TestBankCollection& oTestBank,
                              const CatalogNames& names, CatalogPrompts& prompts)
     : word_(wdApp), bank_(oTestBank), names_(names), prompts_(prompts) {}
+
+bool CatalogUpdate::MayWrite(CatalogScope scope) {
+  std::vector<std::string> catalogs;
+  if (scope != CatalogScope::kNone && bank_.Count() >= 1) catalogs.push_back(names_.sTQCatalogFile);
+  if (scope == CatalogScope::kAllFiles && bank_.Count() >= 2) {
+    catalogs.push_back(names_.sCatalogFile);
+  }
+  for (const std::string& catalog : catalogs) {
+    if (const auto refusal = CatalogNameRefusal(bank_, names_.sTestBankDir, catalog)) {
+      prompts_.RefuseCatalog(*refusal);
+      return false;
+    }
+  }
+  for (const std::string& catalog : catalogs) {
+    const std::string path = platform::JoinPath(names_.sTestBankDir, catalog);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !IsCatalogDocument(word_, path) &&
+        !prompts_.ReplaceNonCatalog(ReplaceNonCatalogText(catalog))) {
+      return false;
+    }
+  }
+  return true;
+}
 
 void CatalogUpdate::Run(CatalogScope scope, mkPFile& writer) {
   const long n = scope == CatalogScope::kUserQuestions ? 1
@@ -142,11 +168,14 @@ void CatalogUpdate::Complete(const std::string& catalog) {
   selection.Font().Hidden(false);
 }
 
-void UpdateCatalog(word::Application& wdApp, const TestBankCollection& oTestBank,
+bool UpdateCatalog(word::Application& wdApp, const TestBankCollection& oTestBank,
                    const CatalogNames& names, CatalogScope scope, CatalogPrompts& prompts) {
+  CatalogUpdate update(wdApp, oTestBank, names, prompts);
+  if (!update.MayWrite(scope)) return false;
   mkPFile writer(names.sTestBankDir, names.sTitleCode, scope != CatalogScope::kUserQuestions);
-  CatalogUpdate(wdApp, oTestBank, names, prompts).Run(scope, writer);
+  update.Run(scope, writer);
   writer.Finish();
+  return true;
 }
 
 }  // namespace testbank

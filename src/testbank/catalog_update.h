@@ -22,6 +22,10 @@ class CatalogPrompts {
   virtual bool FormatWarning(const std::string& prompt) = 0;
   // The main catalog is made (the print offer's text); true (Yes) prints it.
   virtual bool OfferPrint(const std::string& prompt) = 0;
+  // A catalog may not be written under its name (the message naming it); the update does not run.
+  virtual void RefuseCatalog(const std::string& prompt) = 0;
+  // The file a catalog would replace is no catalog (the question); true (Yes) replaces it.
+  virtual bool ReplaceNonCatalog(const std::string& prompt) = 0;
 };
 
 // The names of the title the update works on.
@@ -47,6 +51,11 @@ class CatalogUpdate {
   // Every argument must outlive the update.
   CatalogUpdate(office::word::Application& wdApp, const TestBankCollection& oTestBank,
                 const CatalogNames& names, CatalogPrompts& prompts);
+
+  // Checks the catalogs the scope writes before anything is written: a name that CatalogNameRefusal
+  // refuses is refused through the prompts, and a file of a catalog's name that no update wrote is
+  // replaced only on Yes. False when the update must not run.
+  bool MayWrite(CatalogScope scope);
 
   // Walks the documents of the scope (document 1 into the user-questions catalog, documents 2
   // and later into the main catalog), feeding the writer, and finishes the catalogs; on Yes to
@@ -74,10 +83,11 @@ class CatalogUpdate {
   std::string current_;
 };
 
-// The whole update without a window: a writer for the title's point files, the run, and the
-// writer finished. Throws what mkPFile and CatalogUpdate::Run throw; the point files then stay as
+// The whole update without a window: the check of the catalogs' names, a writer for the title's
+// point files, the run, and the writer finished. False, with nothing written, when the check
+// stops the update. Throws what mkPFile and CatalogUpdate::Run throw; the point files then stay as
 // they were.
-void UpdateCatalog(office::word::Application& wdApp, const TestBankCollection& oTestBank,
+bool UpdateCatalog(office::word::Application& wdApp, const TestBankCollection& oTestBank,
                    const CatalogNames& names, CatalogScope scope, CatalogPrompts& prompts);
 
 }  // namespace testbank

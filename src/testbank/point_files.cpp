@@ -1,6 +1,8 @@
 #include "testbank/point_files.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -23,6 +25,9 @@ bool Holds(const std::string& text, std::string_view lower_word) {
 std::string PartText(const std::string& heading, const std::string& numbers) {
   return std::string(platform::Utf8Prefix(heading, kPointTextSize - numbers.size())) + numbers;
 }
+
+// The last record number a reader reaches: record numbers are 16-bit.
+constexpr long kLastRecord = INT16_MAX;
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -194,6 +199,24 @@ std::string Entry(const std::string& text, std::int16_t rec) {
   return text + "--" + std::to_string(rec);
 }
 
+std::string TrimmedEnd(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The whole number a field holds between blanks, within a record number's reach; nullopt for
+// anything else.
+std::optional<long> WholeNumber(const std::string& field) {
+  const std::string text = Trimmed(field);
+  long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0 ||
+      value > kLastRecord) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 std::vector<std::string> SplitAtColons(const std::string& text) {
   std::vector<std::string> out;
   std::size_t from = 0;
@@ -232,6 +255,70 @@ std::string PFile::gTQues(std::int16_t rec) const {
 
 std::vector<std::string> PFile::qURange(std::int16_t rec) const {
   return SplitAtColons(Record(user_parts_, rec));
+}
+
+long PFile::WholeRecords(const File& file) {
+  const long records = static_cast<long>(file.bytes.size() / kPointRecordSize);
+  return std::clamp(records - 1, 0L, static_cast<long>(kLastRecord) - 1);
+}
+
+std::optional<QuestionSpan> PFile::Span(const File& parts, std::int16_t rec, const File& questions,
+                                        std::int16_t count) {
+  const std::vector<std::string> fields = SplitAtColons(Record(parts, rec));
+  if (fields.size() < 3) return QuestionSpan{1, 0};
+  const std::optional<long> first = WholeNumber(fields[fields.size() - 2]);
+  const std::optional<long> last = WholeNumber(fields[fields.size() - 1]);
+  // Question k is record k + 1, so a record number reaches question kLastRecord - 1 at most.
+  const long held = std::min<long>(count, WholeRecords(questions));
+  if (!first || !last || *first < 1 || *last < *first - 1 || *last > held) return std::nullopt;
+  return QuestionSpan{static_cast<std::int16_t>(*first + 1), static_cast<std::int16_t>(*last + 1)};
+}
+
+std::optional<QuestionSpan> PFile::PartQuestions(std::int16_t rec) const {
+  return Span(parts_, rec, questions_, n_ques_);
+}
+
+std::optional<QuestionSpan> PFile::UserPartQuestions(std::int16_t rec) const {
+  return Span(user_parts_, rec, user_questions_, n_tques_);
+}
+
+void PFile::ListPartsOf(const File& parts, std::int16_t count, const File& questions,
+                        std::int16_t questions_count, PartList& list) {
+  const std::string name = std::filesystem::path(parts.path).filename().string();
+  const long whole = WholeRecords(parts);
+  if (count > whole) {
+    list.damaged.push_back(
+        {name, 1, TrimmedEnd(Record(parts, 1)),
+         "it counts " + std::to_string(count) + " parts, the file holds " + std::to_string(whole)});
+  }
+  const long listed = std::min<long>(count, whole);
+  for (long rec = 2; rec <= listed + 1; ++rec) {
+    const auto record = static_cast<std::int16_t>(rec);
+    if (Span(parts, record, questions, questions_count)) {
+      const std::string text = Record(parts, record);
+      list.entries.push_back(Entry(text.substr(0, text.find(':')), record));
+    } else {
+      list.damaged.push_back({name, record, TrimmedEnd(Record(parts, record)),
+                              "its question numbers are not those of questions in the file"});
+    }
+  }
+}
+
+PartList PFile::ListParts() const {
+  PartList list;
+  ListPartsOf(user_parts_, n_uparts_, user_questions_, n_tques_, list);
+  ListPartsOf(parts_, n_parts_, questions_, n_ques_, list);
+  return list;
+}
+
+std::string DamagedRecordsText(const std::vector<DamagedRecord>& damaged) {
+  std::string text =
+      "The point files of this title are damaged; the parts they hold whole are listed.";
+  for (const DamagedRecord& record : damaged) {
+    text += "\r\n\r\n" + record.file + ", record " + std::to_string(record.record) + ": \"" +
+            record.text + "\" (" + record.why + ")";
+  }
+  return text + "\r\n\r\nClick on Maintenance and Update All Files to make the point files anew.";
 }
 
 }  // namespace testbank

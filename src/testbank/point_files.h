@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,30 @@ class mkPFile {
   std::unique_ptr<Kind> user_;
 };
 
+// The question records a part lists: first to last (none when last is first less one).
+struct QuestionSpan {
+  std::int16_t first = 0;
+  std::int16_t last = 0;
+};
+
+// A record of a point file that does not hold what it should.
+struct DamagedRecord {
+  std::string file;  // the point file's name
+  int record = 0;    // from 1
+  std::string text;  // what it holds, the blanks at its end left out
+  std::string why;
+};
+
+// The part list of the selection window, from records that are whole, and the records that are
+// not.
+struct PartList {
+  std::vector<std::string> entries;  // the user parts first, then the regular parts
+  std::vector<DamagedRecord> damaged;
+};
+
+// The message naming the damaged records of the point files.
+std::string DamagedRecordsText(const std::vector<DamagedRecord>& damaged);
+
 // The reader: the four point files as they are on disk when it is created. A record is read as
 // UTF-8, or as Windows-1252 where its bytes are not valid UTF-8 (files made on Windows).
 class PFile {
@@ -102,6 +127,21 @@ class PFile {
   std::int16_t nUParts() const { return n_uparts_; }
   std::int16_t nTQues() const { return n_tques_; }
 
+  // The question records (from 2) of regular part record rec: its first number plus 1 to its last
+  // plus 1, the numbers being the record's last two ":"-fields. An empty span for a record of
+  // fewer than three fields. nullopt when the record is damaged: a number that is not a whole
+  // number, a first number below 1, a last one below the first less one, or a last one past the
+  // questions that the question file counts and holds whole.
+  std::optional<QuestionSpan> PartQuestions(std::int16_t rec) const;
+  // The same on the user part file and the user question file.
+  std::optional<QuestionSpan> UserPartQuestions(std::int16_t rec) const;
+
+  // The entries of the part list: gUPart of the user part records, then gPart of the regular ones,
+  // each file read up to its count and no further than the records it holds whole. A part record
+  // with damaged numbers is left out, and it and a count past the records are reported. Throws
+  // office::Error 70 when a file exists but could not be read.
+  PartList ListParts() const;
+
  private:
   // The bytes of one file, or why they could not be read.
   struct File {
@@ -113,6 +153,14 @@ class PFile {
   // The text of record rec (from 1), of the length its first two bytes give; "" past the end.
   static std::string Record(const File& file, std::int16_t rec);
   static std::int16_t Count(const File& file);
+  // The records after record 1 that the file holds whole, no more than a record number reaches.
+  static long WholeRecords(const File& file);
+  // The span of a part record of `parts` over the questions of `questions` counted `count`.
+  static std::optional<QuestionSpan> Span(const File& parts, std::int16_t rec,
+                                          const File& questions, std::int16_t count);
+  // The entries of one part file, read up to its count; damaged records are added to `list`.
+  static void ListPartsOf(const File& parts, std::int16_t count, const File& questions,
+                          std::int16_t questions_count, PartList& list);
 
   File questions_, parts_, user_questions_, user_parts_;
   std::int16_t n_ques_ = 0, n_parts_ = 0, n_uparts_ = 0, n_tques_ = 0;

@@ -31,7 +31,9 @@ void Form::SetCaption(std::string caption) {
 }
 
 void Form::Show(bool modal) {
+  const bool was_hidden = !visible_;
   visible_ = true;
+  if (was_hidden) host_.RunEvent(name_, [this] { Form_Activate(); });
   host_.ShowForm(*this, modal);
 }
 

@@ -53,6 +53,8 @@ class Form {
  protected:
   // Runs once when the form loads, before anything else touches it.
   virtual void Form_Load() {}
+  // Runs every time the hidden form is shown, before the host shows it.
+  virtual void Form_Activate() {}
   // Runs when the form is unloaded.
   virtual void Form_Unload() {}
   // Runs after every change of the caption.

@@ -125,6 +125,8 @@ class OldRecalcTest : public ::testing::Test {
     EXPECT_FALSE(host.IsShown("frmBackground"));
     EXPECT_FALSE(host.IsShown("frmPercentage"));
     EXPECT_EQ(program.frmOldRecalc->txtVersions.Text(), "1");
+    // The bar goes back with the box, so that its arrows step from one version again.
+    EXPECT_EQ(program.frmOldRecalc->VScrollVersions.Value(), 0);
   }
 
   ScriptedHost host;
@@ -167,6 +169,9 @@ TEST_F(OldRecalcTest, ThreeVersionsWithKeysBesideTheUnchangedDocumentAndOnePrint
   EXPECT_FALSE(program.course.bExamFromLibrary);
   EXPECT_EQ(program.wdApp->Documents().Count(), 0);
   ExpectBackAtMainMenu();
+  // The next visit's up arrow asks for two versions, not four.
+  Window().VScrollVersions.SetValue(Window().VScrollVersions.Value() - 1);
+  EXPECT_EQ(Window().txtVersions.Text(), "2");
 }
 
 TEST_F(OldRecalcTest, OneVersionIsRecalculatedInPlaceKeepingLinksOnlyWhenAskedAndOneKey) {
@@ -275,6 +280,24 @@ TEST_F(OldRecalcTest, CancelReturnsToTheMainMenu) {
   Window().cmdCancel.Click();
   EXPECT_TRUE(host.IsShown("frmMain"));
   EXPECT_FALSE(host.IsShown("frmOldRecalc"));
+}
+
+// The window is hidden between visits, never unloaded: each visit lists the folder as it is then,
+// and the file picked before stays picked while it is there.
+TEST_F(OldRecalcTest, EveryVisitListsTheFolderAsItIsNow) {
+  WritePlain(Docs("exam1.doc"), "One.");
+  Pick(Docs(), "exam1.doc");
+  Window().cmdCancel.Click();
+  WritePlain(Docs("exam2.doc"), "Two.");
+  fs::create_directories(Docs("Fall"));
+  frmOldRecalc& w = Window();
+  EXPECT_EQ(w.flstDocName.ListCount(), 2);
+  EXPECT_EQ(w.flstDocName.FileName(), "exam1.doc");
+  EXPECT_EQ(w.Dir1.SubFolders(), std::vector<std::string>{Docs("Fall")});
+  w.cmdCancel.Click();
+  fs::remove(Docs("exam1.doc"));
+  EXPECT_EQ(Window().flstDocName.ListCount(), 1);
+  EXPECT_EQ(Window().flstDocName.FileName(), "");
 }
 
 // An exam library of four documents, the list file "ex1_Demo_Report4.txt" and its documents

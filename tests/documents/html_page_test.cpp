@@ -7,6 +7,7 @@
 #include "documents/frm_select_questions.h"
 #include "documents/question_list.h"
 #include "new_document_fixture.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 
@@ -31,12 +32,15 @@ Texts Options(const Texts& page, int g) {
   return out;
 }
 
-// The description of a code as the point files list it.
+// The description of a code as the point files list it, less the heading's paragraph mark.
 std::string DescriptionOf(NewDocument& t, const std::string& part, const std::string& code) {
   t.Tick(part, {});
   const ui::ListBox& questions = t.program.frmSelect_Questions_MF->ListQuestions;
   for (int i = 0; i < questions.ListCount(); ++i) {
-    if (CodeOfEntry(questions.List(i)) == code) return questions.List(i).substr(code.size());
+    if (CodeOfEntry(questions.List(i)) != code) continue;
+    std::string description = questions.List(i).substr(code.size());
+    EXPECT_EQ(std::erase(description, '\r'), 1u) << "the point file keeps the paragraph mark";
+    return description;
   }
   return "";
 }
@@ -61,8 +65,14 @@ TEST(StudentPage, DealingAndDescriptions) {
     for (const std::string& code : c.codes) select.ListSelectedQuestions.AddItem(code);
     HTML page(t.program);
     page.mkPage("T", "page", "inet_get3");
-    const Texts lines =
-        platform::ReadTextLines(platform::JoinPath(t.program.sUserDocDir, "page.html"));
+    const std::string path = platform::JoinPath(t.program.sUserDocDir, "page.html");
+    const Texts lines = platform::ReadTextLines(path);
+    // Every carriage return ends a line.
+    const std::string bytes = platform::ReadWholeFile(path);
+    for (std::size_t at = bytes.find('\r'); at != std::string::npos;
+         at = bytes.find('\r', at + 1)) {
+      EXPECT_EQ(bytes.substr(at, 2), "\r\n") << at;
+    }
     for (int g = 1; g <= 3; ++g) {
       const Texts options = Options(lines, g);
       ASSERT_EQ(options.size(), c.sizes[g - 1] + 1) << c.codes.size() << " Q" << g;

@@ -14,8 +14,10 @@
 #include "documents/frm_user_list.h"
 #include "new_document_fixture.h"
 #include "office/word/object_model/word.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "shell/frm_main.h"
+#include "testbank/point_files.h"
 
 namespace documents {
 namespace {
@@ -186,6 +188,31 @@ TEST(NewDocumentByPart, NoPointFilesLeadBackToTheMainMenu) {
   EXPECT_FALSE(t.host.IsShown("frmSelect_Questions_MF"));
 }
 
+// A damaged point file lists the parts whose records are whole and names the records that are
+// not: a count past the records the file holds, and question numbers past any a record reaches.
+TEST(NewDocumentByPart, DamagedPointRecordsAreNamedAndTheWholeOnesListed) {
+  NewDocument t;
+  const std::string path = platform::JoinPath(t.program.sTestBankDir, "DFINPPoint.txt");
+  std::string bytes = platform::ReadWholeFile(path);
+  bytes.replace(0, testbank::kPointRecordSize, testbank::PointRecord("32767"));
+  bytes.replace(2 * testbank::kPointRecordSize, testbank::kPointRecordSize,
+                testbank::PointRecord("Part PV Present value:1:99999999999"));
+  std::ofstream(path, std::ios::binary) << bytes;
+  t.host.ExpectMsgBox(ui::vbOK, "DFINPPoint.txt, record 1: \"32767\"");
+  t.ChooseByPart();
+  EXPECT_NE(t.host.Boxes().back().prompt.find(
+                "DFINPPoint.txt, record 3: \"Part PV Present value:1:99999999999\""),
+            std::string::npos)
+      << t.host.Boxes().back().prompt;
+  const Texts parts = Items(t.program.frmSelect_Questions_MF->ListParts);
+  EXPECT_EQ(parts.size(), 5u);
+  for (const char* part : {"Part TQ", "Part FV", "Part AN", "Part BD", "Part CB"}) {
+    EXPECT_GE(t.PartIndex(part), 0);
+  }
+  EXPECT_TRUE(t.host.IsShown("frmSelect_Questions_MF"));
+  t.Tick("AN", {"AN01"});
+}
+
 TEST(NewDocumentByPart, ThreeVersionsWithHeaderKeysLogAndNoMaster) {
   NewDocument t;
   t.ChooseByPart();
@@ -254,19 +281,32 @@ TEST(NewDocumentByCode, LowerCaseCodeLoggedInCapitalsAndSecondRequestAppends) {
 
 TEST(NewDocumentByCode, WrongCodeAnswers) {
   // Yes asks for another code, No drops it, Cancel gives the request up: nothing made or logged.
+  // The log names the questions the document holds: the code typed in place of the wrong one, and
+  // a member typed without its family's "m" as placed.
   struct Case {
     ui::MsgBoxResult answer;
     bool made;
+    Texts logged;
   };
-  for (const Case& c : {Case{ui::vbYes, true}, Case{ui::vbNo, true}, Case{ui::vbCancel, false}}) {
+  const Case cases[] = {
+      {ui::vbYes, true, {"CORVCODE: 1:FV01", "CORVCODE: 2:FV02", "CORVCODE: 3:AN05BM"}},
+      {ui::vbNo, true, {"CORVCODE: 1:FV01", "CORVCODE: 2:AN05BM"}},
+      {ui::vbCancel, false, {}},
+  };
+  for (const Case& c : cases) {
     NewDocument t;
-    t.TypeCodes({"FV01", "ZZ99"});
+    t.TypeCodes({"FV01", "ZZ99", "an05b"});
     t.Name("exam1", 2);
     t.host.ExpectMsgBox(c.answer, "ZZ99");
     if (c.answer == ui::vbYes) t.host.ExpectInputBox("FV02", "Enter a valid question code.");
     t.program.frmFormat->cmdMakeDoc.Click();
     EXPECT_EQ(t.Exists("exam1_Ver2.doc"), c.made) << c.answer;
     EXPECT_EQ(t.Exists("Report.txt"), c.made) << c.answer;
+    if (c.made) {
+      const Texts log = t.LogLines();
+      ASSERT_GE(log.size(), 2u);
+      EXPECT_EQ(Texts(log.begin() + 2, log.end()), c.logged) << c.answer;
+    }
     EXPECT_FALSE(t.Exists("exam1_Ver1.doc") && !c.made);
     EXPECT_TRUE(t.host.IsShown("frmMain"));
     EXPECT_FALSE(t.host.IsShown("frmBackground"));
@@ -391,6 +431,35 @@ TEST(MakeDocumentDialog, OverwriteNoAndQuestionSetAnswersLeaveTheDialog) {
   EXPECT_TRUE(t.host.IsShown("frmFormat"));
   EXPECT_EQ(t.program.frmFormat->txtDocName.Text(), "exam1");
   EXPECT_FALSE(t.Exists("exam1_Ver1.doc"));
+}
+
+// A name made again replaces every file the earlier document of that name left, so that no
+// version or web copy of it stays beside the new ones; the box says which files go.
+TEST(MakeDocumentDialog, ANameMadeAgainWithFewerVersionsReplacesAllTheEarlierFiles) {
+  NewDocument t;
+  t.TypeCodes({"FV01"});
+  t.Name("exam1", 3);
+  t.program.frmAdvanced->lstWebPage.SetListIndex(0);
+  t.program.frmFormat->cmdMakeDoc.Click();
+  for (const char* made :
+       {"exam1_Ver1.htm", "exam1_Ver2.htm", "exam1_Ver3.doc", "exam1_Ver3.htm"}) {
+    ASSERT_TRUE(t.Exists(made)) << made;
+  }
+  t.program.frmUserList->cmdNext.Click();
+  t.Name("exam1", 2);
+  t.host.ExpectMsgBox(ui::vbYes,
+                      "YES replaces these files:\r\n     exam1_Ver1.doc\r\n     exam1_Ver1.htm\r\n"
+                      "     exam1_Ver2.doc\r\n     exam1_Ver2.htm\r\n     exam1_Ver3.doc\r\n"
+                      "     exam1_Ver3.htm");
+  t.program.frmFormat->cmdMakeDoc.Click();
+  EXPECT_EQ(t.host.Boxes().back().title, "Document name already in use...");
+  EXPECT_TRUE(t.Exists("exam1_Ver1.doc"));
+  EXPECT_TRUE(t.Exists("exam1_Ver2.doc"));
+  for (const char* gone :
+       {"exam1.doc", "exam1_Ver1.htm", "exam1_Ver2.htm", "exam1_Ver3.doc", "exam1_Ver3.htm"}) {
+    EXPECT_FALSE(t.Exists(gone)) << gone;
+  }
+  EXPECT_TRUE(t.host.IsShown("frmMain"));
 }
 
 TEST(MakeDocumentDialog, AQuestionSetIsMadeAfterTheVersions) {

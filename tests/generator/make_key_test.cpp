@@ -210,9 +210,21 @@ TEST_F(MakeKeyTest, EveryVersionsKeyMatchesItsOwnMarkersAndItsWebCopyShowsIt) {
       EXPECT_NE(text.find("\r" + std::to_string(k + 1) + ".  " + answers[k] + "\r", key),
                 std::string::npos);
     }
+    // The choices marker is there for the program alone.
+    std::size_t markers = 0;
+    for (std::size_t at = text.find("/\\"); at != std::string::npos;
+         at = text.find("/\\", at + 1)) {
+      const long start = static_cast<long>(at);
+      EXPECT_EQ(doc.Range(start, start + 2).Font().Hidden(), true) << at;
+      ++markers;
+    }
+    EXPECT_GE(markers, codes.size());
     doc.Close();
     const std::string web = TempDir::ReadFile(DocPath("exam1_Ver" + std::to_string(v) + ".htm"));
     EXPECT_NE(web.find("ANSWER KEY FOR"), std::string::npos);
+    EXPECT_NE(web.find("<title>exam1_Ver" + std::to_string(v) + "</title>"), std::string::npos);
+    EXPECT_EQ(web.find("/\\"), std::string::npos);
+    EXPECT_NE(web.find("a. "), std::string::npos);
   }
   EXPECT_EQ(Word().Documents().Count(), 0);
 }

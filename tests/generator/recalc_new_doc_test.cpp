@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "demo_title.h"
+#include "demo_workbook.h"
 #include "office/excel/object_model/application.h"
 #include "office/word/model/field_code.h"
 #include "platform/paths.h"
@@ -127,8 +128,14 @@ TEST_F(RecalcNewDocTest, AQuestionShowingAnErrorIsRecalculatedUpToFourTimes) {
                     "\r on version number 1\r\rCarefully proofread this problem on the document.");
       EXPECT_EQ(box.buttons, ui::vbOKOnly);
     }
+    // The cell shows among the choices, wherever the draw put it.
     word::Document master = Open("exam1.doc");
-    EXPECT_EQ(ResultOfLinkTo(master, DemoItem(c.code, c.label)), c.shown);
+    bool shown = false;
+    for (int k = 1; k <= 5; ++k) {
+      shown = shown ||
+              ResultOfLinkTo(master, DemoItem(c.code, tools::PrintedChoiceLabel(k))) == c.shown;
+    }
+    EXPECT_TRUE(shown) << c.shown;
     master.Close();
   }
 }
@@ -145,6 +152,8 @@ TEST_F(RecalcNewDocTest, ARepairRefreshesTheSetUpAndEveryMemberFromOneCalculatio
   });
   EditBankDocument("DFIN_TimeValue.doc",
                    [&](word::Document& doc) { AddLink(doc, "FV01", "Parameters!R11C2"); });
+  // The first draw of this seed makes the member's cell err.
+  program.excel_random_seed = 3;
   auto request = Make({.codes = {"FV01", "AN05am", "AN05cm"}, .versions = 1, .save_links = true});
   EXPECT_EQ(request->ReturnCode(), "");
   EXPECT_GE(Repairs("AN05cm"), 1);
@@ -167,17 +176,22 @@ TEST_F(RecalcNewDocTest, ASetUpShowingAnErrorIsRepairedWithItsFamily) {
   EXPECT_EQ(ResultOfLinkTo(master, "Parameters!R11C2", "AN05m"), "3");
 }
 
-TEST_F(RecalcNewDocTest, AMasterWithoutBookmarksHasNoLinksToUpdate) {
-  for (const bool prompt : {true, false}) {
-    SCOPED_TRACE(prompt);
-    Make({.codes = {}});
-    if (prompt) host.ExpectMsgBox(ui::vbOK, "does not contain any links to update");
-    auto request = Request({.versions = 2, .prompt = prompt});
-    request->RecalcNewDoc(*request, program.oTestBank);
-    EXPECT_EQ(request->ReturnCode(), "No links to update");
-    EXPECT_FALSE(Exists("exam1_Ver1.doc"));
-    EXPECT_EQ(Word().Documents().Count(), 0);
-    EXPECT_EQ(host.Boxes().size(), 1u);
+// A master without bookmarks, or with its question bookmarks but its numbers unlinked (made
+// without saving links), has nothing to draw anew: no version is made of it.
+TEST_F(RecalcNewDocTest, AMasterWithoutBookmarksOrLinksHasNoLinksToUpdate) {
+  for (const std::vector<std::string>& codes : {std::vector<std::string>{}, {"FV01", "PV01"}}) {
+    for (const bool prompt : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << codes.size() << " questions, prompt " << prompt);
+      Make({.codes = codes});
+      const std::size_t boxes = host.Boxes().size();
+      if (prompt) host.ExpectMsgBox(ui::vbOK, "does not contain any links to update");
+      auto request = Request({.versions = 2, .prompt = prompt});
+      request->RecalcNewDoc(*request, program.oTestBank);
+      EXPECT_EQ(request->ReturnCode(), "No links to update");
+      EXPECT_FALSE(Exists("exam1_Ver1.doc"));
+      EXPECT_EQ(Word().Documents().Count(), 0);
+      EXPECT_EQ(host.Boxes().size(), boxes + (prompt ? 1 : 0));
+    }
   }
   const ui::testing::BoxRecord& box = host.Boxes()[0];
   EXPECT_EQ(box.title, "...nothing to update");

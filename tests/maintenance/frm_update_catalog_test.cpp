@@ -10,6 +10,7 @@
 #include "maintenance/frm_maintenance.h"
 #include "office/word/model/styles.h"
 #include "office/word/object_model/word.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "shell/frm_main.h"
 #include "shell/program.h"
@@ -134,6 +135,25 @@ TEST(frmUpdateCatalog, AMissingDocumentIsNamedAndThePointFilesStayAsTheyWere) {
   EXPECT_EQ(box.buttons, ui::vbOKOnly | ui::vbCritical);
   EXPECT_FALSE(std::filesystem::exists(w.Path("FINTQPoint.txt")));
   EXPECT_FALSE(w.host.IsShown("frmBackground"));
+  EXPECT_FALSE(w.program.frmUpdateCatalog.Loaded());
+  EXPECT_TRUE(w.host.IsShown("frmMain"));
+}
+
+// A catalog named as one of the title's documents would take its place: the name is refused in a
+// box naming it, nothing is written, and the main menu returns.
+TEST(frmUpdateCatalog, ACatalogNamedAsADocumentIsRefusedAndNothingIsWritten) {
+  CatalogWindow w;
+  w.program.sCatalogFile = "Ch01.doc";
+  const std::string document = platform::ReadWholeFile(w.Path("Ch01.doc"));
+  w.host.ExpectMsgBox(ui::vbOK,
+                      "The catalog Ch01.doc would replace the testbank document Ch01.doc.");
+  w.window().cmdCatalog.Click();
+  EXPECT_EQ(w.host.Boxes().back().title, "Corvane: warning from CatalogUpdater");
+  EXPECT_EQ(w.host.Boxes().back().buttons, ui::vbOKOnly | ui::vbCritical);
+  EXPECT_EQ(platform::ReadWholeFile(w.Path("Ch01.doc")), document);
+  EXPECT_FALSE(std::filesystem::exists(w.Path("FINTQPoint.txt")));
+  EXPECT_FALSE(std::filesystem::exists(w.Path("FINTQcatalog.doc")));
+  EXPECT_FALSE(w.Happened("show frmBackground"));
   EXPECT_FALSE(w.program.frmUpdateCatalog.Loaded());
   EXPECT_TRUE(w.host.IsShown("frmMain"));
 }

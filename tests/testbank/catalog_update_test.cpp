@@ -44,11 +44,23 @@ class RecordingPrompts : public CatalogPrompts {
     offers.push_back(prompt);
     return false;
   }
+  void RefuseCatalog(const std::string& prompt) override { refusals.push_back(prompt); }
+  bool ReplaceNonCatalog(const std::string& prompt) override {
+    replace_questions.push_back(prompt);
+    EXPECT_FALSE(replace_answers.empty()) << "unexpected question: " << prompt;
+    if (replace_answers.empty()) return false;
+    const bool yes = replace_answers.front();
+    replace_answers.pop_front();
+    return yes;
+  }
 
   std::vector<std::pair<std::string, float>> progress;
   Texts warnings;
   std::deque<bool> warning_answers;
   Texts offers;
+  Texts refusals;
+  Texts replace_questions;
+  std::deque<bool> replace_answers;
 };
 
 class CatalogUpdateTest : public ::testing::Test {
@@ -104,7 +116,7 @@ class CatalogUpdateTest : public ::testing::Test {
         {{"Demo - stocks", 1}, {"Part AC Stocks", 1}, {"AC01 Value", 2}, {"End of Document", 1}});
   }
 
-  void Run(CatalogScope scope) { UpdateCatalog(word_, bank_, names_, scope, prompts_); }
+  bool Run(CatalogScope scope) { return UpdateCatalog(word_, bank_, names_, scope, prompts_); }
 
   // The paragraphs of a document of the folder, and whether any of its text is hidden.
   Texts Paragraphs(const std::string& file, bool* hidden = nullptr) {
@@ -271,6 +283,82 @@ TEST_F(CatalogUpdateTest, AMissingFolderRefusesTheRunBeforeAnyDocumentIsOpened) 
   EXPECT_EQ(ErrorNumberOf([&] { Run(CatalogScope::kAllFiles); }), office::err::kFolderNotWritable);
   EXPECT_EQ(word_.Documents().Count(), 0);
   EXPECT_TRUE(prompts_.progress.empty());
+}
+
+// A catalog never takes the place of a testbank document, nor lands outside the testbank folder:
+// the name is refused with a message naming it, before any file is written or opened.
+TEST_F(CatalogUpdateTest, CatalogNamesOfDocumentsOrOutsideTheFolderAreRefused) {
+  struct Case {
+    std::string main, user;
+    CatalogScope scope;
+    std::string refused;  // names the catalog, then why
+  };
+  const Case cases[] = {
+      {"Bonds.doc", "ABTQcatalog.doc", CatalogScope::kAllFiles,
+       "The catalog Bonds.doc would replace the testbank document Bonds.doc."},
+      {"STOCKS.DOC", "ABTQcatalog.doc", CatalogScope::kAllFiles,
+       "The catalog STOCKS.DOC would replace the testbank document Stocks.doc."},
+      {"ABCatalog.doc", "User.doc", CatalogScope::kUserQuestions,
+       "The catalog User.doc would replace the testbank document User.doc."},
+      {"sub/../../outside.doc", "ABTQcatalog.doc", CatalogScope::kAllFiles,
+       "The catalog sub/../../outside.doc lies outside the testbank folder "},
+      {"..", "ABTQcatalog.doc", CatalogScope::kAllFiles,
+       "The catalog .. lies outside the testbank folder "},
+  };
+  AddThreeDocuments();
+  std::vector<std::pair<std::string, std::string>> before;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    before.push_back({entry.path().filename().string(), Bytes(entry.path().filename().string())});
+  }
+  for (const Case& c : cases) {
+    names_.sCatalogFile = c.main;
+    names_.sTQCatalogFile = c.user;
+    prompts_ = RecordingPrompts{};
+    EXPECT_FALSE(Run(c.scope)) << c.main;
+    ASSERT_EQ(prompts_.refusals.size(), 1u) << c.main;
+    EXPECT_TRUE(prompts_.refusals[0].starts_with(c.refused)) << prompts_.refusals[0];
+    EXPECT_TRUE(prompts_.progress.empty());
+    EXPECT_EQ(word_.Documents().Count(), 0);
+    std::vector<std::pair<std::string, std::string>> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+      after.push_back({entry.path().filename().string(), Bytes(entry.path().filename().string())});
+    }
+    EXPECT_EQ(after, before) << c.main;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("../outside.doc")));
+  }
+}
+
+// A catalog replaces a catalog an earlier update wrote (finished, or left blank when the update
+// stopped) without asking; any other file of its name only after a Yes.
+TEST_F(CatalogUpdateTest, ACatalogReplacesOnlyACatalogWithoutAsking) {
+  AddThreeDocuments();
+  {
+    word::Application app;
+    word::Document blank = app.Documents().Add();
+    blank.SaveAs(dir_.File("ABTQcatalog.doc"));
+    word::Document notes = app.Documents().Add();
+    notes.Range(0, 0).InsertAfter("The teacher's own notes");
+    notes.SaveAs(dir_.File("ABCatalog.doc"));
+  }
+  const std::string notes = Bytes("ABCatalog.doc");
+  prompts_.replace_answers = {false};
+  EXPECT_FALSE(Run(CatalogScope::kAllFiles));
+  ASSERT_EQ(prompts_.replace_questions.size(), 1u);
+  EXPECT_TRUE(prompts_.replace_questions[0].starts_with(
+      "The testbank folder holds a file ABCatalog.doc that no catalog update wrote."));
+  EXPECT_EQ(Bytes("ABCatalog.doc"), notes);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("ABTPPoint.txt")));
+  EXPECT_EQ(word_.Documents().Count(), 0);
+
+  prompts_ = RecordingPrompts{};
+  prompts_.replace_answers = {true};
+  EXPECT_TRUE(Run(CatalogScope::kAllFiles));
+  EXPECT_EQ(prompts_.replace_questions.size(), 1u);
+  EXPECT_EQ(Paragraphs("ABCatalog.doc").back(), "CATALOG COMPLETE");
+
+  prompts_ = RecordingPrompts{};
+  EXPECT_TRUE(Run(CatalogScope::kAllFiles));
+  EXPECT_TRUE(prompts_.replace_questions.empty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/error.h"
 #include "support/error_number.h"
@@ -181,6 +183,75 @@ TEST(PointFiles, ReaderTakesRecordsMadeOnWindowsAndMissingFilesAsEmpty) {
   EXPECT_EQ(points.nQues(), 0);
   EXPECT_EQ(points.nUParts(), 0);
   EXPECT_EQ(points.gQues(2), "--2");
+}
+
+// Records read with their numbers checked: a part list of the whole records, the damaged ones
+// named by file and record, and each listed part's questions within the question file.
+TEST(PointFiles, DamagedRecordsAreLeftOutOfThePartListAndNamed) {
+  struct Case {
+    const char* name;
+    Texts parts;  // the regular part file's records, the count first
+    Texts entries;
+    std::vector<std::pair<int, std::string>> damaged;  // record and text
+  };
+  const Case cases[] = {
+      {"whole",
+       {"2", "Part AB Bonds:1:2", "Part AC Empty:3:2"},
+       {"Part AB Bonds--2", "Part AC Empty--3"},
+       {}},
+      {"count past the records",
+       {"32767", "Part AB Bonds:1:2"},
+       {"Part AB Bonds--2"},
+       {{1, "32767"}}},
+      {"numbers past any record",
+       {"2", "Part AB:1:99999999999", "Part AC Stocks:2:3"},
+       {"Part AC Stocks--3"},
+       {{2, "Part AB:1:99999999999"}}},
+      {"numbers that are none",
+       {"3", "Part AB:x:2", "Part AC:1:", "Part AD:-1:2"},
+       {},
+       {{2, "Part AB:x:2"}, {3, "Part AC:1:"}, {4, "Part AD:-1:2"}}},
+      {"questions the file lacks",
+       {"3", "Part AB:0:1", "Part AC:2:4", "Part AD:3:1"},
+       {},
+       {{2, "Part AB:0:1"}, {3, "Part AC:2:4"}, {4, "Part AD:3:1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string parts;
+    for (const std::string& text : c.parts) parts += PointRecord(text);
+    dir.WriteFile(PartPointFile(kCode), parts);
+    dir.WriteFile(QuestionPointFile(kCode), PointRecord("3") + PointRecord("AB01") +
+                                                PointRecord("AB02") + PointRecord("AC01"));
+    const PFile points(dir.Path(), kCode);
+    const PartList list = points.ListParts();
+    EXPECT_EQ(list.entries, c.entries);
+    ASSERT_EQ(list.damaged.size(), c.damaged.size());
+    for (std::size_t i = 0; i < c.damaged.size(); ++i) {
+      EXPECT_EQ(list.damaged[i].file, PartPointFile(kCode));
+      EXPECT_EQ(list.damaged[i].record, c.damaged[i].first);
+      EXPECT_EQ(list.damaged[i].text, c.damaged[i].second);
+      EXPECT_NE(DamagedRecordsText(list.damaged)
+                    .find(PartPointFile(kCode) + ", record " + std::to_string(c.damaged[i].first) +
+                          ": \"" + c.damaged[i].second + "\""),
+                std::string::npos);
+    }
+  }
+  TempDir dir;
+  Rebuild(dir, {"Part AB Bonds", "AB01 Price", "AB02 Yield", "Part AC Empty", "Part AD Stocks",
+                "AD01 Value", "Part TQ Mine"});
+  const PFile points(dir.Path(), kCode);
+  EXPECT_TRUE(points.ListParts().damaged.empty());
+  const auto span = [](std::optional<QuestionSpan> s) {
+    return s ? std::pair<int, int>{s->first, s->last} : std::pair<int, int>{-1, -1};
+  };
+  EXPECT_EQ(span(points.PartQuestions(2)), (std::pair<int, int>{2, 3}));
+  EXPECT_EQ(span(points.PartQuestions(3)), (std::pair<int, int>{4, 3}));
+  EXPECT_EQ(span(points.PartQuestions(4)), (std::pair<int, int>{4, 4}));
+  // The user part without questions; a record past the file holds no fields at all.
+  EXPECT_EQ(span(points.UserPartQuestions(2)), (std::pair<int, int>{2, 1}));
+  EXPECT_EQ(span(points.PartQuestions(9)), (std::pair<int, int>{1, 0}));
 }
 
 TEST(PointFiles, ARebuildThatDoesNotFinishLeavesTheFilesAsTheyWere) {

@@ -301,6 +301,11 @@ TEST_F(DemoTitle, CatalogListsEveryPartAndQuestionInOrder) {
     void Progress(const std::string&, float) override {}
     bool FormatWarning(const std::string&) override { return true; }
     bool OfferPrint(const std::string&) override { return false; }
+    void RefuseCatalog(const std::string&) override { ADD_FAILURE(); }
+    bool ReplaceNonCatalog(const std::string&) override {
+      ADD_FAILURE();
+      return false;
+    }
   } prompts;
   word::Application app;
   testbank::UpdateCatalog(app, bank, {Folder(), code, names_.catalog, code + "TQcatalog.doc"},
@@ -309,13 +314,12 @@ TEST_F(DemoTitle, CatalogListsEveryPartAndQuestionInOrder) {
   EXPECT_EQ(bytes(code + "TQPoint.txt"), user_questions);
 }
 
-// Inside each question: one hidden answer marker paragraph whose letter (a link or not) names the
-// choice that shows the answer, five choices after "/\" in either layout, and a hidden last
-// paragraph "xlAddress" and the part's sheet.
+// Inside each question: one hidden answer marker paragraph whose letter, a link, names the choice
+// that shows the answer, five choices after the hidden marker "/\" in either layout, and a hidden
+// last paragraph "xlAddress" and the part's sheet.
 TEST_F(DemoTitle, QuestionsCarryTheirMarkersChoicesAndSheet) {
   word::Application app;
   std::set<ChoiceLayout> layouts;
-  std::set<bool> linked_keys;
   for (const DemoDocument& demo : DemoDocuments()) {
     word::Document doc = Open(app, demo.file_name);
     const std::string all = doc.Content().Text();
@@ -356,12 +360,16 @@ TEST_F(DemoTitle, QuestionsCarryTheirMarkersChoicesAndSheet) {
             << q.code;
         const word::Paragraph& marker_paragraph = paragraphs[marker - texts.begin()];
         EXPECT_EQ(marker_paragraph.Range().Font().Hidden(), true) << q.code;
-        linked_keys.insert(marker_paragraph.Range().Fields().Count() > 0);
+        EXPECT_EQ(marker_paragraph.Range().Fields().Count(), 1) << q.code;
         // The choices start on the next paragraph; the one after "<letter>. " shows the answer.
         const char key = (*marker)[9];
         std::string choices;
         for (auto it = marker + 1; it != texts.end() && it->starts_with("/\\"); ++it) {
           choices += *it;
+          // Students see the letter, not the marker before it.
+          const long start = paragraphs[it - texts.begin()].Range().Start();
+          EXPECT_EQ(doc.Range(start, start + 2).Font().Hidden(), true) << q.code;
+          EXPECT_EQ(doc.Range(start + 2, start + 3).Font().Hidden(), false) << q.code;
         }
         ASSERT_TRUE(choices.starts_with("/\\a. ")) << q.code;
         const std::size_t shown =
@@ -381,7 +389,6 @@ TEST_F(DemoTitle, QuestionsCarryTheirMarkersChoicesAndSheet) {
     }
   }
   EXPECT_EQ(layouts.size(), 2u);
-  EXPECT_EQ(linked_keys.size(), 2u);
 }
 
 // Every field is a LINK into the laid workbook naming a cell of the book, and shows that cell's

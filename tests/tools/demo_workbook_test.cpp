@@ -26,6 +26,22 @@ class DemoWorkbook : public ::testing::Test {
     const DemoCellRef ref = cells_.At(code, label);
     return book_.GetText(SheetOf(ref), ref.at);
   }
+  // What a student reads of a question on the current draw: its stem with the numbers filled in,
+  // then its choices in printed order.
+  std::string QuestionText(const DemoQuestion& q) const {
+    std::string text;
+    std::size_t at = 0;
+    for (std::size_t open = q.stem.find('{'); open != std::string::npos;
+         open = q.stem.find('{', at)) {
+      const std::size_t close = q.stem.find('}', open);
+      text +=
+          q.stem.substr(at, open - at) + TextOf(q.code, q.stem.substr(open + 1, close - open - 1));
+      at = close + 1;
+    }
+    text += q.stem.substr(at);
+    for (int k = 1; k <= 5; ++k) text += " | " + TextOf(q.code, PrintedChoiceLabel(k));
+    return text;
+  }
   std::map<std::string, std::string> AllTexts() const {
     std::map<std::string, std::string> texts;
     for (const auto& [key, ref] : cells_.All()) {
@@ -97,15 +113,14 @@ TEST_F(DemoWorkbook, DrawsAreSoundButForTheRepaymentQuestionsOccasionalError) {
           std::set<std::string> shown;
           std::string listed;
           for (int k = 1; k <= 5; ++k) {
-            const std::string label = q.shuffled ? ShuffledChoiceLabel(k) : q.choices[k - 1];
+            const std::string label = PrintedChoiceLabel(k);
             shown.insert(TextOf(q.code, label));
             listed += " " + label + "=" + TextOf(q.code, label);
           }
           EXPECT_EQ(shown.size(), 5u) << q.code << " draw " << draw << listed;
-          if (!q.shuffled) continue;
           const std::string key = TextOf(q.code, "key");
           ASSERT_TRUE(key.size() == 1 && key[0] >= 'A' && key[0] <= 'E') << q.code << key;
-          EXPECT_EQ(TextOf(q.code, ShuffledChoiceLabel(key[0] - 'A' + 1)), TextOf(q.code, q.answer))
+          EXPECT_EQ(TextOf(q.code, PrintedChoiceLabel(key[0] - 'A' + 1)), TextOf(q.code, q.answer))
               << q.code;
         }
       }
@@ -160,12 +175,34 @@ TEST_F(DemoWorkbook, WrongChoicesStandClearOfTheAnswerAndOfEachOther) {
   }
 }
 
-// A hidden note may name the choice letters of a question whose choices stay in place only.
-TEST(DemoContent, NotesOfShuffledQuestionsNameNoChoiceLetter) {
+// Versions differ: over 20 draws every question reads at least ten different ways and puts its
+// answer under at least four different letters.
+TEST_F(DemoWorkbook, DrawsRarelyRepeatAQuestionOrItsAnswerLetter) {
+  std::map<std::string, std::set<std::string>> texts, letters;
+  engine_.Random().Seed(20);
+  for (int draw = 0; draw < 20; ++draw) {
+    book_.CalculateFull();
+    for (const DemoDocument& doc : DemoDocuments()) {
+      for (const DemoPart& part : doc.parts) {
+        for (const DemoQuestion& q : part.questions) {
+          if (q.IsSetUp()) continue;
+          texts[q.code].insert(QuestionText(q));
+          letters[q.code].insert(TextOf(q.code, "key"));
+        }
+      }
+    }
+  }
+  for (const auto& [code, read] : texts) {
+    EXPECT_GE(read.size(), 10u) << code;
+    EXPECT_GE(letters[code].size(), 4u) << code;
+  }
+}
+
+// Every answer moves among its choices, so a hidden note names no choice letter.
+TEST(DemoContent, NotesNameNoChoiceLetter) {
   for (const DemoDocument& doc : DemoDocuments()) {
     for (const DemoPart& part : doc.parts) {
       for (const DemoQuestion& q : part.questions) {
-        if (!q.shuffled) continue;
         const std::string note = " " + q.note;
         for (char letter = 'a'; letter <= 'e'; ++letter) {
           for (const char* before : {" ", "("}) {

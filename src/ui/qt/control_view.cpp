@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -346,10 +347,35 @@ class ListView : public View<Model, QListWidget> {
   bool fixed_pitch_ = false;
 };
 
+// The path of a folder list's folder: shortened in the middle to the width its window gives it,
+// so that a long path never widens the window, with the whole path as its tool tip.
+class PathLabel : public QLabel {
+ public:
+  PathLabel() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
+  void SetPath(const QString& path) {
+    path_ = path;
+    setToolTip(path);
+    Elide();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Elide();
+  }
+
+ private:
+  void Elide() {
+    setText(fontMetrics().elidedText(path_, Qt::ElideMiddle, contentsRect().width()));
+  }
+  QString path_;
+};
+
 // A folder list: the current folder on top, then ".." and its subfolders; a double click opens one.
 class DirListView : public View<DirListBox, QWidget> {
  public:
-  explicit DirListView(DirListBox& model) : View(model), path_(new QLabel), list_(new QListWidget) {
+  explicit DirListView(DirListBox& model)
+      : View(model), path_(new PathLabel), list_(new QListWidget) {
     auto* layout = new QVBoxLayout(widget_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(path_);
@@ -373,7 +399,7 @@ class DirListView : public View<DirListBox, QWidget> {
   }
   void UpdateOwn() override {
     QSignalBlocker block(list_);
-    path_->setText(Q(model_.Path()));
+    path_->SetPath(Q(model_.Path()));
     list_->clear();
     list_->addItem("..");
     for (const auto& folder : model_.SubFolders()) {
@@ -383,7 +409,7 @@ class DirListView : public View<DirListBox, QWidget> {
 
  private:
   void DetachChildren() override { QObject::disconnect(list_, nullptr, nullptr, nullptr); }
-  QLabel* path_;
+  PathLabel* path_;
   QListWidget* list_;
 };
 

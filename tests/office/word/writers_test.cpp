@@ -81,6 +81,8 @@ TEST_F(WritersTest, WebPageLeavesHiddenTextOutUntilItIsShown) {
   std::string html = TempDir::ReadFile(html_path);
   EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
   EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+  // Titled with the document's name, not with its first line ("1. What ...").
+  EXPECT_NE(html.find("<title>exam1</title>"), std::string::npos);
   EXPECT_NE(html.find("What is 2 &lt; 3 &amp; &quot;x&quot;? Größe"), std::string::npos);
   EXPECT_EQ(html.find("ANSWER KEY"), std::string::npos);
   EXPECT_EQ(html.find("answers@A"), std::string::npos);
@@ -123,7 +125,7 @@ TEST_F(WritersTest, WebPageCarriesTablesAlignmentFieldResultsAndBreaks) {
                "</w:tr></w:tbl>"
                "<w:p><w:fldSimple w:instr=\" QUOTE x \"><w:r><w:t>result</w:t></w:r></w:fldSimple>"
                "<w:r><w:br w:type=\"page\"/><w:t>next page</w:t></w:r></w:p>")));
-  const std::string html = WriteHtml(doc.Range().Data()->model);
+  const std::string html = WriteHtml(doc.Range().Data()->model, "t");
   EXPECT_NE(html.find("<p style=\"text-align:center;\"><span style=\"font-family:"),
             std::string::npos);
   EXPECT_NE(html.find("font-style:italic;text-decoration:underline;"), std::string::npos);

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "office/common/clipboard.h"
 #include "platform/error.h"
 #include "support/qt_application.h"
@@ -237,6 +239,42 @@ TEST_F(QtHostTest, SizedControlsKeepTheirSizeAndTheirRowIsCentred) {
   const int right = window->width() - (button->x() + button->width());
   EXPECT_GT(left, 20);
   EXPECT_LE(std::abs(left - right), 2);
+}
+
+// A folder list's long path neither widens its window nor moves it off the centre of the screen;
+// the whole path is the tool tip of the shortened one.
+TEST_F(QtHostTest, ALongFolderPathKeepsTheWindowsSizeAndCentre) {
+  corvane::testing::TempDir dir;
+  std::filesystem::path deep(dir.Path());
+  for (char c = 'a'; c <= 'f'; ++c) deep /= std::string(60, c);
+  std::filesystem::create_directories(deep);
+  class frmFolders : public Form {
+   public:
+    explicit frmFolders(Host& host) : Form(host, "frmFolders") {
+      AddRow({&dirFolder});
+      AddRow({&flstFiles});
+    }
+    DirListBox dirFolder{"dirFolder"};
+    FileListBox flstFiles{"flstFiles"};
+  } form(host_);
+  form.dirFolder.SetPath(dir.Path());
+  form.Show();
+  QApplication::processEvents();
+  QWidget* window = host_.WindowOf(form);
+  const QSize size = window->size();
+  const QPoint centre = window->frameGeometry().center();
+  form.dirFolder.SetPath(deep.string());
+  // The layout asks for its new size in one pass of the event loop and gets it in the next.
+  for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
+  EXPECT_EQ(window->size(), size);
+  EXPECT_EQ(window->frameGeometry().center(), centre);
+  bool tipped = false;
+  for (const QLabel* label : window->findChildren<QLabel*>()) {
+    if (label->toolTip() != QString::fromStdString(deep.string())) continue;
+    tipped = true;
+    EXPECT_LT(label->text().size(), label->toolTip().size());
+  }
+  EXPECT_TRUE(tipped);
 }
 
 // Answers the message box that the next event loop shows, after recording its text and title.

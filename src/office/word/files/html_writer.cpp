@@ -72,7 +72,8 @@ std::string ParagraphStyle(const ParaFormat& p) {
 
 class HtmlBuilder {
  public:
-  explicit HtmlBuilder(const DocumentModel& model) : model_(model), formats_(model) {
+  HtmlBuilder(const DocumentModel& model, std::string title)
+      : model_(model), formats_(model), title_(std::move(title)) {
     // Field codes and field marks never show; results do.
     const Story& s = model.story;
     code_.assign(static_cast<std::size_t>(s.Length()) + 1, 0);
@@ -166,7 +167,6 @@ class HtmlBuilder {
     Open(para, para.page_break_before.value_or(false));
     bool empty = true;
     std::string run_style, run_text;
-    std::u32string plain;
     auto flush = [&] {
       if (!run_text.empty()) body_ += "<span style=\"" + run_style + "\">" + run_text + "</span>";
       run_text.clear();
@@ -197,7 +197,6 @@ class HtmlBuilder {
         platform::AppendUtf8(run_text, 0x2011);
       } else if (c >= 0x20 && c != 0x7F) {
         office::AppendHtmlEscaped(run_text, c);
-        plain.push_back(c);
       } else {
         continue;  // objects, column breaks, marks: nothing to show
       }
@@ -206,20 +205,20 @@ class HtmlBuilder {
     flush();
     if (empty) body_ += "<br>";
     body_ += "</p>\n";
-    if (title_.empty()) title_ = platform::EncodeUtf8(plain.substr(0, 120));
   }
 
   const DocumentModel& model_;
   EffectiveFormats formats_;
   std::vector<int> code_;
-  std::string body_, title_;
+  std::string title_;
+  std::string body_;
   bool in_table_ = false, in_row_ = false, in_cell_ = false;
 };
 
 }  // namespace
 
-std::string WriteHtml(const DocumentModel& model) {
-  return HtmlBuilder(model).Build();
+std::string WriteHtml(const DocumentModel& model, const std::string& title) {
+  return HtmlBuilder(model, title).Build();
 }
 
 }  // namespace office::word

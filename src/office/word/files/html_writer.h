@@ -9,7 +9,8 @@
 
 namespace office::word {
 
-// The page's bytes. Never fails; content the model keeps uninterpreted (pictures) is left out.
-std::string WriteHtml(const DocumentModel& model);
+// The page's bytes, titled `title` (a save names the page after its file). Never fails; content
+// the model keeps uninterpreted (pictures) is left out.
+std::string WriteHtml(const DocumentModel& model, const std::string& title);
 
 }  // namespace office::word

@@ -23,7 +23,19 @@ namespace office::word {
 namespace fs = std::filesystem;
 namespace {
 
-using Writer = std::string (*)(const DocumentModel&);
+// A file format's writer: the file's bytes from the model and the file's name less its extension.
+using Writer = std::string (*)(const DocumentModel&, const std::string& stem);
+
+std::string Docx(const DocumentModel& model, const std::string&) {
+  return WriteDocx(model);
+}
+std::string Rtf(const DocumentModel& model, const std::string&) {
+  return WriteRtf(model);
+}
+// A web page is titled with the document's name, as the browser shows it.
+std::string Html(const DocumentModel& model, const std::string& stem) {
+  return WriteHtml(model, stem);
+}
 
 struct SaveFormatEntry {
   int number;
@@ -32,11 +44,11 @@ struct SaveFormatEntry {
 
 // The formats SaveAs writes, by WdSaveFormat number.
 constexpr SaveFormatEntry kSaveFormats[] = {
-    {save_format::kDocument, &WriteDocx},
-    {save_format::kRtf, &WriteRtf},
-    {save_format::kHtml, &WriteHtml},
-    {save_format::kXmlDocument, &WriteDocx},
-    {save_format::kDocumentDefault, &WriteDocx},
+    {save_format::kDocument, &Docx},
+    {save_format::kRtf, &Rtf},
+    {save_format::kHtml, &Html},
+    {save_format::kXmlDocument, &Docx},
+    {save_format::kDocumentDefault, &Docx},
 };
 
 Writer FindWriter(int format) {
@@ -51,8 +63,8 @@ Writer FindWriter(int format) {
 // hands its own model over instead of a copy, and is left with an empty story.
 void WriteDocument(DocumentData& doc, const std::string& full, Writer writer,
                    bool closing = false) {
-  if (writer != &WriteDocx) {
-    WriteFileAtomically(full, writer(doc.model));
+  if (writer != &Docx) {
+    WriteFileAtomically(full, writer(doc.model, fs::path(full).stem().string()));
     return;
   }
   ZipParts parts = WriteDocxParts(doc.model);
@@ -120,7 +132,7 @@ void Document::SaveInPlace(bool closing) {
   }
   CallOnFile("save the file " + d_->full_name, kSaveFailures, [&] {
     const Writer writer = FindWriter(d_->save_format);
-    WriteDocument(*d_, d_->full_name, writer ? writer : &WriteDocx, closing);
+    WriteDocument(*d_, d_->full_name, writer ? writer : &Docx, closing);
   });
   d_->MarkSaved();
 }
