@@ -66,8 +66,8 @@ std::u32string DecodeUtf8(std::string_view text, MalformedUtf8 malformed) {
   return out;
 }
 
-std::string ValidUtf8(std::string_view text) {
-  return IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text));
+std::string ValidUtf8(std::string_view text, MalformedUtf8 malformed) {
+  return IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text, malformed));
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

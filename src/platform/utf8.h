@@ -24,9 +24,10 @@ bool IsValidUtf8(std::string_view bytes);
 std::u32string DecodeUtf8(std::string_view text,
                           MalformedUtf8 malformed = MalformedUtf8::kReplacementCharacter);
 
-// The text as UTF-8 throughout: each malformed byte becomes U+FFFD, as DecodeUtf8 reads it by
-// default; valid text comes back as it is.
-std::string ValidUtf8(std::string_view text);
+// The text as UTF-8 throughout: each malformed byte becomes the character DecodeUtf8 reads it as
+// (U+FFFD by default); valid text comes back as it is.
+std::string ValidUtf8(std::string_view text,
+                      MalformedUtf8 malformed = MalformedUtf8::kReplacementCharacter);
 
 // Appends one character as UTF-8; a value that is no character (a surrogate, beyond U+10FFFF)
 // becomes U+FFFD.

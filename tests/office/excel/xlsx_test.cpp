@@ -151,15 +151,16 @@ TEST(XlsxTest, RoundTripKeepsValuesFormulasNamesFormatsWidthsAndMerges) {
   EXPECT_EQ(wb.Data()->book().DirtyFormulaCount(), 0u);
 }
 
-TEST(XlsxTest, TextThatIsNoUtf8IsSavedAsValidXmlWithReplacementCharacters) {
+// Each byte that is no UTF-8 is saved as the Latin-1 character the spreadsheet reads it as.
+TEST(XlsxTest, TextThatIsNoUtf8IsSavedAsValidXmlWithTheCharactersItReadsAs) {
   struct Case {
     const char* cell;
     std::string text;
     std::string read_back;
   };
   const Case cases[] = {
-      {"A1", "caf\xE9 (Windows-1252)", "caf\xEF\xBF\xBD (Windows-1252)"},
-      {"A2", "cut short \xE2\x82", "cut short \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"A1", "caf\xE9 (Windows-1252)", "caf\xC3\xA9 (Windows-1252)"},
+      {"A2", "cut short \xE2\x82", "cut short \xC3\xA2\xC2\x82"},
       {"A3", "\xEF\xBF\xBF and \xEF\xBF\xBE are no XML characters",
        "\xEF\xBF\xBF and \xEF\xBF\xBE are no XML characters"},
   };
@@ -183,6 +184,30 @@ TEST(XlsxTest, TextThatIsNoUtf8IsSavedAsValidXmlWithReplacementCharacters) {
         << cases[i].cell;
   }
   EXPECT_EQ(back.book->GetValue(sheet, {0, 1}), Value::Text(cases[0].read_back));
+}
+
+// A file whose cell texts hold bytes that are no UTF-8 (shared strings, in runs or not, and inline
+// strings) opens with their Latin-1 characters, and opens the same after a save.
+TEST(XlsxTest, CellTextThatIsNoUtf8OpensTheSameAfterASave) {
+  TempDir dir;
+  const std::string path = dir.WriteFile(
+      "grades.xlsx",
+      Package(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+              "<c r=\"C1\" t=\"inlineStr\"><is><t>Jos\xE9 \x93quoted\x94</t></is></c></row>",
+              "", "", "<si><t>caf\xE9 cut short \xE2\x82</t></si><si><r><t>run \xFF</t></r></si>"));
+  const std::pair<const char*, std::string> cells[] = {
+      {"A1", "caf\xC3\xA9 cut short \xC3\xA2\xC2\x82"},
+      {"B1", "run \xC3\xBF"},
+      {"C1", "Jos\xC3\xA9 \xC2\x93quoted\xC2\x94"},
+  };
+  Application xl;
+  for (const char* when : {"first opened", "opened after a save"}) {
+    Workbook wb = xl.Workbooks().Open(path);
+    for (const auto& [cell, text] : cells)
+      EXPECT_EQ(xl.Range(cell).Value(), Value::Text(text)) << cell << " " << when;
+    wb.Save();
+    wb.Close();
+  }
 }
 
 TEST(XlsxTest, LibreOfficeWorkbookRecalculatesToLibreOfficeValues) {

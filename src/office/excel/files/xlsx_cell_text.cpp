@@ -31,9 +31,8 @@ bool EscapeAt(std::string_view text, std::size_t i, unsigned* code) {
 }  // namespace
 
 std::string EscapeCellText(std::string_view raw) {
-  // Bytes that are no UTF-8 would make the part no XML at all: they become U+FFFD, as the
-  // document engine reads them.
-  const std::string text = platform::ValidUtf8(raw);
+  // Bytes that are no UTF-8 would make the part no XML at all.
+  const std::string text = platform::ValidUtf8(raw, platform::MalformedUtf8::kLatin1);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -54,8 +53,9 @@ std::string EscapeCellText(std::string_view raw) {
   return out;
 }
 
-std::string UnescapeCellText(std::string_view text) {
-  if (text.find("_x") == std::string_view::npos) return std::string(text);
+std::string UnescapeCellText(std::string_view stored) {
+  std::string text = platform::ValidUtf8(stored, platform::MalformedUtf8::kLatin1);
+  if (text.find("_x") == std::string::npos) return text;
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
