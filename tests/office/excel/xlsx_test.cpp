@@ -186,23 +186,26 @@ TEST(XlsxTest, TextThatIsNoUtf8IsSavedAsValidXmlWithTheCharactersItReadsAs) {
   EXPECT_EQ(back.book->GetValue(sheet, {0, 1}), Value::Text(cases[0].read_back));
 }
 
-// A file whose cell texts hold bytes that are no UTF-8 (shared strings, in runs or not, and inline
-// strings) opens with their Latin-1 characters, and opens the same after a save.
+// A file whose cell texts hold bytes that are no UTF-8 (shared strings, in runs or not, inline
+// strings and formulas) opens with their Latin-1 characters, and opens the same after a save.
 TEST(XlsxTest, CellTextThatIsNoUtf8OpensTheSameAfterASave) {
   TempDir dir;
   const std::string path = dir.WriteFile(
       "grades.xlsx",
       Package(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
-              "<c r=\"C1\" t=\"inlineStr\"><is><t>Jos\xE9 \x93quoted\x94</t></is></c></row>",
+              "<c r=\"C1\" t=\"inlineStr\"><is><t>Jos\xE9 \x93quoted\x94</t></is></c>"
+              "<c r=\"D1\"><f>\"caf\xE9\"&amp;\"!\"</f></c></row>",
               "", "", "<si><t>caf\xE9 cut short \xE2\x82</t></si><si><r><t>run \xFF</t></r></si>"));
   const std::pair<const char*, std::string> cells[] = {
       {"A1", "caf\xC3\xA9 cut short \xC3\xA2\xC2\x82"},
       {"B1", "run \xC3\xBF"},
       {"C1", "Jos\xC3\xA9 \xC2\x93quoted\xC2\x94"},
+      {"D1", "caf\xC3\xA9!"},  // a formula's text reads as a cell's does
   };
   Application xl;
   for (const char* when : {"first opened", "opened after a save"}) {
     Workbook wb = xl.Workbooks().Open(path);
+    EXPECT_EQ(xl.Range("D1").Formula(), "=\"caf\xC3\xA9\"&\"!\"") << when;
     for (const auto& [cell, text] : cells)
       EXPECT_EQ(xl.Range(cell).Value(), Value::Text(text)) << cell << " " << when;
     wb.Save();

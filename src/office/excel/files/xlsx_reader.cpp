@@ -463,7 +463,13 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       }
       Value value = StoredValue(cell, shared);
       const pugi::xml_node f = cell.f;
-      const std::string_view formula = cell.has_f ? f.child_value() : "";
+      // Bytes that are no UTF-8 read as their Latin-1 characters, as in a cell's text.
+      std::string_view formula = cell.has_f ? f.child_value() : "";
+      std::string cleaned;
+      if (!platform::IsValidUtf8(formula)) {
+        cleaned = platform::ValidUtf8(formula, platform::MalformedUtf8::kLatin1);
+        formula = cleaned;
+      }
       const char* ftype =
           cell.has_f && f.first_attribute() ? f.attribute("t").as_string("normal") : "normal";
       if (cell.has_f && TextIs(ftype, "shared")) {
@@ -563,7 +569,8 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
       if (r.id == rid && !r.external) rel = &r;
     // Chart sheets and dialog sheets are not modelled.
     if (!rel || !std::string_view(rel->type).ends_with("/worksheet")) continue;
-    const SheetId id = book.AddSheet(s.attribute("name").as_string());
+    const SheetId id = book.AddSheet(
+        platform::ValidUtf8(s.attribute("name").as_string(), platform::MalformedUtf8::kLatin1));
     SheetLayout& layout = content.Layout(id);
     layout.part = rel->target;
     const std::string_view state = s.attribute("state").as_string("visible");
