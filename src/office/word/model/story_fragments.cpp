@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <ranges>
 #include <variant>
 #include <vector>
 
@@ -14,7 +13,12 @@ namespace office::word {
 namespace {
 
 std::vector<long> UnbalancedFieldMarks(std::u32string_view text) {
-  return UnbalancedFieldMarksAt(text, std::views::iota(0L, static_cast<long>(text.size())));
+  std::vector<long> marks;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ch::kFieldBegin || text[i] == ch::kFieldSeparator || text[i] == ch::kFieldEnd)
+      marks.push_back(static_cast<long>(i));
+  }
+  return UnbalancedFieldMarksAt(text, marks);
 }
 
 // Maps a position across the removal of [start, end).
