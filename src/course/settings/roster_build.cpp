@@ -49,10 +49,6 @@ std::string Listed(const std::string& message, const std::vector<std::string>& s
   return text;
 }
 
-std::string TextOf(const xl::Range& cell) {
-  return CStr(xl::ToVariant(cell.Value()));
-}
-
 // The attendance signature sheet of lecture section 320: made on request, one row per student
 // of the section, in the roster's name order.
 class SignatureSheet {
@@ -244,7 +240,7 @@ class RosterBuilder {
 
   void TransferLectureRows(xl::Workbook& roster, const xl::Worksheet& sheet) {
     const ClassListHeadings& h = in_.headings;
-    const auto cell = [&](int r, int column) { return TextOf(anchor_.Offset(r, column - 1)); };
+    const auto cell = [&](int r, int column) { return CellText(anchor_.Offset(r, column - 1)); };
     const xl::Range first = sheet.Range("A8");
     int written = 0;
     std::map<std::string, std::vector<std::string>> rows_by_number;
@@ -284,9 +280,9 @@ class RosterBuilder {
     for (int k = 0; k < in_.lecture_count; ++k) {
       roster.Activate();
       first.Offset(k, 0).Value(xl::Value::Number(k + 1));
-      const std::string name = TextOf(first.Offset(k, 3));
-      const std::string number = TextOf(first.Offset(k, 4));
-      const std::string section = TextOf(first.Offset(k, 5));
+      const std::string name = CellText(first.Offset(k, 3));
+      const std::string number = CellText(first.Offset(k, 4));
+      const std::string section = CellText(first.Offset(k, 5));
       std::string lab;
       for (ClassListRow& row : in_.rows) {
         if (row.kind == ClassListRowKind::kLab && SameStudentNumber(row.student_number, number)) {

@@ -48,10 +48,6 @@ std::string DefaultName(std::time_t now) {
   return std::string("screens") + date;
 }
 
-std::string TextOf(const xl::Range& cell) {
-  return office::vb::CStr(xl::ToVariant(cell.Value()));
-}
-
 class ScreenNameImport {
  public:
   ScreenNameImport(const CourseContext& cx, std::string grades, std::string download)
@@ -67,11 +63,11 @@ class ScreenNameImport {
     const xl::Worksheet answers = excel.ActiveSheet();
 
     const int heading_row =
-        TextOf(answers.Range("A2")).find("Timestamp") != std::string::npos ? 2 : 1;
+        CellText(answers.Range("A2")).find("Timestamp") != std::string::npos ? 2 : 1;
     int number_column = 0;
     int name_column = 0;
     for (int c = 1;; ++c) {
-      const std::string heading = platform::AsciiLower(TextOf(answers.Cells(heading_row, c)));
+      const std::string heading = platform::AsciiLower(CellText(answers.Cells(heading_row, c)));
       if (heading.empty()) break;
       if (heading.find("cwid") != std::string::npos) number_column = c;
       if (heading.find("desired screen") != std::string::npos) name_column = c;
@@ -96,15 +92,15 @@ class ScreenNameImport {
     }
     const int rows = static_cast<int>(numbers->Count());
     std::vector<std::string> roster_numbers;
-    for (int i = 1; i <= rows; ++i) roster_numbers.push_back(TextOf(numbers->Item(i, 1)));
+    for (int i = 1; i <= rows; ++i) roster_numbers.push_back(CellText(numbers->Item(i, 1)));
 
     int& tick = cx_.nProgressTick ? *cx_.nProgressTick : local_tick_;
     tick = 0;
-    for (int r = heading_row + 1; !TextOf(answers.Cells(r, 1)).empty(); ++r) {
-      const std::string number = TextOf(answers.Cells(r, number_column));
+    for (int r = heading_row + 1; !CellText(answers.Cells(r, 1)).empty(); ++r) {
+      const std::string number = CellText(answers.Cells(r, number_column));
       if (number.empty()) continue;
       const std::string name =
-          FirstCharacters(TextOf(answers.Cells(r, name_column)), kScreenNameLength);
+          FirstCharacters(CellText(answers.Cells(r, name_column)), kScreenNameLength);
       for (int i = 1; i <= rows; ++i) {
         if (!SameStudentNumber(roster_numbers[static_cast<std::size_t>(i - 1)], number)) continue;
         // Students type their screen names: always text, never a formula.
