@@ -4,6 +4,7 @@
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
 #include "shell/frm_main.h"
+#include "shell/word_set_up.h"
 
 namespace shell {
 
@@ -27,8 +28,20 @@ course::CourseContext CourseContextOf(Program& program) {
           },
       // The exam stacks.
       .word_global = [&program] { return program.wdApp.get(); },
+      .start_word = [&program] { WordSetUp(program); },
+      .show_splash = [&program] { program.frmSplash->Show(); },
+      .hide_splash =
+          [&program] {
+            if (program.frmSplash.Loaded()) program.frmSplash->Hide();
+          },
       // The scan-sheet import.
       .hide_transfer_window = [&program] { program.course_windows.frmTransferExamData->Hide(); },
+      .set_transfer_exam_number =
+          [&program](int exam) {
+            course::frmTransferExamData& window = *program.course_windows.frmTransferExamData;
+            window.vscrExamNum.SetValue(5 - exam);
+            window.txtExamNum.SetText(std::to_string(exam));
+          },
       // The lab workbooks.
       .app_data_folder = program.sAppDataDir,
       // The grade scaling window.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "office/common/vb_date.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 
@@ -22,6 +23,22 @@ std::string LongTime(std::time_t when) {
   std::snprintf(text, sizeof text, "%d:%02d:%02d %s", hour, local.tm_min, local.tm_sec,
                 local.tm_hour < 12 ? "AM" : "PM");
   return text;
+}
+
+std::string DateStamp(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d", &local);
+  return text;
+}
+
+double DateSerial(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  const double day =
+      office::vb::DateFromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday).serial;
+  return day + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
 }
 
 std::string CourseLog::LogPath(const std::string& grades_folder) {

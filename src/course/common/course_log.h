@@ -17,6 +17,11 @@ std::string ShortDate(std::time_t when);
 // The time in the long form h:mm:ss AM/PM ("7:05:09 PM"), in local time: the one form of every
 // course text that shows a time.
 std::string LongTime(std::time_t when);
+// The date as yyyymmdd ("20210105"), in local time: the stamp of default file names.
+std::string DateStamp(std::time_t when);
+// The moment as a spreadsheet date serial (days since 12/30/1899, the time as the fraction), in
+// local time: what a date cell holds for it.
+double DateSerial(std::time_t when);
 
 class CourseLog {
  public:

@@ -47,12 +47,19 @@ struct CourseContext {
   // The program's clock (dates in course texts and the course log).
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 
-  // The exam stacks. The program's running Word instance (null when none runs), in which the
-  // stacks are made; the course side never starts or quits it.
+  // The exam stacks and the exam PDFs. The program's running Word instance (null when none
+  // runs), in which the documents are made; the course side never quits it.
   std::function<office::word::Application*()> word_global = {};
+  // Starts the program's Word instance, hidden, as the program's start-up does, when none runs.
+  std::function<void()> start_word = {};
+  // The program's splash window, shown while a publishing function runs.
+  std::function<void()> show_splash = {};
+  std::function<void()> hide_splash = {};
 
   // The scan-sheet import: hides the transfer window while it runs (unset: nothing is hidden).
   std::function<void()> hide_transfer_window = {};
+  // Sets the transfer window's exam number (its text and its scroll bar).
+  std::function<void(int exam)> set_transfer_exam_number = {};
 
   // The lab workbooks: the data folder, which keeps the course tool's own settings file.
   std::string app_data_folder = {};

@@ -15,6 +15,9 @@ inline constexpr const char* kLabRosterType = "pExam+eBonus+eQuiz+Project+Lab";
 inline constexpr const char* kProjectRosterType = "pExam+eBonus+eQuiz+Project";
 inline constexpr const char* kPart2RosterType = "pExam+Part2+eBonus+eQuiz";
 inline constexpr const char* kQuizRosterType = "pExam+eBonus+pQuiz";
+// The type of a course whose exams and quizzes are all taken online; no settings file names it,
+// the standings set it for their run and the gradebook import reads its columns.
+inline constexpr const char* kOnlineRosterType = "eExam+eQuiz";
 
 struct CourseState {
   // The grades folder. Unset until the first load takes the documents folder (an empty text is a

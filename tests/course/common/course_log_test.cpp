@@ -26,6 +26,13 @@ TEST(CourseLog, ShortDateHasNoLeadingZeros) {
   EXPECT_EQ(ShortDate(LocalTime(2026, 12, 14)), "12/14/2026");
 }
 
+TEST(CourseLog, DateStampAndSerialOfALocalMoment) {
+  EXPECT_EQ(DateStamp(LocalTime(2021, 1, 5)), "20210105");
+  EXPECT_EQ(DateStamp(LocalTime(2026, 12, 14)), "20261214");
+  // 1/5/2021 is day 44201; the moment is noon.
+  EXPECT_DOUBLE_EQ(DateSerial(LocalTime(2021, 1, 5)), 44201.5);
+}
+
 TEST(CourseLog, BlocksAreAppendedWithCrLfLines) {
   TempDir dir;
   const CourseLog first(dir.Path(), LocalTime(2011, 3, 7));

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "course/common/cell_text.h"
+#include "course/common/course_run.h"
 #include "course/common/exam_analyzer.h"
 #include "course/common/label_match.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
-#include "course/exams/label_files/label_run.h"
 #include "course/settings/course_state.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
@@ -52,9 +52,9 @@ struct AnalyzerRow {
   const xl::Value& At(int offset) const { return cells[offset + 8]; }
 };
 
-class CourierFiles : LabelRun {
+class CourierFiles : CourseRun {
  public:
-  CourierFiles(CourseContext& cx, std::string exam) : LabelRun(cx), st_(cx.course), n_(exam) {}
+  CourierFiles(CourseContext& cx, std::string exam) : CourseRun(cx), st_(cx.course), n_(exam) {}
   void Run();
 
  private:

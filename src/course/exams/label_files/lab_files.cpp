@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "course/common/cell_text.h"
+#include "course/common/course_run.h"
 #include "course/common/label_match.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
-#include "course/exams/label_files/label_run.h"
 #include "course/exams/label_files/mail_domain.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
@@ -72,9 +72,9 @@ struct CodeGroup {
   std::vector<LabTime> times;
 };
 
-class LabFiles : LabelRun {
+class LabFiles : CourseRun {
  public:
-  explicit LabFiles(CourseContext& cx) : LabelRun(cx), st_(cx.course) {}
+  explicit LabFiles(CourseContext& cx) : CourseRun(cx), st_(cx.course) {}
   void Run();
 
  private:

@@ -1,6 +1,6 @@
-// What the two label-workbook operations share: the run's own invisible Excel instance in the
-// program's slot, with Excel's replace question asked through the host, the progress window and
-// its tick, and the growing of a template's two-row block.
+// What the course operations that work in their own Excel share: the run's invisible instance
+// in the program's slot, with Excel's replace question asked through the host, the progress
+// window and its tick, and the growing of a template's two-row block.
 #pragma once
 
 #include <memory>
@@ -15,12 +15,12 @@
 
 namespace course {
 
-class LabelRun {
+class CourseRun {
  public:
-  explicit LabelRun(CourseContext& cx) : cx_(cx), prompts_(cx.host) {}
-  ~LabelRun();
-  LabelRun(const LabelRun&) = delete;
-  LabelRun& operator=(const LabelRun&) = delete;
+  explicit CourseRun(CourseContext& cx) : cx_(cx), prompts_(cx.host) {}
+  ~CourseRun();
+  CourseRun(const CourseRun&) = delete;
+  CourseRun& operator=(const CourseRun&) = delete;
 
   // Starts a new invisible instance into the slot; false when none could be started.
   bool StartExcel();

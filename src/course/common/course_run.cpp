@@ -1,4 +1,4 @@
-#include "course/exams/label_files/label_run.h"
+#include "course/common/course_run.h"
 
 #include "course/settings/course_progress.h"
 #include "office/excel/object_model/workbooks.h"
@@ -7,11 +7,11 @@ namespace course {
 
 namespace xl = office::excel;
 
-LabelRun::~LabelRun() {
+CourseRun::~CourseRun() {
   QuitExcel();
 }
 
-bool LabelRun::StartExcel() {
+bool CourseRun::StartExcel() {
   Slot() = cx_.start_excel ? cx_.start_excel() : nullptr;
   if (!Slot()) return false;
   Slot()->SetPrompts(&prompts_);
@@ -19,12 +19,12 @@ bool LabelRun::StartExcel() {
   return true;
 }
 
-xl::Application& LabelRun::X() {
+xl::Application& CourseRun::X() {
   if (!Slot()) throw office::Error(office::err::kObjectNotSet, "Object variable not set");
   return *Slot();
 }
 
-void LabelRun::QuitExcel() {
+void CourseRun::QuitExcel() {
   if (!Slot()) return;
   Slot()->SetPrompts(nullptr);
   office::ResumeNext next;
@@ -32,22 +32,22 @@ void LabelRun::QuitExcel() {
   Slot().reset();
 }
 
-xl::Workbook LabelRun::OpenData(const std::string& path, bool read_only) {
+xl::Workbook CourseRun::OpenData(const std::string& path, bool read_only) {
   xl::OpenOptions options;
   options.UpdateLinks = 0;
   options.ReadOnly = read_only;
   return X().Workbooks().Open(path, options);
 }
 
-void LabelRun::Progress(const std::string& caption, double value) {
+void CourseRun::Progress(const std::string& caption, double value) {
   ShowCourseProgress(cx_, caption, value);
 }
 
-void LabelRun::HideProgress() {
+void CourseRun::HideProgress() {
   HideCourseProgress(cx_);
 }
 
-void LabelRun::Tick(int every, const std::string& caption, double value) {
+void CourseRun::Tick(int every, const std::string& caption, double value) {
   if (++TickCount() < every) return;
   Progress(caption, value);
   TickCount() = 0;
