@@ -9,6 +9,8 @@
 #include "course/exams/scaling/analyzer_transfer.h"
 #include "course/exams/scan_import/scan_import.h"
 #include "course/exams/stacks/exam_stacks.h"
+#include "course/imports/buyback_import.h"
+#include "course/imports/lab_data_import.h"
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
@@ -54,6 +56,15 @@ void ConnectCourseOperations(Program& program) {
   };
   operations.analyzer_to_label_files = ExamTransfer(program, course::cmdExportScores);
   operations.analyzer_to_roster = ExamTransfer(program, course::cmdImportAnalyzer);
+  // The buyback import refuses the exam numbers it cannot take itself, each in its own way.
+  operations.buyback_from_labs = [&program] {
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdImportLabs(cx, program.course_windows.frmTransferExamData->txtExamNum.Text());
+  };
+  operations.courier_and_section_data = [&program] {
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdQuizOnly(cx);
+  };
 }
 
 }  // namespace shell

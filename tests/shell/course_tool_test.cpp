@@ -219,6 +219,23 @@ TEST_F(CourseToolButton, TheCourseMenuAndTransferWindowStartTheirOperations) {
   EXPECT_EQ(host.Boxes().back().title, "Where are the answers for exam 1?");
   EXPECT_FALSE(host.IsShown("frmTransferExamData"));
   EXPECT_TRUE(host.IsShown("frmRSMain"));
+
+  // "d." refuses the final exam and leaves the window on exam 3.
+  windows.frmRSMain->cmdImportAnalyzer.Click();
+  course::frmTransferExamData& transfer = *windows.frmTransferExamData;
+  transfer.vscrExamNum.SetValue(1);
+  host.ExpectMsgBox(ui::vbOK, "Extra credit is not available on the Final Exam!");
+  transfer.cmdImportLabs.Click();
+  EXPECT_EQ(transfer.txtExamNum.Text(), "3");
+  EXPECT_TRUE(host.IsShown("frmTransferExamData"));
+
+  // "e." asks for the number of quizzes; Cancel brings the course menu back.
+  host.ExpectInputBox("", "Transfer data at the end of the semester");
+  transfer.cmdQuizOnly.Click();
+  EXPECT_EQ(host.Boxes().back().title, "How many quizzes...");
+  EXPECT_FALSE(host.IsShown("frmTransferExamData"));
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+  EXPECT_EQ(program.xlApp, nullptr);
 }
 
 // The exam number builds the names of the files the transfers write ("exam" + N + "_" + term +

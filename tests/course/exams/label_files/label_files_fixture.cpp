@@ -2,12 +2,15 @@
 
 #include <filesystem>
 
+#include "course/exams/label_files/lab_files.h"
 #include "course_templates.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/worksheet.h"
+#include "office/excel/object_model/xl_constants.h"
 #include "platform/text_file.h"
+#include "ui/testing/scripted_host.h"
 
 namespace course::testing {
 
@@ -101,9 +104,100 @@ void LabelFolder::Analyzer(const std::string& exam,
   book.Close(false);
 }
 
+void LabelFolder::ExtraCredit(const std::string& file, const std::vector<CreditRow>& rows) const {
+  xl::Application excel;
+  auto book = excel.Workbooks().Add();
+  auto sheet = book.Sheets().Item(1);
+  sheet.Range("B1").Value(xl::Value::Text("Name"));
+  sheet.Range("C1").Value(xl::Value::Text("Student number"));
+  sheet.Range("E1").Value(xl::Value::Text("Points"));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = 2 + static_cast<int>(i);
+    sheet.Cells(row, 2).Value(xl::Value::Text("'" + rows[i].name));
+    sheet.Cells(row, 3).Value(rows[i].number.IsText() ? xl::Value::Text("'" + rows[i].number.text())
+                                                      : rows[i].number);
+    sheet.Cells(row, 5).Value(rows[i].points.IsText() ? xl::Value::Text("'" + rows[i].points.text())
+                                                      : rows[i].points);
+  }
+  book.Names().Add("student_number", "='" + sheet.Name() + "'!$C$2:$C$" +
+                                         std::to_string(1 + std::max<std::size_t>(rows.size(), 1)));
+  book.SaveAs(File(file));
+  book.Close(false);
+}
+
+void LabelFolder::LabWorkbooks() const {
+  ui::testing::ScriptedHost host;
+  CourseState course;
+  course.sDirGrades = grades_ + "/";
+  course.sRoster = "roster.xls";
+  std::string doc_dir = grades_ + "/";
+  CourseContext cx{.host = host,
+                   .course = course,
+                   .sUserDocDir = doc_dir,
+                   .show_main_menu = [] {},
+                   .template_folder = templates_,
+                   .start_excel = [] { return std::make_unique<xl::Application>(); },
+                   .app_data_folder = grades_};
+  host.ExpectMsgBox(ui::vbOK, "This is pulling from");
+  host.ExpectMsgBox(ui::vbOK, "You have requested to create lab rosters.");
+  host.ExpectInputBox("school.edu", "What is the domain");
+  host.ExpectInputBox("", "The instructor name for this lab code is");
+  cmdLabs(cx);
+}
+
+void LabelFolder::SaveWithSheetActive(const std::string& file, const std::string& sheet) const {
+  xl::Application excel;
+  auto book = excel.Workbooks().Open(File(file));
+  book.Sheets().Item(sheet).Select();
+  book.Save();
+  book.Close(false);
+}
+
+std::map<std::string, std::string> LabelFolder::Contents(const std::string& file) {
+  auto sheet = OpenAsSaved(file).Sheets().Item(1);
+  std::map<std::string, std::string> cells;
+  for (int row = 1; row <= 80; ++row) {
+    for (int column = 1; column <= 130; ++column) {
+      std::string formula = sheet.Cells(row, column).Formula();
+      if (!formula.empty()) cells[CellKey(row, column)] = std::move(formula);
+    }
+  }
+  return cells;
+}
+
 xl::Workbook LabelFolder::Open(const std::string& name) {
   reader_ = std::make_unique<xl::Application>();
   return reader_->Workbooks().Open(File(name));
+}
+
+xl::Workbook LabelFolder::OpenAsSaved(const std::string& name) {
+  reader_ = std::make_unique<xl::Application>();
+  reader_->Calculation(xl::kCalculationManual);
+  return reader_->Workbooks().Open(File(name));
+}
+
+void LabelRunTest::LabCourse(const std::vector<std::string>& labels) {
+  folder.Settings("pExam+eBonus+eQuiz+Project+Lab", labels);
+  folder.Roster(Dozen());
+  course.sDirGrades = folder.Grades() + "/";
+  course.sRoster = "roster.xls";
+  course.sTerm = LabelFolder::kTerm;
+}
+
+std::vector<RosterStudent> Dozen() {
+  return {{"Abel, Bo", "1001", "A1"},
+          {"Baker, Al", "1002", "B1"},
+          {"Cole, Di", "1003", "A1"},
+          {"Dunn, Ed", "1004", "B1"},
+          {"Evans, Jo", "'1005", "A1"},
+          {"Fox, Ed", "1006", "B1"},
+          {"Gray, Al", "1007", "A1"},
+          {"Hunt, Cy", "1008", "B1"},
+          {"Ives, Di", "1002", "A1"},
+          {"Jones, Em", "1010", "B1"},
+          {"King, Flo", "1011", "A1"},
+          {"Lane, Gus", "1012", "B1"},
+          {"", "", ""}};
 }
 
 }  // namespace course::testing

@@ -1,8 +1,10 @@
-// A grades folder for the label workbooks: the laid course templates, a settings file, a roster
-// grown from the roster template and an Exam Analyzer grown from the analyzer template, each
-// filled with a small class in code.
+// A grades folder for the label workbooks and the lab imports: the laid course templates, a
+// settings file, a roster grown from the roster template, an Exam Analyzer grown from the analyzer
+// template, extra-credit files and the lab workbooks made from the roster, each filled with a
+// small class in code.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,22 @@ struct AnalyzerStudent {
   double raw_points = 40;                                                 // G
 };
 
+// Abel to Lane, 1001 to 1012, in labs A1 and B1 alternately; Ives (9th) repeats Baker's 1002,
+// Evans's 1005 is held as text, and a spare row without a student ends the list.
+std::vector<RosterStudent> Dozen();
+
+// A row of an extra-credit file.
+struct CreditRow {
+  std::string name;
+  office::excel::Value number;
+  office::excel::Value points;
+};
+
+// The key of a cell in LabelFolder::Contents.
+inline std::string CellKey(int row, int column) {
+  return std::to_string(row) + ":" + std::to_string(column);
+}
+
 class LabelFolder {
  public:
   explicit LabelFolder(const std::string& root);
@@ -46,8 +64,23 @@ class LabelFolder {
   // 35.
   void Analyzer(const std::string& exam, const std::vector<AnalyzerStudent>& rows) const;
 
+  // An extra-credit file: from row 2 the name in B, the student number in C (the cells of the
+  // name "student_number") and the points in E.
+  void ExtraCredit(const std::string& file, const std::vector<CreditRow>& rows) const;
+  // The lab workbooks of the settings' labels, made from the roster by the roster menu's
+  // operation, with the instructors' names left as the codes.
+  void LabWorkbooks() const;
+  // Saves a workbook of the grades folder again with `sheet` in front.
+  void SaveWithSheetActive(const std::string& file, const std::string& sheet) const;
+
+  // The formula, or the constant as typed, of every cell of A1:DZ80 on the first sheet of a
+  // saved workbook that holds one, by "row:column".
+  std::map<std::string, std::string> Contents(const std::string& file);
+
   // A saved workbook of the grades folder, opened in an instance of the fixture's own.
   office::excel::Workbook Open(const std::string& name);
+  // The same with the values as they were saved: the instance calculates by hand.
+  office::excel::Workbook OpenAsSaved(const std::string& name);
   // The instance of the workbook opened last.
   office::excel::Application& Reader() { return *reader_; }
 
@@ -68,6 +101,7 @@ class LabelRunTest : public CourseContextTest {
   CourseContext Context() {
     return CourseContextTest::Context({.show_main_menu = Shows("main menu"),
                                        .show_course_menu = Shows("course menu"),
+                                       .show_transfer_window = Shows("transfer window"),
                                        .template_folder = folder.Templates(),
                                        .start_excel =
                                            [this] {
@@ -77,7 +111,19 @@ class LabelRunTest : public CourseContextTest {
                                        .hide_transfer_window = Shows("hide transfer"),
                                        .app_data_folder = dir.Path()});
   }
+  // The context with the transfer window's exam number recorded as "exam N" in `shown`.
+  CourseContext TransferContext() {
+    CourseContext cx = Context();
+    cx.set_transfer_exam_number = [this](int exam) {
+      shown.push_back("exam " + std::to_string(exam));
+    };
+    return cx;
+  }
   bool ProgressShown() const { return host.IsShown("frmPercentage"); }
+
+  // A course of the given labels on the dozen students of Dozen(), in the course state as the
+  // course menu loaded it.
+  void LabCourse(const std::vector<std::string>& labels);
 
   corvane::testing::TempDir dir;
   LabelFolder folder{dir.Path()};
