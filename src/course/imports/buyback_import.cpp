@@ -6,6 +6,7 @@
 #include "course/common/cell_text.h"
 #include "course/common/course_run.h"
 #include "course/common/roster_access.h"
+#include "course/imports/blank_value.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
 #include "platform/error.h"
@@ -28,10 +29,6 @@ bool ReadsAsFour(const std::string& text) {
   } catch (const office::Error&) {
     return false;  // too large for a number: no 4
   }
-}
-
-bool HasPoints(const xl::Value& points) {
-  return !(points.IsEmpty() || (points.IsText() && points.text().empty()));
 }
 
 class BuybackImport : CourseRun {
@@ -124,7 +121,7 @@ void BuybackImport::ImportFile(const std::string& label) {
     std::vector<int> unmatched;
     for (int k = 1; k <= rows; ++k) {
       const xl::Value points = StudentCell(lab_numbers, k, kPoints).Value();
-      if (!HasPoints(points)) continue;
+      if (IsBlankValue(points)) continue;
       const std::string number = CellText(lab_numbers.Item(k, 1));
       // An empty number names no student: it would credit the roster's first spare row.
       const auto entry =

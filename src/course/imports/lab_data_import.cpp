@@ -8,6 +8,7 @@
 #include "course/common/cell_text.h"
 #include "course/common/course_run.h"
 #include "course/common/roster_access.h"
+#include "course/imports/blank_value.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/sheets.h"
@@ -40,10 +41,6 @@ constexpr int kRosterQuizzes = 55;
 constexpr int kRosterProject = 56;
 constexpr int kRosterLabel = 66;
 constexpr int kRosterGamePoints = 67;
-
-bool Blank(const xl::Value& value) {
-  return value.IsEmpty() || (value.IsText() && value.text().empty());
-}
 
 // One row of a lab workbook as it was read.
 struct LabRow {
@@ -204,20 +201,21 @@ void LabDataImport::Transfer(const std::vector<LabRow>& rows, const std::string&
   const int count = static_cast<int>(rows.size());
   for (int k = 1; k <= count; ++k) {
     const LabRow& row = rows[static_cast<std::size_t>(k - 1)];
-    if (!Blank(row.number)) {
+    if (!IsBlankValue(row.number)) {
       const auto number = xl::ToVariant(row.number);
       for (std::size_t e = 0; e < entries_.size(); ++e) {
         RosterEntry& entry = entries_[e];
-        if (Blank(entry.number) || !office::vb::Equal(xl::ToVariant(entry.number), number)) {
+        if (IsBlankValue(entry.number) || !office::vb::Equal(xl::ToVariant(entry.number), number)) {
           continue;
         }
         const int i = static_cast<int>(e) + 1;
-        if (!Blank(row.attendance)) CopyValue(RosterCell(i, kRosterAttendance), row.attendance);
+        if (!IsBlankValue(row.attendance))
+          CopyValue(RosterCell(i, kRosterAttendance), row.attendance);
         if (!online_) {
           CopyValue(RosterCell(i, kRosterQuizzes), row.quizzes);
           CopyValue(RosterCell(i, kRosterProject), row.project);
         } else if (game_.value_or(false)) {
-          if (!Blank(row.game)) CopyValue(RosterCell(i, kRosterGamePoints), row.game);
+          if (!IsBlankValue(row.game)) CopyValue(RosterCell(i, kRosterGamePoints), row.game);
           WriteAsText(RosterCell(i, kRosterLabel), label);
         }
         entry.found = true;
@@ -231,7 +229,7 @@ void LabDataImport::Transfer(const std::vector<LabRow>& rows, const std::string&
 
 void LabDataImport::ReportNotFound() {
   for (std::size_t e = 0; e < entries_.size(); ++e) {
-    if (entries_[e].found || Blank(entries_[e].number)) continue;
+    if (entries_[e].found || IsBlankValue(entries_[e].number)) continue;
     const int i = static_cast<int>(e) + 1;
     const std::string prompt =
         std::string(
