@@ -3,6 +3,7 @@
 // course's roster, and a scan file scored against those records in the Exam Analyzer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -267,8 +268,8 @@ TEST_F(LibraryExamRoad, ExamPdfsShowTheAnswerLinesOfEveryStack) {
       EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
     const std::string answers = course::ExamKeyFields(records[s / 2])[4];
-    for (int q : {1, 13, 25}) {
-      const std::regex line(std::to_string(q) + "\\.\\s+" + answers[q - 1] + "\\b");
+    for (int q : {2, 13, 25}) {
+      const std::regex line("(^|\\s)" + std::to_string(q) + "\\.\\s+" + answers[q - 1] + "\\b");
       EXPECT_TRUE(std::regex_search(text, line)) << q << text;
     }
   }
@@ -283,12 +284,14 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
   std::vector<std::string> copies;
   for (const char* letter : kStackLetters) copies.push_back(Stack(std::string(2, *letter)));
 
-  // The block: question count + 2 paragraphs from question count + 4 below the key heading.
+  // The block: question count + 2 paragraphs from question count + 4 below the key heading, as
+  // moving down counts them. The paragraphs here also count the mark that ends the key's one-row
+  // table (27 below the heading), which moving down passes over and which is never hidden.
   struct Block {
     const char* parameters;
     int start, length;
   };
-  for (const Block& b : {Block{"25 107 83 5 3 23 24 25", 29, 27}, Block{"9 107 83 5", 13, 11}}) {
+  for (const Block& b : {Block{"25 107 83 5 3 23 24 25", 30, 27}, Block{"9 107 83 5", 13, 11}}) {
     SCOPED_TRACE(b.parameters);
     SetParameters(b.parameters);
     recorder.printed.clear();
@@ -301,8 +304,9 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
     std::vector<long> shown;
     for (long p = 1; p <= paragraphs.Count(); ++p) {
       const office::word::Range range = paragraphs.Item(p).Range();
-      if (range.Text().starts_with("ANSWER KEY FOR")) heading = p;
-      if (heading && p > heading && range.Font().Hidden() == false) {
+      if (!heading && range.Text().find("ANSWER KEY FOR") != std::string::npos) heading = p;
+      // The key's paragraphs only: the formula sheet after it shows.
+      if (heading && p > heading && p - heading < 57 && range.Font().Hidden() == false) {
         shown.push_back(p - heading);
         EXPECT_EQ(range.Text().find("Versions"), std::string::npos);
       }
@@ -310,6 +314,8 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
     ASSERT_GT(heading, 0);
     std::vector<long> block(b.length);
     std::iota(block.begin(), block.end(), b.start);
+    block.push_back(27);
+    std::sort(block.begin(), block.end());
     EXPECT_EQ(shown, block);
   }
 
@@ -327,6 +333,7 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
   fs::rename(Docs("aside.doc"), Stack("C"));
 
   // A stack without the key heading gets nothing unhidden: the function stops there.
+  for (const std::string& copy : copies) fs::remove(copy);
   const std::string stack_w = ReadBytes(Stack("W"));
   {
     office::word::Application writer;

@@ -84,8 +84,8 @@ class PublishingList : public ::testing::Test {
     EXPECT_EQ(program.xlApp, nullptr);
   }
 
-  std::string grades = data.Documents() + "/grades";
   DataFolder data;
+  std::string grades = data.Documents() + "/grades";
   ui::testing::ScriptedHost host;
   Program program{host};
 };
