@@ -14,6 +14,7 @@
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
+#include "course/publishing/publishing_list.h"
 #include "course/settings/frm_setup_rs_ini.h"
 #include "course/settings/screen_names.h"
 #include "shell/course_context.h"
@@ -64,6 +65,11 @@ void ConnectCourseOperations(Program& program) {
   operations.courier_and_section_data = [&program] {
     course::CourseContext cx = CourseContextOf(program);
     course::cmdQuizOnly(cx);
+  };
+  operations.publish_from_roster = [&program] {
+    course::frmTransferExamData& window = *program.course_windows.frmTransferExamData;
+    course::CourseContext cx = CourseContextOf(program);
+    course::lstRosterFunction_Click(cx, window.lstRosterFunction, window.txtExamNum.Text());
   };
 }
 

@@ -214,6 +214,10 @@ TEST_F(CourseToolButton, TheCourseMenuAndTransferWindowStartTheirOperations) {
 
   // "a." on the transfer window: the scan import asks where the answers of exam 1 are.
   windows.frmRSMain->cmdImportAnalyzer.Click();
+  // Its publishing list asks before a function runs; Cancel keeps the entry chosen.
+  host.ExpectMsgBox(ui::vbCancel, "Do you want to run this function:\r\nPublish TG scores");
+  windows.frmTransferExamData->lstRosterFunction.SetListIndex(3);
+  EXPECT_EQ(windows.frmTransferExamData->lstRosterFunction.ListIndex(), 3);
   host.ExpectMsgBox(ui::vbCancel, "You have requested to import data for exam 1");
   windows.frmTransferExamData->cmdGetScantrons.Click();
   EXPECT_EQ(host.Boxes().back().title, "Where are the answers for exam 1?");

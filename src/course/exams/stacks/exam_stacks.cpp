@@ -13,13 +13,13 @@
 #include "course/exams/stacks/exam_key_record.h"
 #include "course/exams/stacks/header_template.h"
 #include "course/exams/stacks/stack_assembly.h"
+#include "course/exams/stacks/stack_printing.h"
 #include "course/exams/stacks/stack_tables.h"
 #include "course/settings/course_state.h"
 #include "course/settings/load_course_settings.h"
 #include "office/word/object_model/word.h"
 #include "platform/error.h"
 #include "platform/paths.h"
-#include "testbank/printing.h"
 #include "ui/host.h"
 
 namespace course {
@@ -46,10 +46,6 @@ std::string ExamPrompt(const std::string& grades_folder) {
          "c. IF the exam in the active folder is an original creation then enter the name of the "
          "masterfile (e.g \"exam1\")." +
          gap + "Enter your response, click OK.";
-}
-
-std::string MissingFileText(const std::string& path) {
-  return "There is no file with name " + std::string(kCrLf) + path + kCrLf + kCrLf + "Try again.";
 }
 
 // When a file was made: its birth time where the file system keeps one, else its last change.
@@ -305,33 +301,19 @@ class ExamStacks {
     doing_ = "preparing the PDF printer";
     blank_ = app.Documents().Add();
     saved_printer_ = app.ActivePrinter();
-    app.ActivePrinter(kPdfPrinter);
-    testbank::SetPrintOptions(app, false);
-    app.Options().PrintOddPagesInAscendingOrder(false).PrintEvenPagesInAscendingOrder(false);
-    blank_->PrintPostScriptOverText(false);
-    blank_->PrintFormsData(false);
-    bool complete = true;
+    std::vector<std::string> stacks;
     for (int i = 0; i < kStacks; ++i) {
-      const std::string path =
-          platform::JoinPath(c_.sUserDocDir, prefix_ + StackSuffix(i) + ".doc");
-      if (!fs::exists(path)) {
-        ui::MsgBox(c_.host, MissingFileText(path), ui::vbOKOnly, "Wrong filename!");
-        complete = false;
-        break;
-      }
-      doing_ = "printing " + path + " to PDF";
-      testbank::PrintFile(app, path);
+      stacks.push_back(platform::JoinPath(c_.sUserDocDir, prefix_ + StackSuffix(i) + ".doc"));
     }
+    const std::optional<std::string> missing =
+        PrintToPdf(app, *blank_, stacks,
+                   [this](const std::string& path) { doing_ = "printing " + path + " to PDF"; });
+    if (missing) ui::MsgBox(c_.host, MissingFileText(*missing), ui::vbOKOnly, "Wrong filename!");
     blank_->Close(word::SaveOptions::kDoNotSaveChanges);
     blank_.reset();
     RestorePrinter();
-    if (complete) {
-      ui::MsgBox(c_.host,
-                 "OK, thoses documents are being made and saved!" + std::string(kCrLf) + kCrLf +
-                     "Wait until all 8 pdfs open before clicking OK.",
-                 ui::vbOKOnly, "...pdf's are going to go public!");
-    }
-    return complete;
+    if (!missing) TellPdfsUnderWay(c_.host);
+    return !missing;
   }
 
   void RestorePrinter() {
@@ -377,8 +359,6 @@ class ExamStacks {
                ui::vbOKOnly | ui::vbCritical);
     ShowCourseMenu();
   }
-
-  static constexpr const char* kPdfPrinter = "Adobe PDF";
 
   CourseContext& c_;
   ExamKeyWriter records_;

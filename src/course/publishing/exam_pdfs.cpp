@@ -1,0 +1,174 @@
+#include "course/publishing/exam_pdfs.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "course/exams/scan_import/scan_records.h"
+#include "course/exams/stacks/stack_printing.h"
+#include "course/exams/stacks/stack_tables.h"
+#include "office/word/object_model/word.h"
+#include "platform/error.h"
+#include "platform/paths.h"
+#include "ui/host.h"
+
+namespace course {
+
+namespace word = office::word;
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kKeyHeading = "ANSWER KEY";
+// What a version-1 document's name ends in after the stack prefix.
+constexpr std::size_t kVersionOneEnding = std::char_traits<char>::length("_Ver1.doc");
+
+// The public copy's suffix: the stack suffix with its letter doubled.
+std::string PublicSuffix(int stack) {
+  const std::string suffix = StackSuffix(stack);
+  return suffix + suffix.back();
+}
+
+class ExamPdfs {
+ public:
+  ExamPdfs(CourseContext& cx, const std::vector<std::string>& fields) : cx_(cx), fields_(fields) {}
+
+  void Run() {
+    const std::string& name = fields_.at(0);
+    prefix_ = name.substr(0, name.size() > kVersionOneEnding ? name.size() - kVersionOneEnding : 0);
+    const std::optional<int> count =
+        fields_.size() > 3 ? PublicKeyQuestionCount(fields_[3]) : std::nullopt;
+    if (!count) {
+      Tell("The exam key record of " + name +
+               " gives no number of questions at the start of its exam parameters, so the public "
+               "part of the answer key cannot be found. Make the exam stacks again.",
+           "No question count!");
+      return;
+    }
+    count_ = *count;
+    word::Application* app = RunningWord();
+    if (!app) {
+      Tell("Word could not be started, so no PDF was made.", "No Word!");
+      return;
+    }
+    try {
+      Publish(*app);
+    } catch (const office::Error& e) {
+      Fail(e.Description());
+    } catch (const std::exception& e) {
+      Fail(e.what());
+    }
+  }
+
+ private:
+  // The program's Word, started as at start-up when none runs; null when none can be had.
+  word::Application* RunningWord() {
+    if (!cx_.word_global) return nullptr;
+    if (!cx_.word_global() && cx_.start_word) {
+      office::ResumeNext next;
+      next([&] { cx_.start_word(); });
+    }
+    return cx_.word_global();
+  }
+
+  std::string Path(const std::string& suffix) const {
+    return platform::JoinPath(cx_.sUserDocDir, prefix_ + suffix + ".doc");
+  }
+
+  void Publish(word::Application& app) {
+    std::vector<std::string> copies;
+    for (int i = 0; i < kStacks; ++i) {
+      const std::string stack = Path(StackSuffix(i));
+      if (!std::filesystem::exists(stack)) {
+        Tell(MissingFileText(stack), "Wrong filename!");
+        return;
+      }
+      doing_ = "opening " + stack;
+      open_ = app.Documents().Open(stack);
+      doing_ = "showing the answer key of " + stack;
+      if (!ShowPublicKey(app)) {
+        CloseUnsaved();
+        Tell("There is no ANSWER KEY in the stack" + std::string(kCrLf) + stack + kCrLf + kCrLf +
+                 "Nothing was printed. Make the exam stacks again.",
+             "No answer key!");
+        return;
+      }
+      copies.push_back(Path(PublicSuffix(i)));
+      doing_ = "saving " + copies.back();
+      open_->SaveAs(copies.back());
+      if (i < kStacks - 1) {
+        open_->Close();
+        open_.reset();
+      }
+    }
+    doing_ = "preparing the PDF printer";
+    const std::optional<std::string> missing =
+        PrintToPdf(app, *open_, copies,
+                   [this](const std::string& path) { doing_ = "printing " + path + " to PDF"; });
+    CloseUnsaved();
+    if (missing) {
+      Tell(MissingFileText(*missing), "Wrong filename!");
+      return;
+    }
+    TellPdfsUnderWay(cx_.host);
+  }
+
+  // Unhides the key heading's words and the block below it that is meant for the public; false,
+  // with nothing changed, when the active document has no key heading.
+  bool ShowPublicKey(word::Application& app) {
+    app.ActiveWindow().View().ShowHiddenText(true);
+    word::Selection sel = app.Selection();
+    sel.HomeKey(word::Unit::kStory);
+    word::Find find = sel.Find();
+    find.ClearFormatting();
+    word::FindExecuteArgs args;
+    args.find_text = kKeyHeading;
+    args.forward = true;
+    if (!find.Execute(args)) return false;
+    sel.Font().Hidden(false);
+    sel.Collapse(word::CollapseDirection::kStart);
+    sel.MoveDown(word::Unit::kParagraph, count_ + 4);
+    sel.MoveDown(word::Unit::kParagraph, count_ + 2, word::Movement::kExtend);
+    sel.Font().Hidden(false);
+    return true;
+  }
+
+  void CloseUnsaved() {
+    if (!open_) return;
+    office::ResumeNext next;
+    next([&] { open_->Close(word::SaveOptions::kDoNotSaveChanges); });
+    open_.reset();
+  }
+
+  void Fail(const std::string& description) {
+    CloseUnsaved();
+    Tell("The exam PDFs could not be made. What failed: " + doing_ + "." + kCrLf + kCrLf +
+             description,
+         "", ui::vbCritical);
+  }
+
+  void Tell(const std::string& prompt, const std::string& title, int icon = 0) {
+    ui::MsgBox(cx_.host, prompt, ui::vbOKOnly | icon, title);
+  }
+
+  CourseContext& cx_;
+  const std::vector<std::string>& fields_;
+  std::string prefix_;
+  int count_ = 0;
+  std::string doing_;
+  std::optional<word::Document> open_;
+};
+
+}  // namespace
+
+std::optional<int> PublicKeyQuestionCount(std::string_view parameters) {
+  const std::optional<double> number = NumberOf(parameters.substr(0, 2));
+  if (!number) return std::nullopt;
+  return static_cast<int>(std::trunc(*number));
+}
+
+void PublishExamPdfs(CourseContext& cx, const std::vector<std::string>& key_fields) {
+  ExamPdfs(cx, key_fields).Run();
+}
+
+}  // namespace course
