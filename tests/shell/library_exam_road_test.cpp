@@ -268,7 +268,7 @@ TEST_F(LibraryExamRoad, ExamPdfsShowTheAnswerLinesOfEveryStack) {
       EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
     const std::string answers = course::ExamKeyFields(records[s / 2])[4];
-    for (int q : {2, 13, 25}) {
+    for (int q : {1, 2, 13, 25}) {
       const std::regex line("(^|\\s)" + std::to_string(q) + "\\.\\s+" + answers[q - 1] + "\\b");
       EXPECT_TRUE(std::regex_search(text, line)) << q << text;
     }
@@ -284,14 +284,14 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
   std::vector<std::string> copies;
   for (const char* letter : kStackLetters) copies.push_back(Stack(std::string(2, *letter)));
 
-  // The block: question count + 2 paragraphs from question count + 4 below the key heading, as
-  // moving down counts them. The paragraphs here also count the mark that ends the key's one-row
-  // table (27 below the heading), which moving down passes over and which is never hidden.
+  // The block: question count + 2 paragraphs from question count + 4 below the key heading,
+  // counting the mark that ends the key's one-row table (27 below the heading, never hidden):
+  // for 25 questions the answer lines 1 to 25, the empty line and the letter counts.
   struct Block {
     const char* parameters;
     int start, length;
   };
-  for (const Block& b : {Block{"25 107 83 5 3 23 24 25", 30, 27}, Block{"9 107 83 5", 13, 11}}) {
+  for (const Block& b : {Block{"25 107 83 5 3 23 24 25", 29, 27}, Block{"9 107 83 5", 13, 11}}) {
     SCOPED_TRACE(b.parameters);
     SetParameters(b.parameters);
     recorder.printed.clear();

@@ -1,5 +1,6 @@
 #include "course/publishing/exam_pdfs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -127,10 +128,24 @@ class ExamPdfs {
     if (!find.Execute(args)) return false;
     sel.Font().Hidden(false);
     sel.Collapse(word::CollapseDirection::kStart);
-    sel.MoveDown(word::Unit::kParagraph, count_ + 4);
-    sel.MoveDown(word::Unit::kParagraph, count_ + 2, word::Movement::kExtend);
+    // The block counts paragraphs as the document lists them, the mark that ends the key's
+    // one-row table included: moving down passes over that mark, which would start the block one
+    // line late and leave the first answer hidden.
+    const word::Paragraphs paragraphs = open_->Paragraphs();
+    const long heading = ParagraphHolding(paragraphs, sel.Start());
+    const long first = std::min(heading + count_ + 4, paragraphs.Count());
+    const long last = std::min(first + count_ + 1, paragraphs.Count());
+    sel.SetRange(paragraphs.Item(first).Range().Start(), paragraphs.Item(last).Range().End());
     sel.Font().Hidden(false);
     return true;
+  }
+
+  // The 1-based number of the paragraph that holds a position.
+  static long ParagraphHolding(const word::Paragraphs& paragraphs, long position) {
+    for (long p = 1; p <= paragraphs.Count(); ++p) {
+      if (paragraphs.Item(p).Range().End() > position) return p;
+    }
+    return paragraphs.Count();
   }
 
   void CloseUnsaved() {
