@@ -7,6 +7,8 @@
 #include "course/common/roster_access.h"
 #include "course/publishing/exam_pdfs.h"
 #include "course/publishing/grade_export.h"
+#include "course/publishing/score_pages.h"
+#include "course/publishing/trading_game_page.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "ui/host.h"
@@ -61,10 +63,17 @@ std::string ConfirmationText(const CourseContext& cx, const std::string& entry,
          platform::JoinPath(cx.sUserDocDir, fields[0]) + kCrLf + kCrLf + "..." + fields[1] + "?";
 }
 
-void RunFunction(int entry, CourseContext& cx, const std::vector<std::string>& fields) {
+void RunFunction(int entry, CourseContext& cx, const std::vector<std::string>& fields,
+                 const std::string& exam_number) {
   switch (entry) {
     case kExamPdfsEntry:
       PublishExamPdfs(cx, fields);
+      break;
+    case kScorePagesEntry:
+      PublishScorePages(cx, fields, exam_number);
+      break;
+    case kTradingGameEntry:
+      PublishTradingGamePage(cx);
       break;
     case kGradeExportEntry:
       ExportCourseGrades(cx);
@@ -120,7 +129,7 @@ void lstRosterFunction_Click(CourseContext& cx, ui::ListBox& list, const std::st
 
   if (cx.hide_transfer_window) cx.hide_transfer_window();
   if (cx.show_splash) cx.show_splash();
-  RunFunction(entry, cx, fields);
+  RunFunction(entry, cx, fields, exam_number);
   if (cx.hide_splash) cx.hide_splash();
   list.SetListIndex(kIdleEntry);
   if (cx.show_transfer_window) cx.show_transfer_window();

@@ -24,7 +24,6 @@ namespace {
 
 namespace xl = office::excel;
 using office::vb::CStr;
-constexpr int kShiftUp = -4162;
 constexpr int kFirstStudentRow = 8;
 constexpr int kTemplateTableRow = 14;
 
@@ -207,7 +206,7 @@ class RosterBuilder {
       const std::string row = std::to_string(entries + kTemplateTableRow);
       for (int i = 0; i < entries - 2; ++i) {
         sheet.Range("C" + row + ":D" + row).Select();
-        excel_.Selection().Delete(kShiftUp);
+        excel_.Selection().Delete(xl::kShiftUp);
       }
       FillSectionTable(roster, entries);
     }

@@ -14,11 +14,7 @@
 namespace office::excel {
 
 namespace {
-constexpr int kShiftUp = -4162;
-constexpr int kShiftLeft = -4159;
 constexpr int kPasteAll = -4104;
-constexpr int kPasteAllUsingSourceTheme = 13;
-constexpr int kPasteValues = -4163;
 constexpr int kOperationNone = -4142;
 constexpr int kLastCell = 11;
 
@@ -165,7 +161,7 @@ void Range::InsertCut(bool rows) {
 
 void Range::Delete(std::optional<int> shift) {
   Book& book = BookOf();
-  const bool rows = ShiftsRows(shift, kShiftUp, kShiftLeft);
+  const bool rows = ShiftsRows(shift, kShiftUp, kShiftToLeft);
   const Area cells{sheet_, area_.row0, area_.col0, area_.row1, area_.col1};
   const StructureEdit edit = StructureEdit::Of(sheet_, cells, rows, false);
   book.EditStructure(edit);

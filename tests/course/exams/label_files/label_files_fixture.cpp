@@ -41,13 +41,16 @@ LabelFolder::LabelFolder(const std::string& root)
   tools::LayCourseTemplates(templates_);
 }
 
-void LabelFolder::Settings(const std::string& roster_type,
-                           const std::vector<std::string>& labels) const {
-  std::vector<std::string> lines = {
-      "ROSTER:roster.xls",          "ROSTERTYPE:" + roster_type,
-      std::string("TERM:") + kTerm, "COURSE#:Mk215-Fall 2026",
-      "COURSE:Mk215 Finance",       "DIRGRADES::" + grades_ + "/",
-      "DIRDOCS::" + grades_ + "/",  "%" + std::to_string(labels.size())};
+void LabelFolder::Settings(const std::string& roster_type, const std::vector<std::string>& labels,
+                           const std::string& term) const {
+  std::vector<std::string> lines = {"ROSTER:roster.xls",
+                                    "ROSTERTYPE:" + roster_type,
+                                    "TERM:" + term,
+                                    "COURSE#:Mk215-Fall 2026",
+                                    "COURSE:Mk215 Finance",
+                                    "DIRGRADES::" + grades_ + "/",
+                                    "DIRDOCS::" + grades_ + "/",
+                                    "%" + std::to_string(labels.size())};
   for (std::size_t k = 0; k < labels.size(); ++k) {
     lines.push_back(std::to_string(k + 1) + ":" + labels[k]);
   }

@@ -56,8 +56,9 @@ class LabelFolder {
   const std::string& Templates() const { return templates_; }
   std::string File(const std::string& name) const { return grades_ + "/" + name; }
 
-  // The settings file: the roster type and the labels in order.
-  void Settings(const std::string& roster_type, const std::vector<std::string>& labels) const;
+  // The settings file: the roster type, the labels in order and the term.
+  void Settings(const std::string& roster_type, const std::vector<std::string>& labels,
+                const std::string& term = kTerm) const;
   // The roster "roster.xls" with these students, in this order, from row 8.
   void Roster(const std::vector<RosterStudent>& students) const;
   // The analyzer "exam<exam>_Fall 2026.xls" with these rows from row 12 and max_points 50, 45,
