@@ -9,6 +9,7 @@
 #include "course/exams/scaling/analyzer_transfer.h"
 #include "course/exams/scan_import/scan_import.h"
 #include "course/exams/stacks/exam_stacks.h"
+#include "course/imports/gradebook_import.h"
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"
 #include "course/menus/frm_transfer_exam_data.h"
@@ -54,6 +55,10 @@ void ConnectCourseOperations(Program& program) {
   };
   operations.analyzer_to_label_files = ExamTransfer(program, course::cmdExportScores);
   operations.analyzer_to_roster = ExamTransfer(program, course::cmdImportAnalyzer);
+  operations.import_escores = [&program] {
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdImportWebCT(cx);
+  };
 }
 
 }  // namespace shell

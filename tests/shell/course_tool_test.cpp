@@ -219,6 +219,16 @@ TEST_F(CourseToolButton, TheCourseMenuAndTransferWindowStartTheirOperations) {
   EXPECT_EQ(host.Boxes().back().title, "Where are the answers for exam 1?");
   EXPECT_FALSE(host.IsShown("frmTransferExamData"));
   EXPECT_TRUE(host.IsShown("frmRSMain"));
+
+  // "f." on the transfer window: the gradebook import asks for the download; Cancel brings the
+  // transfer window back.
+  windows.frmRSMain->cmdImportAnalyzer.Click();
+  host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+  host.ExpectInputBox("", "The current procedure imports raw points from eExams and eQuizzes");
+  windows.frmTransferExamData->cmdImportWebCT.Click();
+  EXPECT_EQ(host.Boxes().back().title, " inputfile=\"exportedcourse2010mmdd\".xls ");
+  EXPECT_TRUE(host.IsShown("frmTransferExamData"));
+  EXPECT_EQ(program.xlApp, nullptr);
 }
 
 // The exam number builds the names of the files the transfers write ("exam" + N + "_" + term +
