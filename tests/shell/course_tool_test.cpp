@@ -222,6 +222,8 @@ TEST_F(CourseToolButton, TheCourseMenuAndTransferWindowStartTheirOperations) {
 
   // "f." on the transfer window: the gradebook import asks for the download; Cancel brings the
   // transfer window back.
+  std::ofstream(program.course.sDirGrades.value() + "Rostellan01.ini", std::ios::app)
+      << "ROSTERTYPE:pExam+eBonus+eQuiz+Project+Lab\r\n";
   windows.frmRSMain->cmdImportAnalyzer.Click();
   host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
   host.ExpectInputBox("", "The current procedure imports raw points from eExams and eQuizzes");

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace xl = office::excel;
 using testing::DownloadForm;
 using testing::kNow;
+using testing::kRoster;
 using ui::testing::BoxRecord;
 
 constexpr const char* kCrLf = "\r\n";
@@ -68,11 +69,20 @@ TEST_F(GradebookImportTest, MergesEachDownloadFormIntoTheShiftedColumns) {
     host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records from Blackboard");
     host.ExpectMsgBox(ui::vbYes, "New username with data, newkid, found");
     host.ExpectMsgBox(ui::vbOK, "Input File: ");
-    host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+    // The last form has the teacher look at the saved roster before it is closed.
+    const bool look = form == DownloadForm::kUtf16Text;
+    host.ExpectMsgBox(look ? ui::vbNo : ui::vbYes,
+                      "The procedure proceeded without special errorhandling.");
+    if (look) host.ExpectMsgBox(ui::vbOK, "Click OK only after ready to Quit & Close.");
+    launched.clear();
     Run();
+    ASSERT_EQ(launched.size(), look ? 1u : 0u);
+    if (look) {
+      EXPECT_TRUE(launched[0].ends_with(kRoster)) << launched[0];
+    }
 
     const std::vector<BoxRecord> boxes = BoxesFrom(first_box);
-    ASSERT_EQ(boxes.size(), 11u);
+    ASSERT_EQ(boxes.size(), look ? 12u : 11u);
     EXPECT_EQ(boxes[0].title, grades + "/");
     EXPECT_EQ(boxes[1].title, " inputfile=\"exportedcourse2010mmdd\".xls ");
     EXPECT_EQ(boxes[1].default_text, "exportedcourse" + Stamp());
