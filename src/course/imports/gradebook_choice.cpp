@@ -1,5 +1,6 @@
 #include "course/imports/gradebook_choice.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>

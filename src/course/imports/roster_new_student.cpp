@@ -30,7 +30,7 @@ bool HoldsConstant(const xl::Range& cell) {
   return value.IsText() && value.text() == formula;
 }
 
-std::string Cells(const std::string& columns, int row) {
+std::string RowCells(const std::string& columns, int row) {
   const std::size_t colon = columns.find(':');
   const std::string r = std::to_string(row);
   return columns.substr(0, colon) + r + ":" + columns.substr(colon + 1) + r;
@@ -57,7 +57,7 @@ void InsertRosterStudent(xl::Application& excel, int rows, const NewStudent& stu
   excel.Range("D" + r + ":G" + r).ClearContents();
   excel.Range("I" + r).Formula("=MID(E" + r + ",3,5)");
   CopyValue(excel.Range("J" + r), student.username);
-  for (const char* columns : kClearedColumns) excel.Range(Cells(columns, row)).ClearContents();
+  for (const char* columns : kClearedColumns) excel.Range(RowCells(columns, row)).ClearContents();
 
   std::string name = Text(student.last_name) + ", " + Text(student.first_name);
   if (name == "User, Demo") name = Text(student.username);
