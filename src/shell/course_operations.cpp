@@ -10,6 +10,7 @@
 #include "course/exams/scan_import/scan_import.h"
 #include "course/exams/stacks/exam_stacks.h"
 #include "course/imports/buyback_import.h"
+#include "course/imports/gradebook_import.h"
 #include "course/imports/lab_data_import.h"
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"
@@ -70,6 +71,10 @@ void ConnectCourseOperations(Program& program) {
     course::frmTransferExamData& window = *program.course_windows.frmTransferExamData;
     course::CourseContext cx = CourseContextOf(program);
     course::lstRosterFunction_Click(cx, window.lstRosterFunction, window.txtExamNum.Text());
+  };
+  operations.import_escores = [&program] {
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdImportWebCT(cx);
   };
 }
 

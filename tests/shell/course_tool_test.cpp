@@ -239,6 +239,17 @@ TEST_F(CourseToolButton, TheCourseMenuAndTransferWindowStartTheirOperations) {
   EXPECT_EQ(host.Boxes().back().title, "How many quizzes...");
   EXPECT_FALSE(host.IsShown("frmTransferExamData"));
   EXPECT_TRUE(host.IsShown("frmRSMain"));
+
+  // "f." on the transfer window: the gradebook import asks for the download; Cancel brings the
+  // transfer window back.
+  std::ofstream(program.course.sDirGrades.value() + "Rostellan01.ini", std::ios::app)
+      << "ROSTERTYPE:pExam+eBonus+eQuiz+Project+Lab\r\n";
+  windows.frmRSMain->cmdImportAnalyzer.Click();
+  host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+  host.ExpectInputBox("", "The current procedure imports raw points from eExams and eQuizzes");
+  windows.frmTransferExamData->cmdImportWebCT.Click();
+  EXPECT_EQ(host.Boxes().back().title, " inputfile=\"exportedcourse2010mmdd\".xls ");
+  EXPECT_TRUE(host.IsShown("frmTransferExamData"));
   EXPECT_EQ(program.xlApp, nullptr);
 }
 

@@ -1,0 +1,68 @@
+// What the gradebook import settles before it merges: the roster columns of a roster type, the
+// download's headings as the teacher sees them, the teacher's heading selection and exam
+// assignment, and the text that names every merge.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace course {
+
+// Column offsets from a roster row's student-number cell.
+struct GradebookColumns {
+  std::array<int, 4> exams;  // roster exams 1 to 4
+  std::optional<int> first_quiz;
+  int username = 0;
+};
+
+// The columns of a roster type; none for a type the import has no columns for.
+std::optional<GradebookColumns> GradebookColumnsFor(std::string_view roster_type);
+
+// A download heading as the teacher sees it: one holding "instructor.download" is cut to the
+// text in front of that marker less the one character just before it ("Exam 1
+// instructor.download" shows as "Exam 1"; a heading that begins with the marker as "").
+std::string ListedHeading(const std::string& heading);
+
+// The first and last download columns of a quiz range.
+struct QuizRange {
+  int first = 0;
+  int last = 0;
+};
+
+struct HeadingSelection {
+  std::vector<int> exams;  // download columns, in the order typed
+  std::optional<QuizRange> quizzes;
+};
+
+// Reads "8 9 10 11 12-38": items at single blanks, the first dash joins the quiz range (the item
+// part in front of it to the digits after it), the items in front of the range are the exam
+// headings and whatever follows the range is ignored. A selection that begins with its range
+// gives no exam heading and no range. Throws office::Error 13 for an item that
+// is no whole number (an empty one from two blanks included).
+HeadingSelection ReadHeadingSelection(const std::string& answer);
+
+// The roster exam numbers typed for the exam headings, one per item at single blanks. Throws
+// office::Error 13 for an item that is no whole number.
+std::vector<int> ReadExamAssignment(const std::string& answer);
+
+// The lines that name every merge: for each exam heading its listed text and roster exam, then
+// the quiz range's line when there is one.
+std::string MergeFields(const std::vector<std::string>& exam_headings,
+                        const std::vector<int>& exams, const std::optional<QuizRange>& quizzes);
+
+// What the merge needs of the choices: the download's name (with ".xls", without folder), its
+// Username column and the chosen columns with the roster exam of each.
+struct GradebookPlan {
+  std::string file;
+  int username_column = 0;
+  std::vector<int> exam_headings;
+  std::vector<int> exams;
+  std::optional<QuizRange> quizzes;
+  GradebookColumns columns;
+  std::string merge_fields;
+};
+
+}  // namespace course
