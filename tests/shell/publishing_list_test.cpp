@@ -118,9 +118,12 @@ TEST_F(PublishingList, TheIdleEntryDoesNothingAndTheTradingGameNeedsNoRoster) {
   EXPECT_TRUE(host.IsShown("frmTransferExamData"));
   EXPECT_FALSE(host.IsShown("frmSplash"));
 
+  // OK hands over to the trading-game page, whose first question left empty ends it.
   host.ExpectMsgBox(ui::vbOK, "Publish TG scores");
+  host.ExpectInputBox("", "Type the name of the file from the grader.");
   list().SetListIndex(0);
   list().SetListIndex(3);
+  EXPECT_EQ(host.Boxes().back().title, "Filename.xls??");
   ExpectIdle();
 }
 
@@ -174,6 +177,19 @@ TEST_F(PublishingList, TheKeyIsTheLowestVersionOneRecordOfTheExam) {
     }
   }
   EXPECT_EQ(host.Boxes().size(), 3 * cases.size());
+}
+
+// "Publish Question statistic & Student score reports" hands the exam's key to the score pages,
+// which look for the exam's analyzer beside the roster; a missing one is named, nothing is made.
+TEST_F(PublishingList, TheScorePagesTakeTheKeysAnalyzer) {
+  WriteRoster({Record("ex1_Fall_Ver1.doc")}, {});
+  window().txtExamNum.SetText("1");
+  host.ExpectMsgBox(ui::vbOK, "Publish Question statistic");
+  host.ExpectMsgBox(ui::vbOK, "ex1_Fall_Analysis.xls could not be opened.");
+  list().SetListIndex(2);
+  EXPECT_EQ(program.course.sAnalyzerFile, "ex1_Fall_Analysis.xls");
+  EXPECT_FALSE(fs::exists(Grades("ex1_Fall_StudentScores.xls")));
+  ExpectIdle();
 }
 
 // What keeps the lookup from a key is named; Excel is gone and the window usable.
