@@ -14,6 +14,7 @@
 #include "course/menus/frm_transfer_exam_data.h"
 #include "course/settings/frm_setup_rs_ini.h"
 #include "course/settings/screen_names.h"
+#include "course/standings/standings.h"
 #include "shell/course_context.h"
 
 namespace shell {
@@ -54,6 +55,11 @@ void ConnectCourseOperations(Program& program) {
   };
   operations.analyzer_to_label_files = ExamTransfer(program, course::cmdExportScores);
   operations.analyzer_to_roster = ExamTransfer(program, course::cmdImportAnalyzer);
+  operations.write_standings = [&program] {
+    program.course_windows.frmRSMain->Hide();
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdStandings(cx);
+  };
 }
 
 }  // namespace shell
