@@ -18,6 +18,7 @@
 #include "course/publishing/publishing_list.h"
 #include "course/settings/frm_setup_rs_ini.h"
 #include "course/settings/screen_names.h"
+#include "course/standings/standings.h"
 #include "shell/course_context.h"
 
 namespace shell {
@@ -75,6 +76,11 @@ void ConnectCourseOperations(Program& program) {
   operations.import_escores = [&program] {
     course::CourseContext cx = CourseContextOf(program);
     course::cmdImportWebCT(cx);
+  };
+  operations.write_standings = [&program] {
+    program.course_windows.frmRSMain->Hide();
+    course::CourseContext cx = CourseContextOf(program);
+    course::cmdStandings(cx);
   };
 }
 

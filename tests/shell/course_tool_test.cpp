@@ -212,6 +212,14 @@ TEST_F(CourseToolButton, TheCourseMenuAndTransferWindowStartTheirOperations) {
   EXPECT_EQ(host.Boxes().back().title, "To 4 versions add coversheet, formula sheet...");
   EXPECT_TRUE(host.IsShown("frmRSMain"));
 
+  // "d.": the standings ask first; No brings the course menu back, the roster type set.
+  host.ExpectMsgBox(ui::vbNo, "You have requested to generate the class standings");
+  windows.frmRSMain->cmdStandings.Click();
+  EXPECT_EQ(host.Boxes().back().title, "And the standings are...");
+  EXPECT_TRUE(host.IsShown("frmRSMain"));
+  EXPECT_EQ(program.course.sRosterType, "eExam+eQuiz");
+  EXPECT_EQ(program.xlApp, nullptr);
+
   // "a." on the transfer window: the scan import asks where the answers of exam 1 are.
   windows.frmRSMain->cmdImportAnalyzer.Click();
   // Its publishing list asks before a function runs; Cancel keeps the entry chosen.

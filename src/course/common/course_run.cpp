@@ -8,7 +8,11 @@ namespace course {
 namespace xl = office::excel;
 
 CourseRun::~CourseRun() {
-  QuitExcel();
+  if (!keep_excel_) {
+    QuitExcel();
+  } else if (Slot()) {
+    Slot()->SetPrompts(nullptr);
+  }
 }
 
 bool CourseRun::StartExcel() {

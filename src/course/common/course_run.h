@@ -28,6 +28,11 @@ class CourseRun {
   office::excel::Application& X();
   // Quits the instance and clears the slot.
   void QuitExcel();
+  // Whether an instance is in the slot.
+  bool HasExcel() { return Slot() != nullptr; }
+  // Leaves the instance in its slot, as it stands, when the run ends; from then on its questions
+  // are no longer asked through the host.
+  void KeepExcel() { keep_excel_ = true; }
 
   // Opens a workbook of the grades folder without following links (read-only when asked).
   office::excel::Workbook OpenData(const std::string& path, bool read_only);
@@ -65,6 +70,7 @@ class CourseRun {
   HostAlertPrompts prompts_;
   std::unique_ptr<office::excel::Application> own_xl_;
   int own_tick_ = 0;
+  bool keep_excel_ = false;
 };
 
 }  // namespace course

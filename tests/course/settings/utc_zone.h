@@ -1,35 +1,11 @@
-// Local time as UTC for as long as the guard lives, so that dates and times written in local time
-// can be compared byte for byte.
+// Local time as UTC for the settings tests, and the moment they run at.
 #pragma once
 
-#include <cstdlib>
 #include <ctime>
-#include <optional>
-#include <string>
+
+#include "local_time_utc.h"
 
 namespace course::testing {
-
-class UtcZone {
- public:
-  UtcZone() {
-    if (const char* tz = std::getenv("TZ")) saved_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  ~UtcZone() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  UtcZone(const UtcZone&) = delete;
-  UtcZone& operator=(const UtcZone&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 // 14 December 2026, 19:05:09 UTC.
 inline constexpr std::time_t kNow = 1797275109;

@@ -1,0 +1,236 @@
+#include "course/standings/standings.h"
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "course/common/cell_text.h"
+#include "course/common/course_log.h"
+#include "course/common/course_run.h"
+#include "course/common/roster_access.h"
+#include "course/common/teacher_workbooks.h"
+#include "course/common/template_access.h"
+#include "course/settings/load_course_settings.h"
+#include "course/standings/standings_key.h"
+#include "course/standings/standings_rows.h"
+#include "course/standings/standings_table.h"
+#include "office/excel/files/cell_format.h"
+#include "office/excel/object_model/add_ins.h"
+#include "office/excel/object_model/range.h"
+#include "office/excel/object_model/workbook.h"
+#include "office/excel/object_model/workbooks.h"
+#include "platform/case_folding.h"
+#include "platform/error.h"
+#include "platform/paths.h"
+
+namespace course {
+namespace {
+
+namespace xl = office::excel;
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kTwoLines = "\r\n\r\n";
+constexpr const char* kTemplate = "master_AfterEverything.xls";
+constexpr const char* kToolPakFile = "analys32.xll";
+constexpr const char* kToolPak = "Analysis ToolPak";
+constexpr int kWebPage = 44;
+
+constexpr const char* kSortKeyPrompt =
+    "Enter integer 1,2,3 or 4 to rank students by that exam.\r\nThe preceding also deletes unused "
+    "columns.\r\n\r\nEnter 3x to sort on exam3 and show the TG column.\r\nEnter 5 to sort and rank "
+    "by Course Score and show ALL columns.\r\nEnter v to View the Leaderboard.";
+constexpr const char* kEditQuestion =
+    "The procedure proceeded without special errorhandling and already saved "
+    "Standings.xls.\r\n\r\nClick YES to view/edit the already-saved "
+    "Standings.xls.\r\n\r\n\r\nClick "
+    "NO to close Standings.xls normally";
+constexpr const char* kEditWait = "DON'T CLICK OK until editing is complete.\r\nDo NOT Quit Excel.";
+constexpr const char* kMissingFile =
+    "Cannot find requested file for opening. Please make sure all files are in place.";
+
+// A range of the header: centred across its columns, merged.
+struct HeaderRange {
+  const char* address;
+  int vertical;
+  bool wrap;
+};
+
+constexpr HeaderRange kHeader[] = {{"A1:H1", xl::xl::kBottom, false},
+                                   {"A2:H2", xl::xl::kCenter, true},
+                                   {"A3:H3", xl::xl::kCenter, true}};
+
+class Standings : CourseRun {
+ public:
+  explicit Standings(CourseContext& cx) : CourseRun(cx), st_(cx.course) {}
+  void Run();
+
+ private:
+  void Make();
+  // Throws office::Error 53 when the file is not there. Excel reports a missing file as any
+  // failed open (1004), so the run looks first to tell the teacher which it is.
+  static void RequireFile(const std::string& path);
+  std::string Grades(const std::string& file) const {
+    return platform::JoinPath(st_.sDirGrades.value_or(""), file);
+  }
+  void WriteHeader();
+  void RenewToolPak();
+  // The teacher's sort key, after any looks at the table.
+  std::string AskSortKey();
+  void OfferEdit();
+  void Fail(const office::Error& error);
+
+  CourseState& st_;
+  std::string course_line_;
+  std::string date_line_;
+  std::string page_;
+};
+
+void Standings::Run() {
+  st_.sRosterType = kOnlineRosterType;
+  const std::time_t now = cx_.clock();
+  course_line_ = st_.sCourse + "  " + st_.sTerm;
+  date_line_ = "   Publication date: " + ShortDate(now) + " " + LongTime(now);
+  const std::string question =
+      "You have requested to generate the class standings on a web-page for: " +
+      std::string(kCrLf) + st_.sCourse + " in folder" + kCrLf + st_.sDirGrades.value_or("") +
+      kTwoLines +
+      "The procedure assumes that the lecture roster contains imported screen names and scores "
+      "for online quizzes & exams." +
+      kTwoLines + "Click Yes to continue." + kCrLf + "Click No to Cancel.";
+  if (ui::MsgBox(cx_.host, question, ui::vbYesNo, "And the standings are...") != ui::vbYes) {
+    ShowCourseMenu();
+    return;
+  }
+  try {
+    Make();
+  } catch (const office::Error& error) {
+    Fail(error);
+  }
+}
+
+void Standings::Make() {
+  LoadCourseSettings(cx_);
+  st_.sRosterType = kOnlineRosterType;
+  if (!StartExcel()) throw office::Error(office::err::kCannotCreateObject, "Excel could not start");
+  const std::string default_page = "standings" + DateStamp(cx_.clock());
+  RequireFile(platform::JoinPath(cx_.template_folder, kTemplate));
+  xl::Workbook standings = OpenTemplate(X(), cx_.template_folder, kTemplate);
+  page_ = ui::InputBox(cx_.host,
+                       "You have requested to generate the class standings on a web-page.  The "
+                       "procedure assumes that the roster contains all scores and screen names." +
+                           std::string(kTwoLines) +
+                           "Enter the filename for the desired standings page.",
+                       "Filename OK?  " + st_.sDirGrades.value_or(""), default_page);
+  if (page_.empty()) page_ = default_page;
+  standings.SaveAs(Grades(page_ + ".xls"));
+  WriteHeader();
+
+  RequireFile(Grades(st_.sRoster));
+  const xl::Workbook roster = OpenRoster(X(), st_.sDirGrades.value_or(""), st_.sRoster);
+  RenewToolPak();
+  X().Calculate();
+  const xl::Range numbers = StudentNumbers(roster);
+  const int positions = static_cast<int>(numbers.Count());
+  StandingsSlots slots = CollectStandingsRows(*this, numbers);
+  X().ActiveWorkbook().Close(false);
+  X().Workbooks().Item(page_ + ".xls").Activate();
+  WriteStandingsRows(*this, slots, positions);
+
+  const int last_row = positions + 4;
+  X().ActiveWorkbook().Save();
+  TidyStandingsTable(X(), last_row);
+  FormatHundredPointOneCells(X());
+  const std::string key = AskSortKey();
+  if (ReadStandingsAnswer(key) == StandingsAnswer::kRank)
+    RankStandings(X(), page_ + ".xls", ChooseStandingsColumns(key, last_row), last_row);
+  X().ActiveWorkbook().Save();
+  OfferEdit();
+  X().ActiveWorkbook().SaveAs(Grades(page_ + ".htm"), kWebPage, false, false);
+  QuitExcel();
+  HideProgress();
+  ShowCourseMenu();
+}
+
+void Standings::RequireFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw office::Error(office::err::kFileNotFound, "File not found");
+}
+
+void Standings::WriteHeader() {
+  for (const HeaderRange& header : kHeader) {
+    xl::Range range = X().Range(header.address);
+    range.Select();
+    range.HorizontalAlignment(xl::xl::kCenter);
+    range.VerticalAlignment(header.vertical);
+    range.WrapText(header.wrap);
+    range.Orientation(0);
+    range.AddIndent(false);
+    range.IndentLevel(0);
+    range.ShrinkToFit(false);
+    range.ReadingOrder(xl::xl::kContext);
+    range.MergeCells(false);
+    range.Merge();
+  }
+  WriteAsText(X().Range("A1"), course_line_);
+  WriteAsText(X().Range("A2"), date_line_);
+  X().Rows(4).AutoFit();
+}
+
+void Standings::RenewToolPak() {
+  xl::AddIns add_ins = X().AddIns();
+  for (int i = 1; i <= add_ins.Count(); ++i) {
+    if (!platform::EqualsNoCase(add_ins.Item(i).Name(), kToolPakFile)) continue;
+    add_ins.Item(kToolPak).Installed(false);
+    add_ins.Item(kToolPak).Installed(true);
+    return;
+  }
+}
+
+std::string Standings::AskSortKey() {
+  for (;;) {
+    const std::string key = ui::InputBox(cx_.host, kSortKeyPrompt, "Sort key?", "1");
+    if (ReadStandingsAnswer(key) != StandingsAnswer::kShowTeacher) return key;
+    X().Visible(true);
+    ShowWorkbooksToTeacher(X(), cx_.host, cx_.launcher);
+  }
+}
+
+void Standings::OfferEdit() {
+  if (ui::MsgBox(cx_.host, kEditQuestion, ui::vbYesNo, "Edit Standings.xls?") != ui::vbYes) return;
+  X().Visible(true);
+  LetTeacherEditWorkbook(X().ActiveWorkbook(), cx_.host, cx_.launcher, kEditWait);
+  X().Visible(false);
+  X().ActiveWorkbook().Save();
+}
+
+void Standings::Fail(const office::Error& error) {
+  office::ResumeNext next;
+  if (HasExcel()) next([&] { X().Visible(true); });
+  if (error.Number() == office::err::kFileNotFound) {
+    ui::MsgBox(cx_.host, kMissingFile, ui::vbOKOnly | ui::vbCritical,
+               ui::WarningTitle("cmdStandings"));
+  } else {
+    ui::MsgBox(cx_.host,
+               "Excel reports these errors: " + std::to_string(error.Number()) + "\r " +
+                   error.Description() + kTwoLines +
+                   "To make standings Exit Rostellan, Quit Corvane, and retry the Make Standings "
+                   "procedure.",
+               ui::vbOKOnly | ui::vbCritical,
+               std::string(ui::kProgramTitle) + ": Excel failed inside Excel.");
+  }
+  if (HasExcel()) {
+    next([&] { X().Visible(true); });
+    next([&] { ShowWorkbooksToTeacher(X(), cx_.host, cx_.launcher); });
+    KeepExcel();
+  }
+  ShowCourseMenu();
+}
+
+}  // namespace
+
+void cmdStandings(CourseContext& cx) {
+  Standings(cx).Run();
+}
+
+}  // namespace course

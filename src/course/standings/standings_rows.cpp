@@ -1,0 +1,67 @@
+#include "course/standings/standings_rows.h"
+
+#include <string>
+
+#include "course/common/cell_text.h"
+#include "course/common/roster_access.h"
+#include "office/common/vb_value.h"
+#include "office/excel/object_model/variant_value.h"
+#include "platform/error.h"
+
+namespace course {
+
+namespace xl = office::excel;
+
+StandingsSlots::Row& StandingsSlots::At(int position) {
+  if (position < 0 || position > kPositions)
+    throw office::Error(office::err::kSubscriptOutOfRange, "Subscript out of range");
+  return rows_[static_cast<std::size_t>(position)];
+}
+
+namespace {
+
+std::string Students(int count) {
+  return std::to_string(count) + " students";
+}
+
+// The bar as the progress window takes it, in single precision.
+double Bar(int done, int positions) {
+  return static_cast<float>(90.0 * done / positions);
+}
+
+}  // namespace
+
+StandingsSlots CollectStandingsRows(CourseRun& run, const xl::Range& student_numbers) {
+  StandingsSlots slots;
+  const int positions = static_cast<int>(student_numbers.Count());
+  int done = 0;
+  run.TickCount() = 0;
+  for (int i = 1; i <= positions; ++i) {
+    if (!office::vb::IsNumeric(xl::ToVariant(StudentCell(student_numbers, i, 0).Value()))) continue;
+    StandingsSlots::Row& row = slots.At(i);
+    for (std::size_t c = 0; c < kStandingsSources.size(); ++c) {
+      const xl::Value value = StudentCell(student_numbers, i, kStandingsSources[c].offset).Value();
+      row[c] = kStandingsSources[c].as_text
+                   ? xl::Value::Text(office::vb::CStr(xl::ToVariant(value)))
+                   : value;
+    }
+    ++done;
+    run.Tick(10, "Collecting scores, " + Students(done), Bar(done, positions));
+  }
+  return slots;
+}
+
+void WriteStandingsRows(CourseRun& run, StandingsSlots& slots, int positions) {
+  const xl::Range corner = run.X().Range("A4");
+  int done = 0;
+  run.TickCount() = 0;
+  for (int i = 1; i <= positions; ++i) {
+    const StandingsSlots::Row& row = slots.At(i);
+    for (std::size_t c = 0; c < row.size(); ++c)
+      CopyValue(corner.Offset(i, static_cast<int>(c)), row[c]);
+    ++done;
+    run.Tick(10, "Transferring scores, " + Students(done), Bar(done, positions));
+  }
+}
+
+}  // namespace course
