@@ -96,7 +96,7 @@ void CourseFolder::ClassList(const std::string& name, int students) const {
   for (int c = 0; c < 7; ++c) sheet.Cells(1, c + 1).Value(xl::Value::Text(headings[c]));
   const auto row = [&](int r, int n, const std::string& section) {
     const std::string last = StudentName(n);
-    const std::string cells[] = {"Spring 2010", last, "F" + last, "M",
+    const std::string cells[] = {"Spring 2010",          last,    "F" + last,       "M",
                                  "'" + StudentNumber(n), section, last + "@uni.edu"};
     for (int c = 0; c < 7; ++c) sheet.Cells(r, c + 1).Value(xl::Value::Text("'" + cells[c]));
   };
@@ -121,8 +121,8 @@ void CourseFolder::Roster(int students, const std::vector<std::string>& lab_code
     sheet.Cells(row, 5).Value(xl::Value::Text(StudentNumber(i)));
     sheet.Cells(row, 6).Value(xl::Value::Text("L01"));
     sheet.Cells(row, 7).Value(xl::Value::Text("90" + std::to_string(1 + i % 4)));
-    sheet.Cells(row, 8).Value(xl::Value::Text(lab_codes[static_cast<std::size_t>(i) %
-                                                        lab_codes.size()]));
+    sheet.Cells(row, 8).Value(
+        xl::Value::Text(lab_codes[static_cast<std::size_t>(i) % lab_codes.size()]));
     sheet.Cells(row, 9).Value(xl::Value::Text("'scr" + std::to_string(i)));
     sheet.Cells(row, 10).Value(xl::Value::Text("'u" + std::to_string(i)));
   }

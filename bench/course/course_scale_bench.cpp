@@ -49,7 +49,8 @@ void RosterBuild(benchmark::State& state) {
     host.ExpectInputBox("1");
     host.ExpectInputBox("a");
     host.ExpectInputBox("Prof");
-    for (const char* code : {"lecture", "a8am", "a9am", "a10am", "a11am"}) host.ExpectInputBox(code);
+    for (const char* code : {"lecture", "a8am", "a9am", "a10am", "a11am"})
+      host.ExpectInputBox(code);
     host.ExpectMsgBox(ui::vbYes, "Accept standard settings.");
     host.ExpectMsgBox(ui::vbNo, "signature sheet");
     host.ExpectMsgBox(ui::vbOK, "The lecture roster has been made");
@@ -148,17 +149,48 @@ void CourierFiles(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RosterBuild)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Complexity();
-BENCHMARK(ScanImport)->Args({250, 25})->Args({1000, 25})->Args({4000, 25})
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
-BENCHMARK(ScanImport)->Name("ScanImportByQuestions")->Args({1000, 50})->Args({1000, 200})
-    ->Args({1000, 800})->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
-BENCHMARK(Transfer)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Complexity();
-BENCHMARK(LabFiles)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Complexity();
-BENCHMARK(CourierFiles)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1)->Complexity();
+BENCHMARK(RosterBuild)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+BENCHMARK(ScanImport)
+    ->Args({250, 25})
+    ->Args({1000, 25})
+    ->Args({4000, 25})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+BENCHMARK(ScanImport)
+    ->Name("ScanImportByQuestions")
+    ->Args({1000, 50})
+    ->Args({1000, 200})
+    ->Args({1000, 800})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+BENCHMARK(Transfer)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+BENCHMARK(LabFiles)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+BENCHMARK(CourierFiles)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
 
 BENCHMARK_MAIN();
