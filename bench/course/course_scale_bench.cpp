@@ -171,6 +171,13 @@ BENCHMARK(ScanImport)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Complexity();
+// The largest exam the analyzer accepts (the sheet's columns from the first question on), for
+// a section of 40.
+BENCHMARK(ScanImport)
+    ->Name("ScanImportLargestExam")
+    ->Args({40, 16372})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(Transfer)
     ->Arg(1000)
     ->Arg(2000)

@@ -32,10 +32,14 @@ Operand Concatenate(FunctionCall& call) {
   return TextResult(std::move(out));
 }
 
-// The characters of a text from 0-based character `first` (at most `count` of them); text
-// below 0x80 throughout is cut by bytes, the rest decoded first (malformed bytes as Latin-1).
+// The characters of a text from 0-based character `first` (at most `count` of them). Where the
+// bytes up to the last character wanted are all below 0x80 they are those characters; otherwise
+// the text is decoded first (malformed bytes as Latin-1).
 std::string Characters(const std::string& text, std::size_t first, std::size_t count) {
-  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  const std::size_t end =
+      count < text.size() - std::min(first, text.size()) ? first + count : text.size();
+  if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return first < text.size() ? text.substr(first, count) : std::string();
   const std::u32string u = platform::DecodeUtf8(text, platform::MalformedUtf8::kLatin1);
   return first < u.size() ? platform::EncodeUtf8(u.substr(first, count)) : std::string();
