@@ -1,12 +1,13 @@
 // The Word engine on a testbank-sized document: 60 pages holding 100 bookmarked questions with 500
 // LINK fields. Opens, edits (updates every link, repairs one question, unlinks the fields) and
 // saves. Then the same kind of document at 60, 240 and 960 pages (about 8 LINK fields a page)
-// whose links read a workbook the benchmark makes, to show how open, update, unlink and save grow
-// with the document.
+// whose links read a workbook the benchmark makes, to show how open, update, unlink, going to
+// bookmarks and headings, and save grow with the document.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <pugixml.hpp>
@@ -229,6 +230,26 @@ void BM_OpenPages(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPages)->Apply(Pages);
 
+// Documents.Open of a file the application has not seen, which reads it (the reopens above copy
+// the model the application kept of it).
+void BM_FirstOpenPages(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string& path = LinkedDocumentPath(pages);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto apps = std::make_unique<LinkedApplications>();
+    state.ResumeTiming();
+    Document doc = apps->word.Documents().Open(path);
+    benchmark::DoNotOptimize(doc.Fields().Count());
+    state.PauseTiming();
+    doc.Close();
+    apps.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(pages);
+}
+BENCHMARK(BM_FirstOpenPages)->Apply(Pages);
+
 // Reading a document file into the model, beside the floor of reading: unpacking the package and
 // parsing each of its parts with pugixml, nothing more.
 void BM_ReadPages(benchmark::State& state) {
@@ -269,8 +290,10 @@ void BM_UpdateLinksPages(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateLinksPages)->Apply(Pages);
 
-// Opens the document of the benchmark's size afresh for each run (untimed) and unlinks its fields.
-void UnlinkPages(benchmark::State& state, void (*unlink)(Document&)) {
+// Opens the document of the benchmark's size afresh for each run (untimed) and edits it; check
+// then says what the edit left wrong, or null (untimed).
+void EditPages(benchmark::State& state, void (*edit)(Document&),
+               const char* (*check)(Document&, int pages)) {
   const int pages = static_cast<int>(state.range(0));
   const std::string& path = LinkedDocumentPath(pages);
   LinkedApplications apps;
@@ -278,13 +301,19 @@ void UnlinkPages(benchmark::State& state, void (*unlink)(Document&)) {
     state.PauseTiming();
     Document doc = apps.word.Documents().Open(path);
     state.ResumeTiming();
-    unlink(doc);
+    edit(doc);
     state.PauseTiming();
-    if (doc.Fields().Count() != 0) state.SkipWithError("a field stayed");
+    if (const char* wrong = check(doc, pages)) state.SkipWithError(wrong);
     Close(std::move(doc));
     state.ResumeTiming();
   }
   state.SetComplexityN(pages);
+}
+
+void UnlinkPages(benchmark::State& state, void (*unlink)(Document&)) {
+  EditPages(state, unlink, [](Document& doc, int) -> const char* {
+    return doc.Fields().Count() != 0 ? "a field stayed" : nullptr;
+  });
 }
 
 // Fields.Unlink on the whole document.
@@ -302,6 +331,43 @@ void BM_UnlinkEachFieldPages(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_UnlinkEachFieldPages)->Apply(Pages);
+
+// Selects each bookmark in turn, as the check of a version does, and adds one beside each.
+void BM_BookmarksPages(benchmark::State& state) {
+  EditPages(
+      state,
+      [](Document& doc) {
+        long n = 0;
+        for (const Bookmark& b : doc.Bookmarks()) {
+          b.Select();
+          doc.Bookmarks().Add("At" + std::to_string(++n), doc.Range(b.Start(), b.Start()));
+        }
+      },
+      [](Document& doc, int pages) -> const char* {
+        return doc.Bookmarks().Count() != 2 * QuestionsOf(pages) ? "a bookmark was not read"
+                                                                 : nullptr;
+      });
+}
+BENCHMARK(BM_BookmarksPages)->Apply(Pages);
+
+// Walks from heading to heading through the document, as the catalog's update does.
+void BM_HeadingWalkPages(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  LinkedApplications apps;
+  Document doc = apps.word.Documents().Open(LinkedDocumentPath(pages));
+  Selection sel = apps.word.Selection();
+  for (auto _ : state) {
+    long headings = 1;
+    sel.GoTo(GoToItem::kHeading, GoToDirection::kFirst, 1);
+    for (long before = -1; sel.Start() != before; ++headings) {
+      before = sel.Start();
+      sel.GoTo(GoToItem::kHeading, GoToDirection::kNext, 1);
+    }
+    if (headings < QuestionsOf(pages)) state.SkipWithError("the walk missed headings");
+  }
+  state.SetComplexityN(pages);
+}
+BENCHMARK(BM_HeadingWalkPages)->Apply(Pages);
 
 void BM_SavePages(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));

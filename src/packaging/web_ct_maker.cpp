@@ -137,7 +137,10 @@ class Maker {
   void Finish(const std::string& question);
   void Number(word::Selection sel, const std::string& question);
   void MarkCorrectChoices(word::Selection sel, const std::string& question);
-  void Relieve();
+  // Closes (saving) and reopens the maker's documents. Before the last alternate the saves need not
+  // wait for the disk: every question file is saved again when it is finished, and the master when
+  // the maker closes it.
+  void Relieve(bool last_alternate);
   void CloseWorkbookAndQuit();
   void Fail(long number, const std::string& description);
   void TellLeftOut();
@@ -157,6 +160,23 @@ class Maker {
   std::vector<std::string> left_out_;
   std::vector<std::string> unmarked_;
   MemoryRelief relief_;
+  bool master_unsynced_ = false;  // its last save did not wait for the disk
+};
+
+// Word's saves wait for the disk or not, as set, for as long as it lives.
+class SyncedSaves {
+ public:
+  SyncedSaves(word::Application& app, bool on)
+      : options_(app.Options()), was_(options_.SyncSaves()) {
+    options_.SyncSaves(on);
+  }
+  ~SyncedSaves() { options_.SyncSaves(was_); }
+  SyncedSaves(const SyncedSaves&) = delete;
+  SyncedSaves& operator=(const SyncedSaves&) = delete;
+
+ private:
+  word::Options& options_;
+  bool was_;
 };
 
 // bWebCTMode is True exactly while the maker runs.
@@ -190,6 +210,7 @@ void Maker::Run() {
     PrepareMaster();
     StartExcel();
     if (!MakeAlternates()) return;
+    if (master_unsynced_) Master().Save();
     Master().Close(word::SaveOptions::kSaveChanges);
     std::erase(own_, master_name_);
     if (request_.CloseFiles()) CloseWorkbookAndQuit();
@@ -389,7 +410,7 @@ bool Maker::MakeAlternates() {
     }
     Distribute(alternate);
     ActivateMaster();
-    if (relief_.Due(Master().Fields().Count())) Relieve();
+    if (relief_.Due(Master().Fields().Count())) Relieve(alternate == alternates_);
   }
   return true;
 }
@@ -558,8 +579,10 @@ void Maker::MarkCorrectChoices(word::Selection sel, const std::string& question)
   if (!all_marked) unmarked_.push_back(question);
 }
 
-void Maker::Relieve() {
+void Maker::Relieve(bool last_alternate) {
   word::Application& app = App();
+  const SyncedSaves synced(app, last_alternate);
+  master_unsynced_ = !last_alternate;
   const std::vector<std::string> names = own_;
   for (const std::string& name : names) {
     if (request_.ShowProgress()) Report("Clearing memory for " + name + "......", 95);

@@ -104,7 +104,8 @@ std::optional<fs::path> FollowLinks(fs::path path) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+AtomicFile::AtomicFile(std::string path, Durability durability)
+    : path_(std::move(path)), durability_(durability) {
   const std::optional<fs::path> followed = FollowLinks(path_);
   const fs::path target = followed.value_or(fs::path(path_));
   target_ = target.string();
@@ -174,7 +175,7 @@ void AtomicFile::Write(std::string_view bytes) {
 void AtomicFile::Commit() {
   const int fd = fd_;
   fd_ = -1;
-  if (fsync(fd) != 0) {
+  if (durability_ == Durability::kSynced && fsync(fd) != 0) {
     const int e = errno;
     close(fd);
     Fail(e);
@@ -184,8 +185,8 @@ void AtomicFile::Commit() {
   committed_ = true;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  AtomicFile file(path);
+void WriteFileAtomically(const std::string& path, std::string_view bytes, Durability durability) {
+  AtomicFile file(path, durability);
   file.Write(bytes);
   file.Commit();
 }

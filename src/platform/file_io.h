@@ -33,11 +33,15 @@ RegularFile ReadRegularFile(const std::string& path, std::size_t max_bytes);
 // that replaces the target only when committed. Every save of the program goes through it. A path
 // that is a symbolic link saves into the file the link leads to, and the link stays; a file that is
 // replaced keeps its permissions (and its owners, as far as the system lets us give them).
+// Whether a save waits until the new file is on the disk before it renames it into place. A file
+// that the same run saves again later may skip the wait: the later save is the one that must last.
+enum class Durability { kSynced, kUnsynced };
+
 class AtomicFile {
  public:
   // Creates the new file. Throws office::Error(kFolderNotWritable, 5156) when it cannot, and when
   // the target is a read-only file (no write permission for anybody, or not for us).
-  explicit AtomicFile(std::string path);
+  explicit AtomicFile(std::string path, Durability durability = Durability::kSynced);
   // Removes the new file unless it was committed; the target is then as it was.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
@@ -45,7 +49,7 @@ class AtomicFile {
 
   // Appends the bytes. Throws office::Error(kFolderNotWritable) when they cannot be written.
   void Write(std::string_view bytes);
-  // Flushes the new file to disk and renames it over the target. Throws
+  // Flushes the new file to disk (unless unsynced) and renames it over the target. Throws
   // office::Error(kFolderNotWritable) when that fails; the target is then untouched.
   void Commit();
 
@@ -56,12 +60,14 @@ class AtomicFile {
   std::string target_;  // the file the path leads to, through symbolic links
   std::string folder_;  // the target's folder, named in messages
   std::string temp_;    // the new file
+  Durability durability_;
   int fd_ = -1;
   bool committed_ = false;
 };
 
 // Writes the bytes to a new file next to the target and renames it into place (an AtomicFile).
 // Throws office::Error(kFolderNotWritable, 5156) when that fails; the old file is then untouched.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+void WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         Durability durability = Durability::kSynced);
 
 }  // namespace platform

@@ -389,6 +389,7 @@ TEST_F(WebCTMakerTest, WithoutProgressTheReliefChangesNoCaptionAndLeavesNothingT
     host.progress.clear();
     webCTmaker(*context, *request, program.oTestBank);
     EXPECT_FALSE(program.bWebCTMode);
+    EXPECT_TRUE(Word().Options().SyncSaves()) << "the relief's saves left Word's saves unsynced";
     EXPECT_TRUE(Exists("FV01_6.rtf"));
     std::size_t reliefs = 0;
     for (const std::string& caption : host.Captions()) {

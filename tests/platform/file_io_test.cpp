@@ -86,13 +86,15 @@ TEST(WriteFileAtomically, AFailedSaveLeavesEverythingAsItWas) {
 }
 
 TEST(WriteFileAtomically, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
-  TempDir dir;
-  const std::string target = dir.WriteFile("exam.doc", "the old file, longer than the new");
-  const std::string bytes("new\0bytes\r\n", 11);
-  WriteFileAtomically(target, bytes);
-  const std::map<std::string, std::string> expected = {{"exam.doc", bytes}};
-  EXPECT_EQ(Snapshot(dir.Path()), expected);
-  EXPECT_EQ(ReadWholeFile(target), bytes);
+  for (const Durability durability : {Durability::kSynced, Durability::kUnsynced}) {
+    TempDir dir;
+    const std::string target = dir.WriteFile("exam.doc", "the old file, longer than the new");
+    const std::string bytes("new\0bytes\r\n", 11);
+    WriteFileAtomically(target, bytes, durability);
+    const std::map<std::string, std::string> expected = {{"exam.doc", bytes}};
+    EXPECT_EQ(Snapshot(dir.Path()), expected) << static_cast<int>(durability);
+    EXPECT_EQ(ReadWholeFile(target), bytes);
+  }
 }
 
 // The permission bits of a file.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "course/common/filled_block.h"
 #include "course/common/host_alert_prompts.h"
 #include "course/settings/course_context.h"
 #include "office/excel/object_model/application.h"
@@ -44,17 +45,13 @@ class CourseRun {
   void Tick(int every, const std::string& caption, double value);
   int& TickCount() { return cx_.nProgressTick ? *cx_.nProgressTick : own_tick_; }
 
-  // Makes room for `rows` rows in the active sheet's two-row block: rows − 2 times, selects
-  // sheet row `second_row`, inserts a row there shifting the rows below down and fills the new
-  // row down from the row above. `step` is called after each insertion with its number.
+  // Makes room for `rows` rows in the active sheet's two-row block: inserts rows − 2 rows at
+  // sheet row `second_row`, each filled down from the row above, leaving row `second_row`
+  // selected. `step` is then called with the number of each inserted row, 1 first.
   template <class Step>
   void GrowBlock(int second_row, int rows, Step step) {
-    for (int n = 1; n <= rows - 2; ++n) {
-      X().Rows(second_row).Select();
-      X().Selection().Insert(office::excel::kShiftDown);
-      X().Selection().FillDown();
-      step(n);
-    }
+    InsertFilledRows(X(), second_row, rows - 2);
+    for (int n = 1; n <= rows - 2; ++n) step(n);
   }
 
   void ShowCourseMenu() {

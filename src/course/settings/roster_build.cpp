@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "course/common/cell_text.h"
+#include "course/common/filled_block.h"
 #include "course/common/host_alert_prompts.h"
 #include "course/common/student_numbers.h"
 #include "course/common/template_access.h"
@@ -228,10 +229,8 @@ class RosterBuilder {
   void GrowStudentBlock() {
     const int lectures = in_.lecture_count;
     Tick() = 0;
+    InsertFilledRows(excel_, 9, lectures - 2);
     for (int i = 1; i <= lectures - 2; ++i) {
-      excel_.Rows("9:9").Select();
-      excel_.Selection().Insert(xl::kShiftDown);
-      excel_.Selection().FillDown();
       Step("Inserting rows in lecture roster to receive data, " + std::to_string(i) + " rows",
            i * 90.0 / lectures);
     }

@@ -202,8 +202,9 @@ MsgBoxResult QtHost::ShowMessageBox(const std::string& prompt, int buttons,
     if (buttons & kFixedPitchPrompt) {
       label->setFont(FixedPitchFont());
     }
-    // A message box wraps its prompt itself; the title is ours to make room for.
-    label->setMinimumWidth(WidthForTitle(box.windowTitle()));
+    // A minimum width stands in for the one the prompt's text gives, which sizes the box: it
+    // is the prompt's own width up to the readable width, and no less than the title needs.
+    label->setMinimumWidth(PromptWidth(*label, box.windowTitle()));
   }
   const auto specs = ButtonsFor(buttons);
   std::vector<QPushButton*> pushes;

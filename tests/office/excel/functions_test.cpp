@@ -186,6 +186,11 @@ TEST_F(Functions, Text) {
       {"=MID(\"Fluid Flow\",7,20)", T("Flow")},
       {"=MID(\"Fluid Flow\",20,5)", T("")},
       {"=MID(\"abc\",0,1)", E(K::kValue)},
+      {"=MID(\"\xC3\xA9t\xC3\xA9s\",2,2)", T("t\xC3\xA9")},  // characters, not bytes
+      {"=MID(\"\xC3\xA9t\xC3\xA9s\",5,1)", T("")},
+      {"=MID(\"ab\xC3\xA9\",2,1)&MID(\"ab\xC3\xA9\",3,1)", T("b\xC3\xA9")},
+      {"=LEFT(\"\xC3\xA9t\xC3\xA9\",2)", T("\xC3\xA9t")},
+      {"=RIGHT(\"\xC3\xA9t\xC3\xA9\",1)", T("\xC3\xA9")},
       {"=LEN(\"Phoenix, AZ\")", N(11)},
       {"=LEN(\"\xC3\xA9t\xC3\xA9\")", N(3)},  // characters, not bytes
       {"=LEN(12.50)", N(4)},

@@ -109,6 +109,33 @@ TEST_F(DocumentTest, SaveAsWritesOoxmlWhateverTheNameSays) {
   EXPECT_EQ(app.Documents().Count(), 1);
 }
 
+// Saves that do not wait for the disk write what the others write, in every format and on close.
+TEST_F(DocumentTest, UnsyncedSavesWriteTheSameBytes) {
+  Document doc = app.Documents().Add();
+  doc.Content().InsertAfter("Question 1\rA) 12.5");
+  TempDir other;  // the same names there: a web page carries its file's name
+  for (const int format : {save_format::kDocument, save_format::kRtf, save_format::kHtml}) {
+    const std::string synced = dir.File("exam" + std::to_string(format));
+    const std::string unsynced = other.File("exam" + std::to_string(format));
+    doc.SaveAs(synced, format);
+    app.Options().SyncSaves(false);
+    doc.SaveAs(unsynced, format);
+    app.Options().SyncSaves(true);
+    EXPECT_EQ(TempDir::ReadFile(unsynced), TempDir::ReadFile(synced)) << format;
+  }
+  doc.SaveAs(dir.File("closed.doc"));
+  doc.Content().InsertAfter(" more");
+  const std::string edited = dir.File("edited.doc");
+  doc.SaveAs(edited);
+  const std::string expected = TempDir::ReadFile(edited);
+  doc.Close();
+  Document again = app.Documents().Open(dir.File("closed.doc"));
+  again.Content().InsertAfter(" more");
+  app.Options().SyncSaves(false);
+  again.Close(SaveOptions::kSaveChanges);
+  EXPECT_EQ(TempDir::ReadFile(dir.File("closed.doc")), expected);
+}
+
 TEST_F(DocumentTest, OpeningAFileAgainShowsItAsItIsOnDiskNow) {
   const std::string path = dir.File("master.doc");
   Document doc = app.Documents().Add();
@@ -571,6 +598,8 @@ struct OptionMember {
 
 TEST_F(DocumentTest, EachOptionStartsAsWrittenAndSetsItselfOnly) {
   const std::vector<OptionMember> options = {
+      {"SyncSaves", true, [](const Options& o) { return o.SyncSaves(); },
+       [](Options& o, bool v) { o.SyncSaves(v); }},
       {"AllowFastSave", false, [](const Options& o) { return o.AllowFastSave(); },
        [](Options& o, bool v) { o.AllowFastSave(v); }},
       {"UpdateLinksAtOpen", true, [](const Options& o) { return o.UpdateLinksAtOpen(); },

@@ -78,6 +78,10 @@ TEST(FieldCodeTest, TheTypeOfACodeAsTheStoryHoldsItIsThatOfItsText) {
   for (const std::u32string& code : codes) {
     const std::string text = platform::EncodeUtf8(code);
     EXPECT_EQ(FieldTypeOfCode(code), FieldTypeOfCode(text)) << text;
+    // What a reader of the story in place reads is enough to tell it.
+    const std::size_t reach =
+        FieldTypeReach(code.size(), [&](std::size_t i) { return code.at(i); });
+    EXPECT_EQ(FieldTypeOfCode(code.substr(0, reach)), FieldTypeOfCode(text)) << text;
   }
   EXPECT_EQ(FieldTypeOfCode(codes[0]), field_type::kLink);
   EXPECT_NE(FieldTypeOfCode(codes[3]), field_type::kEmpty);

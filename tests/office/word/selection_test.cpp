@@ -352,6 +352,32 @@ TEST_F(SelectionGoToTest, HeadingsFirstNextAndStayingAtTheLast) {
   EXPECT_EQ(sel.Start(), 15);
 }
 
+TEST_F(SelectionGoToTest, HeadingsByDirectionAndCountFromAnyPoint) {
+  // Headings start at 0, 15 and 18; "Q1 text" at 7 is none.
+  MakeHeadings();
+  struct Case {
+    GoToDirection which;
+    long count;
+    long from;
+    long to;
+  };
+  const Case cases[] = {
+      {GoToDirection::kFirst, 2, 10, 15},   {GoToDirection::kFirst, 9, 10, 18},
+      {GoToDirection::kLast, 1, 0, 18},     {GoToDirection::kNext, 2, 0, 18},
+      {GoToDirection::kNext, 3, 0, 0},      {GoToDirection::kNext, 1, 10, 15},
+      {GoToDirection::kNext, 1, 16, 18},    {GoToDirection::kPrevious, 1, 16, 15},
+      {GoToDirection::kPrevious, 2, 18, 0}, {GoToDirection::kPrevious, 1, 0, 0},
+      {GoToDirection::kPrevious, 3, 20, 0}, {GoToDirection::kPrevious, 4, 20, 20},
+  };
+  Selection sel = app.Selection();
+  for (const Case& c : cases) {
+    sel.SetRange(c.from, c.from);
+    sel.GoTo(GoToItem::kHeading, c.which, c.count);
+    EXPECT_EQ(sel.Start(), c.to) << static_cast<int>(c.which) << " " << c.count << " from "
+                                 << c.from;
+  }
+}
+
 TEST_F(SelectionGoToTest, ABookmarkGoneToExtendsAtItsStartOtherSelectionsAtTheirEnd) {
   Document doc = MarkedDocument(app, "|2.\rset-up\rQ heading\rstem\r");
   doc.Bookmarks().Add("S", doc.Range(3, 10));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -369,6 +370,44 @@ TEST(StoryTest, ReplacingBookmarksKeepsTheFirstOfANameAndClampsPositions) {
   s.ReplaceBookmarks(s.Bookmarks());  // its own list: nothing changes
   EXPECT_EQ(s.Bookmarks().size(), expected.size());
   EXPECT_EQ(Mark(s, "z"), std::make_pair(4L, 8L));
+}
+
+// Every bookmark is found, by its name in another case, at its place in the list, and a name
+// that went is not, whatever added, moved or dropped bookmarks before.
+TEST(StoryTest, BookmarksAreFoundByNameThroughEveryChangeOfTheList) {
+  Story s = Digits();  // B over [3, 6)
+  s.SetBookmark("Lo", 0, 1);
+  s.SetBookmark("Mid", 7, 8);
+  s.SetBookmark("Hi", 9, 10);
+  auto expect_found = [](const Story& story, const std::vector<std::string>& gone,
+                         const std::string& after) {
+    for (std::size_t i = 0; i < story.Bookmarks().size(); ++i) {
+      std::string upper = story.Bookmarks()[i].name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(story.FindBookmark(upper), static_cast<int>(i)) << upper << " after " << after;
+    }
+    for (const std::string& name : gone) {
+      EXPECT_EQ(story.FindBookmark(name), -1) << name << " after " << after;
+    }
+  };
+  expect_found(s, {"Z"}, "adding");
+  s.SetBookmark("lo", 1, 2);  // moves Lo, keeps its place
+  expect_found(s, {}, "moving");
+  s.Delete(0, 2);  // Lo's whole text
+  expect_found(s, {"lo"}, "deleting its text");
+  s.RemoveBookmark("b");
+  expect_found(s, {"lo", "B"}, "removing");
+  s.SetBookmark("New", 0, 1);
+  const Fragment f = Digits().Copy(2, 7);  // a B of its own
+  s.InsertFragment(0, f);
+  expect_found(s, {"lo"}, "inserting a fragment");
+  Story copy = s;
+  copy.RemoveBookmark("mid");
+  expect_found(copy, {"mid"}, "removing from a copy");
+  expect_found(s, {"lo"}, "the copy's removal");
+  copy.Reset();
+  copy.Finish();
+  expect_found(copy, {"B", "new"}, "a reset");
 }
 
 // A fragment lists each format once; inserted into a story that numbers its formats otherwise,

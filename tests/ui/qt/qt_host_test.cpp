@@ -538,6 +538,20 @@ TEST_F(QtHostTest, BoxesWrapLongPromptsAndShowTheirTitles) {
   });
   host_.ShowMessageBox("Cannot find required file corvane.xla", vbOKOnly, title.toStdString());
   EXPECT_GT(width, title_width);
+
+  // A long prompt under a short title: the box grows to the readable width and its prompt has
+  // the room its wrapped lines need, none cut at the right.
+  bool whole = false;
+  OnNextBox([&](QDialog& box) {
+    width = box.width();
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    whole = label->heightForWidth(label->width()) <= label->height() &&
+            label->sizeHint().width() <= label->width() + 1;
+  });
+  host_.ShowMessageBox(prompt, vbYesNoCancel, "Corvane");
+  EXPECT_GE(width, std::min(500, screen));
+  EXPECT_TRUE(whole);
 }
 
 // A summary whose columns are lined up with blanks shows in a fixed-width font.

@@ -8,6 +8,7 @@
 
 #include "course/common/course_log.h"
 #include "course/common/exam_analyzer.h"
+#include "course/common/filled_block.h"
 #include "course/common/host_alert_prompts.h"
 #include "course/common/roster_access.h"
 #include "course/common/teacher_workbooks.h"
@@ -404,13 +405,12 @@ void ScanImport::AddStudentRows() {
   TickCount() = 0;
   const std::string caption =
       "Preparing the Exam Analyzer ...... adding " + Str(records()) + " rows ";
-  for (int j = 1; j <= Students() - 2; ++j) {
+  const int added = Students() - 2;
+  if (added > 0) {
     next_([&] { Sheet("RawData").Select(); });
-    next_([&] { X().Rows(insertion_row_).Select(); });
-    next_([&] { X().Selection().Insert(xl::kShiftDown); });
-    next_([&] { X().Selection().FillDown(); });
-    Tick(10, caption, 90.0 * j / records());
+    next_([&] { InsertFilledRows(X(), std::stoi(insertion_row_), added); });
   }
+  for (int j = 1; j <= added; ++j) Tick(10, caption, 90.0 * j / records());
 }
 
 void ScanImport::AddQuestionColumns() {
@@ -418,22 +418,20 @@ void ScanImport::AddQuestionColumns() {
   const std::string caption =
       "Preparing the Exam Analyzer ...... adding " + Str(questions_) + " columns ";
   // Inserting inside the template's question block and filling from the column before carries
-  // every formula, name and range that spans the block.
-  const auto widen = [&](const char* sheet, const char* column, const char* cell, const char* pair,
-                         const char* pair_cell) {
+  // every formula, name and range that spans the block; the pair before the insertion point is
+  // left selected.
+  const int added = questions_ - 3;
+  const auto widen = [&](const char* sheet, int column, const char* pair, const char* pair_cell) {
     next_([&] { Sheet(sheet).Select(); });
-    next_([&] { X().Columns(column).Select(); });
-    next_([&] { X().Range(cell).Activate(); });
-    next_([&] { X().Selection().Insert(xl::kShiftRight); });
+    next_([&] { InsertFilledColumns(X(), column, added); });
     next_([&] { X().Columns(pair).Select(); });
     next_([&] { X().Range(pair_cell).Activate(); });
-    next_([&] { X().Selection().FillRight(); });
   };
-  for (int j = 1; j <= questions_ - 3; ++j) {
-    widen("RawData", "O", "O8", "N:O", "O8");
-    widen("Analysis", "M", "M8", "L:M", "L8");
-    Tick(5, caption, 90.0 * j / questions_);
+  if (added > 0) {
+    widen("RawData", 15, "N:O", "O8");
+    widen("Analysis", 13, "L:M", "L8");
   }
+  for (int j = 1; j <= added; ++j) Tick(5, caption, 90.0 * j / questions_);
   TickCount() = 0;
 }
 

@@ -193,7 +193,8 @@ std::int32_t Book::AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at
 std::int32_t Book::AddFormulaSlot(std::shared_ptr<const Formula> formula, SheetId sheet,
                                   CellAddress at) {
   const std::int32_t id = formulas_.Add(std::move(formula), sheet, at);
-  if (!loading_) dependencies_.Add(id);
+  // An index that is to be built afresh before the next calculation takes the formula then.
+  if (!loading_ && !reindex_) dependencies_.Add(id);
   if (formulas_.At(id).is_volatile) recalculation_.AddVolatile(id);
   return id;
 }

@@ -150,11 +150,10 @@ class Book {
     CellAddress origin;
     Value value;
     std::string number_format;
-    std::shared_ptr<const Formula> formula;  // the formula as this book holds it, or null
-    std::string formula_r1c1;                // its text, for pasting into another book
+    std::shared_ptr<const Formula> formula;  // the formula as the source book holds it, or null
   };
   struct CellBlock {
-    const Book* source = nullptr;
+    const Book* source = nullptr;  // the book taken from, alive while the block is put
     int rows = 0, columns = 0;
     std::vector<CellCopy> cells;  // the stored cells only
   };

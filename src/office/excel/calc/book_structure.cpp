@@ -186,11 +186,8 @@ Book::CellBlock Book::TakeCells(const Area& cells) const {
                      copy.origin = CellAddress{r, c};
                      copy.value = cell.value;
                      copy.number_format = format_codes_[cell.format];
-                     if (cell.HasFormula() && !formulas_.At(cell.formula).IsArray()) {
-                       const FormulaCell& fc = formulas_.At(cell.formula);
-                       copy.formula = fc.formula;
-                       copy.formula_r1c1 = FormulaText(*fc.formula, Notation::kR1C1, fc.at);
-                     }
+                     if (cell.HasFormula() && !formulas_.At(cell.formula).IsArray())
+                       copy.formula = formulas_.At(cell.formula).formula;
                      block.cells.push_back(std::move(copy));
                    });
   return block;
@@ -250,7 +247,9 @@ void Book::PutCells(const CellBlock& block, SheetId sheet_id, CellAddress to,
         }
         continue;
       }
-      auto parsed = ParseFormula(copy.formula_r1c1, ParsingContext(Notation::kR1C1, cell));
+      const std::string r1c1 =
+          block.source->FormulaText(*copy.formula, Notation::kR1C1, copy.origin);
+      auto parsed = ParseFormula(r1c1, ParsingContext(Notation::kR1C1, cell));
       if (parsed) {
         PutFormula(sheet_id, cell, std::make_shared<const Formula>(std::move(*parsed)));
         continue;

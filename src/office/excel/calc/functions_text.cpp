@@ -1,4 +1,5 @@
 // Text worksheet functions; lengths and positions count characters, not bytes.
+#include <algorithm>
 #include <cmath>
 
 #include "office/excel/calc/builtin_functions.h"
@@ -31,6 +32,19 @@ Operand Concatenate(FunctionCall& call) {
   return TextResult(std::move(out));
 }
 
+// The characters of a text from 0-based character `first` (at most `count` of them). Where the
+// bytes up to the last character wanted are all below 0x80 they are those characters; otherwise
+// the text is decoded first (malformed bytes as Latin-1).
+std::string Characters(const std::string& text, std::size_t first, std::size_t count) {
+  const std::size_t end =
+      count < text.size() - std::min(first, text.size()) ? first + count : text.size();
+  if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return first < text.size() ? text.substr(first, count) : std::string();
+  const std::u32string u = platform::DecodeUtf8(text, platform::MalformedUtf8::kLatin1);
+  return first < u.size() ? platform::EncodeUtf8(u.substr(first, count)) : std::string();
+}
+
 // LEFT and RIGHT.
 Operand Side(FunctionCall& call, bool left) {
   Value t = call.Text(0);
@@ -38,10 +52,10 @@ Operand Side(FunctionCall& call, bool left) {
   IntArg n = IntegerArg(call, 1, 1);
   if (!n.ok()) return n.error;
   if (n.value < 0) return ErrorResult(ErrorCode::kValue);
-  std::u32string u = platform::DecodeUtf8(t.text(), platform::MalformedUtf8::kLatin1);
-  std::size_t k =
-      static_cast<std::size_t>(std::min<long long>(n.value, static_cast<long long>(u.size())));
-  return Value::Text(platform::EncodeUtf8(left ? u.substr(0, k) : u.substr(u.size() - k)));
+  const std::size_t length = platform::CharCount(t.text());
+  const std::size_t k =
+      static_cast<std::size_t>(std::min<long long>(n.value, static_cast<long long>(length)));
+  return Value::Text(Characters(t.text(), left ? 0 : length - k, k));
 }
 
 Operand Mid(FunctionCall& call) {
@@ -52,11 +66,8 @@ Operand Mid(FunctionCall& call) {
   IntArg n = IntegerArg(call, 2);
   if (!n.ok()) return n.error;
   if (start.value < 1 || n.value < 0) return ErrorResult(ErrorCode::kValue);
-  std::u32string u = platform::DecodeUtf8(t.text(), platform::MalformedUtf8::kLatin1);
-  if (static_cast<std::size_t>(start.value) > u.size()) return Value::Text("");
-  return Value::Text(platform::EncodeUtf8(
-      u.substr(static_cast<std::size_t>(start.value - 1),
-               static_cast<std::size_t>(std::min<long long>(n.value, 40000)))));
+  return Value::Text(Characters(t.text(), static_cast<std::size_t>(start.value - 1),
+                                static_cast<std::size_t>(std::min<long long>(n.value, 40000))));
 }
 
 // FIND (case-sensitive, no wildcards) and SEARCH (without case, with wildcards).

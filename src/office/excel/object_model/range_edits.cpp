@@ -187,10 +187,8 @@ void Range::FillFrom(const Area& from, const Area& to) const {
     }
     const CellAddress at = down ? CellAddress{line, to.col0} : CellAddress{to.row0, line};
     book.PutCells(part, sheet_, at, Book::PutOptions{});
-    Area source = from;
-    (down ? source.row1 : source.col1) = (down ? source.row0 : source.col0) + depth - 1;
-    CopyLook(layout, source, layout, at, false, false);
   }
+  FillLook(layout, from, to, down);
   EraseCellsIn(layout.rich_text, to);
 }
 

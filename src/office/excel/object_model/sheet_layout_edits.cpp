@@ -175,4 +175,41 @@ void CopyLook(SheetLayout& source, const Area& from, SheetLayout& target, CellAd
   for (auto& [key, text] : kept) target.kept_formulas[key] = std::move(text);
 }
 
+void FillLook(SheetLayout& layout, const Area& from, const Area& to, bool down) {
+  const int step = down ? from.Rows() : from.Columns();
+  const int start = down ? to.row0 : to.col0;
+  const int end = down ? to.row1 : to.col1;
+  // Where a cell of `from` lands in the copy at `line`, or nullopt where that copy is cut off.
+  const auto landing = [&](int row, int col, int line) -> std::optional<CellAddress> {
+    const int offset = down ? row - from.row0 : col - from.col0;
+    if (line + offset > end) return std::nullopt;
+    return down ? CellAddress{line + offset, col} : CellAddress{row, line + offset};
+  };
+  std::vector<std::pair<CellAddress, CellStyle>> styles;
+  for (const auto& [key, style] : layout.styles) {
+    const CellAddress at = CellOfKey(key);
+    if (from.Contains(at.row, at.col)) styles.emplace_back(at, style);
+  }
+  std::vector<Area> merges;
+  for (const Area& m : layout.merged) {
+    if (m.row0 >= from.row0 && m.row1 <= from.row1 && m.col0 >= from.col0 && m.col1 <= from.col1)
+      merges.push_back(m);
+  }
+  EraseCellsIn(layout.styles, to);
+  std::erase_if(layout.merged, [&](const Area& m) {
+    return m.row0 <= to.row1 && m.row1 >= to.row0 && m.col0 <= to.col1 && m.col1 >= to.col0;
+  });
+  for (int line = start; line <= end; line += step) {
+    for (const auto& [at, style] : styles) {
+      if (const auto d = landing(at.row, at.col, line))
+        layout.styles[CellKey(d->row, d->col)] = style;
+    }
+    for (const Area& m : merges) {
+      const auto a = landing(m.row0, m.col0, line);
+      const auto b = landing(m.row1, m.col1, line);
+      if (a && b) layout.merged.push_back(Area{m.sheet, a->row, a->col, b->row, b->col});
+    }
+  }
+}
+
 }  // namespace office::excel

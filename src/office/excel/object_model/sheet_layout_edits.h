@@ -37,5 +37,9 @@ void RekeyCells(SheetLayout& layout, const Area& cells,
 // `from` (and its kept formulas go with them).
 void CopyLook(SheetLayout& source, const Area& from, SheetLayout& target, CellAddress to,
               bool transpose, bool move);
+// Copies the cell styles and merges of `from` over `to`, which lies below it with the same
+// columns (down) or right of it with the same rows, line after line of `from`'s depth, the last
+// copy cut to what is left: what a CopyLook of each copy does, in one pass over the layout.
+void FillLook(SheetLayout& layout, const Area& from, const Area& to, bool down);
 
 }  // namespace office::excel

@@ -170,11 +170,15 @@ int FieldTypeOfCode(std::string_view code) {
 }
 
 int FieldTypeOfCode(std::u32string_view code) {
-  std::size_t start = 0;
-  while (start < code.size() && IsBlank(code[start])) ++start;
-  // A first word longer than any keyword is no keyword, whatever its letters after that.
-  const std::size_t end = std::min(code.size(), start + LongestKeyword() + 1);
+  const std::size_t end = FieldTypeReach(code.size(), [&](std::size_t i) { return code[i]; });
   return FieldTypeOfCode(platform::EncodeUtf8(code.substr(0, end)));
+}
+
+std::size_t FieldTypeReach(std::size_t length, const std::function<char32_t(std::size_t)>& at) {
+  std::size_t start = 0;
+  while (start < length && IsBlank(at(start))) ++start;
+  // A first word longer than any keyword is no keyword, whatever its letters after that.
+  return std::min(length, start + LongestKeyword() + 1);
 }
 
 std::optional<LinkRequest> ParseLinkCode(std::string_view code) {

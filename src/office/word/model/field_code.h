@@ -2,6 +2,8 @@
 // parts of LINK and INCLUDETEXT codes.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,9 @@ int FieldTypeOfCode(std::string_view code);
 // The same for a code as the story holds it, reading no further than the longest keyword reaches:
 // what follows the first word (other fields, however many and however deep) is not read.
 int FieldTypeOfCode(std::u32string_view code);
+// How much of a code FieldTypeOfCode reads: its leading blanks and as many characters after them
+// as the longest keyword and one more, at most `length`; at(i) gives the code's character i.
+std::size_t FieldTypeReach(std::size_t length, const std::function<char32_t(std::size_t)>& at);
 
 // The upper-case keyword of a code ("LINK"), or "".
 std::string FieldKeyword(std::string_view code);

@@ -358,6 +358,8 @@ class Story {
   // for which `goes` holds.
   template <class Move, class Goes>
   void MoveMarks(const Move& move, const Goes& goes);
+  // Appends a bookmark whose name no other bookmark has.
+  void AddBookmark(BookmarkMark mark);
   long ClampInsertPos(long pos) const;
   bool InTableAt(long pos) const;
   // The characters Finish looks at: field marks, which it balances, and the character 7, which
@@ -390,6 +392,11 @@ class Story {
   FormatTable<CharFormat> char_formats_;
   FormatTable<ParaFormat> para_formats_;
   std::vector<BookmarkMark> bookmarks_;
+  // Bookmarks by name, ASCII lower-cased as FindBookmark compares them: the index into bookmarks_.
+  // Adding a bookmark keeps it current; a bookmark going moves the others' indexes, and the map
+  // is then made anew at the next lookup.
+  mutable std::unordered_map<std::string, int> bookmark_by_name_;
+  mutable bool bookmark_by_name_current_ = false;
   std::vector<std::weak_ptr<Span>> spans_;
   std::uint64_t version_ = 1;
   // While a reader builds the story: the positions of the characters Finish must look at, kept

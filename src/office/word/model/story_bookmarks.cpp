@@ -12,10 +12,23 @@
 namespace office::word {
 
 int Story::FindBookmark(std::string_view name) const {
-  for (std::size_t i = 0; i < bookmarks_.size(); ++i) {
-    if (platform::EqualsNoCaseAscii(bookmarks_[i].name, name)) return static_cast<int>(i);
+  if (!bookmark_by_name_current_) {
+    bookmark_by_name_.clear();
+    bookmark_by_name_.reserve(bookmarks_.size());
+    for (std::size_t i = 0; i < bookmarks_.size(); ++i) {
+      bookmark_by_name_.emplace(platform::AsciiLower(bookmarks_[i].name), static_cast<int>(i));
+    }
+    bookmark_by_name_current_ = true;
   }
-  return -1;
+  const auto it = bookmark_by_name_.find(platform::AsciiLower(name));
+  return it == bookmark_by_name_.end() ? -1 : it->second;
+}
+
+void Story::AddBookmark(BookmarkMark mark) {
+  if (bookmark_by_name_current_) {
+    bookmark_by_name_.emplace(platform::AsciiLower(mark.name), static_cast<int>(bookmarks_.size()));
+  }
+  bookmarks_.push_back(std::move(mark));
 }
 
 void Story::SetBookmark(const std::string& name, long start, long end) {
@@ -25,7 +38,7 @@ void Story::SetBookmark(const std::string& name, long start, long end) {
   if (i >= 0) {
     bookmarks_[static_cast<std::size_t>(i)] = {name, start, end};
   } else {
-    bookmarks_.push_back({name, start, end});
+    AddBookmark({name, start, end});
   }
   Touch();
 }
@@ -41,6 +54,7 @@ void Story::ReplaceBookmarks(std::span<const BookmarkMark> marks) {
     kept.push_back({b.name, start, std::clamp(b.end, start, Length())});
   }
   bookmarks_ = std::move(kept);
+  bookmark_by_name_current_ = false;
   Touch();
 }
 
@@ -48,6 +62,7 @@ void Story::RemoveBookmark(std::string_view name) {
   const int i = FindBookmark(name);
   if (i < 0) return;
   bookmarks_.erase(bookmarks_.begin() + i);
+  bookmark_by_name_current_ = false;
   Touch();
 }
 

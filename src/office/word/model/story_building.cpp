@@ -18,6 +18,7 @@ void Story::Reset() {
   char_formats_ = FormatTable<CharFormat>();
   para_formats_ = FormatTable<ParaFormat>();
   bookmarks_.clear();
+  bookmark_by_name_current_ = false;
   spans_.clear();
   appended_marks_.clear();
   appended_marks_known_ = true;

@@ -22,12 +22,14 @@ bool IsFieldMark(char32_t c) {
 
 template <class Move, class Goes>
 void Story::MoveMarks(const Move& move, const Goes& goes) {
-  std::erase_if(bookmarks_, [&](BookmarkMark& b) {
-    if (goes(b)) return true;
-    move(b.start);
-    move(b.end);
-    return false;
-  });
+  if (std::erase_if(bookmarks_, [&](BookmarkMark& b) {
+        if (goes(b)) return true;
+        move(b.start);
+        move(b.end);
+        return false;
+      }) > 0) {
+    bookmark_by_name_current_ = false;
+  }
   // Live spans whose holder let go are dropped on the way.
   std::erase_if(spans_, [&](const std::weak_ptr<Span>& w) {
     auto s = w.lock();

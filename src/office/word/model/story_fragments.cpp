@@ -187,7 +187,7 @@ void Story::InsertFragment(long pos, const Fragment& fragment) {
   }
   RawInsert(pos, text, attrs);
   for (const BookmarkMark& b : f->bookmarks) {
-    if (FindBookmark(b.name) < 0) bookmarks_.push_back({b.name, pos + b.start, pos + b.end});
+    if (FindBookmark(b.name) < 0) AddBookmark({b.name, pos + b.start, pos + b.end});
   }
   Touch();
 }

@@ -37,9 +37,13 @@ class DocumentPrompts {
 };
 
 // Word's application options that the program sets. They only record what is set, but for
-// UpdateLinksAtOpen, which updates the LINK fields marked \a of each document opened.
+// UpdateLinksAtOpen, which updates the LINK fields marked \a of each document opened, and
+// SyncSaves, the engine's own: whether a save waits until the file is on the disk (on unless a
+// run turns it off for saves of files it saves again later).
 class Options {
  public:
+  bool SyncSaves() const { return sync_saves_; }
+  Options& SyncSaves(bool on) { return Set(sync_saves_, on); }
   bool AllowFastSave() const { return allow_fast_save_; }
   Options& AllowFastSave(bool on) { return Set(allow_fast_save_, on); }
   bool UpdateLinksAtOpen() const { return update_links_at_open_; }
@@ -85,6 +89,7 @@ class Options {
     return *this;
   }
 
+  bool sync_saves_ = true;
   bool allow_fast_save_ = false;
   bool update_links_at_open_ = true;
   bool update_links_at_print_ = false;

@@ -63,13 +63,16 @@ Writer FindWriter(int format) {
 // hands its own model over instead of a copy, and is left with an empty story.
 void WriteDocument(DocumentData& doc, const std::string& full, Writer writer,
                    bool closing = false) {
+  const platform::Durability durability = !doc.app || doc.app->options.SyncSaves()
+                                              ? platform::Durability::kSynced
+                                              : platform::Durability::kUnsynced;
   if (writer != &Docx) {
-    WriteFileAtomically(full, writer(doc.model, fs::path(full).stem().string()));
+    WriteFileAtomically(full, writer(doc.model, fs::path(full).stem().string()), durability);
     return;
   }
   ZipParts parts = WriteDocxParts(doc.model);
   const std::string bytes = office::WriteZip(parts, err::kFileCorrupt);
-  WriteFileAtomically(full, bytes);
+  WriteFileAtomically(full, bytes, durability);
   if (!doc.app) return;
   // The file is saved: the kept model only spares the next open a read, so running out of memory
   // keeping it must not report the save as failed (nor leave a closing document open and empty).

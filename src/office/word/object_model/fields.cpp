@@ -26,8 +26,13 @@ std::optional<std::string> FileCodeText(const Story& s, const FieldSpan& f) {
 // The type of a field, read from the start of its code alone: a field whose code holds other
 // fields (which hold others in turn) is told as quickly as one whose code holds none.
 int TypeOf(const Story& s, const FieldSpan& f) {
-  return FieldTypeOfCode(s.Text().substr(static_cast<std::size_t>(f.CodeStart()),
-                                         static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
+  // Read in place: the whole text would cost a pass over the story after each edit, and a loop
+  // that unlinks fields one by one edits between its reads.
+  const long start = f.CodeStart();
+  const auto reach = static_cast<long>(
+      FieldTypeReach(static_cast<std::size_t>(f.CodeEnd() - start),
+                     [&](std::size_t i) { return s.At(start + static_cast<long>(i)); }));
+  return FieldTypeOfCode(s.Text(start, start + reach));
 }
 
 // Documents read for INCLUDETEXT during one update, by path.

@@ -82,25 +82,54 @@ bool IsHeading(const DocumentModel& m, long mark) {
   return name.size() == 9 && name.starts_with("heading ") && name[8] >= '1' && name[8] <= '9';
 }
 
-// The positions a GoTo can go to, in story order.
-std::vector<long> GoToTargets(const DocumentData& doc, GoToItem what, const std::string& name) {
-  const Story& s = doc.model.story;
-  std::vector<long> out;
-  if (what == GoToItem::kHeading) {
-    for (long p = 0; p < s.ParagraphCount(); ++p) {
-      const auto [start, end] = s.ParagraphSpan(p);
-      if (IsHeading(doc.model, end - 1)) out.push_back(start);
-    }
-  } else {
-    for (const FieldSpan& f : s.Fields()) {
-      if (!name.empty()) {
-        const std::string code = platform::EncodeUtf8(std::u32string_view(s.Text()).substr(
-            static_cast<std::size_t>(f.CodeStart()),
-            static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
-        if (!platform::EqualsNoCaseAscii(FieldKeyword(code), name)) continue;
+// The start of the heading a GoTo from p goes to, or -1 for none: the count-th heading from the
+// start (the last one when there are fewer), the last one, or the count-th that starts after or
+// before p. A step to the next heading reads only the paragraphs up to it, so walking through a
+// document heading by heading reads each paragraph once.
+long HeadingTarget(const DocumentModel& m, GoToDirection which, long count, long p) {
+  const Story& s = m.story;
+  const long paragraphs = s.ParagraphCount();
+  auto heading_start = [&](long i) -> long {
+    const auto [start, end] = s.ParagraphSpan(i);
+    return IsHeading(m, end - 1) ? start : -1;
+  };
+  long to = -1;
+  switch (which) {
+    case GoToDirection::kFirst:
+      for (long i = 0, found = 0; i < paragraphs && found < count; ++i) {
+        if (const long start = heading_start(i); start >= 0) to = start, ++found;
       }
-      out.push_back(f.begin);
+      return to;
+    case GoToDirection::kLast:
+      for (long i = paragraphs - 1; i >= 0 && to < 0; --i) to = heading_start(i);
+      return to;
+    case GoToDirection::kNext:
+      for (long i = s.ParagraphIndexAt(p), found = 0; i < paragraphs; ++i) {
+        const long start = heading_start(i);
+        if (start > p && ++found == count) return start;
+      }
+      return -1;
+    case GoToDirection::kPrevious:
+      for (long i = s.ParagraphIndexAt(p), found = 0; i >= 0; --i) {
+        const long start = heading_start(i);
+        if (start >= 0 && start < p && ++found == count) return start;
+      }
+      return -1;
+  }
+  return -1;
+}
+
+// The positions a GoTo can go to among the fields (of the kind named, if one is), in story order.
+std::vector<long> FieldTargets(const Story& s, const std::string& name) {
+  std::vector<long> out;
+  for (const FieldSpan& f : s.Fields()) {
+    if (!name.empty()) {
+      const std::string code = platform::EncodeUtf8(std::u32string_view(s.Text()).substr(
+          static_cast<std::size_t>(f.CodeStart()),
+          static_cast<std::size_t>(f.CodeEnd() - f.CodeStart())));
+      if (!platform::EqualsNoCaseAscii(FieldKeyword(code), name)) continue;
     }
+    out.push_back(f.begin);
   }
   return out;
 }
@@ -536,12 +565,16 @@ Range Selection::GoTo(GoToItem what, GoToDirection which, long count, const std:
   if (what != GoToItem::kHeading && what != GoToItem::kField) {
     throw Error(office::err::kInvalidCall, "GoTo does not go to this kind of item.");
   }
-  const std::vector<long> targets = GoToTargets(*doc_, what, name);
-  const long n = static_cast<long>(targets.size());
   count = std::max(1L, count);
+  const long p = doc_->selection->start;
+  if (what == GoToItem::kHeading) {
+    if (const long to = HeadingTarget(doc_->model, which, count, p); to >= 0) CollapseAt(to);
+    return Range();
+  }
+  const std::vector<long> targets = FieldTargets(s, name);
+  const long n = static_cast<long>(targets.size());
   long to = -1;
   if (n > 0) {
-    const long p = doc_->selection->start;
     switch (which) {
       case GoToDirection::kFirst:
         to = targets[static_cast<std::size_t>(std::min(count, n) - 1)];
