@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "course/settings/frm_setup_rs_ini.h"
@@ -37,8 +38,19 @@ void MakeRosterThroughTheWizard(NewTerm& term, const WizardLabels& labels) {
   for (const char* lecture : {"lecture", "lecture"}) host.ExpectInputBox(lecture);
   host.ExpectMsgBox(ui::vbYes, "Accept standard settings.");
   host.ExpectMsgBox(ui::vbYes, "Do you wish to create a signature sheet for section 320?");
+  if (!labels.without_lab.empty())
+    host.ExpectMsgBox(ui::vbOK, "One or more students do not have a lab!");
   host.ExpectMsgBox(ui::vbOK, "The lecture roster has been made");
   wizard.cmdMakeRoster.Click();
+  for (const std::string& number : labels.without_lab) {
+    EXPECT_TRUE(std::ranges::any_of(host.Boxes(),
+                                    [&](const ui::testing::BoxRecord& box) {
+                                      return box.prompt.find("do not have a lab") !=
+                                                 std::string::npos &&
+                                             box.prompt.find(number) != std::string::npos;
+                                    }))
+        << number << " is not noted as without a lab";
+  }
 }
 
 }  // namespace shell::testing

@@ -30,12 +30,15 @@ struct WizardLabels {
   std::vector<std::string> instructors = {"a"};
   std::string section_designer = "Prof";
   std::vector<std::string> lab_codes = {"a8am", "a9am"};
+  // The numbers of the students on the lecture list and on no lab list, whom the wizard notes.
+  std::vector<std::string> without_lab;
 };
 
 // The roster of a new term, made from the main menu: the course button without a default grades
 // folder, YES twice, then the wizard on every file of the grades folder: a lab list with the rows
 // of each lab section in turn, and a lecture list with the rows of section 320, then those of
-// 001. The standard settings and the signature sheet of section 320. Leaves the main menu shown.
+// 001. The standard settings, the note of the students without a lab and the signature sheet of
+// section 320. Leaves the main menu shown.
 void MakeRosterThroughTheWizard(NewTerm& term, const WizardLabels& labels = {});
 
 }  // namespace shell::testing

@@ -84,8 +84,11 @@ void WriteScans(const std::string& path, const TermFixtures& term,
 
 ClassList TermFixtures::Lecture() const {
   ClassList rows;
-  for (const TermStudent& s : students) {
-    rows.push_back({term, s.last, s.first, s.mi, "'" + s.number, s.lecture, s.email});
+  for (const char* section : {"320", "001"}) {
+    for (const TermStudent& s : students) {
+      if (s.lecture == section)
+        rows.push_back({term, s.last, s.first, s.mi, "'" + s.number, s.lecture, s.email});
+    }
   }
   return rows;
 }

@@ -49,6 +49,7 @@ struct TermFixtures {
   std::string new_username = "newkid";         // in the gradebook download only
   std::map<std::string, std::vector<int>> online_quizzes;  // two scores 0 to 10 by number
 
+  // The registrar's lists, section by section, each in the order students enrolled.
   ClassList Lecture() const;
   ClassList Labs() const;
 };
