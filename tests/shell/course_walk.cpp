@@ -7,6 +7,9 @@
 
 #include "course/settings/frm_setup_rs_ini.h"
 #include "course_templates.h"
+#include "demo_exam_library.h"
+#include "documents/frm_old_recalc.h"
+#include "platform/paths.h"
 #include "shell/frm_main.h"
 
 namespace shell::testing {
@@ -51,6 +54,18 @@ void MakeRosterThroughTheWizard(NewTerm& term, const WizardLabels& labels) {
                                     }))
         << number << " is not noted as without a lab";
   }
+}
+
+void RecalculateTheLibraryExam(ui::testing::ScriptedHost& host, Program& program) {
+  documents::frmOldRecalc& w = *program.frmOldRecalc;
+  w.Dir1.SetPath(platform::JoinPath(program.sTestBankDir, documents::kExamLibraryFolder));
+  w.flstDocName.Refresh();
+  for (int i = 0; i < w.flstDocName.ListCount(); ++i) {
+    if (w.flstDocName.List(i) == tools::DemoExamListFile()) w.flstDocName.SetListIndex(i);
+  }
+  host.ExpectMsgBox(ui::vbOK, "The procedure will copy the 4 source documents");
+  host.ExpectMsgBox(ui::vbOK, "The procedure has copied the 4 source documents");
+  w.cmdGrabRecalc.Click();
 }
 
 }  // namespace shell::testing

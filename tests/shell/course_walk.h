@@ -41,4 +41,8 @@ struct WizardLabels {
 // section 320. Leaves the main menu shown.
 void MakeRosterThroughTheWizard(NewTerm& term, const WizardLabels& labels = {});
 
+// The recalculation window, open, on the demo title's library exam: its list file chosen, the
+// copy confirmed and done into the documents folder.
+void RecalculateTheLibraryExam(ui::testing::ScriptedHost& host, Program& program);
+
 }  // namespace shell::testing

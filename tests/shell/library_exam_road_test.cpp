@@ -91,15 +91,7 @@ class LibraryExamRoad : public ::testing::Test {
   void TakeTheLibraryExam() {
     program.frmMain->cmdSelectAQuestion.Click();
     program.frmChooseDir->cmdOK.Click();
-    documents::frmOldRecalc& w = *program.frmOldRecalc;
-    w.Dir1.SetPath(platform::JoinPath(program.sTestBankDir, documents::kExamLibraryFolder));
-    w.flstDocName.Refresh();
-    for (int i = 0; i < w.flstDocName.ListCount(); ++i) {
-      if (w.flstDocName.List(i) == tools::DemoExamListFile()) w.flstDocName.SetListIndex(i);
-    }
-    host.ExpectMsgBox(ui::vbOK, "The procedure will copy the 4 source documents");
-    host.ExpectMsgBox(ui::vbOK, "The procedure has copied the 4 source documents");
-    w.cmdGrabRecalc.Click();
+    testing::RecalculateTheLibraryExam(host, program);
   }
 
   // A course whose grades folder is the documents folder, its roster from the template.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -13,18 +14,26 @@
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"
 #include "course_walk.h"
+#include "demo_exam_library.h"
+#include "demo_title.h"
+#include "documents/frm_choose_dir.h"
+#include "documents/frm_old_recalc.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/worksheet.h"
+#include "office/word/object_model/word.h"
+#include "platform/paths.h"
 #include "shell/frm_main.h"
+#include "shell/frm_setup_ini.h"
 #include "term_model.h"
 
 namespace shell {
 namespace {
 
+namespace fs = std::filesystem;
 namespace xl = office::excel;
 using testing::ModelRow;
 
@@ -69,6 +78,40 @@ class TermRoad : public ::testing::Test {
     }
   }
 
+  void SetUp() override {
+    for (const char* shipped : {"addin_loader.xls", "ExcelSettings.txt"}) {
+      fs::copy_file(platform::JoinPath(CORVANE_SHIPPED_DATA, shipped),
+                    platform::JoinPath(term.data.Path(), shipped));
+    }
+    tools::WriteDemoTitle(term.data.Path());
+    tools::WriteDemoExamLibrary(term.data.Path());
+    program.print_service = &printer;
+    program.excel_random_seed = 20100201;
+    program.launcher = [this](const std::string& path) {
+      launched.push_back(path);
+      return true;
+    };
+  }
+  void TearDown() override {
+    if (program.wdApp) program.wdApp->Quit(office::word::SaveOptions::kDoNotSaveChanges);
+  }
+
+  // The demo title chosen and its library exam recalculated into the grades folder from the main
+  // menu.
+  void TakeTheLibraryExam() {
+    shell::frmSetupIni& titles = *program.frmSetupIni;
+    titles.Show();
+    for (int i = 0; i < titles.lstTestbankTitles.ListCount(); ++i) {
+      if (titles.lstTestbankTitles.List(i) == "Corvane Demo Finance")
+        titles.lstTestbankTitles.SetListIndex(i);
+    }
+    titles.cmdSaveChanges.Click();
+    program.frmMain->cmdSelectAQuestion.Click();
+    program.frmChooseDir->dirNewDoc.SetPath(grades);
+    program.frmChooseDir->cmdOK.Click();
+    testing::RecalculateTheLibraryExam(host, program);
+  }
+
   void MakeTheRoster() {
     testing::WriteClassLists(grades, fixtures);
     testing::WizardLabels labels{fixtures.lab_labels, fixtures.section_designer, {}, {}};
@@ -85,6 +128,8 @@ class TermRoad : public ::testing::Test {
   ui::testing::ScriptedHost& host = term.host;
   Program& program = term.program;
   const std::string& grades = term.grades;
+  testing::RecordingPrintService printer;
+  std::vector<std::string> launched;
 };
 
 TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
@@ -172,6 +217,13 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
     EXPECT_EQ(S(named[kFirstRow - 1 + i][8]), rows[i].screen_name);
   }
   ExpectUnchangedBut(roster, named, {9});
+
+  // Exam 1 from the demo title's exam library, recalculated into the grades folder; the roster is
+  // not touched.
+  TakeTheLibraryExam();
+  ASSERT_TRUE(fs::exists(grades + "/ex1_Demo_Ver4.doc"));
+  EXPECT_EQ(program.xlApp, nullptr);
+  ExpectUnchangedBut(named, ReadRoster(), {});
 }
 
 }  // namespace
