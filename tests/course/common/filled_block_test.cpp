@@ -11,6 +11,7 @@
 
 #include "course_template_analyzer.h"
 #include "course_templates.h"
+#include "office/common/zip_package.h"
 #include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/worksheet.h"
@@ -111,9 +112,10 @@ TEST(FilledBlock, GrowingAtOnceSavesWhatGrowingOneLineAtATimeSaves) {
           }
         }
         book.SaveAs(target);
-        return TempDir::ReadFile(target);
+        // The parts, not the archive: its entries carry the time they were written.
+        return office::ReadZip(TempDir::ReadFile(target), 1);
       };
-      const std::string one_at_a_time = grow(false, dir.File("one.xls"));
+      const office::ZipParts one_at_a_time = grow(false, dir.File("one.xls"));
       EXPECT_TRUE(one_at_a_time == grow(true, dir.File("block.xls")));
     }
   }
