@@ -26,6 +26,7 @@ course::CourseContext CourseContextOf(Program& program) {
           [&program](const std::string& path) {
             return program.launcher && program.launcher(path);
           },
+      .clock = [&program] { return program.clock(); },
       // The exam stacks.
       .word_global = [&program] { return program.wdApp.get(); },
       .start_word = [&program] { WordSetUp(program); },

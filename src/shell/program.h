@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,6 +105,8 @@ class Program {
   // When set, every spreadsheet application StartExcel starts draws its random numbers from this
   // seed, so that a test sees the same draws on every run.
   std::optional<std::uint64_t> excel_random_seed;
+  // The time the course operations date their logs, file names and imports by; a test fixes it.
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 
   // The one Word instance, from start-up to Exit; null before and after.
   std::unique_ptr<office::word::Application> wdApp;

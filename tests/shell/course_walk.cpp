@@ -21,7 +21,7 @@ NewTerm::NewTerm() : grades(data.Documents() + "/Mk215") {
   fs::create_directories(grades);
 }
 
-void MakeRosterThroughTheWizard(NewTerm& term, const WizardLabels& labels) {
+void MakeRosterThroughTheWizard(NewTerm& term, const WizardAnswers& labels) {
   ui::testing::ScriptedHost& host = term.host;
   Program& program = term.program;
   host.ExpectMsgBox(ui::vbYes, "There is no default Grades Folder");
@@ -30,6 +30,7 @@ void MakeRosterThroughTheWizard(NewTerm& term, const WizardLabels& labels) {
   course::frmSetupRSini& wizard = *program.course_windows.frmSetupRSini;
   ASSERT_TRUE(host.IsShown("frmSetupRSini"));
   wizard.dirsDirGrades.SetPath(term.grades);
+  if (labels.documents_in_grades_folder) wizard.chkSetDirDoc.SetValue(ui::vbChecked);
   for (int i = 0; i < wizard.flstMyData.ListCount(); ++i) wizard.flstMyData.SetSelected(i, true);
 
   host.ExpectMsgBox(ui::vbOK);  // the input files

@@ -25,13 +25,15 @@ struct NewTerm {
 };
 
 // The lab instructors' labels, the Section Designer and the lab code of each lab section in the
-// order the lab list names the sections.
-struct WizardLabels {
+// order the lab list names the sections; and whether the documents folder is tied to the grades
+// folder, as the wizard recommends.
+struct WizardAnswers {
   std::vector<std::string> instructors = {"a"};
   std::string section_designer = "Prof";
   std::vector<std::string> lab_codes = {"a8am", "a9am"};
   // The numbers of the students on the lecture list and on no lab list, whom the wizard notes.
   std::vector<std::string> without_lab;
+  bool documents_in_grades_folder = false;
 };
 
 // The roster of a new term, made from the main menu: the course button without a default grades
@@ -39,7 +41,7 @@ struct WizardLabels {
 // of each lab section in turn, and a lecture list with the rows of section 320, then those of
 // 001. The standard settings, the note of the students without a lab and the signature sheet of
 // section 320. Leaves the main menu shown.
-void MakeRosterThroughTheWizard(NewTerm& term, const WizardLabels& labels = {});
+void MakeRosterThroughTheWizard(NewTerm& term, const WizardAnswers& labels = {});
 
 // The recalculation window, open, on the demo title's library exam: its list file chosen, the
 // copy confirmed and done into the documents folder.

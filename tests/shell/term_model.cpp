@@ -26,10 +26,52 @@ std::vector<ModelRow> RosterRows(const TermFixtures& term) {
   return rows;
 }
 
-std::optional<double> RawPoints(const ExamSheet& sheet, const ExamKeys& keys, double points) {
+std::optional<double> RawPoints(const ExamSheet& sheet, const ExamKeys& keys,
+                                const std::vector<double>& points) {
   if (sheet.version.empty()) return std::nullopt;
   const std::size_t key = static_cast<std::size_t>(std::stoi(sheet.version) - 1) % keys.size();
-  return ScanPoints(sheet.answers, keys[key], std::vector<double>(keys[key].size(), points));
+  return ScanPoints(sheet.answers, keys[key], points);
+}
+
+std::vector<ExamSheet> AsScored(std::vector<ExamSheet> sheets) {
+  for (std::size_t s = 1; s < sheets.size(); ++s) {
+    if (sheets[s].version.empty()) sheets[s].version = sheets[s - 1].version;
+  }
+  return sheets;
+}
+
+double ScaledScore(double raw_points, double for_90, double for_70) {
+  return 70 + (raw_points - for_70) * 20 / (for_90 - for_70);
+}
+
+std::optional<double> Mean(const std::vector<double>& values) {
+  if (values.empty()) return std::nullopt;
+  double sum = 0;
+  for (double v : values) sum += v;
+  return sum / double(values.size());
+}
+
+std::optional<double> CourseScore(const CourseParts& parts) {
+  const std::pair<std::optional<double>, double> weighted[] = {{Mean(parts.exam_scores), 0.6},
+                                                               {parts.quiz_average, 0.1},
+                                                               {parts.lab_total, 0.2},
+                                                               {parts.game_score, 0.1}};
+  double sum = 0, weights = 0;
+  for (const auto& [part, weight] : weighted) {
+    if (!part) continue;
+    sum += *part * weight;
+    weights += weight;
+  }
+  if (weights == 0) return std::nullopt;
+  return sum / weights;
+}
+
+std::string FinalGrade(double course_score) {
+  if (course_score >= 90) return "A";
+  if (course_score >= 80) return "B";
+  if (course_score >= 70) return "C";
+  if (course_score >= 60) return "D";
+  return "F";
 }
 
 }  // namespace shell::testing

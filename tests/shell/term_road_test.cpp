@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "course/common/roster_access.h"
+#include "course/exams/scaling/frm_rs_preview.h"
 #include "course/menus/frm_roster.h"
 #include "course/menus/frm_rs_main.h"
+#include "course/menus/frm_transfer_exam_data.h"
 #include "course_walk.h"
 #include "demo_exam_library.h"
 #include "demo_title.h"
@@ -37,8 +41,14 @@ namespace fs = std::filesystem;
 namespace xl = office::excel;
 using testing::ModelRow;
 
+constexpr int kMeanRow = 6;  // the class means of the raw points above the students
 constexpr int kFirstRow = 8;
+// The columns of the final grade, the course score and the exam average.
+const std::set<int> kCourseScoreColumns = {2, 3, 54};
 constexpr int kLastColumn = 110;
+// The library exam's question count, points for a 90 and a 70, the points of most questions, and
+// the questions worth 3.
+constexpr const char* kExam1Parameters = "25 107 83 5 3 23 24 25";
 
 std::string S(const xl::Value& value) {
   return office::vb::CStr(xl::ToVariant(value));
@@ -65,15 +75,18 @@ class TermRoad : public ::testing::Test {
     return cells;
   }
 
-  // The student rows' cells in `written` columns (1 is A) may differ; every other cell may not.
+  // The student rows' and the class means' cells in `written` columns (1 is A) may differ; every
+  // other cell may not.
   static void ExpectUnchangedBut(const Cells& before, const Cells& after,
                                  const std::set<int>& written) {
     ASSERT_EQ(before.size(), after.size());
     for (std::size_t r = 0; r < before.size(); ++r) {
       for (std::size_t c = 0; c < before[r].size(); ++c) {
-        const bool student_row = r + 1 >= kFirstRow;
+        const bool student_row = r + 1 >= kFirstRow || r + 1 == kMeanRow;
         if (student_row && written.contains(static_cast<int>(c) + 1)) continue;
-        EXPECT_EQ(before[r][c], after[r][c]) << "row " << r + 1 << ", column " << c + 1;
+        EXPECT_TRUE(before[r][c] == after[r][c])
+            << "row " << r + 1 << ", column " << c + 1 << ": \"" << S(before[r][c])
+            << "\" became \"" << S(after[r][c]) << '"';
       }
     }
   }
@@ -87,6 +100,15 @@ class TermRoad : public ::testing::Test {
     tools::WriteDemoExamLibrary(term.data.Path());
     program.print_service = &printer;
     program.excel_random_seed = 20100201;
+    program.clock = [] {
+      std::tm day{};
+      day.tm_year = 2010 - 1900;
+      day.tm_mon = 2;
+      day.tm_mday = 1;
+      day.tm_hour = 10;
+      day.tm_isdst = -1;
+      return std::mktime(&day);
+    };
     program.launcher = [this](const std::string& path) {
       launched.push_back(path);
       return true;
@@ -112,9 +134,134 @@ class TermRoad : public ::testing::Test {
     testing::RecalculateTheLibraryExam(host, program);
   }
 
+  static std::vector<double> Exam1Weights() {
+    std::vector<double> weights(25, 5);
+    for (int q : {23, 24, 25}) weights[static_cast<std::size_t>(q - 1)] = 3;
+    return weights;
+  }
+
+  // The raw points the analyzer gives each sheet, by student number, as the model scores them.
+  void ExpectAnalyzerRawPoints(const std::string& path,
+                               const std::vector<testing::ExamSheet>& sheets,
+                               const testing::ExamKeys& keys,
+                               const std::vector<double>& weights) const {
+    SCOPED_TRACE(path);
+    xl::Application excel;
+    const xl::Worksheet raw = excel.Workbooks().Open(path).Sheets().Item("RawData");
+    std::map<std::string, xl::Value> scored;
+    for (int r = 12; r < 12 + static_cast<int>(sheets.size()); ++r)
+      scored[raw.Cells(r, 9).Text()] = raw.Cells(r, 7).Value();
+    ASSERT_EQ(scored.size(), sheets.size());
+    for (const testing::ExamSheet& sheet : sheets) {
+      const std::optional<double> points = testing::RawPoints(sheet, keys, weights);
+      if (points) {
+        EXPECT_EQ(scored[sheet.number], xl::Value::Number(*points)) << sheet.number;
+      } else {
+        EXPECT_TRUE(scored[sheet.number].IsError()) << sheet.number;
+      }
+    }
+  }
+
+  // The roster's column (1 is A) of an exam's version; its raw points follow, its score is nine
+  // columns right of the version.
+  static int ExamColumn(int exam) { return 11 + 11 * (exam - 1); }
+
+  struct ExamModel {
+    int number;
+    const std::vector<testing::ExamSheet>& sheets;
+    const testing::ExamKeys& keys;
+    std::vector<double> weights;
+    double max_points, for_90, for_70;
+  };
+
+  // Each student's exam average, course score and final grade as the model's parts give them.
+  void ExpectCourseScores(const Cells& roster) const {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i].number);
+      const auto& cells = roster[kFirstRow - 1 + i];
+      const auto found = parts.find(rows[i].number);
+      const testing::CourseParts none;
+      const testing::CourseParts& mine = found == parts.end() ? none : found->second;
+      const std::optional<double> average = testing::Mean(mine.exam_scores);
+      const std::optional<double> score = testing::CourseScore(mine);
+      if (!score) {
+        EXPECT_EQ(S(cells[2]), "");
+        EXPECT_EQ(S(cells[1]), "");
+        continue;
+      }
+      if (average) {
+        EXPECT_NEAR(cells[53].number(), *average, 1e-9);
+      }
+      ASSERT_TRUE(cells[2].IsNumber()) << S(cells[2]);
+      EXPECT_NEAR(cells[2].number(), *score, 1e-9);
+      EXPECT_EQ(S(cells[1]), testing::FinalGrade(*score));
+    }
+  }
+
+  // Fills the model's exam scores as it checks them.
+  void ExpectExamInRoster(const Cells& roster, const ExamModel& exam) {
+    std::map<std::string, const testing::ExamSheet*> by_number;
+    for (const testing::ExamSheet& sheet : exam.sheets) by_number[sheet.number] = &sheet;
+    const int column = ExamColumn(exam.number) - 1;
+    std::vector<double> raw_points;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i].number);
+      const auto& cells = roster[kFirstRow - 1 + i];
+      const testing::ExamSheet& sheet = *by_number.at(rows[i].number);
+      const std::optional<double> points = testing::RawPoints(sheet, exam.keys, exam.weights);
+      if (!points) {
+        EXPECT_TRUE(cells[column + 1].IsEmpty());
+        continue;
+      }
+      EXPECT_EQ(S(cells[column]), sheet.version);
+      EXPECT_EQ(cells[column + 1], xl::Value::Number(*points));
+      const double score = testing::ScaledScore(*points, exam.for_90, exam.for_70);
+      ASSERT_TRUE(cells[column + 9].IsNumber()) << S(cells[column + 9]);
+      EXPECT_NEAR(cells[column + 9].number(), score, 1e-9);
+      parts[rows[i].number].exam_scores.push_back(score);
+      if (*points > 0) raw_points.push_back(*points);
+    }
+    const auto mean = testing::Mean(raw_points);
+    ASSERT_TRUE(mean);
+    EXPECT_NEAR(roster[kMeanRow - 1][column + 1].number(), *mean, 1e-9);
+    xl::Application excel;
+    const xl::Range block = excel.Workbooks()
+                                .Open(Roster())
+                                .Names()
+                                .Item("max_points" + std::to_string(exam.number))
+                                .RefersToRange();
+    EXPECT_EQ(block.Value(), xl::Value::Number(exam.max_points));
+    EXPECT_EQ(block.Offset(1, 0).Value(), xl::Value::Number(exam.for_90));
+    EXPECT_EQ(block.Offset(2, 0).Value(), xl::Value::Number(exam.for_70));
+  }
+
+  // The answers of the four exam-key records the stack maker wrote into the roster, as digits 1
+  // to 5, after checking each record's document, printed pair and parameters.
+  testing::ExamKeys ExamKeysOfTheStacks() const {
+    xl::Application excel;
+    const std::vector<std::string> records =
+        course::ReadExamKeyRecords(excel.Workbooks().Open(Roster()));
+    testing::ExamKeys keys;
+    const char* const pairs[] = {"15", "26", "37", "48"};
+    for (std::size_t v = 0; v < records.size() && v < 4; ++v) {
+      const auto fields = course::ExamKeyFields(records[v]);
+      if (fields.size() != 5) {
+        ADD_FAILURE() << records[v];
+        return {};
+      }
+      EXPECT_EQ(fields[0], "ex1_Demo_Ver" + std::to_string(v + 1) + ".doc");
+      EXPECT_EQ(fields[2], pairs[v]);
+      EXPECT_EQ(fields[3], kExam1Parameters);
+      std::string digits = fields[4];
+      for (char& c : digits) c = char('1' + (c - 'A'));
+      keys.push_back(digits);
+    }
+    return keys;
+  }
+
   void MakeTheRoster() {
     testing::WriteClassLists(grades, fixtures);
-    testing::WizardLabels labels{fixtures.lab_labels, fixtures.section_designer, {}, {}};
+    testing::WizardAnswers labels{fixtures.lab_labels, fixtures.section_designer, {}, {}, true};
     for (const auto& [section, code] : fixtures.lab_codes) labels.lab_codes.push_back(code);
     for (const ModelRow& row : rows) {
       if (row.lab.empty()) labels.without_lab.push_back(row.number);
@@ -130,6 +277,8 @@ class TermRoad : public ::testing::Test {
   const std::string& grades = term.grades;
   testing::RecordingPrintService printer;
   std::vector<std::string> launched;
+  // What the model gives each student so far, by student number.
+  std::map<std::string, testing::CourseParts> parts;
 };
 
 TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
@@ -224,6 +373,97 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   ASSERT_TRUE(fs::exists(grades + "/ex1_Demo_Ver4.doc"));
   EXPECT_EQ(program.xlApp, nullptr);
   ExpectUnchangedBut(named, ReadRoster(), {});
+
+  // The exam-stack maker on the library exam: eight stacks in the grades folder, which is the
+  // documents folder, and one exam-key record per version with its printed pair.
+  program.frmMain->cmdRostellan.Click();
+  host.ExpectInputBox("1", "The exam is presumably in this folder");
+  host.ExpectMsgBox(ui::vbYes, "Do you wish to process ex1_Demo_Ver1.doc");
+  host.ExpectInputBox("", "this is Exam 1.");
+  host.ExpectMsgBox(ui::vbNo, "Accept standard defaults?");
+  host.ExpectMsgBox(ui::vbNo, "Do you wish also to save the exam as a PDF file?");
+  host.ExpectMsgBox(ui::vbOK, "All documents have been made and saved.");
+  program.course_windows.frmRSMain->cmdAddLead.Click();
+  EXPECT_EQ(host.Boxes().back().title, "Done!");
+  for (const char* letter : {"A", "W", "B", "X", "C", "Y", "D", "Z"}) {
+    EXPECT_TRUE(fs::exists(grades + "/ex1_Demo_Stack" + letter + ".doc")) << letter;
+  }
+  const testing::ExamKeys exam1_keys = ExamKeysOfTheStacks();
+  ASSERT_EQ(exam1_keys.size(), 4u);
+  ExpectUnchangedBut(named, ReadRoster(), {});
+
+  // Exam 1's scan file, its sheets answered from the recalculated keys, scored against the
+  // stack maker's records.
+  testing::AnswerExam1(fixtures, exam1_keys);
+  testing::WriteExam1Scans(grades + "/ex1.sdf", fixtures);
+  course::CourseWindows& windows = program.course_windows;
+  windows.frmRSMain->cmdImportAnalyzer.Click();
+  ASSERT_TRUE(host.IsShown("frmTransferExamData"));
+  course::frmTransferExamData& transfer = *windows.frmTransferExamData;
+  transfer.txtExamNum.SetText("1");
+  host.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
+  host.ExpectMsgBox(ui::vbOK, "Do you want to process the exam from file ex1_Demo_Ver1.doc");
+  host.ExpectInputBox("ex1.sdf");
+  host.ExpectMsgBox(ui::vbOK, "One or more students did not specify a version code.");
+  host.ExpectMsgBox(ui::vbNo, "view the raw data");
+  host.ExpectMsgBox(ui::vbOK, "Scoring and analysis of " + std::to_string(rows.size()) +
+                                  " student submissions in ex1.sdf");
+  transfer.cmdGetScantrons.Click();
+  EXPECT_EQ(host.Boxes().back().title, "Done grading!");
+  EXPECT_EQ(program.xlApp, nullptr);
+  const std::vector<double> exam1_weights = Exam1Weights();
+  // The sheet without a version is scored under the version of the sheet before it.
+  const std::vector<testing::ExamSheet> exam1 = testing::AsScored(fixtures.exam1);
+  ExpectAnalyzerRawPoints(grades + "/ex1_Demo_Analysis.xls", exam1, exam1_keys, exam1_weights);
+
+  // Exam 2's scan file with its keys first, every question worth 4 points, scaled by hand to 88
+  // points for a 90 and 64 for a 70.
+  testing::WriteExam2Scans(grades + "/ex2.sdf", fixtures);
+  windows.frmRSMain->cmdImportAnalyzer.Click();
+  transfer.txtExamNum.SetText("2");
+  host.ExpectMsgBox(ui::vbNo, "Exam answers are input either of 2 ways");
+  host.ExpectInputBox("ex2.sdf", "What is the name of the file containing the scanned data?");
+  host.ExpectInputBox("25", "How many questions are on the exam?");
+  host.ExpectInputBox("4", "For the majority of questions");
+  host.ExpectInputBox("", "If all questions are worth 4 points");
+  host.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
+  host.ExpectMsgBox(ui::vbOK, "Choose OK to inspect and/or set distributional data");
+  transfer.cmdGetScantrons.Click();
+  ASSERT_TRUE(host.IsShown("frmRSPreview"));
+  course::frmRSPreview& scale = *windows.frmRSPreview;
+  scale.txtFor_90.SetText("88");
+  scale.txtFor_70.SetText("64");
+  scale.cmdRefresh.Click();
+  host.ExpectMsgBox(ui::vbOK, "has been saved and may be edited in Excel.");
+  scale.cmdSave.Click();
+  EXPECT_EQ(program.xlApp, nullptr);
+  const std::vector<double> exam2_weights(25, 4);
+  const std::string exam2_analyzer = grades + "/exam2_" + fixtures.term + ".xls";
+  ExpectAnalyzerRawPoints(exam2_analyzer, fixtures.exam2, fixtures.exam2_keys, exam2_weights);
+  ExpectUnchangedBut(named, ReadRoster(), {});
+
+  // Both exams into the roster, the standard settings accepted: each student's version, raw
+  // points and score on the course's scale; the scaling parameters in the exam's block.
+  for (const char* exam : {"1", "2"}) {
+    windows.frmRSMain->cmdImportAnalyzer.Click();
+    transfer.txtExamNum.SetText(exam);
+    host.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.");
+    host.ExpectMsgBox(ui::vbOK, "The data transfer is finished.");
+    transfer.cmdImportAnalyzer.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+  }
+  const Cells scored = ReadRoster();
+  const ExamModel exams[] = {{1, exam1, exam1_keys, exam1_weights, 119, 107, 83},
+                             {2, fixtures.exam2, fixtures.exam2_keys, exam2_weights, 100, 88, 64}};
+  std::set<int> exam_columns;
+  for (const ExamModel& exam : exams) {
+    SCOPED_TRACE("exam " + std::to_string(exam.number));
+    ExpectExamInRoster(scored, exam);
+    for (int column : {0, 1, 9}) exam_columns.insert(ExamColumn(exam.number) + column);
+  }
+  exam_columns.insert(kCourseScoreColumns.begin(), kCourseScoreColumns.end());
+  ExpectCourseScores(scored);
+  ExpectUnchangedBut(named, scored, exam_columns);
 }
 
 }  // namespace
