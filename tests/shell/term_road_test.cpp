@@ -4,6 +4,7 @@
 // was.
 #include <gtest/gtest.h>
 
+
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "course/common/course_log.h"
 #include "course/common/roster_access.h"
 #include "course/exams/scaling/frm_rs_preview.h"
 #include "course/menus/frm_roster.h"
@@ -30,6 +32,7 @@
 #include "office/excel/object_model/worksheet.h"
 #include "office/word/object_model/word.h"
 #include "platform/paths.h"
+#include "platform/text_file.h"
 #include "shell/frm_main.h"
 #include "shell/frm_setup_ini.h"
 #include "term_model.h"
@@ -464,6 +467,64 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   exam_columns.insert(kCourseScoreColumns.begin(), kCourseScoreColumns.end());
   ExpectCourseScores(scored);
   ExpectUnchangedBut(named, scored, exam_columns);
+
+  // The course log: each import's and each transfer's block in the order they ran, under the
+  // program's date; the sheet without a version is named.
+  {
+    const std::string date = course::ShortDate(program.clock());
+    const testing::TermStudent& unversioned = fixtures.students[3];
+    ASSERT_TRUE(fixtures.exam1[3].version.empty());
+    const std::string none = "          No exceptions reported during transfer from ";
+    EXPECT_EQ(
+        platform::ReadTextLines(grades + "/Report.txt"),
+        (std::vector<std::string>{
+            date + " Execute importation of ScreenNames into roster from screens.csv",
+            date + " Execute transfer of raw data from scantrons into test analyzer",
+            "          NO VERSION SPECIFIED: " +
+                (unversioned.last + ", " + unversioned.first + "              ").substr(0, 14),
+            date + " Execute transfer of raw data from scantrons into test analyzer",
+            none + "scantrons", date + " Execute transfer of scores from test analyzer into roster",
+            none + "analyzer to roster",
+            date + " Execute transfer of scores from test analyzer into roster",
+            none + "analyzer to roster"}));
+  }
+
+  // The courier workbooks of both exams, each exam's read from the analyzer its import wrote:
+  // each lab label's students with their scores; the student without a lab in none.
+  for (int exam : {2, 1}) {
+    SCOPED_TRACE("exam " + std::to_string(exam));
+    program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
+    transfer.txtExamNum.SetText(std::to_string(exam));
+    host.ExpectMsgBox(ui::vbYes, "from the exam analyzer into one or more label files.");
+    host.ExpectMsgBox(ui::vbOK,
+                      "Number of exam scores exported: " + std::to_string(rows.size() - 1) +
+                          "\r\n          Number of mismatches: 1");
+    transfer.cmdExportScores.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+    for (const std::string& label : fixtures.lab_labels) {
+      SCOPED_TRACE(label);
+      std::map<std::string, double> want;
+      for (const ModelRow& row : rows) {
+        if (row.lab_code.rfind(label, 0) == 0)
+          want[row.number] = parts[row.number].exam_scores[static_cast<std::size_t>(exam - 1)];
+      }
+      xl::Application excel;
+      const std::string name = "exam" + std::to_string(exam) + "_" + label + "_" + fixtures.term;
+      const xl::Range numbers = excel.Workbooks()
+                                    .Open(grades + "/" + name + ".xls")
+                                    .Names()
+                                    .Item("student_number")
+                                    .RefersToRange();
+      std::map<std::string, double> filed;
+      for (int i = 1; i <= numbers.Count(); ++i) {
+        const xl::Range cell = numbers.Item(i, 1);
+        if (!cell.Text().empty()) filed[cell.Text()] = cell.Offset(0, -4).Value().number();
+      }
+      ASSERT_EQ(filed.size(), want.size());
+      for (const auto& [number, score] : want) EXPECT_NEAR(filed[number], score, 1e-9) << number;
+    }
+  }
+  ExpectUnchangedBut(scored, ReadRoster(), {});
 }
 
 }  // namespace
