@@ -134,6 +134,15 @@ TermFixtures MakeTermFixtures(std::uint32_t seed, int class_size) {
     if (!s.lab.empty() && Below(rng, 2) == 0) term.extra_credit[s.number] = 1 + Below(rng, 5);
     term.online_quizzes[s.number] = {int(Below(rng, 11)), int(Below(rng, 11))};
   }
+  for (const TermStudent& s : term.students) {
+    if (s.lab.empty()) continue;
+    LabEntries entries;
+    entries.meetings = int(5 + Below(rng, 6));
+    for (int q = 0; q < term.lecture_quizzes; ++q) entries.quizzes.push_back(int(Below(rng, 101)));
+    entries.project_points = int(40 + Below(rng, 61));
+    for (int r = 0; r < 7; ++r) entries.rounds.push_back(int(Below(rng, 16)));
+    term.lab_entries[s.number] = entries;
+  }
   return term;
 }
 
@@ -203,10 +212,37 @@ void WriteExtraCredit(const std::string& grades, const std::string& label,
     if (points != term.extra_credit.end())
       cell.Offset(0, 2).Value(xl::Value::Number(points->second));
   }
-  xl::Range stranger = numbers.Item(last + 1, 1);
+  // The stranger's row goes inside the list, which the workbook's rows may fill to its end.
+  const bool full = last == numbers.Count();
+  if (full) numbers.Item(last, 1).EntireRow().Insert();
+  xl::Range stranger = numbers.Item(full ? last : last + 1, 1);
   stranger.Value(xl::Value::Text(term.unknown_number));
   stranger.Offset(0, 2).Value(xl::Value::Number(3));
   book.SaveAs(grades + "/exam22_" + label + "_" + term.term + ".xls");
+}
+
+void WriteLabEntries(const std::string& grades, const std::string& label,
+                     const TermFixtures& term) {
+  constexpr int kFirstQuiz = 7;       // J, right of student_number in C
+  constexpr int kMeetings = 17;       // T
+  constexpr int kProjectPoints = 18;  // U
+  constexpr int kFirstRound = 28;     // AE
+  xl::Application excel;
+  xl::Workbook book = excel.Workbooks().Open(grades + "/lab_" + label + "_" + term.term + ".xls");
+  const xl::Range numbers = book.Names().Item("student_number").RefersToRange();
+  for (int i = 1; i <= numbers.Count(); ++i) {
+    const xl::Range cell = numbers.Item(i, 1);
+    const auto entries = term.lab_entries.find(cell.Text());
+    if (entries == term.lab_entries.end()) continue;
+    const LabEntries& e = entries->second;
+    for (std::size_t q = 0; q < e.quizzes.size(); ++q)
+      cell.Offset(0, kFirstQuiz + static_cast<int>(q)).Value(xl::Value::Number(e.quizzes[q]));
+    cell.Offset(0, kMeetings).Value(xl::Value::Number(e.meetings));
+    cell.Offset(0, kProjectPoints).Value(xl::Value::Number(e.project_points));
+    for (std::size_t r = 0; r < e.rounds.size(); ++r)
+      cell.Offset(0, kFirstRound + static_cast<int>(r)).Value(xl::Value::Number(e.rounds[r]));
+  }
+  book.Save();
 }
 
 void WriteGradebookDownload(const std::string& grades, const std::string& stamp,

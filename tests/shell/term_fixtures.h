@@ -32,6 +32,15 @@ struct ExamSheet {
 // Four keys of one exam, one per version pair 15, 26, 37 and 48, as digits 1 to 5.
 using ExamKeys = std::vector<std::string>;
 
+// What a lab instructor enters for one student: lab meetings attended (of 10), the lecture
+// quizzes in percent, project points (of 100) and the trading game's rounds.
+struct LabEntries {
+  int meetings = 0;
+  std::vector<int> quizzes;
+  int project_points = 0;
+  std::vector<int> rounds;
+};
+
 struct TermFixtures {
   std::uint32_t seed = 0;
   std::string term = "Spring 2010";
@@ -48,6 +57,8 @@ struct TermFixtures {
   std::string unknown_number = "99999999";     // a number on no class list
   std::string new_username = "newkid";         // in the gradebook download only
   std::map<std::string, std::vector<int>> online_quizzes;  // two scores 0 to 10 by number
+  int lecture_quizzes = 4;                                 // quizzes given in lecture
+  std::map<std::string, LabEntries> lab_entries;  // by number, for every student with a lab
 
   // The registrar's lists, section by section, each in the order students enrolled.
   ClassList Lecture() const;
@@ -86,6 +97,10 @@ void WriteExam2Scans(const std::string& path, const TermFixtures& term);
 // "student_number", and one row of a student the roster does not know.
 void WriteExtraCredit(const std::string& grades, const std::string& label,
                       const TermFixtures& term);
+
+// The lab results entered into the lab workbook lab_<label>_<term>.xls the course tool made, on
+// the row of each student it lists.
+void WriteLabEntries(const std::string& grades, const std::string& label, const TermFixtures& term);
 
 // The course-management system's gradebook download as tab-delimited text, named
 // exportedcourse<stamp>.xls: every student's quiz scores and one new username.

@@ -4,7 +4,6 @@
 // was.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
@@ -48,6 +47,14 @@ constexpr int kMeanRow = 6;  // the class means of the raw points above the stud
 constexpr int kFirstRow = 8;
 // The columns of the final grade, the course score and the exam average.
 const std::set<int> kCourseScoreColumns = {2, 3, 54};
+constexpr int kExam2Buyback = 26;
+// The lab results: attendance, lab quiz average and project, their total; the lab label, the
+// trading-game points and their score.
+constexpr int kRosterAttendance = 59;
+constexpr int kRosterLabTotal = 62;
+constexpr int kRosterLabLabel = 71;
+constexpr int kRosterGamePoints = 72;
+constexpr int kRosterGameScore = 74;
 constexpr int kLastColumn = 110;
 // The library exam's question count, points for a 90 and a 70, the points of most questions, and
 // the questions worth 3.
@@ -525,6 +532,105 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
     }
   }
   ExpectUnchangedBut(scored, ReadRoster(), {});
+
+  // Exam 2's buyback points, returned by the lab instructors in copies of their courier
+  // workbooks, each with a student the roster does not know; a label without a courier workbook
+  // returns none.
+  std::vector<std::string> labels_with_credit;
+  int credited = 0;
+  host.ExpectMsgBox(ui::vbYes, "You have requested to transfer extra credit data for exam 2");
+  for (const std::string& label : labels) {
+    const std::string courier = grades + "/exam2_" + label + "_" + fixtures.term + ".xls";
+    if (!fs::exists(courier)) {
+      host.ExpectMsgBox(ui::vbOK, "There is a problem opening the labfile: exam22_" + label);
+      continue;
+    }
+    testing::WriteExtraCredit(grades, label, fixtures);
+    labels_with_credit.push_back(label);
+    host.ExpectMsgBox(ui::vbOK, "did not find a match.\r\n\r\n " + fixtures.unknown_number);
+  }
+  for (const ModelRow& row : rows) {
+    const auto points = fixtures.extra_credit.find(row.number);
+    if (points == fixtures.extra_credit.end()) continue;
+    parts[row.number].exam_scores[1] += points->second;
+    ++credited;
+  }
+  host.ExpectMsgBox(
+      ui::vbOK, "number of extra credit scores transferred: " + std::to_string(credited) + "\r\n");
+  program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
+  transfer.txtExamNum.SetText("2");
+  transfer.cmdImportLabs.Click();
+  EXPECT_EQ(program.xlApp, nullptr);
+  const Cells bought = ReadRoster();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].number);
+    const auto points = fixtures.extra_credit.find(rows[i].number);
+    const xl::Value& cell = bought[kFirstRow - 1 + i][kExam2Buyback - 1];
+    if (points == fixtures.extra_credit.end()) {
+      EXPECT_TRUE(cell.IsEmpty()) << S(cell);
+    } else {
+      EXPECT_EQ(cell, xl::Value::Number(points->second));
+    }
+    EXPECT_NEAR(bought[kFirstRow - 1 + i][ExamColumn(2) + 8].number(),
+                parts[rows[i].number].exam_scores[1], 1e-9);
+  }
+  ExpectCourseScores(bought);
+  std::set<int> buyback_columns = kCourseScoreColumns;
+  buyback_columns.insert({kExam2Buyback, ExamColumn(2) + 9});
+  ExpectUnchangedBut(scored, bought, buyback_columns);
+
+  // The lab results: the lab instructors' entries, then the end-of-term transfer with the lecture
+  // quizzes given and again as the online form with trading-game points. The student without a
+  // lab is in no lab workbook, which each run reports.
+  for (const std::string& label : labels) testing::WriteLabEntries(grades, label, fixtures);
+  const std::size_t unlabbed = static_cast<std::size_t>(
+      std::ranges::find_if(rows, [](const ModelRow& row) { return row.lab.empty(); }) -
+      rows.begin());
+  const std::string not_found = "a matching grade was NOT found in any lab file.\r\n  name:  ";
+  host.ExpectInputBox(std::to_string(fixtures.lecture_quizzes),
+                      "the number of quizzes administered in lecture");
+  host.ExpectMsgBox(ui::vbOK, not_found + rows[unlabbed].name);
+  transfer.cmdQuizOnly.Click();
+  EXPECT_TRUE(host.IsShown("frmTransferExamData"));
+  host.ExpectInputBox("27", "the number of quizzes administered in lecture");
+  host.ExpectMsgBox(ui::vbYes, "Are Trading Game raw points transferring too");
+  host.ExpectMsgBox(ui::vbOK, not_found + rows[unlabbed].name);
+  transfer.cmdQuizOnly.Click();
+  EXPECT_EQ(program.xlApp, nullptr);
+  const Cells labbed = ReadRoster();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].number);
+    const auto& cells = labbed[kFirstRow - 1 + i];
+    const auto entries = fixtures.lab_entries.find(rows[i].number);
+    if (entries == fixtures.lab_entries.end()) {
+      for (int column : {kRosterAttendance, kRosterLabLabel, kRosterGamePoints})
+        EXPECT_TRUE(cells[column - 1].IsEmpty()) << column;
+      continue;
+    }
+    const testing::LabEntries& e = entries->second;
+    const double attendance = 100.0 * e.meetings / 10;
+    double quizzes = 0;
+    for (int q : e.quizzes) quizzes += q;
+    quizzes /= fixtures.lecture_quizzes;
+    const double project = e.project_points;
+    double game = 0;
+    for (int r : e.rounds) game += r;
+    EXPECT_NEAR(cells[kRosterAttendance - 1].number(), attendance, 1e-9);
+    EXPECT_NEAR(cells[kRosterAttendance].number(), quizzes, 1e-9);
+    EXPECT_NEAR(cells[kRosterAttendance + 1].number(), project, 1e-9);
+    EXPECT_EQ(S(cells[kRosterLabLabel - 1]), rows[i].lab_code == "Online" ? "Online" : "a");
+    EXPECT_EQ(cells[kRosterGamePoints - 1], xl::Value::Number(game));
+    testing::CourseParts& mine = parts[rows[i].number];
+    mine.lab_total = (attendance + quizzes + project) / 3;
+    mine.game_score = game;
+    EXPECT_NEAR(cells[kRosterLabTotal - 1].number(), *mine.lab_total, 1e-9);
+    EXPECT_NEAR(cells[kRosterGameScore - 1].number(), *mine.game_score, 1e-9);
+  }
+  ExpectCourseScores(labbed);
+  std::set<int> lab_columns = kCourseScoreColumns;
+  lab_columns.insert({kRosterAttendance, kRosterAttendance + 1, kRosterAttendance + 2,
+                      kRosterLabTotal, kRosterLabLabel, kRosterGamePoints, kRosterGameScore});
+  ExpectUnchangedBut(bought, labbed, lab_columns);
 }
 
 }  // namespace
