@@ -143,6 +143,7 @@ TermFixtures MakeTermFixtures(std::uint32_t seed, int class_size) {
     for (int r = 0; r < 7; ++r) entries.rounds.push_back(int(Below(rng, 16)));
     term.lab_entries[s.number] = entries;
   }
+  for (const TermStudent& s : term.students) term.online_exam[s.number] = int(Below(rng, 6));
   return term;
 }
 
@@ -248,14 +249,18 @@ void WriteLabEntries(const std::string& grades, const std::string& label,
 void WriteGradebookDownload(const std::string& grades, const std::string& stamp,
                             const TermFixtures& term) {
   std::vector<std::string> lines = {
-      "Last Name\tFirst Name\tUsername\tStudent ID\tSection\tQuiz 1\tQuiz 2"};
+      "Last Name\tFirst Name\tUsername\tStudent ID\t Username\tSection\tUsername\t"
+      "Online Exam instructor.download\tQuiz 1\tQuiz 2"};
   for (const TermStudent& s : term.students) {
+    const std::string username = s.email.substr(0, s.email.find('@'));
     const std::vector<int>& quizzes = term.online_quizzes.at(s.number);
-    lines.push_back(s.last + "\t" + s.first + "\t" + s.email.substr(0, s.email.find('@')) + "\t" +
-                    s.number + "\t" + s.lecture + "\t" + std::to_string(quizzes[0]) + "\t" +
-                    std::to_string(quizzes[1]));
+    lines.push_back(s.last + "\t" + s.first + "\tx" + s.number + "\t" + s.number + "\t" + username +
+                    "\t" + s.lecture + "\t" + username + "\t" +
+                    std::to_string(term.online_exam.at(s.number)) + "\t" +
+                    std::to_string(quizzes[0]) + "\t" + std::to_string(quizzes[1]));
   }
-  lines.push_back("Kid\tNew\t" + term.new_username + "\t\t320\t7\t");
+  lines.push_back("Kid\tNew\tx\t" + term.new_student_number + "\t" + term.new_username + "\t320\t" +
+                  term.new_username + "\t\t7\t");
   platform::WriteTextLines(grades + "/exportedcourse" + stamp + ".xls", lines);
 }
 

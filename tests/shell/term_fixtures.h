@@ -57,7 +57,9 @@ struct TermFixtures {
   std::string unknown_number = "99999999";     // a number on no class list
   std::string new_username = "newkid";         // in the gradebook download only
   std::map<std::string, std::vector<int>> online_quizzes;  // two scores 0 to 10 by number
-  int lecture_quizzes = 4;                                 // quizzes given in lecture
+  std::map<std::string, int> online_exam;         // the online exam's bonus points 0 to 5 by number
+  std::string new_student_number = "90009999";    // the new username's student ID
+  int lecture_quizzes = 4;                        // quizzes given in lecture
   std::map<std::string, LabEntries> lab_entries;  // by number, for every student with a lab
 
   // The registrar's lists, section by section, each in the order students enrolled.
@@ -103,7 +105,9 @@ void WriteExtraCredit(const std::string& grades, const std::string& label,
 void WriteLabEntries(const std::string& grades, const std::string& label, const TermFixtures& term);
 
 // The course-management system's gradebook download as tab-delimited text, named
-// exportedcourse<stamp>.xls: every student's quiz scores and one new username.
+// exportedcourse<stamp>.xls: columns last name, first name, a username column the import does not
+// read, student ID, " Username", section, Username, the online exam (column 8) and two quizzes
+// (9 and 10); a row per student, then a new username with a quiz score only.
 void WriteGradebookDownload(const std::string& grades, const std::string& stamp,
                             const TermFixtures& term);
 

@@ -55,6 +55,14 @@ constexpr int kRosterLabTotal = 62;
 constexpr int kRosterLabLabel = 71;
 constexpr int kRosterGamePoints = 72;
 constexpr int kRosterGameScore = 74;
+// The online scores: exam 2's bonus column that lecture students' scores move into once exam 1's
+// date has passed, the quiz average and the first quiz.
+constexpr int kExam2Online = 28;
+constexpr int kQuizAverage = 82;
+constexpr int kFirstQuiz = 97;
+// Dates the teacher types into exam 1's block: one before the program's day, one after.
+constexpr double kPassedDay = 40229;  // 2/20/2010
+constexpr double kComingDay = 40300;  // 5/2/2010
 constexpr int kLastColumn = 110;
 // The library exam's question count, points for a 90 and a 70, the points of most questions, and
 // the questions worth 3.
@@ -631,6 +639,75 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   lab_columns.insert({kRosterAttendance, kRosterAttendance + 1, kRosterAttendance + 2,
                       kRosterLabTotal, kRosterLabLabel, kRosterGamePoints, kRosterGameScore});
   ExpectUnchangedBut(bought, labbed, lab_columns);
+
+  // The gradebook download: the online exam, worth bonus points on exam 2, and two online
+  // quizzes. The teacher has typed exam 1's dates into its block: lecture students (group 1)
+  // wrote it on a day that has passed, which moves their online scores one column left.
+  {
+    xl::Application excel;
+    xl::Workbook roster = excel.Workbooks().Open(Roster());
+    const xl::Range block = roster.Names().Item("max_points1").RefersToRange();
+    block.Offset(1, 2).Value(xl::Value::Date(kPassedDay));
+    block.Offset(2, 2).Value(xl::Value::Date(kComingDay));
+    block.Offset(3, 2).Value(xl::Value::Date(kComingDay));
+    roster.Save();
+  }
+  const Cells dated = ReadRoster();
+  const std::string stamp = course::DateStamp(program.clock());
+  testing::WriteGradebookDownload(grades, stamp, fixtures);
+  host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+  host.ExpectInputBox("exportedcourse" + stamp, "The current procedure imports raw points");
+  host.ExpectInputBox("8 9-10", "8 Online Exam\r\n9 Quiz 1\r\n10 Quiz 2");
+  host.ExpectInputBox("2");
+  host.ExpectMsgBox(ui::vbYes, "Data merges:");
+  host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records from Blackboard");
+  host.ExpectMsgBox(ui::vbYes, "New username with data, " + fixtures.new_username + ", found");
+  host.ExpectMsgBox(ui::vbOK, "Input File: exportedcourse" + stamp + ".xls");
+  host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+  transfer.cmdImportWebCT.Click();
+  EXPECT_EQ(program.xlApp, nullptr);
+
+  // The new student goes in above the last roster row.
+  ModelRow newcomer;
+  newcomer.name = "Kid, New";
+  newcomer.number = fixtures.new_student_number;
+  newcomer.lecture = "320";
+  newcomer.username = fixtures.new_username;
+  rows.insert(rows.end() - 1, newcomer);
+  parts[newcomer.number].quiz_average = 7;
+  Cells imported = ReadRoster();
+  const std::size_t new_row = kFirstRow - 1 + rows.size() - 2;
+  {
+    const auto& cells = imported[new_row];
+    EXPECT_EQ(S(cells[3]), newcomer.name);
+    EXPECT_EQ(S(cells[4]), newcomer.number);
+    EXPECT_EQ(S(cells[5]), newcomer.lecture);
+    EXPECT_EQ(S(cells[9]), newcomer.username);
+    EXPECT_EQ(cells[kFirstQuiz - 1], xl::Value::Number(7));
+    EXPECT_TRUE(cells[kFirstQuiz].IsEmpty());
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].number == newcomer.number) continue;
+    SCOPED_TRACE(rows[i].number);
+    const auto& cells = imported[kFirstRow - 1 + i];
+    const int online = fixtures.online_exam.at(rows[i].number);
+    const std::vector<int>& quizzes = fixtures.online_quizzes.at(rows[i].number);
+    EXPECT_EQ(cells[kExam2Online - 1], xl::Value::Number(online));
+    EXPECT_TRUE(cells[kExam2Online].IsEmpty()) << "the unshifted column";
+    EXPECT_EQ(cells[kFirstQuiz - 1], xl::Value::Number(quizzes[0]));
+    EXPECT_EQ(cells[kFirstQuiz], xl::Value::Number(quizzes[1]));
+    testing::CourseParts& mine = parts[rows[i].number];
+    mine.exam_scores[1] += online;
+    mine.quiz_average = (quizzes[0] + quizzes[1]) / 2.0;
+    EXPECT_NEAR(cells[ExamColumn(2) + 8].number(), mine.exam_scores[1], 1e-9);
+    EXPECT_NEAR(cells[kQuizAverage - 1].number(), *mine.quiz_average, 1e-9);
+  }
+  ExpectCourseScores(imported);
+  imported.erase(imported.begin() + static_cast<std::ptrdiff_t>(new_row));
+  std::set<int> online_columns = kCourseScoreColumns;
+  online_columns.insert(
+      {kExam2Online, ExamColumn(2) + 9, kQuizAverage, kFirstQuiz, kFirstQuiz + 1});
+  ExpectUnchangedBut(dated, imported, online_columns);
 }
 
 }  // namespace
