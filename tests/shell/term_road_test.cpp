@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/worksheet.h"
+#include "office/render/desktop_print_service.h"
+#include "office/render/pdf_reading.h"
 #include "office/word/object_model/word.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -73,6 +77,35 @@ std::string S(const xl::Value& value) {
 }
 
 using Cells = std::vector<std::vector<xl::Value>>;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A text as a web page's source shows it.
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
 
 class TermRoad : public ::testing::Test {
  protected:
@@ -708,6 +741,81 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   online_columns.insert(
       {kExam2Online, ExamColumn(2) + 9, kQuizAverage, kFirstQuiz, kFirstQuiz + 1});
   ExpectUnchangedBut(dated, imported, online_columns);
+  const Cells published = ReadRoster();
+
+  // The publishing list for exam 1. The exam PDFs, printed by the PDF printer: each stack's key
+  // shows its answer lines and nothing of the decoy pairing or the exam's parameters.
+  office::render::testing::EnsureApplication();
+  office::render::DesktopPrintService pdf_printer;
+  program.WordApp().SetPrintService(&pdf_printer);
+  transfer.Show();
+  transfer.txtExamNum.SetText("1");
+  host.ExpectMsgBox(ui::vbOK, "Publish exam.pdf");
+  host.ExpectMsgBox(ui::vbOK, "Wait until all 8 pdfs open");
+  transfer.lstRosterFunction.SetListIndex(1);
+  const char* const letters = "AWBXCYDZ";
+  for (int stack = 0; stack < 8; ++stack) {
+    const std::string letter(2, letters[stack]);
+    SCOPED_TRACE(letter);
+    const std::string pdf = grades + "/ex1_Demo_Stack" + letter + ".pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = office::render::testing::PdfText(pdf);
+    for (const char* secret :
+         {"ANSWER KEY FOR", "Decoy sourcefile", "Versions", "ExamParameters=", "{ANSWER:"}) {
+      EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    }
+    const std::string& key = exam1_keys[static_cast<std::size_t>(stack / 2)];
+    for (std::size_t q = 1; q <= key.size(); ++q) {
+      const char answer = char('A' + (key[q - 1] - '1'));
+      const std::regex line("(^|\\s)" + std::to_string(q) + "\\.\\s+" + answer + "\\b");
+      EXPECT_TRUE(std::regex_search(text, line)) << q;
+    }
+  }
+  EXPECT_EQ(program.xlApp, nullptr);
+
+  // The score pages and the trading-game page: the class sees screen names, escaped as text, and
+  // no student's name or number.
+  host.ExpectMsgBox(ui::vbOK, "Publish Question statistic");
+  host.ExpectMsgBox(ui::vbOK, "These are ready to go public");
+  transfer.lstRosterFunction.SetListIndex(2);
+  host.ExpectMsgBox(ui::vbOK, "Publish TG scores");
+  host.ExpectInputBox("lab_Online_" + fixtures.term, "Type the name of the file from the grader.");
+  host.ExpectInputBox("TG-Online", "Type the name of the web page to be made.");
+  host.ExpectMsgBox(ui::vbOK, "It is ready to go public");
+  transfer.lstRosterFunction.SetListIndex(3);
+  EXPECT_EQ(program.xlApp, nullptr);
+  for (const char* page :
+       {"ex1_Demo_StudentScores.htm", "ex1_Demo_QuestionStats.htm", "TG-Online.htm"}) {
+    SCOPED_TRACE(page);
+    const std::string source = ReadFile(grades + "/" + page);
+    ASSERT_FALSE(source.empty());
+    EXPECT_EQ(source.find("<script>"), std::string::npos);
+    for (const testing::TermStudent& student : fixtures.students) {
+      EXPECT_EQ(source.find(student.number), std::string::npos) << student.number;
+      EXPECT_EQ(source.find(student.last), std::string::npos) << student.last;
+    }
+  }
+  const std::string game_page = ReadFile(grades + "/TG-Online.htm");
+  const std::string scores_page = ReadFile(grades + "/ex1_Demo_StudentScores.htm");
+  for (const ModelRow& row : rows) {
+    if (row.screen_name.empty()) continue;
+    EXPECT_NE(scores_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
+    if (row.lab_code != "Online") continue;
+    EXPECT_NE(game_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
+  }
+
+  // The grade export: each roster row's username and final grade as the model gives them.
+  host.ExpectMsgBox(ui::vbOK, "Export CourseGrade.csv");
+  host.ExpectMsgBox(ui::vbOK, "ready to publish");
+  transfer.lstRosterFunction.SetListIndex(4);
+  std::string grades_csv = "Username,Final\r\n";
+  for (const ModelRow& row : rows) {
+    const std::optional<double> score = testing::CourseScore(parts[row.number]);
+    grades_csv += row.username + "," + (score ? testing::FinalGrade(*score) : "") + "\r\n";
+  }
+  EXPECT_EQ(ReadFile(grades + "/coursegrades.csv"), grades_csv);
+  EXPECT_EQ(program.xlApp, nullptr);
+  ExpectUnchangedBut(published, ReadRoster(), {});
 }
 
 }  // namespace
