@@ -59,6 +59,14 @@ std::vector<ExamSheet> TakeExam(std::mt19937& rng, const std::vector<TermStudent
   return sheets;
 }
 
+// Two students who do alike all term, so that their course scores tie.
+constexpr std::pair<std::size_t, std::size_t> kTwins = {4, 5};
+
+void MatchTwin(std::vector<ExamSheet>& sheets) {
+  sheets[kTwins.second].version = sheets[kTwins.first].version;
+  sheets[kTwins.second].answers = sheets[kTwins.first].answers;
+}
+
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"") == std::string::npos) return text;
   std::string quoted = "\"";
@@ -144,12 +152,21 @@ TermFixtures MakeTermFixtures(std::uint32_t seed, int class_size) {
     term.lab_entries[s.number] = entries;
   }
   for (const TermStudent& s : term.students) term.online_exam[s.number] = int(Below(rng, 6));
+  MatchTwin(term.exam2);
+  const std::string& first = term.students[kTwins.first].number;
+  const std::string& second = term.students[kTwins.second].number;
+  term.extra_credit.erase(second);
+  if (term.extra_credit.contains(first)) term.extra_credit[second] = term.extra_credit[first];
+  term.online_quizzes[second] = term.online_quizzes[first];
+  term.online_exam[second] = term.online_exam[first];
+  term.lab_entries[second] = term.lab_entries[first];
   return term;
 }
 
 void AnswerExam1(TermFixtures& term, const ExamKeys& keys) {
   std::mt19937 rng(term.seed + 1);
   term.exam1 = TakeExam(rng, term.students, keys, 3);
+  MatchTwin(term.exam1);
 }
 
 void WriteClassLists(const std::string& grades, const ClassList& lecture, const ClassList& labs) {

@@ -67,7 +67,8 @@ struct TermFixtures {
   ClassList Labs() const;
 };
 
-// The term of `class_size` students (at least eight), its answers drawn from `seed`.
+// The term of `class_size` students (at least eight), its answers drawn from `seed`. The fifth and
+// sixth student do alike all term, so that their course scores tie.
 TermFixtures MakeTermFixtures(std::uint32_t seed, int class_size);
 
 // Exam 1 comes from a library whose keys are known only once the exam is recalculated: its sheets

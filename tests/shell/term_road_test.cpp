@@ -706,6 +706,7 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   newcomer.number = fixtures.new_student_number;
   newcomer.lecture = "320";
   newcomer.username = fixtures.new_username;
+  newcomer.screen_name = newcomer.number.substr(2, 5);  // the inserted row's formula
   rows.insert(rows.end() - 1, newcomer);
   parts[newcomer.number].quiz_average = 7;
   Cells imported = ReadRoster();
@@ -798,7 +799,7 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   const std::string game_page = ReadFile(grades + "/TG-Online.htm");
   const std::string scores_page = ReadFile(grades + "/ex1_Demo_StudentScores.htm");
   for (const ModelRow& row : rows) {
-    if (row.screen_name.empty()) continue;
+    if (row.number == newcomer.number) continue;  // took no exam 1
     EXPECT_NE(scores_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
     if (row.lab_code != "Online") continue;
     EXPECT_NE(game_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
@@ -815,6 +816,55 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   }
   EXPECT_EQ(ReadFile(grades + "/coursegrades.csv"), grades_csv);
   EXPECT_EQ(program.xlApp, nullptr);
+  ExpectUnchangedBut(published, ReadRoster(), {});
+
+  // The standings ranked by course score (key 5): every student under the screen name, ranked
+  // as the model ranks the course scores, ties sharing a rank; the page shows no name or number.
+  const std::string page = "standings" + stamp;
+  program.course_windows.frmRSMain->Show();
+  host.ExpectMsgBox(ui::vbYes, "You have requested to generate the class standings");
+  host.ExpectInputBox(page, "Enter the filename for the desired standings page.");
+  host.ExpectInputBox("5", "Enter 5 to sort and rank by Course Score");
+  host.ExpectMsgBox(ui::vbNo, "Click YES to view/edit the already-saved");
+  program.course_windows.frmRSMain->cmdStandings.Click();
+  EXPECT_EQ(program.xlApp, nullptr);
+  ASSERT_TRUE(fs::exists(grades + "/" + page + ".htm"));
+  std::map<std::string, double> scores;
+  for (const ModelRow& row : rows)
+    scores[row.screen_name] = *testing::CourseScore(parts[row.number]);
+  std::map<std::string, std::string> ranked;
+  {
+    xl::Application excel;
+    excel.Workbooks().Open(grades + "/" + page + ".xls");
+    const xl::Worksheet sheet = excel.ActiveSheet();
+    EXPECT_EQ(sheet.Cells(4, 2).Text(), "Rank");
+    EXPECT_EQ(sheet.Cells(4, 9).Text(), "Course score");
+    for (int r = 5; r < 5 + static_cast<int>(rows.size()); ++r)
+      ranked[sheet.Cells(r, 1).Text()] = sheet.Cells(r, 2).Text();
+  }
+  ASSERT_EQ(ranked.size(), rows.size());
+  EXPECT_EQ(scores[fixtures.students[4].screen_name], scores[fixtures.students[5].screen_name])
+      << "the twins tie";
+  for (const auto& [name, score] : scores) {
+    const auto above = std::ranges::count_if(
+        scores, [&](const auto& other) { return other.second > score + 1e-9; });
+    EXPECT_EQ(ranked[name], std::to_string(above + 1)) << name << " at " << score;
+  }
+  const std::string standings_page = ReadFile(grades + "/" + page + ".htm");
+  EXPECT_EQ(standings_page.find("<script>"), std::string::npos);
+  EXPECT_NE(standings_page.find(Escaped(fixtures.students[2].screen_name)), std::string::npos);
+  for (const ModelRow& row : rows) {
+    EXPECT_EQ(standings_page.find(row.number), std::string::npos) << row.number;
+    EXPECT_EQ(standings_page.find(row.name), std::string::npos) << row.name;
+  }
+
+  // The standings leave the course on the online roster type until the course menu reads the
+  // settings again: the analyzer transfer refuses it and names it.
+  EXPECT_EQ(program.course.sRosterType, "eExam+eQuiz");
+  program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
+  transfer.txtExamNum.SetText("1");
+  host.ExpectMsgBox(ui::vbOK, "cannot be transferred into a roster of type eExam+eQuiz");
+  transfer.cmdImportAnalyzer.Click();
   ExpectUnchangedBut(published, ReadRoster(), {});
 }
 
