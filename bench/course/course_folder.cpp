@@ -19,9 +19,12 @@ namespace xl = office::excel;
 namespace {
 
 // Opens a laid template and grows its two-row block, whose second row is `second_row`, to
-// `rows` rows at once: the setup's own, not what the operations measured do.
+// `rows` rows at once: the setup's own, not what the operations measured do. The instance
+// calculates by hand until the block is filled (see Calculated): a large class's cells, each
+// written with the template's formulas recalculated, would take minutes.
 xl::Workbook GrownTemplate(xl::Application& excel, const std::string& path, int second_row,
                            int rows) {
+  excel.Calculation(xl::kCalculationManual);
   auto book = excel.Workbooks().Open(path);
   if (rows > 2) {
     const std::string last = std::to_string(second_row + rows - 3);
@@ -48,6 +51,12 @@ std::string ScanLine(const std::string& name, const std::string& number, const s
                      const std::string& answers) {
   return Pad(name, 14) + "scrnam" + Pad(number, 8) + std::string(6, ' ') + "xy" + Pad(version, 2) +
          std::string(7, ' ') + answers;
+}
+
+// Back to automatic calculation, with what was written by hand recalculated.
+void Calculated(xl::Application& excel) {
+  excel.Calculation(xl::kCalculationAutomatic);
+  excel.Calculate();
 }
 
 }  // namespace
@@ -156,7 +165,7 @@ void CourseFolder::Roster(const std::vector<RosterRow>& rows) const {
       max_points.Offset(2, 0).Value(xl::Value::Number(70));
     }
   }
-  excel.Calculate();
+  Calculated(excel);
   book.SaveAs(File("roster.xls"));
   book.Close(false);
 }
@@ -190,6 +199,7 @@ void CourseFolder::Analyzer(const std::string& name, const std::vector<AnalyzerR
   max_points.Value(xl::Value::Number(50));
   max_points.Offset(1, 0).Value(xl::Value::Number(45));
   max_points.Offset(2, 0).Value(xl::Value::Number(35));
+  Calculated(excel);
   book.SaveAs(File(name));
   book.Close(false);
 }

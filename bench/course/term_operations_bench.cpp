@@ -240,6 +240,13 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 }
 
+// The gradebook import and the standings take a roster of 1,000 students at the most (a larger
+// one ends the run on error 9), so their sizes end there.
+void RosterLimitSizes(benchmark::internal::Benchmark* b) {
+  for (int students : {250, 500, 1000}) b->Arg(students);
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+}
+
 // The sizes with a quiz count: lecture mode's 8 or online mode's 27.
 void QuizSizes(benchmark::internal::Benchmark* b, int quizzes) {
   for (int students : {250, 1000, 4000}) b->Args({students, quizzes});
@@ -257,9 +264,9 @@ void OnlineSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(Buyback)->Apply(Sizes);
 BENCHMARK(LabData)->Name("LabDataLecture")->Apply(LectureSizes);
 BENCHMARK(LabData)->Name("LabDataOnline")->Apply(OnlineSizes);
-BENCHMARK(Gradebook)->Apply(Sizes);
+BENCHMARK(Gradebook)->Apply(RosterLimitSizes);
 BENCHMARK(GradeExport)->Apply(Sizes);
 BENCHMARK(ScorePages)->Apply(Sizes);
-BENCHMARK(Standings)->Apply(Sizes);
+BENCHMARK(Standings)->Apply(RosterLimitSizes);
 
 BENCHMARK_MAIN();
