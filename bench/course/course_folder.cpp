@@ -10,6 +10,7 @@
 #include "office/excel/object_model/xl_constants.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "term_fixtures.h"
 
 namespace bench {
 
@@ -38,19 +39,6 @@ std::string Answers(int seed, int questions) {
   std::string answers;
   for (int q = 0; q < questions; ++q) answers += char('1' + (seed * 7 + q * 3 + seed / 5) % 5);
   return answers;
-}
-
-std::string Pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// One scan line: name 1-14, screen name 15-20 and 35-36, number 21-28, version 37-38, answers
-// from 46.
-std::string ScanLine(const std::string& name, const std::string& number, const std::string& version,
-                     const std::string& answers) {
-  return Pad(name, 14) + "scrnam" + Pad(number, 8) + std::string(6, ' ') + "xy" + Pad(version, 2) +
-         std::string(7, ' ') + answers;
 }
 
 // Back to automatic calculation, with what was written by hand recalculated.
@@ -84,18 +72,7 @@ CourseFolder::~CourseFolder() {
 
 void CourseFolder::Settings(const std::string& roster_type,
                             const std::vector<std::string>& labels) const {
-  std::vector<std::string> lines = {"ROSTER:roster.xls",
-                                    "ROSTERTYPE:" + roster_type,
-                                    std::string("TERM:") + CourseFolder::kTerm,
-                                    "COURSE#:Mk215-Fall 2026",
-                                    "COURSE:Mk215 Finance",
-                                    "DIRGRADES::" + grades_ + "/",
-                                    "DIRDOCS::" + grades_ + "/",
-                                    "%" + std::to_string(labels.size())};
-  for (std::size_t k = 0; k < labels.size(); ++k) {
-    lines.push_back(std::to_string(k + 1) + ":" + labels[k]);
-  }
-  platform::WriteTextLines(grades_ + "/Rostellan01.ini", lines);
+  shell::testing::WriteCourseSettings(grades_, roster_type, labels, kTerm);
 }
 
 void CourseFolder::ClassList(const std::string& name, int students) const {
@@ -208,11 +185,13 @@ void CourseFolder::ScanFile(const std::string& name, int students, int questions
   const char* const key_codes[] = {"15", "26", "37", "48"};
   std::vector<std::string> lines;
   for (int k = 0; k < 4; ++k) {
-    lines.push_back(ScanLine("KEY", "", key_codes[k], Answers(100 + k, questions)));
+    lines.push_back(
+        shell::testing::ScanLine("KEY", "scrnamxy", "", key_codes[k], Answers(100 + k, questions)));
   }
   for (int s = 0; s < students; ++s) {
-    lines.push_back(ScanLine("Student " + std::to_string(s), StudentNumber(s),
-                             std::to_string(1 + s % 8), Answers(s, questions)));
+    lines.push_back(shell::testing::ScanLine("Student " + std::to_string(s), "scrnamxy",
+                                             StudentNumber(s), std::to_string(1 + s % 8),
+                                             Answers(s, questions)));
   }
   platform::WriteTextLines(File(name), lines);
 }
