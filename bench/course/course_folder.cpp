@@ -10,6 +10,7 @@
 #include "office/excel/object_model/xl_constants.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
+#include "term_fixtures.h"
 
 namespace bench {
 
@@ -18,12 +19,13 @@ namespace xl = office::excel;
 
 namespace {
 
-constexpr const char* kTerm = "Fall 2026";
-
 // Opens a laid template and grows its two-row block, whose second row is `second_row`, to
-// `rows` rows at once: the setup's own, not what the operations measured do.
+// `rows` rows at once: the setup's own, not what the operations measured do. The instance
+// calculates by hand until the block is filled (see Calculated): a large class's cells, each
+// written with the template's formulas recalculated, would take minutes.
 xl::Workbook GrownTemplate(xl::Application& excel, const std::string& path, int second_row,
                            int rows) {
+  excel.Calculation(xl::kCalculationManual);
   auto book = excel.Workbooks().Open(path);
   if (rows > 2) {
     const std::string last = std::to_string(second_row + rows - 3);
@@ -39,17 +41,10 @@ std::string Answers(int seed, int questions) {
   return answers;
 }
 
-std::string Pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// One scan line: name 1-14, screen name 15-20 and 35-36, number 21-28, version 37-38, answers
-// from 46.
-std::string ScanLine(const std::string& name, const std::string& number, const std::string& version,
-                     const std::string& answers) {
-  return Pad(name, 14) + "scrnam" + Pad(number, 8) + std::string(6, ' ') + "xy" + Pad(version, 2) +
-         std::string(7, ' ') + answers;
+// Back to automatic calculation, with what was written by hand recalculated.
+void Calculated(xl::Application& excel) {
+  excel.Calculation(xl::kCalculationAutomatic);
+  excel.Calculate();
 }
 
 }  // namespace
@@ -77,15 +72,7 @@ CourseFolder::~CourseFolder() {
 
 void CourseFolder::Settings(const std::string& roster_type,
                             const std::vector<std::string>& labels) const {
-  std::vector<std::string> lines = {
-      "ROSTER:roster.xls",          "ROSTERTYPE:" + roster_type,
-      std::string("TERM:") + kTerm, "COURSE#:Mk215-Fall 2026",
-      "COURSE:Mk215 Finance",       "DIRGRADES::" + grades_ + "/",
-      "DIRDOCS::" + grades_ + "/",  "%" + std::to_string(labels.size())};
-  for (std::size_t k = 0; k < labels.size(); ++k) {
-    lines.push_back(std::to_string(k + 1) + ":" + labels[k]);
-  }
-  platform::WriteTextLines(grades_ + "/Rostellan01.ini", lines);
+  shell::testing::WriteCourseSettings(grades_, roster_type, labels, kTerm);
 }
 
 void CourseFolder::ClassList(const std::string& name, int students) const {
@@ -111,46 +98,85 @@ void CourseFolder::ClassList(const std::string& name, int students) const {
 }
 
 void CourseFolder::Roster(int students, const std::vector<std::string>& lab_codes) const {
-  xl::Application excel;
-  auto book = GrownTemplate(excel, templates_ + "/master_roster.xls", 9, students);
-  auto sheet = book.Sheets().Item(1);
+  std::vector<RosterRow> rows;
   for (int i = 0; i < students; ++i) {
-    const int row = 8 + i;
-    sheet.Cells(row, 1).Value(xl::Value::Number(i + 1));
-    sheet.Cells(row, 4).Value(xl::Value::Text("'" + StudentName(i)));
-    sheet.Cells(row, 5).Value(xl::Value::Text(StudentNumber(i)));
-    sheet.Cells(row, 6).Value(xl::Value::Text("L01"));
-    sheet.Cells(row, 7).Value(xl::Value::Text("90" + std::to_string(1 + i % 4)));
-    sheet.Cells(row, 8).Value(
-        xl::Value::Text(lab_codes[static_cast<std::size_t>(i) % lab_codes.size()]));
-    sheet.Cells(row, 9).Value(xl::Value::Text("'scr" + std::to_string(i)));
-    sheet.Cells(row, 10).Value(xl::Value::Text("'u" + std::to_string(i)));
+    rows.push_back({StudentName(i),
+                    StudentNumber(i),
+                    "L01",
+                    "90" + std::to_string(1 + i % 4),
+                    lab_codes[static_cast<std::size_t>(i) % lab_codes.size()],
+                    "scr" + std::to_string(i),
+                    "u" + std::to_string(i),
+                    {}});
   }
-  excel.Calculate();
+  Roster(rows);
+}
+
+void CourseFolder::Roster(const std::vector<RosterRow>& rows) const {
+  xl::Application excel;
+  auto book =
+      GrownTemplate(excel, templates_ + "/master_roster.xls", 9, static_cast<int>(rows.size()));
+  auto sheet = book.Sheets().Item(1);
+  bool exams = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const RosterRow& s = rows[i];
+    const int row = 8 + static_cast<int>(i);
+    sheet.Cells(row, 1).Value(xl::Value::Number(static_cast<double>(i + 1)));
+    sheet.Cells(row, 4).Value(xl::Value::Text("'" + s.name));
+    sheet.Cells(row, 5).Value(xl::Value::Text(s.number));
+    sheet.Cells(row, 6).Value(xl::Value::Text(s.lecture));
+    sheet.Cells(row, 7).Value(xl::Value::Text(s.section));
+    sheet.Cells(row, 8).Value(xl::Value::Text(s.lab_code));
+    sheet.Cells(row, 9).Value(xl::Value::Text("'" + s.screen_name));
+    sheet.Cells(row, 10).Value(xl::Value::Text("'" + s.user));
+    for (std::size_t k = 0; k < s.exams.size(); ++k) {
+      sheet.Cells(row, 12 + 11 * static_cast<int>(k)).Value(xl::Value::Number(s.exams[k]));
+      exams = true;
+    }
+  }
+  if (exams) {
+    for (int exam = 1; exam <= 4; ++exam) {
+      auto max_points = book.Names().Item("max_points" + std::to_string(exam)).RefersToRange();
+      max_points.Value(xl::Value::Number(100));
+      max_points.Offset(1, 0).Value(xl::Value::Number(90));
+      max_points.Offset(2, 0).Value(xl::Value::Number(70));
+    }
+  }
+  Calculated(excel);
   book.SaveAs(File("roster.xls"));
   book.Close(false);
 }
 
 void CourseFolder::Analyzer(const std::string& name, int students,
                             const std::vector<std::string>& labels) const {
-  xl::Application excel;
-  auto book = GrownTemplate(excel, templates_ + "/master_analyzer.xls", 13, students);
-  auto raw = book.Sheets().Item("RawData");
+  std::vector<AnalyzerRow> rows;
   for (int i = 0; i < students; ++i) {
-    const int row = 12 + i;
-    raw.Cells(row, 1).Value(
-        xl::Value::Text(labels[static_cast<std::size_t>(i) % labels.size()] + "1"));
-    raw.Cells(row, 5).Value(xl::Value::Number(70 + i % 30));
+    rows.push_back({labels[static_cast<std::size_t>(i) % labels.size()] + "1",
+                    StudentName(students - 1 - i), StudentNumber(students - 1 - i)});
+  }
+  Analyzer(name, rows);
+}
+
+void CourseFolder::Analyzer(const std::string& name, const std::vector<AnalyzerRow>& rows) const {
+  xl::Application excel;
+  auto book =
+      GrownTemplate(excel, templates_ + "/master_analyzer.xls", 13, static_cast<int>(rows.size()));
+  auto raw = book.Sheets().Item("RawData");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = 12 + static_cast<int>(i);
+    raw.Cells(row, 1).Value(xl::Value::Text(rows[i].label));
+    raw.Cells(row, 5).Value(xl::Value::Number(70 + static_cast<double>(i % 30)));
     raw.Cells(row, 6).Value(xl::Value::Number(0.5));
-    raw.Cells(row, 7).Value(xl::Value::Number(20 + i % 30));
-    raw.Cells(row, 8).Value(xl::Value::Text(StudentName(students - 1 - i)));
-    raw.Cells(row, 9).Value(xl::Value::Text(StudentNumber(students - 1 - i)));
+    raw.Cells(row, 7).Value(xl::Value::Number(20 + static_cast<double>(i % 30)));
+    raw.Cells(row, 8).Value(xl::Value::Text(rows[i].name));
+    raw.Cells(row, 9).Value(xl::Value::Text(rows[i].number));
     raw.Cells(row, 10).Value(xl::Value::Text(std::to_string(1 + i % 4)));
   }
   auto max_points = book.Names().Item("max_points").RefersToRange();
   max_points.Value(xl::Value::Number(50));
   max_points.Offset(1, 0).Value(xl::Value::Number(45));
   max_points.Offset(2, 0).Value(xl::Value::Number(35));
+  Calculated(excel);
   book.SaveAs(File(name));
   book.Close(false);
 }
@@ -159,13 +185,26 @@ void CourseFolder::ScanFile(const std::string& name, int students, int questions
   const char* const key_codes[] = {"15", "26", "37", "48"};
   std::vector<std::string> lines;
   for (int k = 0; k < 4; ++k) {
-    lines.push_back(ScanLine("KEY", "", key_codes[k], Answers(100 + k, questions)));
+    lines.push_back(
+        shell::testing::ScanLine("KEY", "scrnamxy", "", key_codes[k], Answers(100 + k, questions)));
   }
   for (int s = 0; s < students; ++s) {
-    lines.push_back(ScanLine("Student " + std::to_string(s), StudentNumber(s),
-                             std::to_string(1 + s % 8), Answers(s, questions)));
+    lines.push_back(shell::testing::ScanLine("Student " + std::to_string(s), "scrnamxy",
+                                             StudentNumber(s), std::to_string(1 + s % 8),
+                                             Answers(s, questions)));
   }
   platform::WriteTextLines(File(name), lines);
+}
+
+void CourseFolder::Keep() const {
+  const std::string kept = root_ + "/kept";
+  fs::remove_all(kept);
+  fs::copy(grades_, kept, fs::copy_options::recursive);
+}
+
+void CourseFolder::Restore() const {
+  fs::remove_all(grades_);
+  fs::copy(root_ + "/kept", grades_, fs::copy_options::recursive);
 }
 
 OperationRun::OperationRun(const CourseFolder& folder)
@@ -188,7 +227,7 @@ OperationRun::OperationRun(const CourseFolder& folder)
           .app_data_folder = folder.Root()} {
   course_.sDirGrades = folder.Grades() + "/";
   course_.sRoster = "roster.xls";
-  course_.sTerm = kTerm;
+  course_.sTerm = CourseFolder::kTerm;
 }
 
 std::string OperationRun::LastPrompt() const {

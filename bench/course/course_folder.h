@@ -21,12 +21,33 @@ namespace bench {
 std::string StudentName(int n);
 std::string StudentNumber(int n);
 
+// A student row of a roster.
+struct RosterRow {
+  std::string name;
+  std::string number;
+  std::string lecture;   // the lecture section, F
+  std::string section;   // the lab section, G
+  std::string lab_code;  // H
+  std::string screen_name;
+  std::string user;
+  std::vector<double> exams;  // raw points of exams 1 to 4, as many as given
+};
+
+// A student record of an Exam Analyzer.
+struct AnalyzerRow {
+  std::string label;  // A
+  std::string name;
+  std::string number;
+};
+
 class CourseFolder {
  public:
   CourseFolder();
   ~CourseFolder();
   CourseFolder(const CourseFolder&) = delete;
   CourseFolder& operator=(const CourseFolder&) = delete;
+
+  static constexpr const char* kTerm = "Fall 2026";
 
   const std::string& Root() const { return root_; }
   const std::string& Grades() const { return grades_; }
@@ -41,12 +62,20 @@ class CourseFolder {
   // "roster.xls" grown from the roster template to `students` rows, each with its name, number
   // and the lab code of `lab_codes` its row takes in turn.
   void Roster(int students, const std::vector<std::string>& lab_codes) const;
+  // "roster.xls" grown from the roster template to these rows, its exam maxima 100, 90 and 70.
+  void Roster(const std::vector<RosterRow>& rows) const;
   // A bare Exam Analyzer: RawData with one record a student from row 12 (raw points in G, name
   // in H, number in I, version in J, label in A), student_number and max_points named.
   void Analyzer(const std::string& name, int students,
                 const std::vector<std::string>& labels) const;
+  void Analyzer(const std::string& name, const std::vector<AnalyzerRow>& rows) const;
   // A scan file with four key lines and one line a student, `questions` answers each.
   void ScanFile(const std::string& name, int students, int questions) const;
+
+  // Keeps the grades folder as it is now; Restore lays it back so, for an operation that
+  // changes its own input.
+  void Keep() const;
+  void Restore() const;
 
  private:
   std::string root_;

@@ -290,4 +290,20 @@ double ScanPoints(const std::string& answers, const std::string& key,
   return total;
 }
 
+void WriteCourseSettings(const std::string& grades, const std::string& roster_type,
+                         const std::vector<std::string>& labels, const std::string& term) {
+  std::vector<std::string> lines = {"ROSTER:roster.xls",
+                                    "ROSTERTYPE:" + roster_type,
+                                    "TERM:" + term,
+                                    "COURSE#:Mk215-Fall 2026",
+                                    "COURSE:Mk215 Finance",
+                                    "DIRGRADES::" + grades + "/",
+                                    "DIRDOCS::" + grades + "/",
+                                    "%" + std::to_string(labels.size())};
+  for (std::size_t k = 0; k < labels.size(); ++k) {
+    lines.push_back(std::to_string(k + 1) + ":" + labels[k]);
+  }
+  platform::WriteTextLines(grades + "/Rostellan01.ini", lines);
+}
+
 }  // namespace shell::testing

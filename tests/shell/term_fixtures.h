@@ -116,4 +116,9 @@ void WriteGradebookDownload(const std::string& grades, const std::string& stamp,
 double ScanPoints(const std::string& answers, const std::string& key,
                   const std::vector<double>& points);
 
+// The course's settings file Rostellan01.ini in the grades folder: the roster "roster.xls" of
+// that type, the term, the course, the grades folder as its own and the labels in order.
+void WriteCourseSettings(const std::string& grades, const std::string& roster_type,
+                         const std::vector<std::string>& labels, const std::string& term);
+
 }  // namespace shell::testing

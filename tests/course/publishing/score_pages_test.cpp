@@ -18,6 +18,7 @@
 #include "office/excel/object_model/xl_constants.h"
 #include "page_files.h"
 #include "platform/text_file.h"
+#include "term_fixtures.h"
 
 namespace course {
 namespace {
@@ -52,17 +53,9 @@ const Student kStudents[] = {
     {"Cole Cy", "gamma003", "70011003", 6, 12}, {"Dunn Di", "delta004", "70011004", 7, 16},
     {"Eads Ed", "epsil005", "70011005", 3, 20}, {"Fox Flo", "zetaa006", "70011006", 5, 24}};
 
-std::string Pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-// A line of the test center's scan file: name 1-14, screen name 15-20 and 35-36, number 21-28,
-// version 37-38, answers from 46.
 std::string ScanLine(const Student& s, const std::string& answers) {
-  return Pad(s.name, 14) + s.screen_name.substr(0, 6) + Pad(s.number, 8) + std::string(6, ' ') +
-         s.screen_name.substr(6) + Pad(std::to_string(s.version), 2) + std::string(7, ' ') +
-         answers;
+  return shell::testing::ScanLine(s.name, s.screen_name, s.number, std::to_string(s.version),
+                                  answers);
 }
 
 // The key of a version pair, as letters, and a sheet that answers its first questions right.

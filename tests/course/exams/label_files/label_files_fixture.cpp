@@ -9,7 +9,7 @@
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/worksheet.h"
 #include "office/excel/object_model/xl_constants.h"
-#include "platform/text_file.h"
+#include "term_fixtures.h"
 #include "ui/testing/scripted_host.h"
 
 namespace course::testing {
@@ -43,18 +43,7 @@ LabelFolder::LabelFolder(const std::string& root)
 
 void LabelFolder::Settings(const std::string& roster_type, const std::vector<std::string>& labels,
                            const std::string& term) const {
-  std::vector<std::string> lines = {"ROSTER:roster.xls",
-                                    "ROSTERTYPE:" + roster_type,
-                                    "TERM:" + term,
-                                    "COURSE#:Mk215-Fall 2026",
-                                    "COURSE:Mk215 Finance",
-                                    "DIRGRADES::" + grades_ + "/",
-                                    "DIRDOCS::" + grades_ + "/",
-                                    "%" + std::to_string(labels.size())};
-  for (std::size_t k = 0; k < labels.size(); ++k) {
-    lines.push_back(std::to_string(k + 1) + ":" + labels[k]);
-  }
-  platform::WriteTextLines(grades_ + "/Rostellan01.ini", lines);
+  shell::testing::WriteCourseSettings(grades_, roster_type, labels, term);
 }
 
 void LabelFolder::Roster(const std::vector<RosterStudent>& students) const {

@@ -19,6 +19,7 @@
 #include "office/excel/object_model/names.h"
 #include "platform/text_file.h"
 #include "support/temp_dir.h"
+#include "term_fixtures.h"
 #include "ui/testing/scripted_host.h"
 
 namespace course {
@@ -38,12 +39,10 @@ std::string Pad(std::string text, std::size_t width) {
   return text;
 }
 
-// One scan line: name 1-14, screen name 15-20 and 35-36, number 21-28, version 37-38, answers
-// from 46.
+// One scan line, the screen name the same on every sheet.
 std::string ScanLine(const std::string& name, const std::string& number, const std::string& version,
                      const std::string& answers) {
-  return Pad(name, 14) + "scrnam" + Pad(number, 8) + std::string(6, ' ') + "xy" + Pad(version, 2) +
-         std::string(7, ' ') + answers;
+  return shell::testing::ScanLine(name, "scrnamxy", number, version, answers);
 }
 
 // The answers of a sheet: digits 1 to 5, a pattern of the seed.
