@@ -112,6 +112,8 @@ void Buyback(benchmark::State& state) {
       state, course.folder, [&] { course.folder.Restore(); },
       [&](ui::testing::ScriptedHost& host, course::CourseContext& cx) {
         host.ExpectMsgBox(ui::vbYes, "You have requested to transfer extra credit data for exam 2");
+        for (std::size_t k = 0; k < course.term.lab_labels.size(); ++k)
+          host.ExpectMsgBox(ui::vbOK, "did not find a match.");
         host.ExpectMsgBox(ui::vbOK, "The transfer procedure is finished.");
         course::cmdImportLabs(cx, "2");
       },
@@ -147,8 +149,8 @@ void LabData(benchmark::State& state) {
       "The lecture roster contains this student");
 }
 
-// The gradebook download's two quizzes merged as exams 1 and 2 by user name; its new user name is
-// passed over (the download lists no section where a new roster row takes it from).
+// The gradebook download's online exam merged as exam 2 and its two quizzes by user name; its new
+// user name gets a roster row.
 void Gradebook(benchmark::State& state) {
   TermCourse course(static_cast<int>(state.range(0)));
   const std::string stamp = course::DateStamp(kNow);
@@ -159,11 +161,11 @@ void Gradebook(benchmark::State& state) {
       [&](ui::testing::ScriptedHost& host, course::CourseContext& cx) {
         host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
         host.ExpectInputBox("exportedcourse" + stamp, "The current procedure imports raw points");
-        host.ExpectInputBox("6 7", "These are the headings for columns in");
-        host.ExpectInputBox("1 2", "Headings for data you selected to import");
+        host.ExpectInputBox("8 9-10", "These are the headings for columns in");
+        host.ExpectInputBox("2", "Headings for data you selected to import");
         host.ExpectMsgBox(ui::vbYes, "Data merges:");
         host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records from Blackboard");
-        host.ExpectMsgBox(ui::vbNo, "New username with data, " + course.term.new_username);
+        host.ExpectMsgBox(ui::vbYes, "New username with data, " + course.term.new_username);
         host.ExpectMsgBox(ui::vbOK, "Input File: ");
         host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
         course::cmdImportWebCT(cx);
@@ -247,6 +249,13 @@ void RosterLimitSizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 }
 
+// The gradebook import adds a row for the download's new user, so its class ends one short of
+// the limit.
+void GradebookSizes(benchmark::internal::Benchmark* b) {
+  for (int students : {250, 500, 999}) b->Arg(students);
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+}
+
 // The sizes with a quiz count: lecture mode's 8 or online mode's 27.
 void QuizSizes(benchmark::internal::Benchmark* b, int quizzes) {
   for (int students : {250, 1000, 4000}) b->Args({students, quizzes});
@@ -264,7 +273,7 @@ void OnlineSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(Buyback)->Apply(Sizes);
 BENCHMARK(LabData)->Name("LabDataLecture")->Apply(LectureSizes);
 BENCHMARK(LabData)->Name("LabDataOnline")->Apply(OnlineSizes);
-BENCHMARK(Gradebook)->Apply(RosterLimitSizes);
+BENCHMARK(Gradebook)->Apply(GradebookSizes);
 BENCHMARK(GradeExport)->Apply(Sizes);
 BENCHMARK(ScorePages)->Apply(Sizes);
 BENCHMARK(Standings)->Apply(RosterLimitSizes);
