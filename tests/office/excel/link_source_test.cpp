@@ -279,6 +279,20 @@ TEST_F(LinkSourceTest, AnItemTooLargeForALinkIsRefused) {
 // Testbanks made on Windows name their workbook in whatever capitals the teacher typed. A path
 // that matches nothing exactly reads the one workbook that differs from it only in letter case;
 // where two do, it reads neither, as a missing file.
+TEST_F(LinkSourceTest, ARelativePathIsTakenFromTheWorkingFolderAtEachLink) {
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::create_directories(dir.File("empty"));
+  const office::LinkRequest request{"Excel.Sheet.8", "testbank.xls", "", "Sheet1!R1C2"};
+  std::filesystem::current_path(dir.File(""));
+  const office::LinkAnswer here = source.Resolve(request);
+  std::filesystem::current_path(dir.File("empty"));
+  const office::LinkAnswer elsewhere = source.Resolve(request);
+  std::filesystem::current_path(was);
+  EXPECT_EQ(here.text, stored_b1) << here.error;
+  EXPECT_FALSE(elsewhere.text);
+  EXPECT_NE(elsewhere.error.find("testbank.xls"), std::string::npos);
+}
+
 TEST_F(LinkSourceTest, APathInOtherCapitalsReadsTheOneWorkbookThatDiffersOnlyInCase) {
   std::filesystem::create_directories(dir.File("Bank/Twins"));
   const std::string single = dir.File("Bank/FIN.xlsx");

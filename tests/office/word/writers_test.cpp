@@ -139,6 +139,32 @@ TEST_F(WritersTest, WebPageCarriesTablesAlignmentFieldResultsAndBreaks) {
   EXPECT_LT(html.find("</table>"), html.find(">result<"));
 }
 
+TEST_F(WritersTest, WebPageStartsASpanWhereverTheLookOfTheTextChanges) {
+  // The same run format gives a different look under another paragraph style, and equal looks
+  // side by side share one span.
+  const std::string styles =
+      "<w:style w:type=\"paragraph\" w:styleId=\"Big\"><w:name w:val=\"Big\"/>"
+      "<w:rPr><w:sz w:val=\"40\"/></w:rPr></w:style>";
+  auto run = [](const char* props, const char* text) {
+    return std::string("<w:r><w:rPr>") + props + "</w:rPr><w:t>" + text + "</w:t></w:r>";
+  };
+  const std::string runs = run("", "a") + run("<w:b/>", "b") + run("", "c") +
+                           run("<w:i w:val=\"0\"/>", "d") + run("<w:sz w:val=\"18\"/>", "e");
+  Document doc = app.Documents().Open(dir.WriteFile(
+      "looks.docx",
+      MakeDocx(
+          "<w:p>" + runs + "</w:p><w:p><w:pPr><w:pStyle w:val=\"Big\"/></w:pPr>" + runs + "</w:p>",
+          styles)));
+  const std::string html = WriteHtml(doc.Range().Data()->model, "t");
+  auto spans = [](const std::string& size) {
+    const std::string font = "<span style=\"font-family:'Times New Roman';font-size:";
+    return "<p>" + font + size + ";\">a</span>" + font + size + ";font-weight:bold;\">b</span>" +
+           font + size + ";\">cd</span>" + font + "9pt;\">e</span></p>";
+  };
+  EXPECT_NE(html.find(spans("10pt")), std::string::npos) << html;
+  EXPECT_NE(html.find(spans("20pt")), std::string::npos) << html;
+}
+
 TEST_F(WritersTest, RtfCarriesHiddenTextFormatsTablesFieldsAndUnicode) {
   Document doc = MakeKeyedVersion();
   doc.Bookmarks().Add("Q1", doc.Range(0, 5));

@@ -115,8 +115,19 @@ std::optional<std::string> WorkbookLinkSource::WorkbookPath(const std::string& p
   return *matches.begin();
 }
 
+const std::string& WorkbookLinkSource::Absolute(const std::string& file) {
+  // Only an absolute path keeps its answer: a relative one depends on the working folder.
+  if (file.empty() || file != last_asked_ || file.front() != '/') {
+    last_absolute_ = platform::AbsolutePath(file);
+    last_asked_ = file;
+  }
+  return last_absolute_;
+}
+
 office::LinkAnswer WorkbookLinkSource::Resolve(const office::LinkRequest& request) {
-  const std::string asked = platform::AbsolutePath(request.file);
+  // A document's links mostly name one workbook, open in the application that recalculates it.
+  const std::string asked = Absolute(request.file);
+  if (WorkbookContent* open = OpenUnder(asked)) return Text(*open, request);
   // A path that names nothing, or names two workbooks that differ only in case, is read from
   // disk as it stands, so that the answer says the file is missing.
   const std::string full = WorkbookPath(asked).value_or(asked);

@@ -51,10 +51,13 @@ class WorkbookLinkSource : public office::LinkSource {
   WorkbookContent* OpenUnder(const std::string& full) const;
   // The workbook read from disk, read again only when the file changed. Throws office::Error.
   WorkbookContent& FromDisk(const std::string& path);
+  // platform::AbsolutePath of a link's file, kept for the next link that names the same one.
+  const std::string& Absolute(const std::string& file);
 
   office::ConversionSettings conversion_;
   std::vector<std::weak_ptr<ApplicationState>> applications_;
   std::map<std::string, DiskWorkbook> disk_;
+  std::string last_asked_, last_absolute_;
 };
 
 }  // namespace office::excel

@@ -1,6 +1,7 @@
 #include "office/word/files/html_writer.h"
 
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 #include "office/common/html_text.h"
@@ -159,6 +160,14 @@ class HtmlBuilder {
     body_ += ">";
   }
 
+  // The CSS of an effective format, made once per format: the effective formats live as long
+  // as the builder, so their addresses name them.
+  const std::string& StyleOf(const CharFormat& format) {
+    auto it = run_styles_.find(&format);
+    if (it == run_styles_.end()) it = run_styles_.emplace(&format, RunStyle(format)).first;
+    return it->second;
+  }
+
   void Paragraph(long start, long mark, const ParaFormat& para) {
     const Story& s = model_.story;
     bool any_shown = Shown(mark);
@@ -182,7 +191,7 @@ class HtmlBuilder {
         empty = true;
         continue;
       }
-      const std::string style = RunStyle(formats_.At(i));
+      const std::string& style = StyleOf(formats_.At(i));
       if (style != run_style) {
         flush();
         run_style = style;
@@ -209,6 +218,7 @@ class HtmlBuilder {
 
   const DocumentModel& model_;
   EffectiveFormats formats_;
+  std::unordered_map<const CharFormat*, std::string> run_styles_;
   std::vector<int> code_;
   std::string title_;
   std::string body_;

@@ -14,7 +14,8 @@ class EffectiveFormats {
  public:
   explicit EffectiveFormats(const DocumentModel& model) : model_(model) {}
 
-  // The complete format of the character at pos (every member set).
+  // The complete format of the character at pos (every member set); the reference stays valid,
+  // and names that format, for as long as this object lives.
   const CharFormat& At(long pos) {
     const Story& s = model_.story;
     const std::uint32_t para = s.ParaIdAt(MarkOf(pos));
