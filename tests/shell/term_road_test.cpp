@@ -866,6 +866,21 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   host.ExpectMsgBox(ui::vbOK, "cannot be transferred into a roster of type eExam+eQuiz");
   transfer.cmdImportAnalyzer.Click();
   ExpectUnchangedBut(published, ReadRoster(), {});
+
+  // The whole term's course log: the transfers' blocks above, then the gradebook import's.
+  std::vector<std::string> titles;
+  const std::string date = course::ShortDate(program.clock());
+  for (const std::string& line : platform::ReadTextLines(grades + "/Report.txt")) {
+    if (line.starts_with(date)) titles.push_back(line.substr(date.size()));
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{
+                        " Execute importation of ScreenNames into roster from screens.csv",
+                        " Execute transfer of raw data from scantrons into test analyzer",
+                        " Execute transfer of raw data from scantrons into test analyzer",
+                        " Execute transfer of scores from test analyzer into roster",
+                        " Execute transfer of scores from test analyzer into roster",
+                        " Execute importation of eScores into roster from exportedcourse" + stamp +
+                            ".xls"}));
 }
 
 }  // namespace
