@@ -83,6 +83,12 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::vector<std::string> AllLabels(const testing::TermFixtures& term) {
+  std::vector<std::string> labels = term.lab_labels;
+  labels.push_back(term.section_designer);
+  return labels;
+}
+
 // A text as a web page's source shows it.
 std::string Escaped(const std::string& text) {
   std::string escaped;
@@ -109,6 +115,8 @@ std::string Escaped(const std::string& text) {
 
 class TermRoad : public ::testing::Test {
  protected:
+  // The program's day as the course tool stamps file names with it.
+  std::string Stamp() const { return course::DateStamp(program.clock()); }
   std::string Roster() const { return grades + "/roster-Mk215-" + "Spring2010.xls"; }
 
   // The roster's first sheet, rows 1 to a few below the students, columns A to kLastColumn.
@@ -312,12 +320,586 @@ class TermRoad : public ::testing::Test {
 
   void MakeTheRoster() {
     testing::WriteClassLists(grades, fixtures);
-    testing::WizardAnswers labels{fixtures.lab_labels, fixtures.section_designer, {}, {}, true};
-    for (const auto& [section, code] : fixtures.lab_codes) labels.lab_codes.push_back(code);
+    testing::WizardAnswers answers{fixtures.lab_labels, fixtures.section_designer, {}, {}, true};
+    for (const auto& [section, code] : fixtures.lab_codes) answers.lab_codes.push_back(code);
     for (const ModelRow& row : rows) {
-      if (row.lab.empty()) labels.without_lab.push_back(row.number);
+      if (row.lab.empty()) answers.without_lab.push_back(row.number);
     }
-    ASSERT_NO_FATAL_FAILURE(testing::MakeRosterThroughTheWizard(term, labels));
+    ASSERT_NO_FATAL_FAILURE(testing::MakeRosterThroughTheWizard(term, answers));
+  }
+
+  // The wizard's roster from the class lists, the signature sheet, the lab workbooks and the screen
+  // names.
+  void TheRosterFromTheClassLists() {
+    // The wizard's roster: a row per student in name order, with the class lists' sections and the
+    // lab codes the wizard gave them.
+    ASSERT_NO_FATAL_FAILURE(MakeTheRoster());
+    Cells roster = ReadRoster();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const ModelRow& want = rows[i];
+      SCOPED_TRACE(want.number);
+      const auto& cells = roster[kFirstRow - 1 + i];
+      EXPECT_EQ(S(cells[3]), want.name);
+      EXPECT_EQ(S(cells[4]), want.number);
+      EXPECT_EQ(S(cells[5]), want.lecture);
+      EXPECT_EQ(S(cells[6]), want.lab);
+      EXPECT_EQ(S(cells[7]), want.lab_code);
+      EXPECT_EQ(S(cells[9]), want.username);
+    }
+    EXPECT_TRUE(S(roster[kFirstRow - 1 + rows.size()][4]).empty()) << "no row past the students";
+
+    // The signature sheet: section 320's students in name order, each with the lab section.
+    {
+      xl::Application excel;
+      excel.Workbooks().Open(grades + "/SignatureSheet.xls");
+      const xl::Worksheet sheet = excel.ActiveSheet();
+      int row = 2;
+      for (const ModelRow& want : rows) {
+        if (want.lecture != "320") continue;
+        EXPECT_EQ(sheet.Cells(row, 1).Text(), want.lab) << want.number;
+        EXPECT_EQ(sheet.Cells(row, 2).Text(), want.name) << want.number;
+        ++row;
+      }
+      EXPECT_EQ(sheet.Cells(row, 2).Text(), "") << "only section 320 signs";
+    }
+
+    // The lab workbooks from the roster menu: one per label, its students by lab code then name,
+    // and a sign-up sheet per lab time.
+    host.ExpectMsgBox(ui::vbOK, "This is pulling from roster-Mk215-Spring2010.xls");
+    host.ExpectMsgBox(ui::vbOK, "You have requested to create lab rosters.");
+    host.ExpectInputBox("uni.edu", "domain of the students' e-mail");
+    for (const std::string& label : labels) {
+      host.ExpectInputBox("Prof. " + label, "The instructor name for this lab code is " + label);
+    }
+    program.frmMain->cmdRostellan.Click();
+    program.course_windows.frmRSMain->cmdMakeRoster.Click();
+    program.course_windows.frmRoster->cmdLabs.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+    const std::map<std::string, std::vector<std::string>> sign_ups = {
+        {"a", {"Sign-Up 8am", "Sign-Up 9am"}}, {"Online", {"Sign-Up 1"}}, {"Prof", {"Sign-Up"}}};
+    for (const std::string& label : labels) {
+      SCOPED_TRACE(label);
+      std::vector<const ModelRow*> members;
+      for (const ModelRow& row : rows) {
+        if (!row.lab_code.empty() && row.lab_code.rfind(label, 0) == 0) members.push_back(&row);
+      }
+      std::stable_sort(members.begin(), members.end(), [](const ModelRow* a, const ModelRow* b) {
+        return a->lab_code < b->lab_code;
+      });
+      xl::Application excel;
+      xl::Workbook book =
+          excel.Workbooks().Open(grades + "/lab_" + label + "_" + fixtures.term + ".xls");
+      const xl::Range numbers = book.Names().Item("student_number").RefersToRange();
+      for (std::size_t j = 0; j < members.size(); ++j) {
+        EXPECT_EQ(numbers.Item(static_cast<int>(j) + 1, 1).Text(), members[j]->number) << j;
+      }
+      EXPECT_EQ(numbers.Item(static_cast<int>(members.size()) + 1, 1).Text(), "");
+      std::vector<std::string> sheets;
+      for (int k = 2; k <= book.Sheets().Count(); ++k)
+        sheets.push_back(book.Sheets().Item(k).Name());
+      EXPECT_EQ(sheets, sign_ups.at(label));
+    }
+
+    // Screen names from the form's answers, the markup kept as typed.
+    testing::WriteScreenNames(grades + "/screens.csv", fixtures);
+    program.frmMain->cmdRostellan.Click();
+    ASSERT_TRUE(host.IsShown("frmRSMain"));
+    host.ExpectInputBox("screens");
+    host.ExpectMsgBox(ui::vbOK, "Done! The screen names have been written");
+    program.course_windows.frmRSMain->cmdScreenNames.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+    const Cells named = ReadRoster();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i].number);
+      EXPECT_EQ(S(named[kFirstRow - 1 + i][8]), rows[i].screen_name);
+    }
+    ExpectUnchangedBut(roster, named, {9});
+    settled = named;
+  }
+
+  // Exam 1 from the demo title's exam library and its stacks with their exam-key records.
+  void TheLibraryExamAndItsStacks() {
+    // Exam 1 from the demo title's exam library, recalculated into the grades folder; the roster is
+    // not touched.
+    TakeTheLibraryExam();
+    ASSERT_TRUE(fs::exists(grades + "/ex1_Demo_Ver4.doc"));
+    EXPECT_EQ(program.xlApp, nullptr);
+    ExpectUnchangedBut(settled, ReadRoster(), {});
+
+    // The exam-stack maker on the library exam: eight stacks in the grades folder, which is the
+    // documents folder, and one exam-key record per version with its printed pair.
+    program.frmMain->cmdRostellan.Click();
+    host.ExpectInputBox("1", "The exam is presumably in this folder");
+    host.ExpectMsgBox(ui::vbYes, "Do you wish to process ex1_Demo_Ver1.doc");
+    host.ExpectInputBox("", "this is Exam 1.");
+    host.ExpectMsgBox(ui::vbNo, "Accept standard defaults?");
+    host.ExpectMsgBox(ui::vbNo, "Do you wish also to save the exam as a PDF file?");
+    host.ExpectMsgBox(ui::vbOK, "All documents have been made and saved.");
+    program.course_windows.frmRSMain->cmdAddLead.Click();
+    EXPECT_EQ(host.Boxes().back().title, "Done!");
+    for (const char* letter : {"A", "W", "B", "X", "C", "Y", "D", "Z"}) {
+      EXPECT_TRUE(fs::exists(grades + "/ex1_Demo_Stack" + letter + ".doc")) << letter;
+    }
+    exam1_keys = ExamKeysOfTheStacks();
+    ASSERT_EQ(exam1_keys.size(), 4u);
+    ExpectUnchangedBut(settled, ReadRoster(), {});
+  }
+
+  // Both exams' scan files scored, exam 2 scaled, both transferred into the roster and sent out in
+  // the courier workbooks.
+  void BothExamsScoredScaledAndTransferred() {
+    // Exam 1's scan file, its sheets answered from the recalculated keys, scored against the
+    // stack maker's records.
+    testing::AnswerExam1(fixtures, exam1_keys);
+    testing::WriteExam1Scans(grades + "/ex1.sdf", fixtures);
+    course::CourseWindows& windows = program.course_windows;
+    windows.frmRSMain->cmdImportAnalyzer.Click();
+    ASSERT_TRUE(host.IsShown("frmTransferExamData"));
+    course::frmTransferExamData& transfer = *windows.frmTransferExamData;
+    transfer.txtExamNum.SetText("1");
+    host.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
+    host.ExpectMsgBox(ui::vbOK, "Do you want to process the exam from file ex1_Demo_Ver1.doc");
+    host.ExpectInputBox("ex1.sdf");
+    host.ExpectMsgBox(ui::vbOK, "One or more students did not specify a version code.");
+    host.ExpectMsgBox(ui::vbNo, "view the raw data");
+    host.ExpectMsgBox(ui::vbOK, "Scoring and analysis of " + std::to_string(rows.size()) +
+                                    " student submissions in ex1.sdf");
+    transfer.cmdGetScantrons.Click();
+    EXPECT_EQ(host.Boxes().back().title, "Done grading!");
+    EXPECT_EQ(program.xlApp, nullptr);
+    const std::vector<double> exam1_weights = Exam1Weights();
+    // The sheet without a version is scored under the version of the sheet before it.
+    exam1 = testing::AsScored(fixtures.exam1);
+    ExpectAnalyzerRawPoints(grades + "/ex1_Demo_Analysis.xls", exam1, exam1_keys, exam1_weights);
+
+    // Exam 2's scan file with its keys first, every question worth 4 points, scaled by hand to 88
+    // points for a 90 and 64 for a 70.
+    testing::WriteExam2Scans(grades + "/ex2.sdf", fixtures);
+    windows.frmRSMain->cmdImportAnalyzer.Click();
+    transfer.txtExamNum.SetText("2");
+    host.ExpectMsgBox(ui::vbNo, "Exam answers are input either of 2 ways");
+    host.ExpectInputBox("ex2.sdf", "What is the name of the file containing the scanned data?");
+    host.ExpectInputBox("25", "How many questions are on the exam?");
+    host.ExpectInputBox("4", "For the majority of questions");
+    host.ExpectInputBox("", "If all questions are worth 4 points");
+    host.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
+    host.ExpectMsgBox(ui::vbOK, "Choose OK to inspect and/or set distributional data");
+    transfer.cmdGetScantrons.Click();
+    ASSERT_TRUE(host.IsShown("frmRSPreview"));
+    course::frmRSPreview& scale = *windows.frmRSPreview;
+    scale.txtFor_90.SetText("88");
+    scale.txtFor_70.SetText("64");
+    scale.cmdRefresh.Click();
+    host.ExpectMsgBox(ui::vbOK, "has been saved and may be edited in Excel.");
+    scale.cmdSave.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+    const std::vector<double> exam2_weights(25, 4);
+    const std::string exam2_analyzer = grades + "/exam2_" + fixtures.term + ".xls";
+    ExpectAnalyzerRawPoints(exam2_analyzer, fixtures.exam2, fixtures.exam2_keys, exam2_weights);
+    ExpectUnchangedBut(settled, ReadRoster(), {});
+
+    // Both exams into the roster, the standard settings accepted: each student's version, raw
+    // points and score on the course's scale; the scaling parameters in the exam's block.
+    for (const char* exam : {"1", "2"}) {
+      windows.frmRSMain->cmdImportAnalyzer.Click();
+      transfer.txtExamNum.SetText(exam);
+      host.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.");
+      host.ExpectMsgBox(ui::vbOK, "The data transfer is finished.");
+      transfer.cmdImportAnalyzer.Click();
+      EXPECT_EQ(program.xlApp, nullptr);
+    }
+    const Cells scored = ReadRoster();
+    const ExamModel exams[] = {
+        {1, exam1, exam1_keys, exam1_weights, 119, 107, 83},
+        {2, fixtures.exam2, fixtures.exam2_keys, exam2_weights, 100, 88, 64}};
+    std::set<int> exam_columns;
+    for (const ExamModel& exam : exams) {
+      SCOPED_TRACE("exam " + std::to_string(exam.number));
+      ExpectExamInRoster(scored, exam);
+      for (int column : {0, 1, 9}) exam_columns.insert(ExamColumn(exam.number) + column);
+    }
+    exam_columns.insert(kCourseScoreColumns.begin(), kCourseScoreColumns.end());
+    ExpectCourseScores(scored);
+    ExpectUnchangedBut(settled, scored, exam_columns);
+
+    // The course log: each import's and each transfer's block in the order they ran, under the
+    // program's date; the sheet without a version is named.
+    {
+      const std::string date = course::ShortDate(program.clock());
+      const testing::TermStudent& unversioned = fixtures.students[3];
+      ASSERT_TRUE(fixtures.exam1[3].version.empty());
+      const std::string none = "          No exceptions reported during transfer from ";
+      EXPECT_EQ(
+          platform::ReadTextLines(grades + "/Report.txt"),
+          (std::vector<std::string>{
+              date + " Execute importation of ScreenNames into roster from screens.csv",
+              date + " Execute transfer of raw data from scantrons into test analyzer",
+              "          NO VERSION SPECIFIED: " +
+                  (unversioned.last + ", " + unversioned.first + "              ").substr(0, 14),
+              date + " Execute transfer of raw data from scantrons into test analyzer",
+              none + "scantrons",
+              date + " Execute transfer of scores from test analyzer into roster",
+              none + "analyzer to roster",
+              date + " Execute transfer of scores from test analyzer into roster",
+              none + "analyzer to roster"}));
+    }
+
+    // The courier workbooks of both exams, each exam's read from the analyzer its import wrote:
+    // each lab label's students with their scores; the student without a lab in none.
+    for (int exam : {2, 1}) {
+      SCOPED_TRACE("exam " + std::to_string(exam));
+      program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
+      transfer.txtExamNum.SetText(std::to_string(exam));
+      host.ExpectMsgBox(ui::vbYes, "from the exam analyzer into one or more label files.");
+      host.ExpectMsgBox(ui::vbOK,
+                        "Number of exam scores exported: " + std::to_string(rows.size() - 1) +
+                            "\r\n          Number of mismatches: 1");
+      transfer.cmdExportScores.Click();
+      EXPECT_EQ(program.xlApp, nullptr);
+      for (const std::string& label : fixtures.lab_labels) {
+        SCOPED_TRACE(label);
+        std::map<std::string, double> want;
+        for (const ModelRow& row : rows) {
+          if (row.lab_code.rfind(label, 0) == 0)
+            want[row.number] = parts[row.number].exam_scores[static_cast<std::size_t>(exam - 1)];
+        }
+        xl::Application excel;
+        const std::string name = "exam" + std::to_string(exam) + "_" + label + "_" + fixtures.term;
+        const xl::Range numbers = excel.Workbooks()
+                                      .Open(grades + "/" + name + ".xls")
+                                      .Names()
+                                      .Item("student_number")
+                                      .RefersToRange();
+        std::map<std::string, double> filed;
+        for (int i = 1; i <= numbers.Count(); ++i) {
+          const xl::Range cell = numbers.Item(i, 1);
+          if (!cell.Text().empty()) filed[cell.Text()] = cell.Offset(0, -4).Value().number();
+        }
+        ASSERT_EQ(filed.size(), want.size());
+        for (const auto& [number, score] : want) EXPECT_NEAR(filed[number], score, 1e-9) << number;
+      }
+    }
+    ExpectUnchangedBut(scored, ReadRoster(), {});
+    settled = scored;
+  }
+
+  // Exam 2's buyback points, the lab results and the gradebook download into the roster.
+  void TheLabResultsAndTheGradebook() {
+    course::frmTransferExamData& transfer = *program.course_windows.frmTransferExamData;
+    // Exam 2's buyback points, returned by the lab instructors in copies of their courier
+    // workbooks, each with a student the roster does not know; a label without a courier workbook
+    // returns none.
+    int credited = 0;
+    host.ExpectMsgBox(ui::vbYes, "You have requested to transfer extra credit data for exam 2");
+    for (const std::string& label : labels) {
+      const std::string courier = grades + "/exam2_" + label + "_" + fixtures.term + ".xls";
+      if (!fs::exists(courier)) {
+        host.ExpectMsgBox(ui::vbOK, "There is a problem opening the labfile: exam22_" + label);
+        continue;
+      }
+      testing::WriteExtraCredit(grades, label, fixtures);
+      host.ExpectMsgBox(ui::vbOK, "did not find a match.\r\n\r\n " + fixtures.unknown_number);
+    }
+    for (const ModelRow& row : rows) {
+      const auto points = fixtures.extra_credit.find(row.number);
+      if (points == fixtures.extra_credit.end()) continue;
+      parts[row.number].exam_scores[1] += points->second;
+      ++credited;
+    }
+    host.ExpectMsgBox(ui::vbOK, "number of extra credit scores transferred: " +
+                                    std::to_string(credited) + "\r\n");
+    program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
+    transfer.txtExamNum.SetText("2");
+    transfer.cmdImportLabs.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+    const Cells bought = ReadRoster();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i].number);
+      const auto points = fixtures.extra_credit.find(rows[i].number);
+      const xl::Value& cell = bought[kFirstRow - 1 + i][kExam2Buyback - 1];
+      if (points == fixtures.extra_credit.end()) {
+        EXPECT_TRUE(cell.IsEmpty()) << S(cell);
+      } else {
+        EXPECT_EQ(cell, xl::Value::Number(points->second));
+      }
+      EXPECT_NEAR(bought[kFirstRow - 1 + i][ExamColumn(2) + 8].number(),
+                  parts[rows[i].number].exam_scores[1], 1e-9);
+    }
+    ExpectCourseScores(bought);
+    std::set<int> buyback_columns = kCourseScoreColumns;
+    buyback_columns.insert({kExam2Buyback, ExamColumn(2) + 9});
+    ExpectUnchangedBut(settled, bought, buyback_columns);
+
+    // The lab results: the lab instructors' entries, then the end-of-term transfer with the lecture
+    // quizzes given and again as the online form with trading-game points. The student without a
+    // lab is in no lab workbook, which each run reports.
+    for (const std::string& label : labels) testing::WriteLabEntries(grades, label, fixtures);
+    const std::size_t unlabbed = static_cast<std::size_t>(
+        std::ranges::find_if(rows, [](const ModelRow& row) { return row.lab.empty(); }) -
+        rows.begin());
+    const std::string not_found = "a matching grade was NOT found in any lab file.\r\n  name:  ";
+    host.ExpectInputBox(std::to_string(fixtures.lecture_quizzes),
+                        "the number of quizzes administered in lecture");
+    host.ExpectMsgBox(ui::vbOK, not_found + rows[unlabbed].name);
+    transfer.cmdQuizOnly.Click();
+    EXPECT_TRUE(host.IsShown("frmTransferExamData"));
+    host.ExpectInputBox("27", "the number of quizzes administered in lecture");
+    host.ExpectMsgBox(ui::vbYes, "Are Trading Game raw points transferring too");
+    host.ExpectMsgBox(ui::vbOK, not_found + rows[unlabbed].name);
+    transfer.cmdQuizOnly.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+    const Cells labbed = ReadRoster();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i].number);
+      const auto& cells = labbed[kFirstRow - 1 + i];
+      const auto entries = fixtures.lab_entries.find(rows[i].number);
+      if (entries == fixtures.lab_entries.end()) {
+        for (int column : {kRosterAttendance, kRosterLabLabel, kRosterGamePoints})
+          EXPECT_TRUE(cells[column - 1].IsEmpty()) << column;
+        continue;
+      }
+      const testing::LabEntries& e = entries->second;
+      const double attendance = 100.0 * e.meetings / 10;
+      double quizzes = 0;
+      for (int q : e.quizzes) quizzes += q;
+      quizzes /= fixtures.lecture_quizzes;
+      const double project = e.project_points;
+      double game = 0;
+      for (int r : e.rounds) game += r;
+      EXPECT_NEAR(cells[kRosterAttendance - 1].number(), attendance, 1e-9);
+      EXPECT_NEAR(cells[kRosterAttendance].number(), quizzes, 1e-9);
+      EXPECT_NEAR(cells[kRosterAttendance + 1].number(), project, 1e-9);
+      EXPECT_EQ(S(cells[kRosterLabLabel - 1]), rows[i].lab_code == "Online" ? "Online" : "a");
+      EXPECT_EQ(cells[kRosterGamePoints - 1], xl::Value::Number(game));
+      testing::CourseParts& mine = parts[rows[i].number];
+      mine.lab_total = (attendance + quizzes + project) / 3;
+      mine.game_score = game;
+      EXPECT_NEAR(cells[kRosterLabTotal - 1].number(), *mine.lab_total, 1e-9);
+      EXPECT_NEAR(cells[kRosterGameScore - 1].number(), *mine.game_score, 1e-9);
+    }
+    ExpectCourseScores(labbed);
+    std::set<int> lab_columns = kCourseScoreColumns;
+    lab_columns.insert({kRosterAttendance, kRosterAttendance + 1, kRosterAttendance + 2,
+                        kRosterLabTotal, kRosterLabLabel, kRosterGamePoints, kRosterGameScore});
+    ExpectUnchangedBut(bought, labbed, lab_columns);
+
+    // The gradebook download: the online exam, worth bonus points on exam 2, and two online
+    // quizzes. The teacher has typed exam 1's dates into its block: lecture students (group 1)
+    // wrote it on a day that has passed, which moves their online scores one column left.
+    {
+      xl::Application excel;
+      xl::Workbook roster = excel.Workbooks().Open(Roster());
+      const xl::Range block = roster.Names().Item("max_points1").RefersToRange();
+      block.Offset(1, 2).Value(xl::Value::Date(kPassedDay));
+      block.Offset(2, 2).Value(xl::Value::Date(kComingDay));
+      block.Offset(3, 2).Value(xl::Value::Date(kComingDay));
+      roster.Save();
+    }
+    const Cells dated = ReadRoster();
+    testing::WriteGradebookDownload(grades, Stamp(), fixtures);
+    host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+    host.ExpectInputBox("exportedcourse" + Stamp(), "The current procedure imports raw points");
+    host.ExpectInputBox("8 9-10", "8 Online Exam\r\n9 Quiz 1\r\n10 Quiz 2");
+    host.ExpectInputBox("2");
+    host.ExpectMsgBox(ui::vbYes, "Data merges:");
+    host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records from Blackboard");
+    host.ExpectMsgBox(ui::vbYes, "New username with data, " + fixtures.new_username + ", found");
+    host.ExpectMsgBox(ui::vbOK, "Input File: exportedcourse" + Stamp() + ".xls");
+    host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+    transfer.cmdImportWebCT.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+
+    // The new student goes in above the last roster row.
+    ModelRow newcomer;
+    newcomer.name = "Kid, New";
+    newcomer.number = fixtures.new_student_number;
+    newcomer.lecture = "320";
+    newcomer.username = fixtures.new_username;
+    newcomer.screen_name = newcomer.number.substr(2, 5);  // the inserted row's formula
+    rows.insert(rows.end() - 1, newcomer);
+    parts[newcomer.number].quiz_average = 7;
+    Cells imported = ReadRoster();
+    const std::size_t new_row = kFirstRow - 1 + rows.size() - 2;
+    {
+      const auto& cells = imported[new_row];
+      EXPECT_EQ(S(cells[3]), newcomer.name);
+      EXPECT_EQ(S(cells[4]), newcomer.number);
+      EXPECT_EQ(S(cells[5]), newcomer.lecture);
+      EXPECT_EQ(S(cells[9]), newcomer.username);
+      EXPECT_EQ(cells[kFirstQuiz - 1], xl::Value::Number(7));
+      EXPECT_TRUE(cells[kFirstQuiz].IsEmpty());
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].number == newcomer.number) continue;
+      SCOPED_TRACE(rows[i].number);
+      const auto& cells = imported[kFirstRow - 1 + i];
+      const int online = fixtures.online_exam.at(rows[i].number);
+      const std::vector<int>& quizzes = fixtures.online_quizzes.at(rows[i].number);
+      EXPECT_EQ(cells[kExam2Online - 1], xl::Value::Number(online));
+      EXPECT_TRUE(cells[kExam2Online].IsEmpty()) << "the unshifted column";
+      EXPECT_EQ(cells[kFirstQuiz - 1], xl::Value::Number(quizzes[0]));
+      EXPECT_EQ(cells[kFirstQuiz], xl::Value::Number(quizzes[1]));
+      testing::CourseParts& mine = parts[rows[i].number];
+      mine.exam_scores[1] += online;
+      mine.quiz_average = (quizzes[0] + quizzes[1]) / 2.0;
+      EXPECT_NEAR(cells[ExamColumn(2) + 8].number(), mine.exam_scores[1], 1e-9);
+      EXPECT_NEAR(cells[kQuizAverage - 1].number(), *mine.quiz_average, 1e-9);
+    }
+    ExpectCourseScores(imported);
+    imported.erase(imported.begin() + static_cast<std::ptrdiff_t>(new_row));
+    std::set<int> online_columns = kCourseScoreColumns;
+    online_columns.insert(
+        {kExam2Online, ExamColumn(2) + 9, kQuizAverage, kFirstQuiz, kFirstQuiz + 1});
+    ExpectUnchangedBut(dated, imported, online_columns);
+    settled = ReadRoster();
+  }
+
+  // The publishing list for exam 1: the exam PDFs, the score pages, the trading-game page and the
+  // grade export.
+  void TheClassPagesAndTheGradeExport() {
+    course::frmTransferExamData& transfer = *program.course_windows.frmTransferExamData;
+    // The publishing list for exam 1. The exam PDFs, printed by the PDF printer: each stack's key
+    // shows its answer lines and nothing of the decoy pairing or the exam's parameters.
+    office::render::testing::EnsureApplication();
+    office::render::DesktopPrintService pdf_printer;
+    program.WordApp().SetPrintService(&pdf_printer);
+    transfer.Show();
+    transfer.txtExamNum.SetText("1");
+    host.ExpectMsgBox(ui::vbOK, "Publish exam.pdf");
+    host.ExpectMsgBox(ui::vbOK, "Wait until all 8 pdfs open");
+    transfer.lstRosterFunction.SetListIndex(1);
+    const char* const letters = "AWBXCYDZ";
+    for (int stack = 0; stack < 8; ++stack) {
+      const std::string letter(2, letters[stack]);
+      SCOPED_TRACE(letter);
+      const std::string pdf = grades + "/ex1_Demo_Stack" + letter + ".pdf";
+      ASSERT_TRUE(fs::exists(pdf));
+      const std::string text = office::render::testing::PdfText(pdf);
+      for (const char* secret :
+           {"ANSWER KEY FOR", "Decoy sourcefile", "Versions", "ExamParameters=", "{ANSWER:"}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+      }
+      const std::string& key = exam1_keys[static_cast<std::size_t>(stack / 2)];
+      for (std::size_t q = 1; q <= key.size(); ++q) {
+        const char answer = char('A' + (key[q - 1] - '1'));
+        const std::regex line("(^|\\s)" + std::to_string(q) + "\\.\\s+" + answer + "\\b");
+        EXPECT_TRUE(std::regex_search(text, line)) << q;
+      }
+    }
+    EXPECT_EQ(program.xlApp, nullptr);
+
+    // The score pages and the trading-game page: the class sees screen names, escaped as text, and
+    // no student's name or number.
+    host.ExpectMsgBox(ui::vbOK, "Publish Question statistic");
+    host.ExpectMsgBox(ui::vbOK, "These are ready to go public");
+    transfer.lstRosterFunction.SetListIndex(2);
+    host.ExpectMsgBox(ui::vbOK, "Publish TG scores");
+    host.ExpectInputBox("lab_Online_" + fixtures.term,
+                        "Type the name of the file from the grader.");
+    host.ExpectInputBox("TG-Online", "Type the name of the web page to be made.");
+    host.ExpectMsgBox(ui::vbOK, "It is ready to go public");
+    transfer.lstRosterFunction.SetListIndex(3);
+    EXPECT_EQ(program.xlApp, nullptr);
+    for (const char* page :
+         {"ex1_Demo_StudentScores.htm", "ex1_Demo_QuestionStats.htm", "TG-Online.htm"}) {
+      SCOPED_TRACE(page);
+      const std::string source = ReadFile(grades + "/" + page);
+      ASSERT_FALSE(source.empty());
+      EXPECT_EQ(source.find("<script>"), std::string::npos);
+      for (const testing::TermStudent& student : fixtures.students) {
+        EXPECT_EQ(source.find(student.number), std::string::npos) << student.number;
+        EXPECT_EQ(source.find(student.last), std::string::npos) << student.last;
+      }
+    }
+    const std::string game_page = ReadFile(grades + "/TG-Online.htm");
+    const std::string scores_page = ReadFile(grades + "/ex1_Demo_StudentScores.htm");
+    for (const ModelRow& row : rows) {
+      if (row.number == fixtures.new_student_number) continue;  // took no exam 1
+      EXPECT_NE(scores_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
+      if (row.lab_code != "Online") continue;
+      EXPECT_NE(game_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
+    }
+
+    // The grade export: each roster row's username and final grade as the model gives them.
+    host.ExpectMsgBox(ui::vbOK, "Export CourseGrade.csv");
+    host.ExpectMsgBox(ui::vbOK, "ready to publish");
+    transfer.lstRosterFunction.SetListIndex(4);
+    std::string grades_csv = "Username,Final\r\n";
+    for (const ModelRow& row : rows) {
+      const std::optional<double> score = testing::CourseScore(parts[row.number]);
+      grades_csv += row.username + "," + (score ? testing::FinalGrade(*score) : "") + "\r\n";
+    }
+    EXPECT_EQ(ReadFile(grades + "/coursegrades.csv"), grades_csv);
+    EXPECT_EQ(program.xlApp, nullptr);
+    ExpectUnchangedBut(settled, ReadRoster(), {});
+  }
+
+  // The standings ranked by course score, and what they leave of the course's settings.
+  void TheStandings() {
+    course::frmTransferExamData& transfer = *program.course_windows.frmTransferExamData;
+    // The standings ranked by course score (key 5): every student under the screen name, ranked
+    // as the model ranks the course scores, ties sharing a rank; the page shows no name or number.
+    const std::string page = "standings" + Stamp();
+    program.course_windows.frmRSMain->Show();
+    host.ExpectMsgBox(ui::vbYes, "You have requested to generate the class standings");
+    host.ExpectInputBox(page, "Enter the filename for the desired standings page.");
+    host.ExpectInputBox("5", "Enter 5 to sort and rank by Course Score");
+    host.ExpectMsgBox(ui::vbNo, "Click YES to view/edit the already-saved");
+    program.course_windows.frmRSMain->cmdStandings.Click();
+    EXPECT_EQ(program.xlApp, nullptr);
+    ASSERT_TRUE(fs::exists(grades + "/" + page + ".htm"));
+    std::map<std::string, double> scores;
+    for (const ModelRow& row : rows)
+      scores[row.screen_name] = *testing::CourseScore(parts[row.number]);
+    std::map<std::string, std::string> ranked;
+    {
+      xl::Application excel;
+      excel.Workbooks().Open(grades + "/" + page + ".xls");
+      const xl::Worksheet sheet = excel.ActiveSheet();
+      EXPECT_EQ(sheet.Cells(4, 2).Text(), "Rank");
+      EXPECT_EQ(sheet.Cells(4, 9).Text(), "Course score");
+      for (int r = 5; r < 5 + static_cast<int>(rows.size()); ++r)
+        ranked[sheet.Cells(r, 1).Text()] = sheet.Cells(r, 2).Text();
+    }
+    ASSERT_EQ(ranked.size(), rows.size());
+    EXPECT_EQ(scores[fixtures.students[4].screen_name], scores[fixtures.students[5].screen_name])
+        << "the twins tie";
+    for (const auto& [name, score] : scores) {
+      const auto above = std::ranges::count_if(
+          scores, [&](const auto& other) { return other.second > score + 1e-9; });
+      EXPECT_EQ(ranked[name], std::to_string(above + 1)) << name << " at " << score;
+    }
+    const std::string standings_page = ReadFile(grades + "/" + page + ".htm");
+    EXPECT_EQ(standings_page.find("<script>"), std::string::npos);
+    EXPECT_NE(standings_page.find(Escaped(fixtures.students[2].screen_name)), std::string::npos);
+    for (const ModelRow& row : rows) {
+      EXPECT_EQ(standings_page.find(row.number), std::string::npos) << row.number;
+      EXPECT_EQ(standings_page.find(row.name), std::string::npos) << row.name;
+    }
+
+    // The standings leave the course on the online roster type until the course menu reads the
+    // settings again: the analyzer transfer refuses it and names it.
+    EXPECT_EQ(program.course.sRosterType, "eExam+eQuiz");
+    program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
+    transfer.txtExamNum.SetText("1");
+    host.ExpectMsgBox(ui::vbOK, "cannot be transferred into a roster of type eExam+eQuiz");
+    transfer.cmdImportAnalyzer.Click();
+    ExpectUnchangedBut(settled, ReadRoster(), {});
+
+    // The whole term's course log: the transfers' blocks above, then the gradebook import's.
+    std::vector<std::string> titles;
+    const std::string date = course::ShortDate(program.clock());
+    for (const std::string& line : platform::ReadTextLines(grades + "/Report.txt")) {
+      if (line.starts_with(date)) titles.push_back(line.substr(date.size()));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{
+                          " Execute importation of ScreenNames into roster from screens.csv",
+                          " Execute transfer of raw data from scantrons into test analyzer",
+                          " Execute transfer of raw data from scantrons into test analyzer",
+                          " Execute transfer of scores from test analyzer into roster",
+                          " Execute transfer of scores from test analyzer into roster",
+                          " Execute importation of eScores into roster from exportedcourse" +
+                              Stamp() + ".xls"}));
   }
 
   testing::TermFixtures fixtures = testing::MakeTermFixtures(20100115, 24);
@@ -330,557 +912,22 @@ class TermRoad : public ::testing::Test {
   std::vector<std::string> launched;
   // What the model gives each student so far, by student number.
   std::map<std::string, testing::CourseParts> parts;
+  // Every lab label and the Section Designer, in the settings' order.
+  std::vector<std::string> labels = AllLabels(fixtures);
+  // The roster as the stages so far have left it.
+  Cells settled;
+  testing::ExamKeys exam1_keys;
+  // Exam 1's sheets as the analyzer scores them.
+  std::vector<testing::ExamSheet> exam1;
 };
 
 TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
-  // The wizard's roster: a row per student in name order, with the class lists' sections and the
-  // lab codes the wizard gave them.
-  ASSERT_NO_FATAL_FAILURE(MakeTheRoster());
-  Cells roster = ReadRoster();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const ModelRow& want = rows[i];
-    SCOPED_TRACE(want.number);
-    const auto& cells = roster[kFirstRow - 1 + i];
-    EXPECT_EQ(S(cells[3]), want.name);
-    EXPECT_EQ(S(cells[4]), want.number);
-    EXPECT_EQ(S(cells[5]), want.lecture);
-    EXPECT_EQ(S(cells[6]), want.lab);
-    EXPECT_EQ(S(cells[7]), want.lab_code);
-    EXPECT_EQ(S(cells[9]), want.username);
-  }
-  EXPECT_TRUE(S(roster[kFirstRow - 1 + rows.size()][4]).empty()) << "no row past the students";
-
-  // The signature sheet: section 320's students in name order, each with the lab section.
-  {
-    xl::Application excel;
-    excel.Workbooks().Open(grades + "/SignatureSheet.xls");
-    const xl::Worksheet sheet = excel.ActiveSheet();
-    int row = 2;
-    for (const ModelRow& want : rows) {
-      if (want.lecture != "320") continue;
-      EXPECT_EQ(sheet.Cells(row, 1).Text(), want.lab) << want.number;
-      EXPECT_EQ(sheet.Cells(row, 2).Text(), want.name) << want.number;
-      ++row;
-    }
-    EXPECT_EQ(sheet.Cells(row, 2).Text(), "") << "only section 320 signs";
-  }
-
-  // The lab workbooks from the roster menu: one per label, its students by lab code then name,
-  // and a sign-up sheet per lab time.
-  host.ExpectMsgBox(ui::vbOK, "This is pulling from roster-Mk215-Spring2010.xls");
-  host.ExpectMsgBox(ui::vbOK, "You have requested to create lab rosters.");
-  host.ExpectInputBox("uni.edu", "domain of the students' e-mail");
-  std::vector<std::string> labels = fixtures.lab_labels;
-  labels.push_back(fixtures.section_designer);
-  for (const std::string& label : labels) {
-    host.ExpectInputBox("Prof. " + label, "The instructor name for this lab code is " + label);
-  }
-  program.frmMain->cmdRostellan.Click();
-  program.course_windows.frmRSMain->cmdMakeRoster.Click();
-  program.course_windows.frmRoster->cmdLabs.Click();
-  EXPECT_EQ(program.xlApp, nullptr);
-  const std::map<std::string, std::vector<std::string>> sign_ups = {
-      {"a", {"Sign-Up 8am", "Sign-Up 9am"}}, {"Online", {"Sign-Up 1"}}, {"Prof", {"Sign-Up"}}};
-  for (const std::string& label : labels) {
-    SCOPED_TRACE(label);
-    std::vector<const ModelRow*> members;
-    for (const ModelRow& row : rows) {
-      if (!row.lab_code.empty() && row.lab_code.rfind(label, 0) == 0) members.push_back(&row);
-    }
-    std::stable_sort(members.begin(), members.end(), [](const ModelRow* a, const ModelRow* b) {
-      return a->lab_code < b->lab_code;
-    });
-    xl::Application excel;
-    xl::Workbook book =
-        excel.Workbooks().Open(grades + "/lab_" + label + "_" + fixtures.term + ".xls");
-    const xl::Range numbers = book.Names().Item("student_number").RefersToRange();
-    for (std::size_t j = 0; j < members.size(); ++j) {
-      EXPECT_EQ(numbers.Item(static_cast<int>(j) + 1, 1).Text(), members[j]->number) << j;
-    }
-    EXPECT_EQ(numbers.Item(static_cast<int>(members.size()) + 1, 1).Text(), "");
-    std::vector<std::string> sheets;
-    for (int k = 2; k <= book.Sheets().Count(); ++k) sheets.push_back(book.Sheets().Item(k).Name());
-    EXPECT_EQ(sheets, sign_ups.at(label));
-  }
-
-  // Screen names from the form's answers, the markup kept as typed.
-  testing::WriteScreenNames(grades + "/screens.csv", fixtures);
-  program.frmMain->cmdRostellan.Click();
-  ASSERT_TRUE(host.IsShown("frmRSMain"));
-  host.ExpectInputBox("screens");
-  host.ExpectMsgBox(ui::vbOK, "Done! The screen names have been written");
-  program.course_windows.frmRSMain->cmdScreenNames.Click();
-  EXPECT_EQ(program.xlApp, nullptr);
-  const Cells named = ReadRoster();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i].number);
-    EXPECT_EQ(S(named[kFirstRow - 1 + i][8]), rows[i].screen_name);
-  }
-  ExpectUnchangedBut(roster, named, {9});
-
-  // Exam 1 from the demo title's exam library, recalculated into the grades folder; the roster is
-  // not touched.
-  TakeTheLibraryExam();
-  ASSERT_TRUE(fs::exists(grades + "/ex1_Demo_Ver4.doc"));
-  EXPECT_EQ(program.xlApp, nullptr);
-  ExpectUnchangedBut(named, ReadRoster(), {});
-
-  // The exam-stack maker on the library exam: eight stacks in the grades folder, which is the
-  // documents folder, and one exam-key record per version with its printed pair.
-  program.frmMain->cmdRostellan.Click();
-  host.ExpectInputBox("1", "The exam is presumably in this folder");
-  host.ExpectMsgBox(ui::vbYes, "Do you wish to process ex1_Demo_Ver1.doc");
-  host.ExpectInputBox("", "this is Exam 1.");
-  host.ExpectMsgBox(ui::vbNo, "Accept standard defaults?");
-  host.ExpectMsgBox(ui::vbNo, "Do you wish also to save the exam as a PDF file?");
-  host.ExpectMsgBox(ui::vbOK, "All documents have been made and saved.");
-  program.course_windows.frmRSMain->cmdAddLead.Click();
-  EXPECT_EQ(host.Boxes().back().title, "Done!");
-  for (const char* letter : {"A", "W", "B", "X", "C", "Y", "D", "Z"}) {
-    EXPECT_TRUE(fs::exists(grades + "/ex1_Demo_Stack" + letter + ".doc")) << letter;
-  }
-  const testing::ExamKeys exam1_keys = ExamKeysOfTheStacks();
-  ASSERT_EQ(exam1_keys.size(), 4u);
-  ExpectUnchangedBut(named, ReadRoster(), {});
-
-  // Exam 1's scan file, its sheets answered from the recalculated keys, scored against the
-  // stack maker's records.
-  testing::AnswerExam1(fixtures, exam1_keys);
-  testing::WriteExam1Scans(grades + "/ex1.sdf", fixtures);
-  course::CourseWindows& windows = program.course_windows;
-  windows.frmRSMain->cmdImportAnalyzer.Click();
-  ASSERT_TRUE(host.IsShown("frmTransferExamData"));
-  course::frmTransferExamData& transfer = *windows.frmTransferExamData;
-  transfer.txtExamNum.SetText("1");
-  host.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways");
-  host.ExpectMsgBox(ui::vbOK, "Do you want to process the exam from file ex1_Demo_Ver1.doc");
-  host.ExpectInputBox("ex1.sdf");
-  host.ExpectMsgBox(ui::vbOK, "One or more students did not specify a version code.");
-  host.ExpectMsgBox(ui::vbNo, "view the raw data");
-  host.ExpectMsgBox(ui::vbOK, "Scoring and analysis of " + std::to_string(rows.size()) +
-                                  " student submissions in ex1.sdf");
-  transfer.cmdGetScantrons.Click();
-  EXPECT_EQ(host.Boxes().back().title, "Done grading!");
-  EXPECT_EQ(program.xlApp, nullptr);
-  const std::vector<double> exam1_weights = Exam1Weights();
-  // The sheet without a version is scored under the version of the sheet before it.
-  const std::vector<testing::ExamSheet> exam1 = testing::AsScored(fixtures.exam1);
-  ExpectAnalyzerRawPoints(grades + "/ex1_Demo_Analysis.xls", exam1, exam1_keys, exam1_weights);
-
-  // Exam 2's scan file with its keys first, every question worth 4 points, scaled by hand to 88
-  // points for a 90 and 64 for a 70.
-  testing::WriteExam2Scans(grades + "/ex2.sdf", fixtures);
-  windows.frmRSMain->cmdImportAnalyzer.Click();
-  transfer.txtExamNum.SetText("2");
-  host.ExpectMsgBox(ui::vbNo, "Exam answers are input either of 2 ways");
-  host.ExpectInputBox("ex2.sdf", "What is the name of the file containing the scanned data?");
-  host.ExpectInputBox("25", "How many questions are on the exam?");
-  host.ExpectInputBox("4", "For the majority of questions");
-  host.ExpectInputBox("", "If all questions are worth 4 points");
-  host.ExpectMsgBox(ui::vbNo, "view the raw data prior to sorting");
-  host.ExpectMsgBox(ui::vbOK, "Choose OK to inspect and/or set distributional data");
-  transfer.cmdGetScantrons.Click();
-  ASSERT_TRUE(host.IsShown("frmRSPreview"));
-  course::frmRSPreview& scale = *windows.frmRSPreview;
-  scale.txtFor_90.SetText("88");
-  scale.txtFor_70.SetText("64");
-  scale.cmdRefresh.Click();
-  host.ExpectMsgBox(ui::vbOK, "has been saved and may be edited in Excel.");
-  scale.cmdSave.Click();
-  EXPECT_EQ(program.xlApp, nullptr);
-  const std::vector<double> exam2_weights(25, 4);
-  const std::string exam2_analyzer = grades + "/exam2_" + fixtures.term + ".xls";
-  ExpectAnalyzerRawPoints(exam2_analyzer, fixtures.exam2, fixtures.exam2_keys, exam2_weights);
-  ExpectUnchangedBut(named, ReadRoster(), {});
-
-  // Both exams into the roster, the standard settings accepted: each student's version, raw
-  // points and score on the course's scale; the scaling parameters in the exam's block.
-  for (const char* exam : {"1", "2"}) {
-    windows.frmRSMain->cmdImportAnalyzer.Click();
-    transfer.txtExamNum.SetText(exam);
-    host.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.");
-    host.ExpectMsgBox(ui::vbOK, "The data transfer is finished.");
-    transfer.cmdImportAnalyzer.Click();
-    EXPECT_EQ(program.xlApp, nullptr);
-  }
-  const Cells scored = ReadRoster();
-  const ExamModel exams[] = {{1, exam1, exam1_keys, exam1_weights, 119, 107, 83},
-                             {2, fixtures.exam2, fixtures.exam2_keys, exam2_weights, 100, 88, 64}};
-  std::set<int> exam_columns;
-  for (const ExamModel& exam : exams) {
-    SCOPED_TRACE("exam " + std::to_string(exam.number));
-    ExpectExamInRoster(scored, exam);
-    for (int column : {0, 1, 9}) exam_columns.insert(ExamColumn(exam.number) + column);
-  }
-  exam_columns.insert(kCourseScoreColumns.begin(), kCourseScoreColumns.end());
-  ExpectCourseScores(scored);
-  ExpectUnchangedBut(named, scored, exam_columns);
-
-  // The course log: each import's and each transfer's block in the order they ran, under the
-  // program's date; the sheet without a version is named.
-  {
-    const std::string date = course::ShortDate(program.clock());
-    const testing::TermStudent& unversioned = fixtures.students[3];
-    ASSERT_TRUE(fixtures.exam1[3].version.empty());
-    const std::string none = "          No exceptions reported during transfer from ";
-    EXPECT_EQ(
-        platform::ReadTextLines(grades + "/Report.txt"),
-        (std::vector<std::string>{
-            date + " Execute importation of ScreenNames into roster from screens.csv",
-            date + " Execute transfer of raw data from scantrons into test analyzer",
-            "          NO VERSION SPECIFIED: " +
-                (unversioned.last + ", " + unversioned.first + "              ").substr(0, 14),
-            date + " Execute transfer of raw data from scantrons into test analyzer",
-            none + "scantrons", date + " Execute transfer of scores from test analyzer into roster",
-            none + "analyzer to roster",
-            date + " Execute transfer of scores from test analyzer into roster",
-            none + "analyzer to roster"}));
-  }
-
-  // The courier workbooks of both exams, each exam's read from the analyzer its import wrote:
-  // each lab label's students with their scores; the student without a lab in none.
-  for (int exam : {2, 1}) {
-    SCOPED_TRACE("exam " + std::to_string(exam));
-    program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
-    transfer.txtExamNum.SetText(std::to_string(exam));
-    host.ExpectMsgBox(ui::vbYes, "from the exam analyzer into one or more label files.");
-    host.ExpectMsgBox(ui::vbOK,
-                      "Number of exam scores exported: " + std::to_string(rows.size() - 1) +
-                          "\r\n          Number of mismatches: 1");
-    transfer.cmdExportScores.Click();
-    EXPECT_EQ(program.xlApp, nullptr);
-    for (const std::string& label : fixtures.lab_labels) {
-      SCOPED_TRACE(label);
-      std::map<std::string, double> want;
-      for (const ModelRow& row : rows) {
-        if (row.lab_code.rfind(label, 0) == 0)
-          want[row.number] = parts[row.number].exam_scores[static_cast<std::size_t>(exam - 1)];
-      }
-      xl::Application excel;
-      const std::string name = "exam" + std::to_string(exam) + "_" + label + "_" + fixtures.term;
-      const xl::Range numbers = excel.Workbooks()
-                                    .Open(grades + "/" + name + ".xls")
-                                    .Names()
-                                    .Item("student_number")
-                                    .RefersToRange();
-      std::map<std::string, double> filed;
-      for (int i = 1; i <= numbers.Count(); ++i) {
-        const xl::Range cell = numbers.Item(i, 1);
-        if (!cell.Text().empty()) filed[cell.Text()] = cell.Offset(0, -4).Value().number();
-      }
-      ASSERT_EQ(filed.size(), want.size());
-      for (const auto& [number, score] : want) EXPECT_NEAR(filed[number], score, 1e-9) << number;
-    }
-  }
-  ExpectUnchangedBut(scored, ReadRoster(), {});
-
-  // Exam 2's buyback points, returned by the lab instructors in copies of their courier
-  // workbooks, each with a student the roster does not know; a label without a courier workbook
-  // returns none.
-  std::vector<std::string> labels_with_credit;
-  int credited = 0;
-  host.ExpectMsgBox(ui::vbYes, "You have requested to transfer extra credit data for exam 2");
-  for (const std::string& label : labels) {
-    const std::string courier = grades + "/exam2_" + label + "_" + fixtures.term + ".xls";
-    if (!fs::exists(courier)) {
-      host.ExpectMsgBox(ui::vbOK, "There is a problem opening the labfile: exam22_" + label);
-      continue;
-    }
-    testing::WriteExtraCredit(grades, label, fixtures);
-    labels_with_credit.push_back(label);
-    host.ExpectMsgBox(ui::vbOK, "did not find a match.\r\n\r\n " + fixtures.unknown_number);
-  }
-  for (const ModelRow& row : rows) {
-    const auto points = fixtures.extra_credit.find(row.number);
-    if (points == fixtures.extra_credit.end()) continue;
-    parts[row.number].exam_scores[1] += points->second;
-    ++credited;
-  }
-  host.ExpectMsgBox(
-      ui::vbOK, "number of extra credit scores transferred: " + std::to_string(credited) + "\r\n");
-  program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
-  transfer.txtExamNum.SetText("2");
-  transfer.cmdImportLabs.Click();
-  EXPECT_EQ(program.xlApp, nullptr);
-  const Cells bought = ReadRoster();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i].number);
-    const auto points = fixtures.extra_credit.find(rows[i].number);
-    const xl::Value& cell = bought[kFirstRow - 1 + i][kExam2Buyback - 1];
-    if (points == fixtures.extra_credit.end()) {
-      EXPECT_TRUE(cell.IsEmpty()) << S(cell);
-    } else {
-      EXPECT_EQ(cell, xl::Value::Number(points->second));
-    }
-    EXPECT_NEAR(bought[kFirstRow - 1 + i][ExamColumn(2) + 8].number(),
-                parts[rows[i].number].exam_scores[1], 1e-9);
-  }
-  ExpectCourseScores(bought);
-  std::set<int> buyback_columns = kCourseScoreColumns;
-  buyback_columns.insert({kExam2Buyback, ExamColumn(2) + 9});
-  ExpectUnchangedBut(scored, bought, buyback_columns);
-
-  // The lab results: the lab instructors' entries, then the end-of-term transfer with the lecture
-  // quizzes given and again as the online form with trading-game points. The student without a
-  // lab is in no lab workbook, which each run reports.
-  for (const std::string& label : labels) testing::WriteLabEntries(grades, label, fixtures);
-  const std::size_t unlabbed = static_cast<std::size_t>(
-      std::ranges::find_if(rows, [](const ModelRow& row) { return row.lab.empty(); }) -
-      rows.begin());
-  const std::string not_found = "a matching grade was NOT found in any lab file.\r\n  name:  ";
-  host.ExpectInputBox(std::to_string(fixtures.lecture_quizzes),
-                      "the number of quizzes administered in lecture");
-  host.ExpectMsgBox(ui::vbOK, not_found + rows[unlabbed].name);
-  transfer.cmdQuizOnly.Click();
-  EXPECT_TRUE(host.IsShown("frmTransferExamData"));
-  host.ExpectInputBox("27", "the number of quizzes administered in lecture");
-  host.ExpectMsgBox(ui::vbYes, "Are Trading Game raw points transferring too");
-  host.ExpectMsgBox(ui::vbOK, not_found + rows[unlabbed].name);
-  transfer.cmdQuizOnly.Click();
-  EXPECT_EQ(program.xlApp, nullptr);
-  const Cells labbed = ReadRoster();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(rows[i].number);
-    const auto& cells = labbed[kFirstRow - 1 + i];
-    const auto entries = fixtures.lab_entries.find(rows[i].number);
-    if (entries == fixtures.lab_entries.end()) {
-      for (int column : {kRosterAttendance, kRosterLabLabel, kRosterGamePoints})
-        EXPECT_TRUE(cells[column - 1].IsEmpty()) << column;
-      continue;
-    }
-    const testing::LabEntries& e = entries->second;
-    const double attendance = 100.0 * e.meetings / 10;
-    double quizzes = 0;
-    for (int q : e.quizzes) quizzes += q;
-    quizzes /= fixtures.lecture_quizzes;
-    const double project = e.project_points;
-    double game = 0;
-    for (int r : e.rounds) game += r;
-    EXPECT_NEAR(cells[kRosterAttendance - 1].number(), attendance, 1e-9);
-    EXPECT_NEAR(cells[kRosterAttendance].number(), quizzes, 1e-9);
-    EXPECT_NEAR(cells[kRosterAttendance + 1].number(), project, 1e-9);
-    EXPECT_EQ(S(cells[kRosterLabLabel - 1]), rows[i].lab_code == "Online" ? "Online" : "a");
-    EXPECT_EQ(cells[kRosterGamePoints - 1], xl::Value::Number(game));
-    testing::CourseParts& mine = parts[rows[i].number];
-    mine.lab_total = (attendance + quizzes + project) / 3;
-    mine.game_score = game;
-    EXPECT_NEAR(cells[kRosterLabTotal - 1].number(), *mine.lab_total, 1e-9);
-    EXPECT_NEAR(cells[kRosterGameScore - 1].number(), *mine.game_score, 1e-9);
-  }
-  ExpectCourseScores(labbed);
-  std::set<int> lab_columns = kCourseScoreColumns;
-  lab_columns.insert({kRosterAttendance, kRosterAttendance + 1, kRosterAttendance + 2,
-                      kRosterLabTotal, kRosterLabLabel, kRosterGamePoints, kRosterGameScore});
-  ExpectUnchangedBut(bought, labbed, lab_columns);
-
-  // The gradebook download: the online exam, worth bonus points on exam 2, and two online
-  // quizzes. The teacher has typed exam 1's dates into its block: lecture students (group 1)
-  // wrote it on a day that has passed, which moves their online scores one column left.
-  {
-    xl::Application excel;
-    xl::Workbook roster = excel.Workbooks().Open(Roster());
-    const xl::Range block = roster.Names().Item("max_points1").RefersToRange();
-    block.Offset(1, 2).Value(xl::Value::Date(kPassedDay));
-    block.Offset(2, 2).Value(xl::Value::Date(kComingDay));
-    block.Offset(3, 2).Value(xl::Value::Date(kComingDay));
-    roster.Save();
-  }
-  const Cells dated = ReadRoster();
-  const std::string stamp = course::DateStamp(program.clock());
-  testing::WriteGradebookDownload(grades, stamp, fixtures);
-  host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
-  host.ExpectInputBox("exportedcourse" + stamp, "The current procedure imports raw points");
-  host.ExpectInputBox("8 9-10", "8 Online Exam\r\n9 Quiz 1\r\n10 Quiz 2");
-  host.ExpectInputBox("2");
-  host.ExpectMsgBox(ui::vbYes, "Data merges:");
-  host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records from Blackboard");
-  host.ExpectMsgBox(ui::vbYes, "New username with data, " + fixtures.new_username + ", found");
-  host.ExpectMsgBox(ui::vbOK, "Input File: exportedcourse" + stamp + ".xls");
-  host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
-  transfer.cmdImportWebCT.Click();
-  EXPECT_EQ(program.xlApp, nullptr);
-
-  // The new student goes in above the last roster row.
-  ModelRow newcomer;
-  newcomer.name = "Kid, New";
-  newcomer.number = fixtures.new_student_number;
-  newcomer.lecture = "320";
-  newcomer.username = fixtures.new_username;
-  newcomer.screen_name = newcomer.number.substr(2, 5);  // the inserted row's formula
-  rows.insert(rows.end() - 1, newcomer);
-  parts[newcomer.number].quiz_average = 7;
-  Cells imported = ReadRoster();
-  const std::size_t new_row = kFirstRow - 1 + rows.size() - 2;
-  {
-    const auto& cells = imported[new_row];
-    EXPECT_EQ(S(cells[3]), newcomer.name);
-    EXPECT_EQ(S(cells[4]), newcomer.number);
-    EXPECT_EQ(S(cells[5]), newcomer.lecture);
-    EXPECT_EQ(S(cells[9]), newcomer.username);
-    EXPECT_EQ(cells[kFirstQuiz - 1], xl::Value::Number(7));
-    EXPECT_TRUE(cells[kFirstQuiz].IsEmpty());
-  }
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].number == newcomer.number) continue;
-    SCOPED_TRACE(rows[i].number);
-    const auto& cells = imported[kFirstRow - 1 + i];
-    const int online = fixtures.online_exam.at(rows[i].number);
-    const std::vector<int>& quizzes = fixtures.online_quizzes.at(rows[i].number);
-    EXPECT_EQ(cells[kExam2Online - 1], xl::Value::Number(online));
-    EXPECT_TRUE(cells[kExam2Online].IsEmpty()) << "the unshifted column";
-    EXPECT_EQ(cells[kFirstQuiz - 1], xl::Value::Number(quizzes[0]));
-    EXPECT_EQ(cells[kFirstQuiz], xl::Value::Number(quizzes[1]));
-    testing::CourseParts& mine = parts[rows[i].number];
-    mine.exam_scores[1] += online;
-    mine.quiz_average = (quizzes[0] + quizzes[1]) / 2.0;
-    EXPECT_NEAR(cells[ExamColumn(2) + 8].number(), mine.exam_scores[1], 1e-9);
-    EXPECT_NEAR(cells[kQuizAverage - 1].number(), *mine.quiz_average, 1e-9);
-  }
-  ExpectCourseScores(imported);
-  imported.erase(imported.begin() + static_cast<std::ptrdiff_t>(new_row));
-  std::set<int> online_columns = kCourseScoreColumns;
-  online_columns.insert(
-      {kExam2Online, ExamColumn(2) + 9, kQuizAverage, kFirstQuiz, kFirstQuiz + 1});
-  ExpectUnchangedBut(dated, imported, online_columns);
-  const Cells published = ReadRoster();
-
-  // The publishing list for exam 1. The exam PDFs, printed by the PDF printer: each stack's key
-  // shows its answer lines and nothing of the decoy pairing or the exam's parameters.
-  office::render::testing::EnsureApplication();
-  office::render::DesktopPrintService pdf_printer;
-  program.WordApp().SetPrintService(&pdf_printer);
-  transfer.Show();
-  transfer.txtExamNum.SetText("1");
-  host.ExpectMsgBox(ui::vbOK, "Publish exam.pdf");
-  host.ExpectMsgBox(ui::vbOK, "Wait until all 8 pdfs open");
-  transfer.lstRosterFunction.SetListIndex(1);
-  const char* const letters = "AWBXCYDZ";
-  for (int stack = 0; stack < 8; ++stack) {
-    const std::string letter(2, letters[stack]);
-    SCOPED_TRACE(letter);
-    const std::string pdf = grades + "/ex1_Demo_Stack" + letter + ".pdf";
-    ASSERT_TRUE(fs::exists(pdf));
-    const std::string text = office::render::testing::PdfText(pdf);
-    for (const char* secret :
-         {"ANSWER KEY FOR", "Decoy sourcefile", "Versions", "ExamParameters=", "{ANSWER:"}) {
-      EXPECT_EQ(text.find(secret), std::string::npos) << secret;
-    }
-    const std::string& key = exam1_keys[static_cast<std::size_t>(stack / 2)];
-    for (std::size_t q = 1; q <= key.size(); ++q) {
-      const char answer = char('A' + (key[q - 1] - '1'));
-      const std::regex line("(^|\\s)" + std::to_string(q) + "\\.\\s+" + answer + "\\b");
-      EXPECT_TRUE(std::regex_search(text, line)) << q;
-    }
-  }
-  EXPECT_EQ(program.xlApp, nullptr);
-
-  // The score pages and the trading-game page: the class sees screen names, escaped as text, and
-  // no student's name or number.
-  host.ExpectMsgBox(ui::vbOK, "Publish Question statistic");
-  host.ExpectMsgBox(ui::vbOK, "These are ready to go public");
-  transfer.lstRosterFunction.SetListIndex(2);
-  host.ExpectMsgBox(ui::vbOK, "Publish TG scores");
-  host.ExpectInputBox("lab_Online_" + fixtures.term, "Type the name of the file from the grader.");
-  host.ExpectInputBox("TG-Online", "Type the name of the web page to be made.");
-  host.ExpectMsgBox(ui::vbOK, "It is ready to go public");
-  transfer.lstRosterFunction.SetListIndex(3);
-  EXPECT_EQ(program.xlApp, nullptr);
-  for (const char* page :
-       {"ex1_Demo_StudentScores.htm", "ex1_Demo_QuestionStats.htm", "TG-Online.htm"}) {
-    SCOPED_TRACE(page);
-    const std::string source = ReadFile(grades + "/" + page);
-    ASSERT_FALSE(source.empty());
-    EXPECT_EQ(source.find("<script>"), std::string::npos);
-    for (const testing::TermStudent& student : fixtures.students) {
-      EXPECT_EQ(source.find(student.number), std::string::npos) << student.number;
-      EXPECT_EQ(source.find(student.last), std::string::npos) << student.last;
-    }
-  }
-  const std::string game_page = ReadFile(grades + "/TG-Online.htm");
-  const std::string scores_page = ReadFile(grades + "/ex1_Demo_StudentScores.htm");
-  for (const ModelRow& row : rows) {
-    if (row.number == newcomer.number) continue;  // took no exam 1
-    EXPECT_NE(scores_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
-    if (row.lab_code != "Online") continue;
-    EXPECT_NE(game_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
-  }
-
-  // The grade export: each roster row's username and final grade as the model gives them.
-  host.ExpectMsgBox(ui::vbOK, "Export CourseGrade.csv");
-  host.ExpectMsgBox(ui::vbOK, "ready to publish");
-  transfer.lstRosterFunction.SetListIndex(4);
-  std::string grades_csv = "Username,Final\r\n";
-  for (const ModelRow& row : rows) {
-    const std::optional<double> score = testing::CourseScore(parts[row.number]);
-    grades_csv += row.username + "," + (score ? testing::FinalGrade(*score) : "") + "\r\n";
-  }
-  EXPECT_EQ(ReadFile(grades + "/coursegrades.csv"), grades_csv);
-  EXPECT_EQ(program.xlApp, nullptr);
-  ExpectUnchangedBut(published, ReadRoster(), {});
-
-  // The standings ranked by course score (key 5): every student under the screen name, ranked
-  // as the model ranks the course scores, ties sharing a rank; the page shows no name or number.
-  const std::string page = "standings" + stamp;
-  program.course_windows.frmRSMain->Show();
-  host.ExpectMsgBox(ui::vbYes, "You have requested to generate the class standings");
-  host.ExpectInputBox(page, "Enter the filename for the desired standings page.");
-  host.ExpectInputBox("5", "Enter 5 to sort and rank by Course Score");
-  host.ExpectMsgBox(ui::vbNo, "Click YES to view/edit the already-saved");
-  program.course_windows.frmRSMain->cmdStandings.Click();
-  EXPECT_EQ(program.xlApp, nullptr);
-  ASSERT_TRUE(fs::exists(grades + "/" + page + ".htm"));
-  std::map<std::string, double> scores;
-  for (const ModelRow& row : rows)
-    scores[row.screen_name] = *testing::CourseScore(parts[row.number]);
-  std::map<std::string, std::string> ranked;
-  {
-    xl::Application excel;
-    excel.Workbooks().Open(grades + "/" + page + ".xls");
-    const xl::Worksheet sheet = excel.ActiveSheet();
-    EXPECT_EQ(sheet.Cells(4, 2).Text(), "Rank");
-    EXPECT_EQ(sheet.Cells(4, 9).Text(), "Course score");
-    for (int r = 5; r < 5 + static_cast<int>(rows.size()); ++r)
-      ranked[sheet.Cells(r, 1).Text()] = sheet.Cells(r, 2).Text();
-  }
-  ASSERT_EQ(ranked.size(), rows.size());
-  EXPECT_EQ(scores[fixtures.students[4].screen_name], scores[fixtures.students[5].screen_name])
-      << "the twins tie";
-  for (const auto& [name, score] : scores) {
-    const auto above = std::ranges::count_if(
-        scores, [&](const auto& other) { return other.second > score + 1e-9; });
-    EXPECT_EQ(ranked[name], std::to_string(above + 1)) << name << " at " << score;
-  }
-  const std::string standings_page = ReadFile(grades + "/" + page + ".htm");
-  EXPECT_EQ(standings_page.find("<script>"), std::string::npos);
-  EXPECT_NE(standings_page.find(Escaped(fixtures.students[2].screen_name)), std::string::npos);
-  for (const ModelRow& row : rows) {
-    EXPECT_EQ(standings_page.find(row.number), std::string::npos) << row.number;
-    EXPECT_EQ(standings_page.find(row.name), std::string::npos) << row.name;
-  }
-
-  // The standings leave the course on the online roster type until the course menu reads the
-  // settings again: the analyzer transfer refuses it and names it.
-  EXPECT_EQ(program.course.sRosterType, "eExam+eQuiz");
-  program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
-  transfer.txtExamNum.SetText("1");
-  host.ExpectMsgBox(ui::vbOK, "cannot be transferred into a roster of type eExam+eQuiz");
-  transfer.cmdImportAnalyzer.Click();
-  ExpectUnchangedBut(published, ReadRoster(), {});
-
-  // The whole term's course log: the transfers' blocks above, then the gradebook import's.
-  std::vector<std::string> titles;
-  const std::string date = course::ShortDate(program.clock());
-  for (const std::string& line : platform::ReadTextLines(grades + "/Report.txt")) {
-    if (line.starts_with(date)) titles.push_back(line.substr(date.size()));
-  }
-  EXPECT_EQ(titles, (std::vector<std::string>{
-                        " Execute importation of ScreenNames into roster from screens.csv",
-                        " Execute transfer of raw data from scantrons into test analyzer",
-                        " Execute transfer of raw data from scantrons into test analyzer",
-                        " Execute transfer of scores from test analyzer into roster",
-                        " Execute transfer of scores from test analyzer into roster",
-                        " Execute importation of eScores into roster from exportedcourse" + stamp +
-                            ".xls"}));
+  ASSERT_NO_FATAL_FAILURE(TheRosterFromTheClassLists());
+  ASSERT_NO_FATAL_FAILURE(TheLibraryExamAndItsStacks());
+  ASSERT_NO_FATAL_FAILURE(BothExamsScoredScaledAndTransferred());
+  ASSERT_NO_FATAL_FAILURE(TheLabResultsAndTheGradebook());
+  ASSERT_NO_FATAL_FAILURE(TheClassPagesAndTheGradeExport());
+  ASSERT_NO_FATAL_FAILURE(TheStandings());
 }
 
 }  // namespace
