@@ -163,6 +163,7 @@ void Book::EndLoad() {
   // Indexed before the first calculation that follows changes: a workbook only read, or only
   // calculated in full, never needs it.
   reindex_ = true;
+  results_as_loaded_ = true;
   recalculation_.ChangedDirty();
 }
 
@@ -536,12 +537,13 @@ void Book::CalculateSheet(SheetId sheet) {
 }
 
 void Book::CalculateFull() {
+  results_as_loaded_ = false;
   recalculation_.CalculateFull();
 }
 
 void Book::CalculateFullRebuild() {
   Reindex();
-  recalculation_.CalculateFull();
+  CalculateFull();
 }
 
 void Book::SetPrecisionAsDisplayed(bool on) {

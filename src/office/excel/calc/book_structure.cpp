@@ -1,5 +1,7 @@
 // The book's structure edits (inserted, removed and moved cells, with every formula and name
 // re-referenced) and its blocks of cells (copy and paste, fill, sort).
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -46,30 +48,39 @@ void Book::EraseCells(const Area& cells) {
   }
 }
 
-void Book::ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
-                       const std::function<CellAddress(std::int32_t)>& moved_to) {
-  std::int32_t id = -1;
-  SheetId host = 0;
-  const std::function<bool(RefSpec&)> visit_one = [&](RefSpec& ref) {
-    return visit(id, host, ref);
-  };
+void Book::ReReferenceNames(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit) {
   for (DefinedName& name : names_) {
     ForEachReference(name.formula, CellAddress{}, CellAddress{}, [&](RefSpec& ref) {
       // A name's references without a sheet are relative to wherever the name is used.
       if (ref.sheet == kHostSheet) return true;
-      host = ref.sheet;
-      return visit_one(ref);
+      return visit(-1, ref.sheet, ref);
     });
   }
+}
+
+std::size_t Book::ReReferenceAll(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
+                                 const std::function<CellAddress(std::int32_t)>& moved_to) {
+  ReReferenceNames(visit);
+  std::size_t changed = 0;
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
-    id = static_cast<std::int32_t>(i);
-    if (!formulas_.At(id).in_use) continue;
+    const auto id = static_cast<std::int32_t>(i);
     const FormulaCell& fc = formulas_.At(id);
-    host = fc.sheet;
-    formulas_.EditReferences(id, moved_to ? moved_to(id) : fc.at, visit_one);
+    if (!fc.in_use) continue;
+    const SheetId host = fc.sheet;
+    const CellAddress from = fc.at, to = moved_to ? moved_to(id) : fc.at;
+    const bool edited =
+        formulas_.EditReferences(id, to, [&](RefSpec& ref) { return visit(id, host, ref); });
+    if (edited || !(from == to)) ++changed;
   }
-  // Indexed again once, before the next calculation: a run of inserts costs one indexing.
+  return changed;
+}
+
+void Book::ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
+                       const std::function<CellAddress(std::int32_t)>& moved_to) {
+  ReReferenceAll(visit, moved_to);
+  // Indexed again once, before the next calculation: a run of moves costs one indexing.
   reindex_ = true;
+  results_as_loaded_ = false;
   recalculation_.ChangedAll();
   AfterEdit();
 }
@@ -94,10 +105,20 @@ void Book::EditStructure(const StructureEdit& edit) {
           "To prevent possible loss of data, cells that are not empty cannot be shifted off the "
           "worksheet.");
   }
-  // An array formula moves or goes as a whole, or the edit is refused.
-  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
-    const FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
-    if (!fc.in_use || !fc.IsArray() || fc.sheet != edit.sheet) continue;
+  // The formulas standing in the cells that move or go (an array formula once).
+  std::vector<std::int32_t> standing;
+  const Area beyond = band_area(edit.first, last);
+  sheet.ForEachIn(beyond.row0, beyond.col0, beyond.row1, beyond.col1,
+                  [&](int, int, const Cell& cell) {
+                    if (cell.HasFormula()) standing.push_back(cell.formula);
+                  });
+  std::sort(standing.begin(), standing.end());
+  standing.erase(std::unique(standing.begin(), standing.end()), standing.end());
+  // An array formula moves or goes as a whole, or the edit is refused; one with no cell there
+  // stays where it is.
+  for (std::int32_t id : standing) {
+    const FormulaCell& fc = formulas_.At(id);
+    if (!fc.IsArray()) continue;
     const Area cells = fc.ArrayCells();
     const auto first = EditedCell(fc.at, edit);
     for (int r = cells.row0; r <= cells.row1; ++r) {
@@ -110,6 +131,12 @@ void Book::EditStructure(const StructureEdit& edit) {
       }
     }
   }
+  // While the index is current it finds the formulas reading what moves or goes; with those
+  // standing there, they are all the edit can change.
+  const bool indexed = !reindex_;
+  std::vector<std::int32_t> reading;
+  if (indexed)
+    reading = dependencies_.Reaching(edit.sheet, edit.rows, edit.first, edit.band0, edit.band1);
   if (edit.insert) {
     if (edit.rows)
       sheet.ShiftRows(edit.first, edit.count, edit.band0, edit.band1);
@@ -123,12 +150,46 @@ void Book::EditStructure(const StructureEdit& edit) {
     else
       sheet.ShiftColumns(gone_last + 1, -edit.count, edit.band0, edit.band1);
   }
-  ReReference(
-      [&](std::int32_t, SheetId host, RefSpec& ref) { return EditReference(ref, host, edit); },
-      [&](std::int32_t id) {
-        const FormulaCell& fc = formulas_.At(id);
-        return fc.sheet == edit.sheet ? *EditedCell(fc.at, edit) : fc.at;
-      });
+  const auto visit = [&](std::int32_t, SheetId host, RefSpec& ref) {
+    return EditReference(ref, host, edit);
+  };
+  const auto moved_to = [&](std::int32_t id) {
+    const FormulaCell& fc = formulas_.At(id);
+    return fc.sheet == edit.sheet ? *EditedCell(fc.at, edit) : fc.at;
+  };
+  if (!indexed) {
+    const std::size_t changed = ReReferenceAll(visit, moved_to);
+    recalculation_.ChangedAll();
+    // Few formulas changed: indexed now, the edits to follow find theirs through the index.
+    if (FewFormulas(changed)) Reindex();
+  } else {
+    ReReferenceNames(visit);
+    std::vector<std::int32_t> touched;
+    std::set_union(standing.begin(), standing.end(), reading.begin(), reading.end(),
+                   std::back_inserter(touched));
+    std::erase_if(touched, [&](std::int32_t id) { return !formulas_.At(id).in_use; });
+    for (std::int32_t id : touched) {
+      const SheetId host = formulas_.At(id).sheet;
+      formulas_.EditReferences(id, moved_to(id),
+                               [&](RefSpec& ref) { return EditReference(ref, host, edit); });
+    }
+    if (FewFormulas(touched.size())) {
+      for (std::int32_t id : touched) {
+        dependencies_.Remove(id);
+        dependencies_.Add(id);
+        recalculation_.Touched(id);
+      }
+    } else {
+      // Indexed again once, before the next calculation: a run of such edits costs one indexing.
+      reindex_ = true;
+      recalculation_.ChangedAll();
+    }
+  }
+  if (results_as_loaded_) {
+    results_as_loaded_ = false;
+    recalculation_.ChangedAll();
+  }
+  AfterEdit();
 }
 
 void Book::MoveCells(const Area& from_cells, SheetId to_sheet, CellAddress to) {
