@@ -1,7 +1,6 @@
 // The book's structure edits (inserted, removed and moved cells, with every formula and name
 // re-referenced) and its blocks of cells (copy and paste, fill, sort).
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -62,15 +61,18 @@ std::size_t Book::ReReferenceAll(const std::function<bool(std::int32_t, SheetId,
                                  const std::function<CellAddress(std::int32_t)>& moved_to) {
   ReReferenceNames(visit);
   std::size_t changed = 0;
+  std::int32_t id = -1;
+  SheetId host = 0;
+  const std::function<bool(RefSpec&)> visit_one = [&](RefSpec& ref) {
+    return visit(id, host, ref);
+  };
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
-    const auto id = static_cast<std::int32_t>(i);
+    id = static_cast<std::int32_t>(i);
     const FormulaCell& fc = formulas_.At(id);
     if (!fc.in_use) continue;
-    const SheetId host = fc.sheet;
+    host = fc.sheet;
     const CellAddress from = fc.at, to = moved_to ? moved_to(id) : fc.at;
-    const bool edited =
-        formulas_.EditReferences(id, to, [&](RefSpec& ref) { return visit(id, host, ref); });
-    if (edited || !(from == to)) ++changed;
+    if (formulas_.EditReferences(id, to, visit_one) || !(from == to)) ++changed;
   }
   return changed;
 }
@@ -105,20 +107,34 @@ void Book::EditStructure(const StructureEdit& edit) {
           "To prevent possible loss of data, cells that are not empty cannot be shifted off the "
           "worksheet.");
   }
-  // The formulas standing in the cells that move or go (an array formula once).
-  std::vector<std::int32_t> standing;
-  const Area beyond = band_area(edit.first, last);
-  sheet.ForEachIn(beyond.row0, beyond.col0, beyond.row1, beyond.col1,
-                  [&](int, int, const Cell& cell) {
-                    if (cell.HasFormula()) standing.push_back(cell.formula);
-                  });
-  std::sort(standing.begin(), standing.end());
-  standing.erase(std::unique(standing.begin(), standing.end()), standing.end());
+  // While the index is current, the formulas standing in the cells that move or go and those
+  // it finds reading them are all the edit can change; the array formulas there are checked.
+  const bool indexed = !reindex_;
+  // Otherwise every formula is visited anyway, the array formulas of the sheet among them.
+  std::vector<std::int32_t> touched, arrays;
+  if (indexed) {
+    const Area beyond = band_area(edit.first, last);
+    sheet.ForEachIn(beyond.row0, beyond.col0, beyond.row1, beyond.col1,
+                    [&](int, int, const Cell& cell) {
+                      if (!cell.HasFormula()) return;
+                      if (formulas_.At(cell.formula).IsArray())
+                        arrays.push_back(cell.formula);
+                      else
+                        touched.push_back(cell.formula);
+                    });
+    std::sort(arrays.begin(), arrays.end());
+    arrays.erase(std::unique(arrays.begin(), arrays.end()), arrays.end());
+  } else {
+    for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+      const FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
+      if (fc.in_use && fc.IsArray() && fc.sheet == edit.sheet)
+        arrays.push_back(static_cast<std::int32_t>(i));
+    }
+  }
   // An array formula moves or goes as a whole, or the edit is refused; one with no cell there
   // stays where it is.
-  for (std::int32_t id : standing) {
+  for (std::int32_t id : arrays) {
     const FormulaCell& fc = formulas_.At(id);
-    if (!fc.IsArray()) continue;
     const Area cells = fc.ArrayCells();
     const auto first = EditedCell(fc.at, edit);
     for (int r = cells.row0; r <= cells.row1; ++r) {
@@ -131,12 +147,16 @@ void Book::EditStructure(const StructureEdit& edit) {
       }
     }
   }
-  // While the index is current it finds the formulas reading what moves or goes; with those
-  // standing there, they are all the edit can change.
-  const bool indexed = !reindex_;
-  std::vector<std::int32_t> reading;
-  if (indexed)
-    reading = dependencies_.Reaching(edit.sheet, edit.rows, edit.first, edit.band0, edit.band1);
+  bool targeted = indexed && FewFormulas(touched.size());
+  if (targeted) {
+    const std::vector<std::int32_t> reading =
+        dependencies_.Reaching(edit.sheet, edit.rows, edit.first, edit.band0, edit.band1);
+    touched.insert(touched.end(), arrays.begin(), arrays.end());
+    touched.insert(touched.end(), reading.begin(), reading.end());
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    targeted = FewFormulas(touched.size());
+  }
   if (edit.insert) {
     if (edit.rows)
       sheet.ShiftRows(edit.first, edit.count, edit.band0, edit.band1);
@@ -157,32 +177,24 @@ void Book::EditStructure(const StructureEdit& edit) {
     const FormulaCell& fc = formulas_.At(id);
     return fc.sheet == edit.sheet ? *EditedCell(fc.at, edit) : fc.at;
   };
-  if (!indexed) {
+  if (!targeted) {
     const std::size_t changed = ReReferenceAll(visit, moved_to);
+    // Indexed again once, before the next calculation: a run of such edits costs one indexing;
+    // after one that changed few formulas, at once, so that the edits to follow find theirs.
+    reindex_ = true;
     recalculation_.ChangedAll();
-    // Few formulas changed: indexed now, the edits to follow find theirs through the index.
     if (FewFormulas(changed)) Reindex();
   } else {
     ReReferenceNames(visit);
-    std::vector<std::int32_t> touched;
-    std::set_union(standing.begin(), standing.end(), reading.begin(), reading.end(),
-                   std::back_inserter(touched));
+    // Those standing in removed cells went with them.
     std::erase_if(touched, [&](std::int32_t id) { return !formulas_.At(id).in_use; });
     for (std::int32_t id : touched) {
       const SheetId host = formulas_.At(id).sheet;
       formulas_.EditReferences(id, moved_to(id),
                                [&](RefSpec& ref) { return EditReference(ref, host, edit); });
-    }
-    if (FewFormulas(touched.size())) {
-      for (std::int32_t id : touched) {
-        dependencies_.Remove(id);
-        dependencies_.Add(id);
-        recalculation_.Touched(id);
-      }
-    } else {
-      // Indexed again once, before the next calculation: a run of such edits costs one indexing.
-      reindex_ = true;
-      recalculation_.ChangedAll();
+      dependencies_.Remove(id);
+      dependencies_.Add(id);
+      recalculation_.Touched(id);
     }
   }
   if (results_as_loaded_) {
