@@ -279,9 +279,9 @@ std::unique_ptr<Book> Reloaded(const Book& book, CalcEngine& engine) {
   return copy;
 }
 
-// Runs of inserts and removals (rows and columns, whole lines and bands, some refused) leave
-// every value as a book loaded afresh from the edited formulas calculates it, whether the book
-// calculates after each edit or now and then by hand.
+// Runs of inserts and removals (rows and columns, whole lines and bands, some refused) among
+// changed constants leave every value as a book loaded afresh from the edited formulas calculates
+// it, whether the book calculates after each edit or now and then by hand.
 TEST(StructureEdits, LeaveEveryValueAsAFreshLoadCalculatesIt) {
   constexpr int kRows = 12;
   for (unsigned seed = 1; seed <= 30; ++seed) {
@@ -322,6 +322,8 @@ TEST(StructureEdits, LeaveEveryValueAsAFreshLoadCalculatesIt) {
       const int band1 = whole ? (rows ? kMaxColumns : kMaxRows) - 1 : band0 + pick(0, 2);
       const Area cells = rows ? Area{sheet, first, band0, first + count - 1, band1}
                               : Area{sheet, band0, first, band1, first + count - 1};
+      // A changed constant waits for the calculation across the edit when calculating by hand.
+      if (pick(0, 2) == 0) book.SetValue(data, {pick(0, kRows), 0}, Value::Number(pick(0, 50)));
       ErrorNumberOf([&] { book.EditStructure(StructureEdit::Of(sheet, cells, rows, insert)); });
       if (step % 5 == 4) book.Calculate();
     }

@@ -109,8 +109,8 @@ void Book::EditStructure(const StructureEdit& edit) {
   }
   // While the index is current, the formulas standing in the cells that move or go and those
   // it finds reading them are all the edit can change; the array formulas there are checked.
-  const bool indexed = !reindex_;
   // Otherwise every formula is visited anyway, the array formulas of the sheet among them.
+  const bool indexed = !reindex_;
   std::vector<std::int32_t> touched, arrays;
   if (indexed) {
     const Area beyond = band_area(edit.first, last);
