@@ -1,6 +1,7 @@
 // Editing sheets through the object model as the course side does: a student block of 100
 // columns (a number, formulas reading their row, names over its columns, totals below) grown by
-// 1,000 row inserts at its second row, each filled down from the row above, then calculated; and
+// 1,000 row inserts at its second row, each filled down from the row above, then calculated; a
+// small block grown one inserted row at a time while the book holds many formulas elsewhere; and
 // a 1,000-row roster calculated 1,000 times, each time after one changed score.
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,63 @@ void BM_InsertRowsWithFillDown(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInserts);
 }
 BENCHMARK(BM_InsertRowsWithFillDown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kBesideRows = 2000;
+constexpr int kOtherSheetRows = 3000;
+
+// Sheet1 A1:C12 the block: a number, its double and a running total, with totals in row 14;
+// beside it (F:H) and on a second sheet, rows of formulas reading their own rows: 10,000 formulas
+// that no insert into the block moves or reads.
+void BuildBusyBook(Application& xl) {
+  office::excel::Workbook wb = xl.Workbooks().Add();
+  office::excel::Worksheet block = xl.ActiveSheet();
+  for (int r = 1; r <= 12; ++r) {
+    const std::string row = std::to_string(r);
+    block.Cells(r, 1).Value(Value::Number(r));
+    block.Cells(r, 2).Formula("=A" + row + "*2");
+    block.Cells(r, 3).Formula("=SUM($B$1:B" + row + ")");
+  }
+  for (const char* column : {"A", "B", "C"})
+    xl.Range(std::string(column) + "14")
+        .Formula("=SUM(" + std::string(column) + "1:" + column + "12)");
+  for (int r = 1; r <= kBesideRows; ++r) {
+    const std::string row = std::to_string(r);
+    block.Cells(r, 6).Value(Value::Number(r % 37));
+    block.Cells(r, 7).Formula("=F" + row + "*2+$F$1");
+    block.Cells(r, 8).Formula("=G" + row + "+F" + row);
+  }
+  office::excel::Worksheet other = wb.Worksheets().Add();
+  for (int r = 1; r <= kOtherSheetRows; ++r) {
+    const std::string row = std::to_string(r);
+    other.Cells(r, 1).Value(Value::Number(r % 41));
+    other.Cells(r, 2).Formula("=A" + row + "*3+$A$1");
+    other.Cells(r, 3).Formula("=B" + row + "-A" + row);
+  }
+  block.Activate();
+}
+
+void BM_InsertRowsIntoSmallBlock(benchmark::State& state) {
+  const int inserts = static_cast<int>(state.range(0));
+  std::unique_ptr<Application> app;
+  for (auto _ : state) {
+    state.PauseTiming();
+    app = std::make_unique<Application>();
+    Application& xl = *app;
+    BuildBusyBook(xl);
+    office::excel::Worksheet block = xl.ActiveSheet();
+    state.ResumeTiming();
+    for (int i = 0; i < inserts; ++i) block.Range("A5:C5").Insert(-4121);
+    benchmark::DoNotOptimize(block.Cells(14 + inserts, 3).Value());
+  }
+  state.SetComplexityN(inserts);
+  state.SetItemsProcessed(state.iterations() * inserts);
+}
+BENCHMARK(BM_InsertRowsIntoSmallBlock)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
 
 // Row 1 the maximum points, rows 2 to 1,001 the students: a name, eight scores, their total, the
 // total as a share of the maximum and a letter grade looked up in a five-row table; under them

@@ -1,6 +1,7 @@
 // Inserted, removed and moved cells: formulas and names on every sheet follow their cells.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 #include "office/excel/calc/book.h"
@@ -27,16 +28,15 @@ Area WholeColumns(SheetId sheet, int first, int last) {
   return Area{sheet, 0, first - 1, kMaxRows - 1, last - 1};
 }
 
-class ReReferencingTest : public ::testing::Test {
- protected:
-  ReReferencingTest() : book(engine) {
-    data = book.AddSheet("Data");
-    other = book.AddSheet("Other");
-  }
+// A book of two sheets, Data and Other.
+struct TwoSheetBook {
   CalcEngine engine;
-  Book book;
-  SheetId data = 0, other = 0;
+  Book book{engine};
+  SheetId data = book.AddSheet("Data");
+  SheetId other = book.AddSheet("Other");
 };
+
+class ReReferencingTest : public ::testing::Test, protected TwoSheetBook {};
 
 TEST_F(ReReferencingTest, FormulasOnOtherSheetsAndNamesFollowInsertsAndRemovals) {
   struct Case {
@@ -90,16 +90,78 @@ TEST_F(ReReferencingTest, FormulasOnOtherSheetsAndNamesFollowInsertsAndRemovals)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CalcEngine engine;
-    Book b(engine);
-    const SheetId sd = b.AddSheet("Data");
-    const SheetId so = b.AddSheet("Other");
+    TwoSheetBook two;
+    Book& b = two.book;
+    const SheetId sd = two.data, so = two.other;
     ASSERT_EQ(sd, d);
     b.SetFormula(so, CellAddress{0, 0}, c.formula);
     b.DefineName("Kept", "=" + c.formula.substr(1));
     b.EditStructure(StructureEdit::Of(sd, c.cells, c.rows, c.insert));
     EXPECT_EQ(b.GetFormula(so, CellAddress{0, 0}), c.expected);
     EXPECT_EQ(b.NameRefersTo("Kept"), c.expected);
+  }
+}
+
+// What a formula reads may change without its references changing (a whole column whose cells
+// moved, a range only partly in the shifted cells, its own row): each is calculated afresh, and
+// what reads it after it.
+TEST_F(ReReferencingTest, ValuesFollowWhatEditsMoveOrRemove) {
+  struct Case {
+    const char* what;
+    std::string formula;
+    bool on_data;  // the formula stands in Data!D5, else in Other!A1
+    Area cells;
+    bool rows, insert;
+    Value expected;
+  };
+  const SheetId d = data;
+  const Case cases[] = {
+      {"a whole column whose cells moved down", "=INDEX(Data!A:A,3)", false, Cells(d, "A2"), true,
+       true, Value::Number(2)},
+      {"a whole column whose cells moved up", "=MATCH(4,Data!A:A,0)", false, Cells(d, "A1"), true,
+       false, Value::Number(3)},
+      {"a whole column that lost a cell", "=SUM(Data!A:A)", false, Cells(d, "A2"), true, false,
+       Value::Number(19)},
+      {"a range only partly in the shifted cells", "=SUM(Data!A1:B3)", false, Cells(d, "B1"), true,
+       true, Value::Number(36)},
+      {"a range grown by the insert", "=ROWS(Data!A2:A5)", false, WholeRows(d, 4, 4), true, true,
+       Value::Number(5)},
+      {"a name whose cells shrank", "=SUM(Kept)", false, Cells(d, "A2:A3"), true, false,
+       Value::Number(5)},
+      {"a cell read through an unmoved formula", "=Data!C1*10", false, Cells(d, "A1"), true, true,
+       Value::Number(0)},
+      {"an array formula over cells that moved", "=SUM(Data!E1:E3)", false, Cells(d, "A2"), true,
+       true, Value::Number(6)},
+      {"a removed cell", "=Data!A2*2", false, Cells(d, "A2"), true, false,
+       Value::Error(ErrorCode::kRef)},
+      {"its own row, moved", "=ROW()", true, Cells(d, "D2"), true, true, Value::Number(6)},
+      {"its own column, moved left", "=COLUMN()", true, Cells(d, "B5"), false, false,
+       Value::Number(3)},
+      {"nothing it reads moved", "=SUM(Data!B1:B2)", false, Cells(d, "A1:A2"), true, false,
+       Value::Number(30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoSheetBook two;
+    Book& b = two.book;
+    const SheetId sd = two.data, so = two.other;
+    for (int r = 0; r < 6; ++r) {
+      b.SetValue(sd, CellAddress{r, 0}, Value::Number(r + 1));
+      b.SetValue(sd, CellAddress{r, 1}, Value::Number(10 * (r + 1)));
+    }
+    b.SetFormula(sd, CellAddress{0, 2}, "=INDEX(A:A,1)");
+    b.SetArrayFormula(sd, Cells(sd, "E1:E3"), "=A1:A3*2");
+    b.DefineName("Kept", "=Data!$A$1:$A$4");
+    const CellAddress at = c.on_data ? CellAddress{4, 3} : CellAddress{0, 0};
+    const SheetId host = c.on_data ? sd : so;
+    b.SetFormula(host, at, c.formula);
+    b.EditStructure(StructureEdit::Of(sd, c.cells, c.rows, c.insert));
+    const auto moved = c.on_data ? EditedCell(at, StructureEdit::Of(sd, c.cells, c.rows, c.insert))
+                                 : std::optional<CellAddress>(at);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(b.GetValue(host, *moved), c.expected);
+    b.CalculateFullRebuild();
+    EXPECT_EQ(b.GetValue(host, *moved), c.expected);
   }
 }
 
@@ -121,6 +183,16 @@ TEST_F(ReReferencingTest, FormulasMoveWithTheirCellsAndKeepTheirValues) {
   EXPECT_EQ(book.GetFormula(data, CellAddress{3, 1}), std::nullopt);  // its own cell went
   EXPECT_EQ(book.GetFormula(data, CellAddress{7, 0}), "=SUM(A1:A7)");
   EXPECT_EQ(book.GetValue(data, CellAddress{7, 0}), Value::Number(118));
+}
+
+TEST_F(ReReferencingTest, AnEditHasTheResultsAFileStoredCalculatedAfresh) {
+  book.BeginLoad();
+  book.LoadFormula(other, CellAddress{0, 0}, "1+1", Value::Number(5));
+  book.EndLoad();
+  book.Calculate();
+  EXPECT_EQ(book.GetValue(other, CellAddress{0, 0}), Value::Number(5));
+  book.EditStructure(StructureEdit::Of(data, WholeRows(data, 3, 3), true, true));
+  EXPECT_EQ(book.GetValue(other, CellAddress{0, 0}), Value::Number(2));
 }
 
 TEST_F(ReReferencingTest, RefusedEditsChangeNothing) {
@@ -178,6 +250,95 @@ TEST_F(ReReferencingTest, CopiedFormulasAreReBased) {
   const SheetId s = other_book.AddSheet("Sheet1");
   other_book.PutCells(block, s, CellAddress{4, 4}, Book::PutOptions{});
   EXPECT_EQ(other_book.GetFormula(s, CellAddress{4, 4}), "=D4+$A$1+D$1+SUM(D:D)");
+}
+
+// The same cells and names in a new book, loaded from the formulas' texts without results and
+// calculated in full.
+std::unique_ptr<Book> Reloaded(const Book& book, CalcEngine& engine) {
+  auto copy = std::make_unique<Book>(engine);
+  for (int i = 0; i < book.SheetCount(); ++i) copy->AddSheet(book.SheetAt(i).Name());
+  copy->BeginLoad();
+  for (const DefinedName& d : book.Names())
+    copy->DefineName(d.name, *book.NameRefersTo(d.name, d.scope), d.scope);
+  for (int i = 0; i < book.SheetCount(); ++i) {
+    const SheetId s = book.SheetAt(i).Id();
+    book.SheetAt(i).ForEachIn(0, 0, kMaxRows - 1, kMaxColumns - 1,
+                              [&](int r, int c, const Cell& cell) {
+                                const CellAddress at{r, c};
+                                if (!cell.HasFormula()) return copy->SetValue(s, at, cell.value);
+                                const std::string text = book.GetFormula(s, at)->substr(1);
+                                const auto array = book.ArrayFormulaCells(s, at);
+                                if (!array)
+                                  copy->LoadFormula(s, at, text, Value());
+                                else if (array->row0 == r && array->col0 == c)
+                                  copy->LoadArrayFormula(s, *array, text);
+                              });
+  }
+  copy->EndLoad();
+  copy->CalculateFull();
+  return copy;
+}
+
+// Runs of inserts and removals (rows and columns, whole lines and bands, some refused) among
+// changed constants leave every value as a book loaded afresh from the edited formulas calculates
+// it, whether the book calculates after each edit or now and then by hand.
+TEST(StructureEdits, LeaveEveryValueAsAFreshLoadCalculatesIt) {
+  constexpr int kRows = 12;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TwoSheetBook two;
+    if (seed % 2) two.engine.SetCalculation(CalculationMode::kManual);
+    Book& book = two.book;
+    const SheetId data = two.data, other = two.other;
+    book.DefineName("Kept", "=Data!$A$2:$B$5");
+    book.DefineName("Local", "=Other!$A$1:$A$3", other);
+    for (int r = 0; r < kRows; ++r) {
+      const std::string row = std::to_string(r + 1);
+      book.SetValue(data, {r, 0}, Value::Number(r + 1));
+      book.SetFormula(data, {r, 1}, "=A" + row + "*2");
+      book.SetFormula(data, {r, 2}, "=SUM($A$1:A" + row + ")");
+      book.SetFormula(data, {r, 3}, "=INDEX(A:A," + row + ")+ROW()");
+      book.SetFormula(data, {r, 4}, "=Other!A" + row + "+COUNT(Data!B:B)");
+      book.SetValue(other, {r, 0}, Value::Number(3 * r));
+      book.SetFormula(other, {r, 1}, "=Data!B" + row + "+A" + row);
+    }
+    book.SetFormula(data, {0, 5}, "=SUM(Kept)");
+    book.SetFormula(data, {1, 5}, "=MATCH(5,A:A,0)");
+    book.SetFormula(data, {2, 5}, "=SUM(A1:C4)");
+    book.SetFormula(data, {3, 5}, "=COLUMN()+ROWS(A2:A9)");
+    book.SetArrayFormula(data, Cells(data, "G1:G3"), "=A1:A3*10");
+    book.SetFormula(other, {0, 2}, "=SUM(Data!A:A)");
+    book.SetFormula(other, {1, 2}, "=Data!$C$12");
+    book.SetFormula(other, {2, 2}, "=SUM(Data!B2:D6)+SUM(Local)");
+    book.Calculate();
+
+    std::mt19937 random(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int step = 0; step < 25; ++step) {
+      const SheetId sheet = pick(0, 3) ? data : other;
+      const bool rows = pick(0, 1), insert = pick(0, 1), whole = pick(0, 1);
+      const int first = pick(0, kRows + 1), count = pick(1, 3);
+      const int band0 = whole ? 0 : pick(0, 7);
+      const int band1 = whole ? (rows ? kMaxColumns : kMaxRows) - 1 : band0 + pick(0, 2);
+      const Area cells = rows ? Area{sheet, first, band0, first + count - 1, band1}
+                              : Area{sheet, band0, first, band1, first + count - 1};
+      // A changed constant waits for the calculation across the edit when calculating by hand.
+      if (pick(0, 2) == 0) book.SetValue(data, {pick(0, kRows), 0}, Value::Number(pick(0, 50)));
+      ErrorNumberOf([&] { book.EditStructure(StructureEdit::Of(sheet, cells, rows, insert)); });
+      if (step % 5 == 4) book.Calculate();
+    }
+    book.Calculate();
+    CalcEngine fresh_engine;
+    const std::unique_ptr<Book> fresh = Reloaded(book, fresh_engine);
+    for (const SheetId s : {data, other}) {
+      for (int r = 0; r < kRows + 20; ++r) {
+        for (int c = 0; c < 12; ++c) {
+          SCOPED_TRACE(A1Text(CellAddress{r, c}) + " " + book.GetFormula(s, {r, c}).value_or(""));
+          ASSERT_EQ(book.GetValue(s, {r, c}), fresh->GetValue(s, {r, c}));
+        }
+      }
+    }
+  }
 }
 
 // Formulas read alike from a file (a filled column) share one tree; under a random run of edits

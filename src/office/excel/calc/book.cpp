@@ -163,6 +163,7 @@ void Book::EndLoad() {
   // Indexed before the first calculation that follows changes: a workbook only read, or only
   // calculated in full, never needs it.
   reindex_ = true;
+  results_as_loaded_ = true;
   recalculation_.ChangedDirty();
 }
 
@@ -193,8 +194,14 @@ std::int32_t Book::AddFormulaSlot(Formula formula, SheetId sheet, CellAddress at
 std::int32_t Book::AddFormulaSlot(std::shared_ptr<const Formula> formula, SheetId sheet,
                                   CellAddress at) {
   const std::int32_t id = formulas_.Add(std::move(formula), sheet, at);
-  // An index that is to be built afresh before the next calculation takes the formula then.
-  if (!loading_ && !reindex_) dependencies_.Add(id);
+  // An index that is to be built afresh before the next calculation takes the formula then; so
+  // does one that took many formulas one by one since it was built, as building costs less.
+  if (!loading_ && !reindex_) {
+    if (2 * ++added_since_index_ <= formulas_.SlotCount() + 2048)
+      dependencies_.Add(id);
+    else
+      reindex_ = true;
+  }
   if (formulas_.At(id).is_volatile) recalculation_.AddVolatile(id);
   return id;
 }
@@ -492,6 +499,7 @@ std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_s
 
 void Book::Reindex() {
   reindex_ = false;
+  added_since_index_ = 0;
   dependencies_.Rebuild();
   recalculation_.ListVolatile();
 }
@@ -536,12 +544,13 @@ void Book::CalculateSheet(SheetId sheet) {
 }
 
 void Book::CalculateFull() {
+  results_as_loaded_ = false;
   recalculation_.CalculateFull();
 }
 
 void Book::CalculateFullRebuild() {
   Reindex();
-  recalculation_.CalculateFull();
+  CalculateFull();
 }
 
 void Book::SetPrecisionAsDisplayed(bool on) {

@@ -263,6 +263,15 @@ class Book {
   // before the next calculation, which takes everything as changed; calculates as edits do.
   void ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
                    const std::function<CellAddress(std::int32_t)>& moved_to = nullptr);
+  // The same without the indexing, the calculation and the calculating: returns how many
+  // formulas had a reference changed or moved to another cell.
+  std::size_t ReReferenceAll(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
+                             const std::function<CellAddress(std::int32_t)>& moved_to);
+  // Changes the references of every name through `visit` as ReReference does.
+  void ReReferenceNames(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit);
+  // Whether `count` formulas are few enough, against the book's, to be indexed one by one rather
+  // than all afresh.
+  bool FewFormulas(std::size_t count) const { return 32 * count <= formulas_.SlotCount() + 2048; }
   // Puts a parsed formula into a new slot whose formula is written in cell `at`, notes it as
   // volatile when it is and indexes what it reads (except while loading). Returns the slot.
   // A parsed formula as the tree a slot holds: while loading, the tree of a formula alike read
@@ -322,6 +331,12 @@ class Book {
   // Formulas were loaded or their references changed: the dependencies are indexed before the
   // next calculation that follows changes.
   bool reindex_ = false;
+  // Formulas the index took one by one since it was last built.
+  std::size_t added_since_index_ = 0;
+  // The results of the formulas are those a file stored: no structure edit nor full calculation
+  // since. The first structure edit has every formula calculated afresh, and the results it
+  // reads with them.
+  bool results_as_loaded_ = false;
 };
 
 }  // namespace office::excel

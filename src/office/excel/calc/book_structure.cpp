@@ -1,5 +1,6 @@
 // The book's structure edits (inserted, removed and moved cells, with every formula and name
 // re-referenced) and its blocks of cells (copy and paste, fill, sort).
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -46,30 +47,42 @@ void Book::EraseCells(const Area& cells) {
   }
 }
 
-void Book::ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
-                       const std::function<CellAddress(std::int32_t)>& moved_to) {
+void Book::ReReferenceNames(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit) {
+  for (DefinedName& name : names_) {
+    ForEachReference(name.formula, CellAddress{}, CellAddress{}, [&](RefSpec& ref) {
+      // A name's references without a sheet are relative to wherever the name is used.
+      if (ref.sheet == kHostSheet) return true;
+      return visit(-1, ref.sheet, ref);
+    });
+  }
+}
+
+std::size_t Book::ReReferenceAll(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
+                                 const std::function<CellAddress(std::int32_t)>& moved_to) {
+  ReReferenceNames(visit);
+  std::size_t changed = 0;
   std::int32_t id = -1;
   SheetId host = 0;
   const std::function<bool(RefSpec&)> visit_one = [&](RefSpec& ref) {
     return visit(id, host, ref);
   };
-  for (DefinedName& name : names_) {
-    ForEachReference(name.formula, CellAddress{}, CellAddress{}, [&](RefSpec& ref) {
-      // A name's references without a sheet are relative to wherever the name is used.
-      if (ref.sheet == kHostSheet) return true;
-      host = ref.sheet;
-      return visit_one(ref);
-    });
-  }
   for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
     id = static_cast<std::int32_t>(i);
-    if (!formulas_.At(id).in_use) continue;
     const FormulaCell& fc = formulas_.At(id);
+    if (!fc.in_use) continue;
     host = fc.sheet;
-    formulas_.EditReferences(id, moved_to ? moved_to(id) : fc.at, visit_one);
+    const CellAddress from = fc.at, to = moved_to ? moved_to(id) : fc.at;
+    if (formulas_.EditReferences(id, to, visit_one) || !(from == to)) ++changed;
   }
-  // Indexed again once, before the next calculation: a run of inserts costs one indexing.
+  return changed;
+}
+
+void Book::ReReference(const std::function<bool(std::int32_t, SheetId, RefSpec&)>& visit,
+                       const std::function<CellAddress(std::int32_t)>& moved_to) {
+  ReReferenceAll(visit, moved_to);
+  // Indexed again once, before the next calculation: a run of moves costs one indexing.
   reindex_ = true;
+  results_as_loaded_ = false;
   recalculation_.ChangedAll();
   AfterEdit();
 }
@@ -94,10 +107,34 @@ void Book::EditStructure(const StructureEdit& edit) {
           "To prevent possible loss of data, cells that are not empty cannot be shifted off the "
           "worksheet.");
   }
-  // An array formula moves or goes as a whole, or the edit is refused.
-  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
-    const FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
-    if (!fc.in_use || !fc.IsArray() || fc.sheet != edit.sheet) continue;
+  // While the index is current, the formulas standing in the cells that move or go and those
+  // it finds reading them are all the edit can change; the array formulas there are checked.
+  // Otherwise every formula is visited anyway, the array formulas of the sheet among them.
+  const bool indexed = !reindex_;
+  std::vector<std::int32_t> touched, arrays;
+  if (indexed) {
+    const Area beyond = band_area(edit.first, last);
+    sheet.ForEachIn(beyond.row0, beyond.col0, beyond.row1, beyond.col1,
+                    [&](int, int, const Cell& cell) {
+                      if (!cell.HasFormula()) return;
+                      if (formulas_.At(cell.formula).IsArray())
+                        arrays.push_back(cell.formula);
+                      else
+                        touched.push_back(cell.formula);
+                    });
+    std::sort(arrays.begin(), arrays.end());
+    arrays.erase(std::unique(arrays.begin(), arrays.end()), arrays.end());
+  } else {
+    for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+      const FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
+      if (fc.in_use && fc.IsArray() && fc.sheet == edit.sheet)
+        arrays.push_back(static_cast<std::int32_t>(i));
+    }
+  }
+  // An array formula moves or goes as a whole, or the edit is refused; one with no cell there
+  // stays where it is.
+  for (std::int32_t id : arrays) {
+    const FormulaCell& fc = formulas_.At(id);
     const Area cells = fc.ArrayCells();
     const auto first = EditedCell(fc.at, edit);
     for (int r = cells.row0; r <= cells.row1; ++r) {
@@ -109,6 +146,16 @@ void Book::EditStructure(const StructureEdit& edit) {
         if (!same) ThrowExcelFailure("You cannot change part of an array.");
       }
     }
+  }
+  bool targeted = indexed && FewFormulas(touched.size());
+  if (targeted) {
+    const std::vector<std::int32_t> reading =
+        dependencies_.Reaching(edit.sheet, edit.rows, edit.first, edit.band0, edit.band1);
+    touched.insert(touched.end(), arrays.begin(), arrays.end());
+    touched.insert(touched.end(), reading.begin(), reading.end());
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    targeted = FewFormulas(touched.size());
   }
   if (edit.insert) {
     if (edit.rows)
@@ -123,12 +170,38 @@ void Book::EditStructure(const StructureEdit& edit) {
     else
       sheet.ShiftColumns(gone_last + 1, -edit.count, edit.band0, edit.band1);
   }
-  ReReference(
-      [&](std::int32_t, SheetId host, RefSpec& ref) { return EditReference(ref, host, edit); },
-      [&](std::int32_t id) {
-        const FormulaCell& fc = formulas_.At(id);
-        return fc.sheet == edit.sheet ? *EditedCell(fc.at, edit) : fc.at;
-      });
+  const auto visit = [&](std::int32_t, SheetId host, RefSpec& ref) {
+    return EditReference(ref, host, edit);
+  };
+  const auto moved_to = [&](std::int32_t id) {
+    const FormulaCell& fc = formulas_.At(id);
+    return fc.sheet == edit.sheet ? *EditedCell(fc.at, edit) : fc.at;
+  };
+  if (!targeted) {
+    const std::size_t changed = ReReferenceAll(visit, moved_to);
+    // Indexed again once, before the next calculation: a run of such edits costs one indexing;
+    // after one that changed few formulas, at once, so that the edits to follow find theirs.
+    reindex_ = true;
+    recalculation_.ChangedAll();
+    if (FewFormulas(changed)) Reindex();
+  } else {
+    ReReferenceNames(visit);
+    // Those standing in removed cells went with them.
+    std::erase_if(touched, [&](std::int32_t id) { return !formulas_.At(id).in_use; });
+    for (std::int32_t id : touched) {
+      const SheetId host = formulas_.At(id).sheet;
+      formulas_.EditReferences(id, moved_to(id),
+                               [&](RefSpec& ref) { return EditReference(ref, host, edit); });
+      dependencies_.Remove(id);
+      dependencies_.Add(id);
+      recalculation_.Touched(id);
+    }
+  }
+  if (results_as_loaded_) {
+    results_as_loaded_ = false;
+    recalculation_.ChangedAll();
+  }
+  AfterEdit();
 }
 
 void Book::MoveCells(const Area& from_cells, SheetId to_sheet, CellAddress to) {

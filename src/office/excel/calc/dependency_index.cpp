@@ -89,6 +89,36 @@ void DependencyIndex::Add(std::int32_t id) {
     }
   }
   if (area_dependents_.size() > 2 * area_dependents_pruned_at_ + 64) PruneAreaDependents();
+  AddReach(id, areas);
+}
+
+void DependencyIndex::AddReach(std::int32_t id, const std::vector<Area>& areas) {
+  if (!reach_kept_) return;
+  const ReachIndex::Reader reader{id, formulas_.At(id).generation};
+  for (const Area& a : areas) reach_.Add(a, reader);
+  reach_.PruneNowAndThen([this](const ReachIndex::Reader& r) { return Live(r); });
+}
+
+std::vector<std::int32_t> DependencyIndex::Reaching(SheetId sheet, bool rows, int first, int band0,
+                                                    int band1) {
+  if (!reach_kept_) {
+    reach_kept_ = true;
+    std::vector<Area> areas;
+    std::vector<const DefinedName*> seen;
+    for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+      const auto id = static_cast<std::int32_t>(i);
+      if (!formulas_.At(id).in_use) continue;
+      Precedents(id, areas, seen);
+      AddReach(id, areas);
+    }
+  }
+  std::vector<std::int32_t> found;
+  reach_.ForEachReaching(
+      sheet, rows, first, band0, band1, [this](const ReachIndex::Reader& r) { return Live(r); },
+      [&](std::int32_t id) { found.push_back(id); });
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
 }
 
 void DependencyIndex::PruneAreaDependents() {
@@ -126,6 +156,8 @@ void DependencyIndex::Rebuild() {
   cell_dependents_.clear();
   area_dependents_.clear();
   area_dependents_pruned_at_ = 0;
+  reach_.Clear();
+  reach_kept_ = false;
   // First the cells each formula reads, counted by cell, in the order the formulas come; then the
   // formulas placed in their cells' runs in that same order.
   std::vector<std::uint32_t> cell_runs;  // each entry's run, formula after formula

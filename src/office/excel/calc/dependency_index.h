@@ -1,6 +1,7 @@
 // DependencyIndex: which formulas of a book read which cells, built from each formula's static
 // references (names followed through), so that a change finds the formulas it affects without
-// visiting the others.
+// visiting the others; and, once asked, which read at or beyond a line of a sheet, so that an
+// insert or removal of cells finds the formulas it can change.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "office/excel/calc/cell_address.h"
 #include "office/excel/calc/defined_name.h"
 #include "office/excel/calc/formula_table.h"
+#include "office/excel/calc/reach_index.h"
 
 namespace office::excel {
 
@@ -29,6 +31,11 @@ class DependencyIndex {
   void Remove(std::int32_t id);
   // Indexes every formula in use afresh (after names changed, or once a workbook is loaded).
   void Rebuild();
+  // The formulas (in use, each once, in slot order) reading cells of `sheet` at or beyond line
+  // `first` along rows (`rows`) or columns whose lines across overlap band0..band1: those an
+  // insert or removal of cells there can change. The first call after a rebuild files the
+  // formulas by the lines they reach, which Add then keeps up.
+  std::vector<std::int32_t> Reaching(SheetId sheet, bool rows, int first, int band0, int band1);
   // Calls f(id) for every formula indexed as reading the cell, those reading it alone first;
   // returns how many index entries were examined (the cost of the look-up). f must not change
   // the index.
@@ -88,6 +95,10 @@ class DependencyIndex {
   void AddAreaDependent(const Area& area, Dependent dep);
   void PruneAreaDependents();
 
+  bool Live(const ReachIndex::Reader& r) const { return Live(Dependent{r.id, r.generation}); }
+  // Files the areas of a formula in the reach index, once it is kept.
+  void AddReach(std::int32_t id, const std::vector<Area>& areas);
+
   FormulaTable& formulas_;
   const std::vector<DefinedName>& names_;
   // Formulas reading a single cell: the runs the last Rebuild made, found through a table of
@@ -100,6 +111,10 @@ class DependencyIndex {
   // Formulas reading a larger area, which are tested against each change.
   std::vector<std::pair<Area, Dependent>> area_dependents_;
   std::size_t area_dependents_pruned_at_ = 0;
+  // The areas each formula reads by the lines they reach; kept only once asked for since the last
+  // rebuild (a workbook that is only calculated never needs it).
+  ReachIndex reach_;
+  bool reach_kept_ = false;
 };
 
 template <class F>

@@ -73,8 +73,8 @@ class FormulaTable {
   // Changes the references of the formula in a slot as ForEachReference does, the formula's cell
   // going to `to`; the one way a formula's tree is changed in place. When a reference changed (or
   // became #REF!) the text its file stored no longer describes it and is dropped, as Edit does.
-  // A tree that comes out as it was stays shared.
-  void EditReferences(std::int32_t id, CellAddress to, const std::function<bool(RefSpec&)>& visit) {
+  // A tree that comes out as it was stays shared. Returns whether a reference changed.
+  bool EditReferences(std::int32_t id, CellAddress to, const std::function<bool(RefSpec&)>& visit) {
     FormulaCell& fc = At(id);
     // Most references come out anchored as they were (the cell and what it reads moved alike):
     // the tree is copied only when one does not.
@@ -93,6 +93,7 @@ class FormulaTable {
     }
     fc.at = to;
     if (changed) fc.file_text = {};
+    return changed;
   }
   // Number of slots, in use or free.
   std::size_t SlotCount() const { return slots_.size(); }

@@ -30,8 +30,18 @@ void Recalculation::Changed(SheetId sheet, CellAddress at) {
   }
 }
 
+void Recalculation::Touched(std::int32_t id) {
+  if (all_changed_) return;
+  touched_.push_back(id);
+  if (touched_.size() > 4 * formulas_.SlotCount() + 4096) {
+    all_changed_ = true;
+    touched_.clear();
+  }
+}
+
 void Recalculation::ForgetChanges() {
   changes_.clear();
+  touched_.clear();
   all_changed_ = false;
   dirty_changed_ = false;
 }
@@ -84,6 +94,13 @@ void Recalculation::Propagate(std::optional<SheetId> volatile_sheet, bool volati
   }
   std::vector<std::pair<SheetId, CellAddress>> work;
   work.swap(changes_);
+  for (std::int32_t id : touched_) {
+    const FormulaCell& fc = formulas_.At(id);
+    if (!fc.in_use) continue;
+    MarkDirty(id);
+    QueueCells(fc, work);
+  }
+  touched_.clear();
   if (volatiles) MarkVolatile(volatile_sheet, work);
   // A change to a cell makes every formula reading it dirty, and so on down the chain. The work is
   // bounded: past the budget, everything is simply recalculated.

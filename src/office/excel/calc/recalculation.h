@@ -32,6 +32,10 @@ class Recalculation {
   // Records that a cell's value changed: the formulas reading it are calculated next time.
   // Past a count proportional to the formulas, every formula is (recording costs no more).
   void Changed(SheetId sheet, CellAddress at);
+  // Records that a formula (in use) may give another result, its references or its cell having
+  // moved: it is calculated next time, and what reads it. Past a count proportional to the
+  // formulas, every formula is.
+  void Touched(std::int32_t id);
   // Records that anything may have changed: the next calculation calculates every formula.
   void ChangedAll() { all_changed_ = true; }
   // Forgets the recorded changes (a workbook just loaded keeps the results stored in it).
@@ -102,6 +106,7 @@ class Recalculation {
   std::vector<std::int32_t> dirty_ids_;
   std::vector<std::int32_t> volatile_ids_;
   std::vector<std::pair<SheetId, CellAddress>> changes_;
+  std::vector<std::int32_t> touched_;
   bool all_changed_ = false;
   bool dirty_changed_ = false;  // the dirty formulas' cells are still to be recorded as changed
 };
