@@ -97,6 +97,26 @@ void Story::CompactFieldIndex() const {
   first_field_hint_ = 0;
 }
 
+std::size_t Story::FirstOfUnlinkedRun(std::size_t i) const {
+  std::size_t first = i;
+  for (FieldSpan f = fields_[first]; f.depth < 0;) {
+    first -= static_cast<std::size_t>(-f.depth) - 1;
+    if (first == 0) break;
+    f = fields_[first - 1];
+    if (f.depth < 0) --first;
+  }
+  // Every entry passed on the way learns the whole run below it.
+  for (std::size_t k = i;;) {
+    FieldSpan f = fields_[k];
+    const auto run = static_cast<std::size_t>(-f.depth);
+    f.depth = -static_cast<int>(k - first + 1);
+    fields_.Set(k, f);
+    if (k + 1 <= first + run) break;
+    k -= run;
+  }
+  return first;
+}
+
 const std::vector<FieldSpan>& Story::Fields() const {
   BuildFieldIndex();
   CompactFieldIndex();
