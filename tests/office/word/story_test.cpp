@@ -670,7 +670,7 @@ TEST(StoryBatchTest, MarksUnreadThroughManyEditsEndWhereEachEditPutsThem) {
     PlainStory plain = r.Plain();
     int added = 0;
     for (int step = 0; step < 40; ++step) {
-      const long what = r.Pick(7);
+      const long what = r.Pick(8);
       const long n = r.story.Length();
       if (what == 0 && r.story.FieldCount() > 0) {
         const FieldSpan f = r.story.FieldAt(r.Pick(r.story.FieldCount()));
@@ -704,6 +704,14 @@ TEST(StoryBatchTest, MarksUnreadThroughManyEditsEndWhereEachEditPutsThem) {
         const auto k = static_cast<std::size_t>(r.Pick(static_cast<long>(plain.bookmarks.size())));
         r.story.RemoveBookmark(plain.bookmarks[k].name);
         plain.bookmarks.erase(plain.bookmarks.begin() + static_cast<long>(k));
+      } else if (what == 6 && !plain.bookmarks.empty()) {
+        // One bookmark read alone, the others left as they are.
+        const auto k = static_cast<std::size_t>(r.Pick(static_cast<long>(plain.bookmarks.size())));
+        const BookmarkMark read = r.story.BookmarkAt(k);
+        EXPECT_EQ(
+            std::tie(read.name, read.start, read.end),
+            std::tie(plain.bookmarks[k].name, plain.bookmarks[k].start, plain.bookmarks[k].end))
+            << "seed " << seed << " step " << step;
       }
     }
     ExpectSame(r.story, r.spans, plain, seed);

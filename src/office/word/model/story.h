@@ -302,6 +302,12 @@ class Story {
     SyncBookmarkPositions();
     return bookmarks_;
   }
+  // The bookmark at an index of Bookmarks(), at the cost of that bookmark alone.
+  BookmarkMark BookmarkAt(std::size_t index) const;
+  // Grows whenever a bookmark is added, set or removed, and whenever an edit may have changed how
+  // the bookmarks' positions compare (one that replaces text holding a bookmark's end): what
+  // lists bookmarks in an order of theirs can keep the list while it stays.
+  std::uint64_t BookmarkOrderVersion() const { return bookmark_order_version_; }
   // Index into Bookmarks(), or -1.
   int FindBookmark(std::string_view name) const;
   // Adds a bookmark, or moves the one of that name.
@@ -343,6 +349,12 @@ class Story {
     std::uint32_t format;
   };
   class EditMap;
+  // One end of a bookmark: bookmarks_[bookmark].start, or .end when is_end.
+  struct BookmarkEnd {
+    long pos = 0;
+    std::uint32_t bookmark = 0;
+    bool is_end = false;
+  };
 
   void RawInsert(long pos, std::u32string_view text, const std::vector<Attr>& attrs);
   // Makes the edits (in story order, apart) in one pass and moves every mark as a ReplaceText of
@@ -373,6 +385,8 @@ class Story {
   void DropBookmarkIndex();
   // Removes the bookmarks at these indexes of bookmarks_ (ascending).
   void EraseBookmarks(const std::vector<std::uint32_t>& gone);
+  // Puts ends (in story order) in place of bookmark_ends_ and notes where each bookmark's are.
+  void AssignBookmarkEnds(std::vector<BookmarkEnd> ends);
   long ClampInsertPos(long pos) const;
   bool InTableAt(long pos) const;
   // The characters Finish looks at: field marks, which it balances, and the character 7, which
@@ -423,12 +437,6 @@ class Story {
   bool appended_marks_known_ = true;
 
   static void ShiftPosition(long& pos, long delta) { pos += delta; }
-  // One end of a bookmark: bookmarks_[bookmark].start, or .end when is_end.
-  struct BookmarkEnd {
-    long pos = 0;
-    std::uint32_t bookmark = 0;
-    bool is_end = false;
-  };
   static void ShiftBookmarkEnd(BookmarkEnd& e, long delta) { e.pos += delta; }
   static bool ByPosition(const BookmarkEnd& a, const BookmarkEnd& b);
   static long EndPosition(const BookmarkEnd& e);
@@ -457,8 +465,10 @@ class Story {
   // those added since are put in at the next edit. Reading the bookmarks writes their positions
   // back into bookmarks_.
   mutable ShiftedEntries<BookmarkEnd, ShiftBookmarkEnd> bookmark_ends_;
+  std::vector<std::uint32_t> bookmark_slots_;  // per bookmark indexed, where its start and end are
   std::size_t indexed_bookmarks_ = 0;
   mutable bool bookmark_positions_stale_ = false;
+  std::uint64_t bookmark_order_version_ = 1;
 };
 
 }  // namespace office::word

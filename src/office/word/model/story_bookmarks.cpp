@@ -39,7 +39,17 @@ int Story::FindBookmark(std::string_view name) const {
   return it == bookmark_by_name_.end() ? -1 : it->second;
 }
 
+BookmarkMark Story::BookmarkAt(std::size_t index) const {
+  BookmarkMark b = bookmarks_[index];
+  if (bookmark_positions_stale_ && index < indexed_bookmarks_) {
+    b.start = bookmark_ends_[bookmark_slots_[2 * index]].pos;
+    b.end = bookmark_ends_[bookmark_slots_[2 * index + 1]].pos;
+  }
+  return b;
+}
+
 void Story::AddBookmark(BookmarkMark mark) {
+  ++bookmark_order_version_;
   if (bookmark_by_name_current_) {
     bookmark_by_name_.emplace(platform::AsciiLower(mark.name), static_cast<int>(bookmarks_.size()));
   }
@@ -54,6 +64,7 @@ void Story::SetBookmark(const std::string& name, long start, long end) {
     AddBookmark({name, start, end});
   } else {
     SyncBookmarkPositions();
+    ++bookmark_order_version_;
     const auto k = static_cast<std::uint32_t>(i);
     bookmarks_[k] = {name, start, end};
     if (k < indexed_bookmarks_) {
@@ -63,7 +74,7 @@ void Story::SetBookmark(const std::string& name, long start, long end) {
       for (const BookmarkEnd& e : {BookmarkEnd{start, k, false}, BookmarkEnd{end, k, true}}) {
         ends.insert(std::upper_bound(ends.begin(), ends.end(), e, ByPosition), e);
       }
-      bookmark_ends_.Assign(std::move(ends));
+      AssignBookmarkEnds(std::move(ends));
     }
   }
   Touch();
@@ -116,14 +127,24 @@ void Story::IndexBookmarks() {
   ends.reserve(kept.size() + added.size());
   std::merge(kept.begin(), kept.end(), added.begin(), added.end(), std::back_inserter(ends),
              ByPosition);
-  bookmark_ends_.Assign(std::move(ends));
   indexed_bookmarks_ = bookmarks_.size();
+  AssignBookmarkEnds(std::move(ends));
 }
 
 void Story::DropBookmarkIndex() {
-  bookmark_ends_.Assign({});
   indexed_bookmarks_ = 0;
+  AssignBookmarkEnds({});
   bookmark_positions_stale_ = false;
+  ++bookmark_order_version_;
+}
+
+void Story::AssignBookmarkEnds(std::vector<BookmarkEnd> ends) {
+  bookmark_slots_.assign(2 * indexed_bookmarks_, 0);
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    bookmark_slots_[2 * ends[k].bookmark + (ends[k].is_end ? 1 : 0)] =
+        static_cast<std::uint32_t>(k);
+  }
+  bookmark_ends_.Assign(std::move(ends));
 }
 
 void Story::EraseBookmarks(const std::vector<std::uint32_t>& gone) {
@@ -142,7 +163,6 @@ void Story::EraseBookmarks(const std::vector<std::uint32_t>& gone) {
   std::vector<BookmarkEnd> ends = bookmark_ends_.All();
   std::erase_if(ends, [&](const BookmarkEnd& e) { return moved_to[e.bookmark] == kNoBookmark; });
   for (BookmarkEnd& e : ends) e.bookmark = moved_to[e.bookmark];
-  bookmark_ends_.Assign(std::move(ends));
   indexed_bookmarks_ -= static_cast<std::size_t>(std::count_if(
       gone.begin(), gone.end(), [&](std::uint32_t k) { return k < indexed_bookmarks_; }));
   std::size_t kept = 0;
@@ -152,7 +172,9 @@ void Story::EraseBookmarks(const std::vector<std::uint32_t>& gone) {
     ++kept;
   }
   bookmarks_.resize(kept);
+  AssignBookmarkEnds(std::move(ends));
   bookmark_by_name_current_ = false;
+  ++bookmark_order_version_;
 }
 
 std::shared_ptr<Span> Story::Track(long start, long end) {

@@ -29,6 +29,8 @@ void Story::MoveMarks(long first, long last, long shift, const Move& move, const
                     after = bookmark_ends_.LowerBound(last + 1, EndPosition);
   std::vector<std::uint32_t> gone;
   if (among < after) {
+    // Replaced text may bring ends it held together: how bookmarks compare may have changed.
+    if (first < last) ++bookmark_order_version_;
     std::unordered_map<std::uint32_t, long> starts;
     for (std::size_t i = among; i < after; ++i) {
       const BookmarkEnd e = bookmark_ends_[i];
