@@ -404,6 +404,9 @@ class Story {
   long RowStart(long row_mark) const;
   void BuildParagraphIndex() const;
   void BuildFieldIndex() const;
+  // Makes the field index current from the positions, in order, of every field mark (and of any
+  // other characters, which it passes over).
+  void IndexFields(const std::vector<long>& marks) const;
   // Drops the fields unlinked since the field index was built from it (see fields_).
   void CompactFieldIndex() const;
   // The first index of the run of unlinked fields in fields_ that ends at i.

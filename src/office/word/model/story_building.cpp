@@ -56,6 +56,8 @@ void Story::Finish() {
   DropBookmarkIndex();
   RepairTables(marks);
   ++version_;
+  // The field marks are known: the field index costs them alone, not a pass over the text.
+  IndexFields(marks);
 }
 
 void Story::BalanceFields(std::vector<long>& marks) {

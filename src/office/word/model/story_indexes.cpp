@@ -62,9 +62,18 @@ long Story::ParagraphEndAt(long pos) const {
 
 void Story::BuildFieldIndex() const {
   if (field_index_version_ == version_) return;
+  std::vector<long> marks;
+  for (long i = 0; i < Length(); ++i) {
+    const char32_t c = At(i);
+    if (c >= ch::kFieldBegin && c <= ch::kFieldEnd) marks.push_back(i);
+  }
+  IndexFields(marks);
+}
+
+void Story::IndexFields(const std::vector<long>& marks) const {
   std::vector<FieldSpan> fields;
   std::vector<std::size_t> open;
-  for (long i = 0; i < Length(); ++i) {
+  for (const long i : marks) {
     const char32_t c = At(i);
     if (c > ch::kFieldEnd || c < ch::kFieldBegin) continue;
     if (c == ch::kFieldBegin) {
