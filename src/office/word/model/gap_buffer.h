@@ -151,9 +151,15 @@ class GapBuffer {
     }
     gap_start_ = pos;
   }
-  // The elements, this buffer's alone: shared ones are copied first.
+  // The elements, this buffer's alone: shared ones are copied first, with the room a gap grows by
+  // (see Grow), so that the edit that made the copy need not move them all again.
   std::vector<T>& Own() const {
-    if (data_.use_count() > 1) data_ = std::make_shared<std::vector<T>>(*data_);
+    if (data_.use_count() > 1) {
+      auto own = std::make_shared<std::vector<T>>();
+      own->reserve(data_->size() + data_->size() / 16 + 64);
+      own->assign(data_->begin(), data_->end());
+      data_ = std::move(own);
+    }
     return *data_;
   }
   // What a buffer moved from holds: no elements, shared, so that a change copies it first.
