@@ -350,6 +350,29 @@ void BM_BookmarksPages(benchmark::State& state) {
 }
 BENCHMARK(BM_BookmarksPages)->Apply(Pages);
 
+// Reads each bookmark by its index in location order and types a mark at its start, as a pass
+// that marks every question does.
+void BM_BookmarkItemsPages(benchmark::State& state) {
+  EditPages(
+      state,
+      [](Document& doc) {
+        Bookmarks bookmarks = doc.Bookmarks();
+        bookmarks.DefaultSorting(kSortByLocation);
+        for (long i = 1; i <= bookmarks.Count(); ++i) {
+          const long start = bookmarks.Item(i).Start();
+          doc.Range(start, start).InsertBefore("*");
+        }
+      },
+      [](Document& doc, int pages) -> const char* {
+        const Bookmarks bookmarks = doc.Bookmarks();
+        if (bookmarks.Count() != QuestionsOf(pages)) return "a bookmark went";
+        return bookmarks.Item(bookmarks.Count()).Range().Text().starts_with("*FN")
+                   ? nullptr
+                   : "the last bookmark was not marked";
+      });
+}
+BENCHMARK(BM_BookmarkItemsPages)->Apply(Pages);
+
 // Walks from heading to heading through the document, as the catalog's update does.
 void BM_HeadingWalkPages(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));

@@ -425,6 +425,47 @@ TEST_F(DocumentTest, LegacyWordFileOpensThroughLibreOffice) {
   EXPECT_EQ(doc.Bookmarks().Item("AB12").Range().Text(), "Legacy question");
 }
 
+// Read one by one by index, the collection lists the bookmarks as they are at each reading:
+// after settings change, bookmarks are added, moved or deleted, and text moves them.
+TEST_F(DocumentTest, BookmarksByIndexFollowEveryChange) {
+  Document doc = app.Documents().Add();
+  doc.Content().InsertAfter("abcdef");
+  Bookmarks bm = doc.Bookmarks();
+  bm.Add("b", doc.Range(4, 5));
+  bm.Add("a", doc.Range(2, 3));
+  bm.Add("c", doc.Range(0, 1));
+  auto listed = [&] {
+    std::string names;
+    for (long i = 1; i <= bm.Count(); ++i)
+      names += bm.Item(i).Name() + "@" + std::to_string(bm.Item(i).Start()) + " ";
+    return names;
+  };
+  EXPECT_EQ(listed(), "a@2 b@4 c@0 ");
+  bm.DefaultSorting(kSortByLocation);
+  EXPECT_EQ(listed(), "c@0 a@2 b@4 ");
+  bm.Add("c", doc.Range(5, 6));
+  EXPECT_EQ(listed(), "a@2 b@4 c@5 ");
+  doc.Range(0, 0).InsertBefore("xy");
+  EXPECT_EQ(listed(), "a@4 b@6 c@7 ");
+  doc.Range(4, 5).Delete();
+  EXPECT_EQ(listed(), "b@5 c@6 ");
+  bm.Add("_hidden", doc.Range(0, 1));
+  EXPECT_EQ(listed(), "b@5 c@6 ");
+  bm.ShowHidden(true);
+  EXPECT_EQ(listed(), "_hidden@0 b@5 c@6 ");
+  bm.DefaultSorting(kSortByName);
+  bm.Item("b").Delete();
+  EXPECT_EQ(listed(), "_hidden@0 c@6 ");
+  // Deleting text brings two bookmarks to one place, where the first added comes first.
+  bm.DefaultSorting(kSortByLocation);
+  bm.Item("_hidden").Delete();
+  bm.Add("q", doc.Range(3, 5));
+  bm.Add("p", doc.Range(2, 5));
+  EXPECT_EQ(listed(), "p@2 q@3 c@6 ");
+  doc.Range(2, 3).Delete();
+  EXPECT_EQ(listed(), "q@2 p@2 c@5 ");
+}
+
 TEST_F(DocumentTest, BookmarksCollection) {
   const std::string path = dir.WriteFile(
       "bm.docx",

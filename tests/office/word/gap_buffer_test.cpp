@@ -82,6 +82,42 @@ TEST(GapBufferTest, EditsAppendsAndReservationsKeepTheSequence) {
   EXPECT_EQ(std::vector<int>(all.begin(), all.end()), expected);
 }
 
+// Copies share their elements until one changes: whichever of a buffer and its copy is edited,
+// read whole or moved from afterwards, the other reads back as it was.
+TEST(GapBufferTest, ACopyAndItsSourceGoTheirOwnWays) {
+  GapBuffer<int> buffer;
+  buffer.append(std::vector<int>{0, 1, 2, 3, 4, 5});
+  buffer.Replace(2, 1, std::vector<int>{9});  // a gap in the middle
+  const std::vector<int> before{0, 1, 9, 3, 4, 5};
+  const std::vector<std::function<void(GapBuffer<int>&)>> edits = {
+      [](GapBuffer<int>& b) {
+        b.Replace(4, 1, std::vector<int>{7, 7});
+      },
+      [](GapBuffer<int>& b) { b.push_back(8); },
+      [](GapBuffer<int>& b) { b.append(2, 6); },
+      [](GapBuffer<int>& b) { b[0] = 5; },
+      [](GapBuffer<int>& b) { b.Contiguous(); },
+      [](GapBuffer<int>& b) { GapBuffer<int> taken = std::move(b); },
+      [](GapBuffer<int>& b) { b.clear(); },
+  };
+  for (std::size_t k = 0; k < edits.size(); ++k) {
+    for (const bool edit_the_copy : {true, false}) {
+      GapBuffer<int> source = buffer;
+      GapBuffer<int> copy = source;
+      edits[k](edit_the_copy ? copy : source);
+      EXPECT_EQ(Contents(edit_the_copy ? source : copy), before)
+          << "edit " << k << (edit_the_copy ? " of the copy" : " of the source");
+    }
+  }
+  // A buffer moved from is empty and takes edits.
+  GapBuffer<int> source = buffer;
+  GapBuffer<int> taken = std::move(source);
+  source.push_back(1);
+  source.Replace(0, 0, std::vector<int>{2});
+  EXPECT_EQ(Contents(source), (std::vector<int>{2, 1}));
+  EXPECT_EQ(Contents(taken), before);
+}
+
 struct Pair {
   int a = 0;
   int b = 0;

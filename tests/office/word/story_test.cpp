@@ -520,6 +520,15 @@ struct PlainStory {
     Erase(f.end, f.end + 1);
     Erase(f.begin, f.separator >= 0 ? f.separator + 1 : f.end);
   }
+  // Typing at pos: the marks after it move, those at it stay.
+  void Insert(long pos, std::u32string_view with) {
+    const long n = static_cast<long>(with.size());
+    text.insert(static_cast<std::size_t>(pos), with);
+    objects.insert(objects.begin() + pos, with.size(), 0);
+    auto map = [&](long x) { return x > pos ? x + n : x; };
+    for (BookmarkMark& b : bookmarks) b = {b.name, map(b.start), map(b.end)};
+    for (Span& sp : spans) sp = {map(sp.start), map(sp.end)};
+  }
 };
 
 // Random stories: text with paragraph marks, fields nested in codes and in results, some without
@@ -650,6 +659,62 @@ TEST(StoryBatchTest, UnlinkingOneByOneKeepsTheIndexesAsAFreshLookFindsThem) {
       r.story.InsertText(r.Pick(r.story.Length()), U"xy", 0);  // an edit the indexes carry
       plain = r.Plain();
     }
+  }
+}
+
+// Long runs of edits of every kind, with bookmarks added, moved and removed among them, and the
+// marks read only at the end: what the story kept aside while nobody looked must come out right.
+TEST(StoryBatchTest, MarksUnreadThroughManyEditsEndWhereEachEditPutsThem) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    RandomStory r(seed);
+    PlainStory plain = r.Plain();
+    int added = 0;
+    for (int step = 0; step < 40; ++step) {
+      const long what = r.Pick(8);
+      const long n = r.story.Length();
+      if (what == 0 && r.story.FieldCount() > 0) {
+        const FieldSpan f = r.story.FieldAt(r.Pick(r.story.FieldCount()));
+        plain.Unlink(*plain.Field(f.object));
+        r.story.UnlinkField(f);
+      } else if (what <= 2) {
+        const long at = r.Pick(n - 1);
+        const std::u32string text = r.Letters();
+        plain.Insert(at, text);
+        r.story.InsertText(at, text, 0);
+      } else if (what == 3) {
+        const long at = r.Pick(n - 1);
+        if (r.story.At(at) < U'a' || r.story.At(at) > U'c') continue;
+        plain.Erase(at, at + 1);
+        r.story.Delete(at, at + 1);
+      } else if (what == 4) {
+        // A new name, or one the story has: that bookmark moves and keeps its place.
+        const std::string name =
+            r.Pick(2) == 0 ? "N" + std::to_string(added++) : "B" + std::to_string(r.Pick(8));
+        const long a = r.Pick(n + 1), b = r.Pick(n + 1);
+        const BookmarkMark mark{name, std::min(a, b), std::max(a, b)};
+        const auto it = std::find_if(plain.bookmarks.begin(), plain.bookmarks.end(),
+                                     [&](const BookmarkMark& m) { return m.name == name; });
+        if (it == plain.bookmarks.end()) {
+          plain.bookmarks.push_back(mark);
+        } else {
+          *it = mark;
+        }
+        r.story.SetBookmark(mark.name, mark.start, mark.end);
+      } else if (what == 5 && !plain.bookmarks.empty()) {
+        const auto k = static_cast<std::size_t>(r.Pick(static_cast<long>(plain.bookmarks.size())));
+        r.story.RemoveBookmark(plain.bookmarks[k].name);
+        plain.bookmarks.erase(plain.bookmarks.begin() + static_cast<long>(k));
+      } else if (what == 6 && !plain.bookmarks.empty()) {
+        // One bookmark read alone, the others left as they are.
+        const auto k = static_cast<std::size_t>(r.Pick(static_cast<long>(plain.bookmarks.size())));
+        const BookmarkMark read = r.story.BookmarkAt(k);
+        EXPECT_EQ(
+            std::tie(read.name, read.start, read.end),
+            std::tie(plain.bookmarks[k].name, plain.bookmarks[k].start, plain.bookmarks[k].end))
+            << "seed " << seed << " step " << step;
+      }
+    }
+    ExpectSame(r.story, r.spans, plain, seed);
   }
 }
 

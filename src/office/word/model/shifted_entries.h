@@ -2,6 +2,10 @@
 // moving every entry from some index on is done lazily: that shift is kept aside and applied to an
 // entry only when the index it starts at moves past it. Edits that walk through a story in order
 // thus keep such an index current for one pass over it in all, not one pass per edit.
+//
+// An entry kept aside holds its positions less the shift and plus a large bias, so that they stay
+// positive whatever the shift: an entry may then mark a position it lacks with a negative one
+// (a field without a separator) that Shift leaves alone, in either form.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +23,11 @@ class ShiftedEntries {
   // The entry at i, shifted. Requires i < size().
   Entry operator[](std::size_t i) const {
     Entry e = entries_[i];
-    if (i >= from_) Shift(e, shift_);
+    if (i >= from_) Shift(e, shift_ - kBias);
     return e;
   }
   void Set(std::size_t i, Entry e) {
-    if (i >= from_) Shift(e, -shift_);
+    if (i >= from_) Shift(e, kBias - shift_);
     entries_[i] = std::move(e);
   }
   void Assign(std::vector<Entry> entries) {
@@ -65,14 +69,16 @@ class ShiftedEntries {
   }
 
  private:
+  static constexpr long kBias = long{1} << 40;
+
   void MoveBoundary(std::size_t k) {
-    for (; from_ < k; ++from_) Shift(entries_[from_], shift_);
-    for (; from_ > k; --from_) Shift(entries_[from_ - 1], -shift_);
+    for (; from_ < k; ++from_) Shift(entries_[from_], shift_ - kBias);
+    for (; from_ > k; --from_) Shift(entries_[from_ - 1], kBias - shift_);
     if (from_ == entries_.size()) shift_ = 0;
   }
 
   std::vector<Entry> entries_;
-  std::size_t from_ = 0;  // entries from here on are stored without shift_
+  std::size_t from_ = 0;  // entries from here on are stored less shift_, plus kBias
   long shift_ = 0;
 };
 

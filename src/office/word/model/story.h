@@ -298,7 +298,16 @@ class Story {
   std::vector<FieldSpan> FieldsTouching(long start, long end) const;
 
   // ---- Bookmarks (names compare without regard to case). ----
-  const std::vector<BookmarkMark>& Bookmarks() const { return bookmarks_; }
+  const std::vector<BookmarkMark>& Bookmarks() const {
+    SyncBookmarkPositions();
+    return bookmarks_;
+  }
+  // The bookmark at an index of Bookmarks(), at the cost of that bookmark alone.
+  BookmarkMark BookmarkAt(std::size_t index) const;
+  // Grows whenever a bookmark is added, set or removed, and whenever an edit may have changed how
+  // the bookmarks' positions compare (one that replaces text holding a bookmark's end): what
+  // lists bookmarks in an order of theirs can keep the list while it stays.
+  std::uint64_t BookmarkOrderVersion() const { return bookmark_order_version_; }
   // Index into Bookmarks(), or -1.
   int FindBookmark(std::string_view name) const;
   // Adds a bookmark, or moves the one of that name.
@@ -340,6 +349,12 @@ class Story {
     std::uint32_t format;
   };
   class EditMap;
+  // One end of a bookmark: bookmarks_[bookmark].start, or .end when is_end.
+  struct BookmarkEnd {
+    long pos = 0;
+    std::uint32_t bookmark = 0;
+    bool is_end = false;
+  };
 
   void RawInsert(long pos, std::u32string_view text, const std::vector<Attr>& attrs);
   // Makes the edits (in story order, apart) in one pass and moves every mark as a ReplaceText of
@@ -354,12 +369,24 @@ class Story {
   void CarryIndexes(bool paragraphs_were_current, bool fields_were_current,
                     bool paragraph_marks_touched, bool field_marks_touched, long from, long delta);
   void RawErase(long start, long end);
-  // Moves every bookmark's and live span's start and end through `move`, dropping the bookmarks
-  // for which `goes` holds.
+  // Moves every bookmark's and live span's start and end through `move`, which leaves positions
+  // before `first` where they are and moves those after `last` by `shift`, and drops the bookmarks
+  // for which goes(start, end) holds: it is asked only of bookmarks whose ends both lie in
+  // [first, last].
   template <class Move, class Goes>
-  void MoveMarks(const Move& move, const Goes& goes);
+  void MoveMarks(long first, long last, long shift, const Move& move, const Goes& goes);
   // Appends a bookmark whose name no other bookmark has.
   void AddBookmark(BookmarkMark mark);
+  // Brings the positions in bookmarks_ up to bookmark_ends_.
+  void SyncBookmarkPositions() const;
+  // Puts the bookmarks added since into bookmark_ends_.
+  void IndexBookmarks();
+  // Forgets bookmark_ends_, for a change of bookmarks_ it cannot follow; bookmarks_ is current.
+  void DropBookmarkIndex();
+  // Removes the bookmarks at these indexes of bookmarks_ (ascending).
+  void EraseBookmarks(const std::vector<std::uint32_t>& gone);
+  // Puts ends (in story order) in place of bookmark_ends_ and notes where each bookmark's are.
+  void AssignBookmarkEnds(std::vector<BookmarkEnd> ends);
   long ClampInsertPos(long pos) const;
   bool InTableAt(long pos) const;
   // The characters Finish looks at: field marks, which it balances, and the character 7, which
@@ -377,8 +404,13 @@ class Story {
   long RowStart(long row_mark) const;
   void BuildParagraphIndex() const;
   void BuildFieldIndex() const;
+  // Makes the field index current from the positions, in order, of every field mark (and of any
+  // other characters, which it passes over).
+  void IndexFields(const std::vector<long>& marks) const;
   // Drops the fields unlinked since the field index was built from it (see fields_).
   void CompactFieldIndex() const;
+  // The first index of the run of unlinked fields in fields_ that ends at i.
+  std::size_t FirstOfUnlinkedRun(std::size_t i) const;
   // Calls visit on each field around pos (that begins before it and ends at or after it), outer
   // ones last, and keeps what visit changed; first_after is the index in fields_ of the first
   // field that begins at or after pos.
@@ -391,7 +423,9 @@ class Story {
   std::vector<StoryObject> objects_;
   FormatTable<CharFormat> char_formats_;
   FormatTable<ParaFormat> para_formats_;
-  std::vector<BookmarkMark> bookmarks_;
+  // In the order they were added; their positions are behind bookmark_ends_ while
+  // bookmark_positions_stale_ (see SyncBookmarkPositions).
+  mutable std::vector<BookmarkMark> bookmarks_;
   // Bookmarks by name, ASCII lower-cased as FindBookmark compares them: the index into bookmarks_.
   // Adding a bookmark keeps it current; a bookmark going moves the others' indexes, and the map
   // is then made anew at the next lookup.
@@ -406,6 +440,9 @@ class Story {
   bool appended_marks_known_ = true;
 
   static void ShiftPosition(long& pos, long delta) { pos += delta; }
+  static void ShiftBookmarkEnd(BookmarkEnd& e, long delta) { e.pos += delta; }
+  static bool ByPosition(const BookmarkEnd& a, const BookmarkEnd& b);
+  static long EndPosition(const BookmarkEnd& e);
   static void ShiftField(FieldSpan& field, long delta) {
     field.begin += delta;
     if (field.separator >= 0) field.separator += delta;
@@ -414,8 +451,10 @@ class Story {
 
   // The paragraph and field indexes, current while their version is the story's. Edits move them
   // lazily (see ShiftedEntries), so that edits walking through the story keep them current in one
-  // pass. An unlinked field stays in fields_ with depth -1 and its begin where its begin mark
-  // went (so that the begins stay in order) until the index is compacted.
+  // pass. An unlinked field stays in fields_ with a negative depth and its begin where its begin
+  // mark went (so that the begins stay in order) until the index is compacted. Its depth, -n, says
+  // that it and the n - 1 entries before it are unlinked: a walk back over the fields of a story
+  // whose fields are being unlinked one by one skips them at once.
   mutable std::uint64_t paragraph_index_version_ = 0;
   mutable ShiftedEntries<long, ShiftPosition> paragraph_ends_;
   mutable std::uint64_t field_index_version_ = 0;
@@ -423,6 +462,16 @@ class Story {
   mutable std::vector<std::int32_t> field_by_object_;  // index into fields_ by object id, or -1
   mutable long field_count_ = 0;                       // fields in fields_ that are not unlinked
   mutable std::size_t first_field_hint_ = 0;           // fields_ before it are all unlinked
+
+  // The ends of the first indexed_bookmarks_ bookmarks in story order, which edits move as the
+  // indexes above, so that edits walking through the story move the bookmarks in one pass in all;
+  // those added since are put in at the next edit. Reading the bookmarks writes their positions
+  // back into bookmarks_.
+  mutable ShiftedEntries<BookmarkEnd, ShiftBookmarkEnd> bookmark_ends_;
+  std::vector<std::uint32_t> bookmark_slots_;  // per bookmark indexed, where its start and end are
+  std::size_t indexed_bookmarks_ = 0;
+  mutable bool bookmark_positions_stale_ = false;
+  std::uint64_t bookmark_order_version_ = 1;
 };
 
 }  // namespace office::word

@@ -19,6 +19,7 @@ void Story::Reset() {
   para_formats_ = FormatTable<ParaFormat>();
   bookmarks_.clear();
   bookmark_by_name_current_ = false;
+  DropBookmarkIndex();
   spans_.clear();
   appended_marks_.clear();
   appended_marks_known_ = true;
@@ -47,12 +48,16 @@ void Story::Finish() {
   const bool ends_well = !text_.empty() && text_.back() == ch::kParagraph &&
                          !para_formats_.Get(attrs_.back().para).in_table;
   if (!ends_well) Append(ch::kParagraph, 0);
+  SyncBookmarkPositions();
   for (BookmarkMark& b : bookmarks_) {
     b.start = std::clamp(b.start, 0L, Length() - 1);
     b.end = std::clamp(b.end, b.start, Length());
   }
+  DropBookmarkIndex();
   RepairTables(marks);
   ++version_;
+  // The field marks are known: the field index costs them alone, not a pass over the text.
+  IndexFields(marks);
 }
 
 void Story::BalanceFields(std::vector<long>& marks) {

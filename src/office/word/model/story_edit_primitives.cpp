@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "office/word/model/story_edit_map.h"
@@ -21,14 +22,36 @@ bool IsFieldMark(char32_t c) {
 }  // namespace
 
 template <class Move, class Goes>
-void Story::MoveMarks(const Move& move, const Goes& goes) {
-  if (std::erase_if(bookmarks_, [&](BookmarkMark& b) {
-        if (goes(b)) return true;
-        move(b.start);
-        move(b.end);
-        return false;
-      }) > 0) {
-    bookmark_by_name_current_ = false;
+void Story::MoveMarks(long first, long last, long shift, const Move& move, const Goes& goes) {
+  // The bookmark ends among the edits move one by one, those after them all at once.
+  IndexBookmarks();
+  const std::size_t among = bookmark_ends_.LowerBound(first, EndPosition),
+                    after = bookmark_ends_.LowerBound(last + 1, EndPosition);
+  std::vector<std::uint32_t> gone;
+  if (among < after) {
+    // Replaced text may bring ends it held together: how bookmarks compare may have changed.
+    if (first < last) ++bookmark_order_version_;
+    std::unordered_map<std::uint32_t, long> starts;
+    for (std::size_t i = among; i < after; ++i) {
+      const BookmarkEnd e = bookmark_ends_[i];
+      if (!e.is_end) starts.emplace(e.bookmark, e.pos);
+    }
+    for (std::size_t i = among; i < after && !starts.empty(); ++i) {
+      const BookmarkEnd e = bookmark_ends_[i];
+      const auto start = e.is_end ? starts.find(e.bookmark) : starts.end();
+      if (start != starts.end() && goes(start->second, e.pos)) gone.push_back(e.bookmark);
+    }
+    for (std::size_t i = among; i < after; ++i) {
+      BookmarkEnd e = bookmark_ends_[i];
+      move(e.pos);
+      bookmark_ends_.Set(i, e);
+    }
+  }
+  bookmark_ends_.ShiftFrom(after, shift);
+  bookmark_positions_stale_ = bookmark_ends_.size() > 0;
+  if (!gone.empty()) {
+    std::sort(gone.begin(), gone.end());
+    EraseBookmarks(gone);
   }
   // Live spans whose holder let go are dropped on the way.
   std::erase_if(spans_, [&](const std::weak_ptr<Span>& w) {
@@ -78,7 +101,7 @@ void Story::RawInsert(long pos, std::u32string_view text, const std::vector<Attr
   auto shift = [&](long& x) {
     if (x > pos) x += n;
   };
-  MoveMarks(shift, [](const BookmarkMark&) { return false; });
+  MoveMarks(pos + 1, pos + 1, n, shift, [](long, long) { return false; });
   ++version_;
   CarryIndexes(paragraphs, fields, std::any_of(text.begin(), text.end(), IsParagraphEnd),
                std::any_of(text.begin(), text.end(), IsFieldMark), pos, n);
@@ -113,12 +136,13 @@ Story::EditMap Story::ApplyEdits(const std::vector<Edit>& edits,
     attrs_.Replace(at, count, e.text.size(), Attr{e.format, 0, 0});
     shift += static_cast<long>(e.text.size()) - (e.end - e.start);
   }
-  MoveMarks([&](long& x) { x = map.Map(x); },
-            [&](const BookmarkMark& b) {
-              if (!empty_goes || b.end < map.First() || b.start > map.Last()) return false;
-              if (b.start < b.end) return map.Map(b.start) == map.Map(b.end);
-              return map.StrictlyInside(b.start) && (*empty_goes)(b.start);
-            });
+  MoveMarks(
+      map.First(), map.Last(), map.TotalShift(), [&](long& x) { x = map.Map(x); },
+      [&](long start, long end) {
+        if (!empty_goes) return false;
+        if (start < end) return map.Map(start) == map.Map(end);
+        return map.StrictlyInside(start) && (*empty_goes)(start);
+      });
   ++version_;
   // The indexes: what lies among the edits moves one by one, what follows them all at once.
   if (paragraphs && !paragraph_marks) {

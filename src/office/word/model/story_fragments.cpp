@@ -98,7 +98,7 @@ Fragment Story::Copy(long start, long end) const {
     f.objects[k] = Object(ObjectIdAt(i));
     if (At(i) == ch::kCellMark) has_table = true;
   }
-  for (const BookmarkMark& b : bookmarks_) {
+  for (const BookmarkMark& b : Bookmarks()) {
     if (start <= b.start && b.end <= end)
       f.bookmarks.push_back({b.name, b.start - start, b.end - start});
   }

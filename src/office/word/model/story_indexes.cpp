@@ -62,9 +62,18 @@ long Story::ParagraphEndAt(long pos) const {
 
 void Story::BuildFieldIndex() const {
   if (field_index_version_ == version_) return;
+  std::vector<long> marks;
+  for (long i = 0; i < Length(); ++i) {
+    const char32_t c = At(i);
+    if (c >= ch::kFieldBegin && c <= ch::kFieldEnd) marks.push_back(i);
+  }
+  IndexFields(marks);
+}
+
+void Story::IndexFields(const std::vector<long>& marks) const {
   std::vector<FieldSpan> fields;
   std::vector<std::size_t> open;
-  for (long i = 0; i < Length(); ++i) {
+  for (const long i : marks) {
     const char32_t c = At(i);
     if (c > ch::kFieldEnd || c < ch::kFieldBegin) continue;
     if (c == ch::kFieldBegin) {
@@ -95,6 +104,26 @@ void Story::CompactFieldIndex() const {
   for (std::size_t k = 0; k < all.size(); ++k)
     field_by_object_[all[k].object] = static_cast<std::int32_t>(k);
   first_field_hint_ = 0;
+}
+
+std::size_t Story::FirstOfUnlinkedRun(std::size_t i) const {
+  std::size_t first = i;
+  for (FieldSpan f = fields_[first]; f.depth < 0;) {
+    first -= static_cast<std::size_t>(-f.depth) - 1;
+    if (first == 0) break;
+    f = fields_[first - 1];
+    if (f.depth < 0) --first;
+  }
+  // Every entry passed on the way learns the whole run below it.
+  for (std::size_t k = i;;) {
+    FieldSpan f = fields_[k];
+    const auto run = static_cast<std::size_t>(-f.depth);
+    f.depth = -static_cast<int>(k - first + 1);
+    fields_.Set(k, f);
+    if (k + 1 <= first + run) break;
+    k -= run;
+  }
+  return first;
 }
 
 const std::vector<FieldSpan>& Story::Fields() const {

@@ -24,7 +24,10 @@ void Story::ForFieldsAround(long pos, std::size_t first_after, const Visit& visi
   // first field that no other field holds.
   for (std::size_t i = first_after; i-- > 0;) {
     FieldSpan f = fields_[i];
-    if (f.depth < 0) continue;
+    if (f.depth < 0) {
+      i = FirstOfUnlinkedRun(i);
+      continue;
+    }
     if (f.end >= pos) {
       visit(f);
       fields_.Set(i, f);

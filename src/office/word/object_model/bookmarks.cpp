@@ -19,11 +19,11 @@ bool IsValidBookmarkName(const std::string& name) {
   });
 }
 
-const BookmarkMark& Bookmark::Mark() const {
+BookmarkMark Bookmark::Mark() const {
   doc_->CheckOpen();
   const int i = doc_->model.story.FindBookmark(name_);
   if (i < 0) throw Error(err::kObjectDeleted, "Object has been deleted.");
-  return doc_->model.story.Bookmarks()[static_cast<std::size_t>(i)];
+  return doc_->model.story.BookmarkAt(static_cast<std::size_t>(i));
 }
 
 std::string Bookmark::Name() const {
@@ -31,7 +31,7 @@ std::string Bookmark::Name() const {
 }
 
 Range Bookmark::Range() const {
-  const BookmarkMark& m = Mark();
+  const BookmarkMark m = Mark();
   return office::word::Range(doc_, m.start, m.end);
 }
 
@@ -42,11 +42,12 @@ long Bookmark::End() const {
   return Mark().end;
 }
 bool Bookmark::Empty() const {
-  return Mark().start == Mark().end;
+  const BookmarkMark m = Mark();
+  return m.start == m.end;
 }
 
 void Bookmark::Select() const {
-  const BookmarkMark& m = Mark();
+  const BookmarkMark m = Mark();
   doc_->Select(m.start, m.end);
 }
 
@@ -55,10 +56,17 @@ void Bookmark::Delete() {
   doc_->model.story.RemoveBookmark(name_);
 }
 
-std::vector<const BookmarkMark*> Bookmarks::Listed() const {
+const std::vector<std::size_t>& Bookmarks::Listed() const {
   doc_->CheckOpen();
+  DocumentData::BookmarkListing& kept = doc_->bookmark_listing;
+  const std::uint64_t version = doc_->model.story.BookmarkOrderVersion();
+  if (kept.version == version && kept.sorting == doc_->bookmark_sorting &&
+      kept.show_hidden == doc_->show_hidden_bookmarks) {
+    return kept.marks;
+  }
+  const std::vector<BookmarkMark>& all = doc_->model.story.Bookmarks();
   std::vector<const BookmarkMark*> list;
-  for (const BookmarkMark& b : doc_->model.story.Bookmarks()) {
+  for (const BookmarkMark& b : all) {
     if (doc_->show_hidden_bookmarks || b.name.empty() || b.name[0] != '_') list.push_back(&b);
   }
   if (doc_->bookmark_sorting == kSortByLocation) {
@@ -73,7 +81,10 @@ std::vector<const BookmarkMark*> Bookmarks::Listed() const {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t k = 0; k < keyed.size(); ++k) list[k] = keyed[k].second;
   }
-  return list;
+  kept = {version, doc_->bookmark_sorting, doc_->show_hidden_bookmarks, {}};
+  kept.marks.reserve(list.size());
+  for (const BookmarkMark* b : list) kept.marks.push_back(static_cast<std::size_t>(b - all.data()));
+  return kept.marks;
 }
 
 long Bookmarks::Count() const {
@@ -81,12 +92,13 @@ long Bookmarks::Count() const {
 }
 
 Bookmark Bookmarks::Item(long index) const {
-  const auto list = Listed();
+  const std::vector<std::size_t>& list = Listed();
   if (index < 1 || index > static_cast<long>(list.size())) {
     throw Error(office::err::kBookmarkMissing,
                 "The requested member of the collection does not exist.");
   }
-  return Bookmark(doc_, list[static_cast<std::size_t>(index - 1)]->name);
+  return Bookmark(doc_,
+                  doc_->model.story.BookmarkAt(list[static_cast<std::size_t>(index - 1)]).name);
 }
 
 Bookmark Bookmarks::Item(const std::string& name) const {
@@ -95,7 +107,7 @@ Bookmark Bookmarks::Item(const std::string& name) const {
   if (i < 0)
     throw Error(office::err::kBookmarkMissing,
                 "The requested member of the collection does not exist.");
-  return Bookmark(doc_, doc_->model.story.Bookmarks()[static_cast<std::size_t>(i)].name);
+  return Bookmark(doc_, doc_->model.story.BookmarkAt(static_cast<std::size_t>(i)).name);
 }
 
 bool Bookmarks::Exists(const std::string& name) const {
@@ -127,7 +139,8 @@ void Bookmarks::ShowHidden(bool show) {
 
 std::vector<Bookmark>::const_iterator Bookmarks::begin() const {
   snapshot_.clear();
-  for (const BookmarkMark* b : Listed()) snapshot_.emplace_back(doc_, b->name);
+  for (const std::size_t mark : Listed())
+    snapshot_.emplace_back(doc_, doc_->model.story.BookmarkAt(mark).name);
   return snapshot_.cbegin();
 }
 

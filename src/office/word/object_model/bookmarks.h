@@ -30,7 +30,7 @@ class Bookmark {
   void Delete();
 
  private:
-  const BookmarkMark& Mark() const;
+  BookmarkMark Mark() const;
   DocumentPtr doc_;
   std::string name_;
 };
@@ -58,7 +58,7 @@ class Bookmarks {
   std::vector<Bookmark>::const_iterator end() const;
 
  private:
-  std::vector<const BookmarkMark*> Listed() const;
+  const std::vector<std::size_t>& Listed() const;
   DocumentPtr doc_;
   mutable std::vector<Bookmark> snapshot_;
 };

@@ -47,6 +47,16 @@ struct DocumentData {
   // Bookmarks collection settings.
   int bookmark_sorting = 0;  // wdSortByName 0, wdSortByLocation 1
   bool show_hidden_bookmarks = false;
+  // The order the collection lists the story's bookmarks in (indexes into Story::Bookmarks()),
+  // made for the story's BookmarkOrderVersion and the settings above, so that reading the
+  // bookmarks one by one by index sorts them once.
+  struct BookmarkListing {
+    std::uint64_t version = 0;
+    int sorting = -1;
+    bool show_hidden = false;
+    std::vector<std::size_t> marks;
+  };
+  BookmarkListing bookmark_listing;
   // The fields the last Fields.Update could not update.
   std::vector<FieldUpdateFailure> field_update_failures;
 

@@ -104,7 +104,7 @@ UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCa
       return fail(kBookmarkNotDefined,
                   "The document " + code->file + " has no bookmark " + code->bookmark + ".");
     }
-    const BookmarkMark& b = source->story.Bookmarks()[static_cast<std::size_t>(i)];
+    const BookmarkMark b = source->story.BookmarkAt(static_cast<std::size_t>(i));
     start = b.start;
     end = b.end;
   }

@@ -556,7 +556,7 @@ Range Selection::GoTo(GoToItem what, GoToDirection which, long count, const std:
       throw Error(office::err::kBookmarkMissing,
                   "The requested member of the collection does not exist.");
     }
-    const BookmarkMark& b = s.Bookmarks()[static_cast<std::size_t>(i)];
+    const BookmarkMark b = s.BookmarkAt(static_cast<std::size_t>(i));
     SetRange(b.start, b.end);
     // Going to a bookmark leaves its start active: extending moves the start.
     doc_->selection_start_active = true;
