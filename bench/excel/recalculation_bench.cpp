@@ -71,6 +71,8 @@ void BM_CalculateAfterOneChange(benchmark::State& state) {
     x += 1;
     wb->book.SetValue(wb->sheet, {kRows - 1, 0}, office::excel::Value::Number(x));
     wb->book.Calculate();
+    // Reading a result makes a calculation that waits for a read happen inside the timing.
+    benchmark::DoNotOptimize(wb->book.GetValue(wb->sheet, {kRows - 1, 2}));
   }
 }
 BENCHMARK(BM_CalculateAfterOneChange)->Unit(benchmark::kMicrosecond);

@@ -65,6 +65,17 @@ std::string ToLower(std::string_view text) {
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
+  // Up to the first byte of 0x80 or more on either side the characters are the bytes: the first
+  // difference there decides, and a text that ends there comes first.
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i < common; ++i) {
+    const char x = a[i], y = b[i];
+    if (((x | y) & 0x80) != 0) break;
+    const char lx = AsciiLowerChar(x), ly = AsciiLowerChar(y);
+    if (lx != ly) return lx < ly ? -1 : 1;
+  }
+  if (i == common) return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
   const int r = DecodeLatin1Fallback(ToLower(a)).compare(DecodeLatin1Fallback(ToLower(b)));
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }

@@ -48,6 +48,37 @@ TEST(CaseFolding, NoCaseComparisons) {
   EXPECT_EQ(CompareNoCase("z", "\xC3\xA9"), -1);  // by character, é after z
 }
 
+// Texts that differ in their ASCII part, share it, or are prefixes of one another, with letters
+// of two bytes, Latin-1 bytes and the marks between the capitals and the small letters.
+TEST(CaseFolding, CompareNoCaseOrdersByLoweredCharacter) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  };
+  const Case cases[] = {
+      {"", "", 0},
+      {"", "a", -1},
+      {"abc", "ABD", -1},
+      {"ABC", "abc", 0},
+      {"ab", "ABC", -1},
+      {"_", "A", -1},  // the capital lowers to after the underscore
+      {"[", "a", -1},
+      {"1", "1 ", -1},
+      {"b\xC3\xA9", "a\xC3\xA9", 1},
+      {"Ab\xC3\x89", "aB\xC3\xA9", 0},
+      {"ab\xC3\xA9", "AB", 1},
+      {"ab", "ab\xC3\xA9", -1},
+      {"\xE9", "z", 1},
+      {"\xC3\xA9", "\xE9", 0},
+      {"a\xC3\xA9x", "A\xC3\x89Y", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareNoCase(c.a, c.b), c.order) << c.a << " : " << c.b;
+    EXPECT_EQ(CompareNoCase(c.b, c.a), -c.order) << c.b << " : " << c.a;
+  }
+}
+
 TEST(CaseFolding, AsciiOnlyLeavesEveryOtherByte) {
   EXPECT_EQ(AsciiLower("Heading 1 \xC3\x89"), "heading 1 \xC3\x89");
   EXPECT_EQ(AsciiUpper("link \xC3\xA9\xE9"), "LINK \xC3\xA9\xE9");

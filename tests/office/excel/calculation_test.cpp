@@ -343,6 +343,53 @@ TEST_F(Calculation, ManualAndAutomaticModes) {
   EXPECT_EQ(engine.MaxChange(), 0.01);
 }
 
+// Calculating by hand, what a calculation gave stands until the next one, whatever is written in
+// between and however it is read: a value, the cells of a block, an entered formula or a save.
+TEST_F(Calculation, ManualCalculationResultsStandUntilTheNextCalculation) {
+  engine.SetCalculation(CalculationMode::kManual);
+  book.SetValue(sheet, {0, 0}, N(1));
+  book.SetValue(sheet, {1, 0}, N(2));
+  book.SetFormula(sheet, {0, 1}, "=SUM(A1:A4)");
+  book.SetFormula(sheet, {1, 1}, "=COUNT(A1:A4)*10+B1");
+  const auto write_between = [&] {
+    book.SetValue(sheet, {0, 0}, N(100));   // a cell read, overwritten
+    book.SetValue(sheet, {1, 0}, Value());  // emptied
+    book.SetValue(sheet, {2, 0}, N(5));     // written where nothing was
+  };
+  book.SetValue(sheet, {0, 0}, N(3));
+  book.Calculate();
+  write_between();
+  EXPECT_EQ(At(0, 1), N(5));
+  EXPECT_EQ(At(1, 1), N(25));
+  EXPECT_EQ(At(0), N(100));
+  EXPECT_TRUE(At(1).IsEmpty());
+  EXPECT_EQ(At(2), N(5));
+  book.Calculate();
+  EXPECT_EQ(At(0, 1), N(105));
+  EXPECT_EQ(At(1, 1), N(125));
+
+  // An entered formula reads the results of the last calculation; a block taken shows them.
+  book.SetValue(sheet, {2, 0}, N(6));
+  book.Calculate();
+  book.SetValue(sheet, {2, 0}, N(7));
+  book.SetFormula(sheet, {0, 2}, "=B1+B2");
+  EXPECT_EQ(At(0, 2), N(232));
+  const Book::CellBlock block = book.TakeCells(Area{sheet, 0, 1, 1, 1});
+  ASSERT_EQ(block.cells.size(), 2u);
+  EXPECT_EQ(block.cells[0].value, N(106));
+  EXPECT_EQ(book.GetText(sheet, {1, 1}), "126");
+  EXPECT_EQ(book.DirtyFormulaCount(), 0u);
+
+  // Many calculations with writes between them end where one would.
+  for (int i = 0; i < 50; ++i) {
+    book.SetValue(sheet, {3, 0}, N(i));
+    book.Calculate();
+  }
+  EXPECT_EQ(At(0, 1), N(100 + 7 + 49));
+  EXPECT_EQ(At(1, 1), N(30 + 156));
+  EXPECT_EQ(At(0, 2), N(156 + 186));
+}
+
 TEST_F(Calculation, ManualModeCalculatesTheEnteredFormulaFromTheCellsAsTheyStand) {
   engine.SetCalculation(CalculationMode::kManual);
   book.SetValue(sheet, {0, 0}, N(2));

@@ -191,6 +191,15 @@ TEST_F(Functions, Text) {
       {"=MID(\"ab\xC3\xA9\",2,1)&MID(\"ab\xC3\xA9\",3,1)", T("b\xC3\xA9")},
       {"=LEFT(\"\xC3\xA9t\xC3\xA9\",2)", T("\xC3\xA9t")},
       {"=RIGHT(\"\xC3\xA9t\xC3\xA9\",1)", T("\xC3\xA9")},
+      // Long texts, all ASCII or with a character of two bytes before or after the part wanted.
+      {"=MID(REPT(\"abc\",40),100,4)", T("abca")},
+      {"=MID(\"\xC3\xA9\"&REPT(\"ab\",50),2,3)", T("aba")},
+      {"=MID(REPT(\"ab\",50)&\"\xC3\xA9z\",100,3)", T("b\xC3\xA9z")},
+      {"=LEFT(REPT(\"\xC3\xA9\",70),2)", T("\xC3\xA9\xC3\xA9")},
+      {"=RIGHT(REPT(\"a\",100)&\"\xC3\xA9z\",2)", T("\xC3\xA9z")},
+      {"=RIGHT(REPT(\"xy\",60),3)", T("yxy")},
+      {"=LEN(REPT(\"a\",100)&\"\xC3\xA9\")", N(101)},
+      {"=LEN(REPT(\"a\",100))", N(100)},
       {"=LEN(\"Phoenix, AZ\")", N(11)},
       {"=LEN(\"\xC3\xA9t\xC3\xA9\")", N(3)},  // characters, not bytes
       {"=LEN(12.50)", N(4)},

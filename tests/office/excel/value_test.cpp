@@ -59,6 +59,31 @@ TEST(Value, CoercionsFollowTheWorksheet) {
   EXPECT_EQ(CoerceToBoolean(N(-2)), B(true));
 }
 
+// Texts of every length behave alike, whether a value keeps its own copy or shares it.
+TEST(Value, TextsOfAnyLengthCompareByContent) {
+  for (const std::size_t length : {0, 15, 16, 63, 64, 65, 200, 5000}) {
+    SCOPED_TRACE(length);
+    const std::string text(length, 'q');
+    const Value a = Value::Text(text);
+    const Value copy = a;
+    EXPECT_TRUE(a.IsText());
+    EXPECT_EQ(a.type(), Value::Type::kText);
+    EXPECT_EQ(a.text(), text);
+    EXPECT_EQ(copy, a);
+    EXPECT_EQ(Value::Text(text), a);
+    EXPECT_NE(Value::Text(text + "r"), a);
+    if (length > 0) {
+      EXPECT_NE(Value::Text(std::string(length, 'r')), a);
+    }
+    EXPECT_EQ(CompareValues(Value::Text(std::string(length, 'Q')), a), 0);
+    EXPECT_LT(CompareValues(a, Value::Text(text + "r")), 0);
+    EXPECT_EQ(CoerceToText(a), a);
+    EXPECT_TRUE(a.AsciiText());
+    EXPECT_FALSE(Value::Text(text + "\xC3\xA9").AsciiText());
+    EXPECT_FALSE(Value::Text("\xC3\xA9" + text).AsciiText());
+  }
+}
+
 TEST(Value, ErrorTextsAndNumbers) {
   EXPECT_EQ(ErrorText(ErrorCode::kDiv0), "#DIV/0!");
   EXPECT_EQ(ParseErrorText("#n/a"), ErrorCode::kNA);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "course/common/cell_text.h"
@@ -144,8 +145,10 @@ class AnalyzerTransfer {
   xl::Range roster_numbers_ = xl::Range::Nothing();
   xl::Range analyzer_numbers_ = xl::Range::Nothing();
   std::vector<std::string> numbers_;  // the roster's student numbers as text
-  std::vector<Outcome> outcomes_;     // per record
-  std::vector<bool> written_;         // per roster row: a record of this run went into it
+  // The 0-based roster row of each student number's key, the first where several share it.
+  std::unordered_map<std::string, std::size_t> rows_by_key_;
+  std::vector<Outcome> outcomes_;  // per record
+  std::vector<bool> written_;      // per roster row: a record of this run went into it
   // The first record with raw points: the one-time questions and the heading are its. Sheets
   // without points sort first in the analyzer and do not count.
   int first_scored_ = 0;
@@ -212,8 +215,10 @@ bool AnalyzerTransfer::Transfer() {
   roster_numbers_ = StudentNumbers(*roster_);
   const long long roster_rows = roster_numbers_.Count();
   numbers_.clear();
+  rows_by_key_.clear();
   for (long long i = 1; i <= roster_rows; ++i) {
     numbers_.push_back(Text(roster_numbers_.Item(static_cast<int>(i), 1).Value()));
+    rows_by_key_.try_emplace(StudentNumberKey(numbers_.back()), numbers_.size() - 1);
   }
 
   xl::OpenOptions options;
@@ -242,14 +247,12 @@ bool AnalyzerTransfer::Transfer() {
 AnalyzerTransfer::Outcome AnalyzerTransfer::TransferRecord(int r) {
   const std::string number = Text(Record(r, 0).Value());
   const xl::Value points = Record(r, kRawPoints).Value();
-  const auto entry = std::find_if(numbers_.begin(), numbers_.end(), [&](const std::string& listed) {
-    return SameStudentNumber(listed, number);
-  });
+  const auto entry = rows_by_key_.find(StudentNumberKey(number));
   const bool scored = office::vb::IsNumeric(xl::ToVariant(points));
   if (scored && first_scored_ == 0) first_scored_ = r;
   Outcome outcome = scored ? Outcome::kUnmatched : Outcome::kNoRawPoints;
-  if (scored && entry != numbers_.end()) {
-    const int i = static_cast<int>(entry - numbers_.begin()) + 1;
+  if (scored && entry != rows_by_key_.end()) {
+    const int i = static_cast<int>(entry->second) + 1;
     if (written_[i - 1]) {
       outcome = Outcome::kRepeated;
     } else {

@@ -55,6 +55,7 @@ void Book::CheckSheetName(std::string_view name, const Sheet* except) const {
 }
 
 SheetId Book::AddSheet(std::string_view name) {
+  Settle();
   CheckSheetName(name, nullptr);
   SheetId id = next_sheet_id_++;
   sheets_.push_back(std::make_unique<Sheet>(id, std::string(name)));
@@ -88,10 +89,24 @@ Sheet& Book::SheetOrThrow(SheetId id) {
   return *s;
 }
 
+Sheet& Book::SheetToWrite(SheetId id, CellAddress at) {
+  if (calculation_waits_) {
+    Sheet* sheet = SheetAsIs(id);
+    const Cell* held = sheet ? sheet->Find(at.row, at.col) : nullptr;
+    // Past a bound proportional to the formulas, the calculation is done rather than kept.
+    const std::size_t bound = formulas_.SlotCount() + 4096;
+    if (sheet && !(held && held->HasFormula()) && overwritten_.size() < bound) {
+      overwritten_.push_back({id, at, held != nullptr, held ? held->value : Value()});
+      return *sheet;
+    }
+  }
+  return SheetOrThrow(id);
+}
+
 // ---- Cells ----
 
 void Book::SetValue(SheetId sheet_id, CellAddress at, Value value) {
-  Sheet& sheet = SheetOrThrow(sheet_id);
+  Sheet& sheet = SheetToWrite(sheet_id, at);
   ReleaseArray(sheet_id, at);
   Cell* existing = sheet.Find(at.row, at.col);
   if (value.IsEmpty() && (!existing || existing->format == 0)) {
@@ -156,6 +171,7 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
 }
 
 void Book::EndLoad() {
+  Settle();
   loading_ = false;
   loaded_trees_.clear();
   loaded_shapes_.Clear();
@@ -168,6 +184,7 @@ void Book::EndLoad() {
 }
 
 void Book::CalculateAllNext() {
+  Settle();
   recalculation_.ChangedAll();
 }
 
@@ -278,7 +295,7 @@ std::int32_t Book::InstallArrayFormula(SheetId sheet_id, const Area& cells, std:
 }
 
 void Book::ReleaseArray(SheetId sheet_id, CellAddress at) {
-  Sheet* sheet = FindSheet(sheet_id);
+  Sheet* sheet = SheetAsIs(sheet_id);
   const Cell* held = sheet ? sheet->Find(at.row, at.col) : nullptr;
   if (!held || held->formula < 0 || !formulas_.At(held->formula).IsArray()) return;
   const std::int32_t id = held->formula;
@@ -312,7 +329,8 @@ std::optional<Area> Book::ArrayFormulaCells(SheetId sheet_id, CellAddress at) co
 }
 
 bool Book::HoldsPartOfArray(SheetId sheet_id, const Area& cells) const {
-  const Sheet* sheet = FindSheet(sheet_id);
+  // Array formulas stand as they are whether a calculation waits or not.
+  const Sheet* sheet = SheetAsIs(sheet_id);
   if (!sheet) return false;
   bool part = false;
   sheet->ForEachIn(cells.row0, cells.col0, cells.row1, cells.col1, [&](int, int, const Cell& cell) {
@@ -326,7 +344,10 @@ bool Book::HoldsPartOfArray(SheetId sheet_id, const Area& cells) const {
 }
 
 void Book::Enter(SheetId sheet_id, CellAddress at, std::string_view text) {
-  Sheet& sheet = SheetOrThrow(sheet_id);
+  // What is entered goes through SetValue, SetFormula or a format: each settles what it needs.
+  Sheet* entered = SheetAsIs(sheet_id);
+  if (!entered) throw office::Error(office::err::kSubscriptOutOfRange, "Subscript out of range");
+  Sheet& sheet = *entered;
   const Cell* existing = sheet.Find(at.row, at.col);
   std::uint16_t format = existing ? existing->format : 0;
   if (!text.empty() && text[0] == '=') {
@@ -342,6 +363,7 @@ void Book::Enter(SheetId sheet_id, CellAddress at, std::string_view text) {
   int year = SerialToDate(std::max(0.0, std::min(engine_.NowSerial(), kMaxDateSerial))).year;
   if (auto n = ParseTypedNumber(text, year)) {
     if (format == 0 && !n->format.empty()) {
+      Settle();
       Cell& cell = sheet.Ensure(at.row, at.col);
       cell.format = FormatSlot(n->format);
     }
@@ -444,6 +466,7 @@ std::string Book::FormulaText(const Formula& formula, Notation notation, CellAdd
 // ---- Names ----
 
 void Book::DefineName(std::string_view name, std::string_view refers_to, SheetId scope) {
+  Settle();
   if (!ValidDefinedName(name))
     ThrowExcelFailure("The name that you entered is not valid: " + std::string(name));
   std::string_view text = refers_to;
@@ -468,6 +491,7 @@ void Book::DefineName(std::string_view name, std::string_view refers_to, SheetId
 }
 
 bool Book::DeleteName(std::string_view name, SheetId scope) {
+  Settle();
   for (auto it = names_.begin(); it != names_.end(); ++it) {
     if (it->scope == scope && platform::EqualsNoCase(it->name, name)) {
       names_.erase(it);
@@ -530,30 +554,66 @@ void Book::AfterEdit() {
 
 void Book::Calculate() {
   ReindexIfStale();
-  recalculation_.Calculate();
+  // A calculation still waiting is taken into this one: what the constants written since reach
+  // is marked in addition, and the cells keep their new values.
+  overwritten_.clear();
+  recalculation_.MarkChanges();
+  // Volatile formulas and add-in functions are calculated when asked for: the clock and the
+  // random draws they read are those of this moment, and an add-in may do more than give a value.
+  calculation_waits_ = !loading_ && engine_.Calculation() == CalculationMode::kManual &&
+                       !recalculation_.HasVolatile() && !engine_.HasAddInFunctions();
+  if (!calculation_waits_) recalculation_.CalculateMarked();
+}
+
+void Book::CalculateWaiting() {
+  calculation_waits_ = false;
+  // The cells written since take the values they had for the calculation, then their own again.
+  std::vector<Overwritten> written;
+  written.reserve(overwritten_.size());
+  for (const Overwritten& o : overwritten_) {
+    const Cell* cell = SheetAsIs(o.sheet)->Find(o.at.row, o.at.col);
+    written.push_back({o.sheet, o.at, cell != nullptr, cell ? cell->value : Value()});
+  }
+  const auto put = [this](const Overwritten& o) {
+    Sheet& sheet = *SheetAsIs(o.sheet);
+    if (o.held)
+      sheet.Ensure(o.at.row, o.at.col).value = o.value;
+    else
+      sheet.Erase(o.at.row, o.at.col);
+  };
+  // Backwards, so that a cell written twice ends with the value it had first.
+  std::for_each(overwritten_.rbegin(), overwritten_.rend(), put);
+  overwritten_.clear();
+  recalculation_.CalculateMarked();
+  std::for_each(written.begin(), written.end(), put);
 }
 
 void Book::CalculatePending() {
+  Settle();
   ReindexIfStale();
   recalculation_.CalculatePending();
 }
 
 void Book::CalculateSheet(SheetId sheet) {
+  Settle();
   ReindexIfStale();
   recalculation_.CalculateSheet(sheet);
 }
 
 void Book::CalculateFull() {
+  Settle();
   results_as_loaded_ = false;
   recalculation_.CalculateFull();
 }
 
 void Book::CalculateFullRebuild() {
+  Settle();
   Reindex();
   CalculateFull();
 }
 
 void Book::SetPrecisionAsDisplayed(bool on) {
+  Settle();
   if (on && !precision_as_displayed_) {
     for (auto& sheet : sheets_) {
       sheet->ForEachCell([&](int row, int col, Cell& cell) {
@@ -572,6 +632,7 @@ void Book::SetPrecisionAsDisplayed(bool on) {
 }
 
 std::size_t Book::DirtyFormulaCount() const {
+  Settle();
   return recalculation_.DirtyCount();
 }
 

@@ -44,20 +44,27 @@ class Book {
   // Renames a sheet; formulas follow it (they hold its id). Throws as AddSheet does.
   void RenameSheet(SheetId id, std::string_view name);
   int SheetCount() const { return static_cast<int>(sheets_.size()); }
-  // The sheet at a 0-based position; needs 0 <= index < SheetCount().
-  Sheet& SheetAt(int index) { return *sheets_[static_cast<std::size_t>(index)]; }
-  const Sheet& SheetAt(int index) const { return *sheets_[static_cast<std::size_t>(index)]; }
-  // The sheet of an id, or nullptr when it no longer exists.
+  // The sheet at a 0-based position; needs 0 <= index < SheetCount(). A sheet is handed out with
+  // its values up to date (a calculation waiting is done first).
+  Sheet& SheetAt(int index) {
+    Settle();
+    return *sheets_[static_cast<std::size_t>(index)];
+  }
+  const Sheet& SheetAt(int index) const {
+    Settle();
+    return *sheets_[static_cast<std::size_t>(index)];
+  }
+  // The sheet of an id, or nullptr when it no longer exists; up to date as SheetAt.
   Sheet* FindSheet(SheetId id) {
-    for (auto& s : sheets_)
-      if (s->Id() == id) return s.get();
-    return nullptr;
+    Settle();
+    return SheetAsIs(id);
   }
   const Sheet* FindSheet(SheetId id) const {
-    for (const auto& s : sheets_)
-      if (s->Id() == id) return s.get();
-    return nullptr;
+    Settle();
+    return SheetAsIs(id);
   }
+  // Whether a sheet of that id exists (its cells are not looked at).
+  bool HasSheet(SheetId id) const { return SheetAsIs(id) != nullptr; }
   // The id of the sheet of a name (any case), or nullopt.
   std::optional<SheetId> FindSheet(std::string_view name) const;
 
@@ -179,7 +186,10 @@ class Book {
   // a result is then clean until a cell it reads changes (volatile ones recalculate at the next
   // Calculate, as always); those stored without one, and what reads them, are calculated at the
   // next calculation.
-  void BeginLoad() { loading_ = true; }
+  void BeginLoad() {
+    Settle();
+    loading_ = true;
+  }
   void EndLoad();
   // Puts a formula (its text without "=", as files store it) with its stored result, without
   // calculating it (only between BeginLoad and EndLoad); an empty `cached` is no result. A text
@@ -247,7 +257,23 @@ class Book {
   const FormulaCell& FormulaAt(std::int32_t slot) const { return formulas_.At(slot); }
 
  private:
+  // The sheet of an id as it stands, a calculation still waiting or not; nullptr when none.
+  Sheet* SheetAsIs(SheetId id) const {
+    for (const auto& s : sheets_)
+      if (s->Id() == id) return s.get();
+    return nullptr;
+  }
   Sheet& SheetOrThrow(SheetId id);
+  // The sheet a constant is written to at `at`. While a calculation waits, a cell without a
+  // formula is written at once and the value it replaces kept for that calculation; anything else
+  // has the calculation done first. Throws office::Error 9 as SheetOrThrow does.
+  Sheet& SheetToWrite(SheetId id, CellAddress at);
+  // Does the calculation that waits, if any, from the values the cells held when it was asked
+  // for.
+  void Settle() const {
+    if (calculation_waits_) const_cast<Book*>(this)->CalculateWaiting();
+  }
+  void CalculateWaiting();
   void CheckSheetName(std::string_view name, const Sheet* except) const;
   std::uint16_t FormatSlot(std::string_view code);
   // Parses a formula (without "=") for a formula in cell `at`; throws 1004 when it does not.
@@ -337,6 +363,19 @@ class Book {
   // since. The first structure edit has every formula calculated afresh, and the results it
   // reads with them.
   bool results_as_loaded_ = false;
+  // Calculating by hand, a calculation only marks what it reaches and waits until anything reads
+  // the book or changes more than constants, or the next calculation, which takes its place: a
+  // run of edits each followed by a calculation costs what the last one calculates. The
+  // constants written meanwhile are kept with the values they replaced, which the waiting
+  // calculation reads, so that what it gives is what it would have given at once.
+  struct Overwritten {
+    SheetId sheet;
+    CellAddress at;
+    bool held = false;  // whether the cell was stored
+    Value value;
+  };
+  bool calculation_waits_ = false;
+  std::vector<Overwritten> overwritten_;
 };
 
 }  // namespace office::excel

@@ -19,6 +19,7 @@ void Retarget(Formula& formula, SheetId from, SheetId to) {
 }  // namespace
 
 SheetId Book::InsertSheet(std::string_view name, int position) {
+  Settle();
   assert(position >= 0 && position <= SheetCount() && "no such sheet position");
   const SheetId id = AddSheet(name);
   std::rotate(sheets_.begin() + position, sheets_.end() - 1, sheets_.end());
@@ -26,6 +27,7 @@ SheetId Book::InsertSheet(std::string_view name, int position) {
 }
 
 SheetId Book::CopySheet(SheetId source_id, std::string_view name, int position) {
+  Settle();
   const Sheet& source = SheetOrThrow(source_id);
   const SheetId id = InsertSheet(name, position);
   Sheet& copy = *FindSheet(id);
@@ -86,6 +88,7 @@ SheetId Book::CopySheet(SheetId source_id, std::string_view name, int position) 
 }
 
 void Book::DeleteSheet(SheetId id) {
+  Settle();
   Sheet& sheet = SheetOrThrow(id);
   std::vector<std::int32_t> slots;
   sheet.ForEachCell([&](int, int, Cell& cell) {

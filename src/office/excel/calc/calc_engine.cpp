@@ -10,6 +10,7 @@ namespace office::excel {
 
 CalcEngine::CalcEngine() : clock_(SystemNowSerial) {
   RegisterBuiltinFunctions(functions_);
+  builtin_changes_ = functions_.Changes();
 }
 
 double SystemNowSerial() {

@@ -23,6 +23,9 @@ class CalcEngine {
   FunctionRegistry& Functions() { return functions_; }
   const FunctionRegistry& Functions() const { return functions_; }
   RandomSource& Random() { return random_; }
+  // Whether the function table is other than the built-ins (an add-in's functions may do more
+  // than give a value, so when they run matters).
+  bool HasAddInFunctions() const { return functions_.Changes() != builtin_changes_; }
 
   // The current date and time as a serial (local time), from the engine's clock.
   double NowSerial() const { return clock_(); }
@@ -37,6 +40,7 @@ class CalcEngine {
 
  private:
   FunctionRegistry functions_;
+  std::size_t builtin_changes_ = 0;
   RandomSource random_;
   std::function<double()> clock_;
   CalculationMode calculation_ = CalculationMode::kAutomatic;

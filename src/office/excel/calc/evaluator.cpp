@@ -301,7 +301,11 @@ Operand Evaluator::Lifted(FunctionCall& call) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       for (const auto& [k, a] : arrays) call.args_[k] = ElementAt(a, r, c, na);
-      out.values.push_back(ToScalar(entry.impl(call)));
+      Operand result = entry.impl(call);
+      if (Value* v = std::get_if<Value>(&result))
+        out.values.push_back(std::move(*v));
+      else
+        out.values.push_back(ToScalar(result));
     }
   }
   return out;
@@ -456,7 +460,9 @@ Value FunctionCall::Number(int i, double missing) {
 
 Value FunctionCall::Text(int i) {
   if (IsMissing(i)) return Value::Text("");
-  return CoerceToText(Scalar(i));
+  Value v = Scalar(i);
+  if (v.IsText() || v.IsError()) return v;
+  return CoerceToText(v);
 }
 
 Value FunctionCall::Boolean(int i, bool missing) {

@@ -8,6 +8,7 @@ void FunctionRegistry::Add(FunctionEntry entry) {
   entry.name = platform::ToUpper(entry.name);
   std::string key = entry.name;
   by_name_[key] = std::make_unique<FunctionEntry>(std::move(entry));
+  ++changes_;
 }
 
 const FunctionEntry* FunctionRegistry::Find(std::string_view name) const {
@@ -18,6 +19,7 @@ const FunctionEntry* FunctionRegistry::Find(std::string_view name) const {
 
 void FunctionRegistry::Remove(std::string_view name) {
   by_name_.erase(platform::ToUpper(name));
+  ++changes_;
 }
 
 }  // namespace office::excel

@@ -68,10 +68,13 @@ class FunctionRegistry {
   const FunctionEntry* Find(std::string_view name) const;
   // Removes a function; nothing happens when there is none.
   void Remove(std::string_view name);
+  // How many times a function was added or removed, so that a change to the table shows.
+  std::size_t Changes() const { return changes_; }
 
  private:
   // Entries are kept behind pointers so that a Find result stays valid while others are added.
   std::unordered_map<std::string, std::unique_ptr<FunctionEntry>> by_name_;
+  std::size_t changes_ = 0;
 };
 
 // Fills a registry with the built-in worksheet functions.

@@ -32,14 +32,20 @@ Operand Concatenate(FunctionCall& call) {
   return TextResult(std::move(out));
 }
 
-// The characters of a text from 0-based character `first` (at most `count` of them). Where the
-// bytes up to the last character wanted are all below 0x80 they are those characters; otherwise
-// the text is decoded first (malformed bytes as Latin-1).
-std::string Characters(const std::string& text, std::size_t first, std::size_t count) {
+// The number of characters of a text value.
+std::size_t Length(const Value& t) {
+  return t.AsciiText() ? t.text().size() : platform::CharCount(t.text());
+}
+
+// The characters of a text value from 0-based character `first` (at most `count` of them). Where
+// the bytes up to the last character wanted are all below 0x80 they are those characters;
+// otherwise the text is decoded first (malformed bytes as Latin-1).
+std::string Characters(const Value& t, std::size_t first, std::size_t count) {
+  const std::string& text = t.text();
   const std::size_t end =
       count < text.size() - std::min(first, text.size()) ? first + count : text.size();
-  if (std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (t.AsciiText() || std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return first < text.size() ? text.substr(first, count) : std::string();
   const std::u32string u = platform::DecodeUtf8(text, platform::MalformedUtf8::kLatin1);
   return first < u.size() ? platform::EncodeUtf8(u.substr(first, count)) : std::string();
@@ -52,10 +58,10 @@ Operand Side(FunctionCall& call, bool left) {
   IntArg n = IntegerArg(call, 1, 1);
   if (!n.ok()) return n.error;
   if (n.value < 0) return ErrorResult(ErrorCode::kValue);
-  const std::size_t length = platform::CharCount(t.text());
+  const std::size_t length = Length(t);
   const std::size_t k =
       static_cast<std::size_t>(std::min<long long>(n.value, static_cast<long long>(length)));
-  return Value::Text(Characters(t.text(), left ? 0 : length - k, k));
+  return Value::Text(Characters(t, left ? 0 : length - k, k));
 }
 
 Operand Mid(FunctionCall& call) {
@@ -66,7 +72,7 @@ Operand Mid(FunctionCall& call) {
   IntArg n = IntegerArg(call, 2);
   if (!n.ok()) return n.error;
   if (start.value < 1 || n.value < 0) return ErrorResult(ErrorCode::kValue);
-  return Value::Text(Characters(t.text(), static_cast<std::size_t>(start.value - 1),
+  return Value::Text(Characters(t, static_cast<std::size_t>(start.value - 1),
                                 static_cast<std::size_t>(std::min<long long>(n.value, 40000))));
 }
 
@@ -242,7 +248,7 @@ void RegisterTextFunctions(FunctionRegistry& r) {
   AddFunction(r, "LEN", 1, 1, [](FunctionCall& call) -> Operand {
     Value t = call.Text(0);
     if (t.IsError()) return t;
-    return Value::Number(static_cast<double>(platform::CharCount(t.text())));
+    return Value::Number(static_cast<double>(Length(t)));
   });
   AddFunction(r, "FIND", 2, 3, [](FunctionCall& c) { return Find(c, false); });
   AddFunction(r, "SEARCH", 2, 3, [](FunctionCall& c) { return Find(c, true); });

@@ -196,8 +196,8 @@ void Recalculation::Run(std::optional<SheetId> only_sheet) {
 }
 
 void Recalculation::Calculate() {
-  Propagate(std::nullopt);
-  Run(std::nullopt);
+  MarkChanges();
+  CalculateMarked();
 }
 
 void Recalculation::CalculateSheet(SheetId sheet) {

@@ -62,7 +62,14 @@ class Recalculation {
 
   // Calculates every formula that changed or depends on a change, and every volatile formula
   // with all that depends on it, in dependency order. Formulas in a circular chain get #VALUE!.
+  // It is MarkChanges followed by CalculateMarked.
   void Calculate();
+  // What Calculate marks: the formulas the recorded changes reach, and the volatile ones.
+  void MarkChanges() { Propagate(std::nullopt); }
+  // Evaluates every formula marked or listed as still to be calculated.
+  void CalculateMarked() { Run(std::nullopt); }
+  // Whether a volatile formula was listed at the last marking.
+  bool HasVolatile() const { return !volatile_ids_.empty(); }
   // The same, for the formulas of one sheet only; formulas on other sheets keep their values
   // (those still to be calculated stay so).
   void CalculateSheet(SheetId sheet);

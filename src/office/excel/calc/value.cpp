@@ -12,10 +12,31 @@
 namespace office::excel {
 
 namespace {
+// Past this many bytes a text is shared rather than copied with its value.
+constexpr std::size_t kSharedFrom = 64;
+
+bool AllAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 constexpr std::array<std::string_view, 8> kErrorTexts = {"",      "#NULL!", "#DIV/0!", "#VALUE!",
                                                          "#REF!", "#NAME?", "#NUM!",   "#N/A"};
 constexpr std::array<int, 8> kVbaNumbers = {0, 2000, 2007, 2015, 2023, 2029, 2036, 2042};
 }  // namespace
+
+Value Value::Text(std::string s) {
+  if (s.size() <= kSharedFrom) return Value(std::move(s));
+  Value v;
+  const bool ascii = AllAscii(s);
+  v.data_ = SharedText{std::make_shared<const SharedText::Body>(std::move(s), ascii)};
+  return v;
+}
+
+bool Value::AsciiText() const {
+  if (data_.index() == kSharedIndex) return std::get<kSharedIndex>(data_).body->ascii;
+  return AllAscii(text());
+}
 
 std::string_view ErrorText(ErrorCode code) {
   return kErrorTexts[static_cast<int>(code)];

@@ -2,7 +2,9 @@
 // value, with the comparisons and conversions the worksheet applies between them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,15 +43,16 @@ class Value {
     v.data_ = DateSerial{serial};
     return v;
   }
-  static Value Text(std::string s) { return Value(std::move(s)); }
+  // A long text is shared among the copies of the value, which then cost no more than a short one.
+  static Value Text(std::string s);
   static Value Boolean(bool b) { return Value(b); }
   static Value Error(ErrorCode e) { return Value(e); }
 
-  Type type() const { return IsDate() ? Type::kNumber : static_cast<Type>(data_.index()); }
+  Type type() const { return kTypes[data_.index()]; }
   bool IsEmpty() const { return data_.index() == 0; }
   bool IsNumber() const { return data_.index() == 1 || IsDate(); }
   bool IsDate() const { return data_.index() == kDateIndex; }
-  bool IsText() const { return data_.index() == 2; }
+  bool IsText() const { return data_.index() == 2 || data_.index() == kSharedIndex; }
   bool IsBoolean() const { return data_.index() == 3; }
   bool IsError() const { return data_.index() == 4; }
 
@@ -59,7 +62,11 @@ class Value {
   }
   // The same value with a date read as its plain number.
   Value Plain() const { return IsDate() ? Number(number()) : *this; }
-  const std::string& text() const { return std::get<2>(data_); }
+  const std::string& text() const {
+    return data_.index() == 2 ? std::get<2>(data_) : std::get<kSharedIndex>(data_).body->text;
+  }
+  // Whether every byte of the text is below 0x80, so that its characters are its bytes.
+  bool AsciiText() const;
   bool boolean() const { return std::get<3>(data_); }
   ErrorCode error() const { return std::get<4>(data_); }
 
@@ -78,8 +85,25 @@ class Value {
     double serial = 0;
     friend bool operator==(const DateSerial&, const DateSerial&) = default;
   };
+  // A text past the length of a short one, with what is known of it once for all its copies.
+  struct SharedText {
+    struct Body {
+      std::string text;
+      bool ascii = false;
+    };
+    std::shared_ptr<const Body> body;
+    friend bool operator==(const SharedText& a, const SharedText& b) {
+      return a.body == b.body || a.body->text == b.body->text;
+    }
+  };
   static constexpr std::size_t kDateIndex = 5;
-  std::variant<std::monostate, double, std::string, bool, ErrorCode, DateSerial> data_;
+  static constexpr std::size_t kSharedIndex = 6;
+  static constexpr std::array<Type, 7> kTypes = {Type::kEmpty,   Type::kNumber, Type::kText,
+                                                 Type::kBoolean, Type::kError,  Type::kNumber,
+                                                 Type::kText};
+  // A short text is held as a string, a long one shared; the length alone decides, so equal
+  // texts always have the same form.
+  std::variant<std::monostate, double, std::string, bool, ErrorCode, DateSerial, SharedText> data_;
 };
 
 // The worksheet's text for a number, as concatenation and text functions write it: up to 15

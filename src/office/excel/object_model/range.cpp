@@ -37,7 +37,7 @@ std::string DateFormatFor(double serial) {
 Book& Range::BookOf() const {
   if (!wb_) ThrowObjectNotSet();
   wb_->CheckOpen();
-  if (!wb_->book().FindSheet(sheet_)) ThrowExcelFailure("The sheet of the range no longer exists.");
+  if (!wb_->book().HasSheet(sheet_)) ThrowExcelFailure("The sheet of the range no longer exists.");
   return wb_->book();
 }
 

@@ -23,7 +23,7 @@ bool WholeColumns(const Area& a) {
 
 WorkbookData& Open(const WorkbookPtr& wb, SheetId sheet) {
   wb->CheckOpen();
-  if (!wb->book().FindSheet(sheet)) ThrowExcelFailure("The sheet of the range no longer exists.");
+  if (!wb->book().HasSheet(sheet)) ThrowExcelFailure("The sheet of the range no longer exists.");
   return *wb;
 }
 

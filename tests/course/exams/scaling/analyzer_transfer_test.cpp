@@ -261,6 +261,24 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
   EXPECT_EQ(Log(), Title() + "          SSN REPEATED: Two, Bo 1002  (RawPoints/Ver)=(40/6)\r\n");
 }
 
+// Spellings of one number are one student: the record goes into the first roster row of the
+// number, whichever spelling that row has, and the later rows stay as they were.
+TEST_F(AnalyzerTransferTest, ARecordGoesIntoTheFirstRosterRowOfItsNumberHoweverSpelled) {
+  Roster({T("01002"), N(1002), T(" 1003"), N(1003), N(1004)});
+  Analyzer(
+      "exam2_Fall 2026.xls",
+      {{N(1003), N(30), "B", "2"}, {T("1002"), N(45), "A", "3"}, {T("'0001004"), N(20), "C", "1"}});
+  host.ExpectMsgBox(ui::vbYes);
+  host.ExpectMsgBox(ui::vbOK, Summary(3, 0, "exam2_Fall 2026.xls", {}));
+  Run("2");
+  auto roster = Open(kRoster);
+  EXPECT_EQ(At(roster, 1, 18), N(45));
+  EXPECT_TRUE(At(roster, 2, 18).IsEmpty());
+  EXPECT_EQ(At(roster, 3, 18), N(30));
+  EXPECT_TRUE(At(roster, 4, 18).IsEmpty());
+  EXPECT_EQ(At(roster, 5, 18), N(20));
+}
+
 TEST_F(AnalyzerTransferTest, NoWithParametersPresentAsksAndARefusalChangesNothing) {
   Roster({N(1001), N(1002)}, 1, 60, 50, 40);
   Analyzer("exam1_Fall 2026.xls", {{N(1001), N(45), "One, Al"}});
