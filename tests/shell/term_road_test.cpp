@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -38,6 +37,7 @@
 #include "platform/text_file.h"
 #include "shell/frm_main.h"
 #include "shell/frm_setup_ini.h"
+#include "support/temp_dir.h"
 #include "term_model.h"
 
 namespace shell {
@@ -77,11 +77,7 @@ std::string S(const xl::Value& value) {
 }
 
 using Cells = std::vector<std::vector<xl::Value>>;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using corvane::testing::TempDir;
 
 std::vector<std::string> AllLabels(const testing::TermFixtures& term) {
   std::vector<std::string> labels = term.lab_labels;
@@ -320,7 +316,11 @@ class TermRoad : public ::testing::Test {
 
   void MakeTheRoster() {
     testing::WriteClassLists(grades, fixtures);
-    testing::WizardAnswers answers{fixtures.lab_labels, fixtures.section_designer, {}, {}, true};
+    testing::WizardAnswers answers{.instructors = fixtures.lab_labels,
+                                   .section_designer = fixtures.section_designer,
+                                   .lab_codes = {},
+                                   .without_lab = {},
+                                   .documents_in_grades_folder = true};
     for (const auto& [section, code] : fixtures.lab_codes) answers.lab_codes.push_back(code);
     for (const ModelRow& row : rows) {
       if (row.lab.empty()) answers.without_lab.push_back(row.number);
@@ -803,7 +803,7 @@ class TermRoad : public ::testing::Test {
     for (const char* page :
          {"ex1_Demo_StudentScores.htm", "ex1_Demo_QuestionStats.htm", "TG-Online.htm"}) {
       SCOPED_TRACE(page);
-      const std::string source = ReadFile(grades + "/" + page);
+      const std::string source = TempDir::ReadFile(grades + "/" + page);
       ASSERT_FALSE(source.empty());
       EXPECT_EQ(source.find("<script>"), std::string::npos);
       for (const testing::TermStudent& student : fixtures.students) {
@@ -811,8 +811,8 @@ class TermRoad : public ::testing::Test {
         EXPECT_EQ(source.find(student.last), std::string::npos) << student.last;
       }
     }
-    const std::string game_page = ReadFile(grades + "/TG-Online.htm");
-    const std::string scores_page = ReadFile(grades + "/ex1_Demo_StudentScores.htm");
+    const std::string game_page = TempDir::ReadFile(grades + "/TG-Online.htm");
+    const std::string scores_page = TempDir::ReadFile(grades + "/ex1_Demo_StudentScores.htm");
     for (const ModelRow& row : rows) {
       if (row.number == fixtures.new_student_number) continue;  // took no exam 1
       EXPECT_NE(scores_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
@@ -829,7 +829,7 @@ class TermRoad : public ::testing::Test {
       const std::optional<double> score = testing::CourseScore(parts[row.number]);
       grades_csv += row.username + "," + (score ? testing::FinalGrade(*score) : "") + "\r\n";
     }
-    EXPECT_EQ(ReadFile(grades + "/coursegrades.csv"), grades_csv);
+    EXPECT_EQ(TempDir::ReadFile(grades + "/coursegrades.csv"), grades_csv);
     EXPECT_EQ(program.xlApp, nullptr);
     ExpectUnchangedBut(settled, ReadRoster(), {});
   }
@@ -869,7 +869,7 @@ class TermRoad : public ::testing::Test {
           scores, [&](const auto& other) { return other.second > score + 1e-9; });
       EXPECT_EQ(ranked[name], std::to_string(above + 1)) << name << " at " << score;
     }
-    const std::string standings_page = ReadFile(grades + "/" + page + ".htm");
+    const std::string standings_page = TempDir::ReadFile(grades + "/" + page + ".htm");
     EXPECT_EQ(standings_page.find("<script>"), std::string::npos);
     EXPECT_NE(standings_page.find(Escaped(fixtures.students[2].screen_name)), std::string::npos);
     for (const ModelRow& row : rows) {
