@@ -584,13 +584,13 @@ void Maker::Relieve(bool last_alternate) {
   const SyncedSaves synced(app, last_alternate);
   master_unsynced_ = !last_alternate;
   const std::vector<std::string> names = own_;
+  std::vector<word::Document> docs;
   for (const std::string& name : names) {
     if (request_.ShowProgress()) Report("Clearing memory for " + name + "......", 95);
-    word::Document doc = app.Documents().Item(name);
-    doc.Activate();
-    doc.Close(word::SaveOptions::kSaveChanges);
-    app.Documents().Open(platform::JoinPath(folder_, name));
+    docs.push_back(app.Documents().Item(name));
   }
+  app.Documents().CloseSavingChanges(docs);
+  for (const std::string& name : names) app.Documents().Open(platform::JoinPath(folder_, name));
 }
 
 void Maker::CloseWorkbookAndQuit() {

@@ -323,6 +323,71 @@ TEST_F(DocumentTest, CloseSavingChangesAndQuit) {
   EXPECT_EQ(last.Content().Text(), "kept\r");
 }
 
+// Closing several documents at once writes what closing each in turn writes, in every case the
+// single close has: changed, unchanged, saved in another format.
+TEST_F(DocumentTest, ClosingDocumentsTogetherWritesWhatClosingEachWrites) {
+  TempDir other_dir;
+  Application other;
+  auto lay = [](Application& app, const TempDir& in) {
+    std::vector<Document> docs;
+    for (int k = 1; k <= 6; ++k) {
+      Document doc = app.Documents().Add();
+      doc.Content().InsertAfter("Question " + std::to_string(k) + "\rA) " + std::to_string(k * 7));
+      doc.SaveAs(in.File("q" + std::to_string(k) + ".doc"),
+                 k == 5 ? save_format::kRtf : save_format::kDocument);
+      if (k != 4) doc.Content().InsertAfter("\rB) more " + std::to_string(k));
+      docs.push_back(doc);
+    }
+    app.Documents().Add().Content().InsertAfter("not closed");
+    return docs;
+  };
+  const std::vector<Document> each = lay(other, other_dir);
+  for (Document doc : each) doc.Close(SaveOptions::kSaveChanges);
+  const std::vector<Document> together = lay(app, dir);
+  std::filesystem::remove(dir.File("q4.doc"));  // unchanged: not written again
+  app.Documents().CloseSavingChanges(together);
+
+  EXPECT_EQ(app.Documents().Count(), 1);
+  EXPECT_EQ(app.ActiveDocument().Content().Text(), "not closed\r");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("q4.doc")));
+  for (const int k : {1, 2, 3, 5, 6}) {
+    const std::string name = "q" + std::to_string(k) + ".doc";
+    EXPECT_EQ(TempDir::ReadFile(dir.File(name)), TempDir::ReadFile(other_dir.File(name))) << name;
+  }
+  for (const Document& doc : together) {
+    EXPECT_EQ(Failure([&] { doc.Name(); }).Number(), err::kObjectDeleted);
+  }
+  Document again = app.Documents().Open(dir.File("q6.doc"));
+  EXPECT_EQ(again.Content().Text(), "Question 6\rA) 42\rB) more 6\r");
+}
+
+// A save that fails leaves the documents before it closed and it and the rest open, unsaved and
+// whole, whatever their own files became.
+TEST_F(DocumentTest, ClosingDocumentsTogetherStopsAtTheFirstFailure) {
+  std::vector<Document> docs;
+  for (int k = 1; k <= 4; ++k) {
+    const std::string path = dir.File("q" + std::to_string(k) + ".doc");
+    app.Documents().Add().SaveAs(path);
+    app.ActiveDocument().Close();
+    Document doc = app.Documents().Open(path);  // a model from a file: one a save can keep
+    doc.Content().InsertAfter("Question " + std::to_string(k));
+    docs.push_back(doc);
+  }
+  std::filesystem::permissions(
+      dir.File("q2.doc"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  const Error e = Failure([&] { app.Documents().CloseSavingChanges(docs); });
+  EXPECT_EQ(e.Number(), err::kFolderNotWritable);
+  EXPECT_NE(e.Description().find("q2.doc"), std::string::npos) << e.Description();
+  EXPECT_EQ(Failure([&] { docs[0].Name(); }).Number(), err::kObjectDeleted);
+  EXPECT_EQ(app.Documents().Count(), 3);
+  for (int k = 2; k <= 4; ++k) {
+    const Document& doc = docs[static_cast<std::size_t>(k - 1)];
+    EXPECT_FALSE(doc.Saved()) << k;
+    EXPECT_EQ(doc.Content().Text(), "Question " + std::to_string(k) + "\r") << k;
+  }
+  EXPECT_EQ(app.Documents().Open(dir.File("q1.doc")).Content().Text(), "Question 1\r");
+}
+
 TEST_F(DocumentTest, AnInvalidCallIs5) {
   Document doc = app.Documents().Add();
   Document other = app.Documents().Add();

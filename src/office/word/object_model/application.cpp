@@ -1,15 +1,18 @@
 #include "office/word/object_model/application.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string_view>
 
+#include "office/word/object_model/document_saving.h"
 #include "office/word/object_model/range.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/side_by_side.h"
 
 namespace office::word {
 namespace fs = std::filesystem;
@@ -179,6 +182,54 @@ Document Documents::Item(const std::string& name) const {
 void Documents::Close(std::optional<SaveOptions> save_changes) {
   const std::vector<DocumentPtr> all = app_->documents;
   for (const DocumentPtr& d : all) Document(d).Close(save_changes);
+}
+
+void Documents::CloseSavingChanges(const std::vector<Document>& docs) {
+  struct Save {
+    DocumentPtr doc;
+    bool ahead = false;  // its file is written side by side with the others'
+    std::optional<WrittenDocx> written;
+    std::exception_ptr failure;
+  };
+  std::vector<Save> saves;
+  std::vector<Save*> ahead;
+  saves.reserve(docs.size());
+  for (const Document& d : docs) {
+    d.Data()->CheckOpen();
+    Save& save = saves.emplace_back();
+    save.doc = d.Data();
+    const DocumentData& data = *save.doc;
+    save.ahead = !data.Saved() && !data.path.empty() && SavesAsDocx(data.save_format) &&
+                 std::ranges::count(docs, save.doc, &Document::Data) == 1;
+    if (save.ahead) ahead.push_back(&save);
+  }
+  platform::RunSideBySide(ahead.size(), [&](std::size_t i) {
+    Save& save = *ahead[i];
+    DocumentData& data = *save.doc;
+    try {
+      CallOnFile("save the file " + data.full_name, kSaveFailures, [&] {
+        save.written = WriteDocxFile(data.model, data.full_name, SaveDurability(data),
+                                     data.app != nullptr, false);
+      });
+    } catch (...) {
+      save.failure = std::current_exception();
+    }
+  });
+  for (Save& save : saves) {
+    Document doc(save.doc);
+    if (!save.ahead) {
+      doc.Close(SaveOptions::kSaveChanges);
+      continue;
+    }
+    DocumentData& data = *save.doc;
+    CallOnFile("close the document " + data.full_name, kSaveFailures, [&] {
+      if (save.failure) std::rethrow_exception(save.failure);
+      KeepWrittenModel(data, data.full_name, std::move(*save.written), true);
+      data.MarkSaved();
+      data.closed = true;
+      if (data.app) data.app->Forget(save.doc);
+    });
+  }
 }
 
 std::vector<Document>::const_iterator Documents::begin() const {

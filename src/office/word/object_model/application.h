@@ -155,6 +155,11 @@ class Documents {
   office::word::Document Item(const std::string& name) const;
   // Closes every document with the given saving rule.
   void Close(std::optional<SaveOptions> save_changes = std::nullopt);
+  // Closes the documents in turn as Close(kSaveChanges) would, but writes the .docx files of those
+  // with changes side by side first. When a save fails, the documents before it in the list are
+  // closed and it and those after it stay open with their changes unsaved (though their files may
+  // have been written); its failure is thrown.
+  void CloseSavingChanges(const std::vector<office::word::Document>& docs);
 
   std::vector<office::word::Document>::const_iterator begin() const;
   std::vector<office::word::Document>::const_iterator end() const;

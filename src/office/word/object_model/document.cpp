@@ -1,16 +1,12 @@
 #include "office/word/object_model/document.h"
 
 #include <filesystem>
-#include <new>
 #include <optional>
 
-#include "office/word/files/docx_read_back.h"
-#include "office/word/files/docx_writer.h"
 #include "office/word/files/file_format.h"
-#include "office/word/files/html_writer.h"
-#include "office/word/files/rtf_writer.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/bookmarks.h"
+#include "office/word/object_model/document_saving.h"
 #include "office/word/object_model/fields.h"
 #include "office/word/object_model/page_setup.h"
 #include "office/word/object_model/paragraphs.h"
@@ -21,80 +17,6 @@
 
 namespace office::word {
 namespace fs = std::filesystem;
-namespace {
-
-// A file format's writer: the file's bytes from the model and the file's name less its extension.
-using Writer = std::string (*)(const DocumentModel&, const std::string& stem);
-
-std::string Docx(const DocumentModel& model, const std::string&) {
-  return WriteDocx(model);
-}
-std::string Rtf(const DocumentModel& model, const std::string&) {
-  return WriteRtf(model);
-}
-// A web page is titled with the document's name, as the browser shows it.
-std::string Html(const DocumentModel& model, const std::string& stem) {
-  return WriteHtml(model, stem);
-}
-
-struct SaveFormatEntry {
-  int number;
-  Writer write;
-};
-
-// The formats SaveAs writes, by WdSaveFormat number.
-constexpr SaveFormatEntry kSaveFormats[] = {
-    {save_format::kDocument, &Docx},
-    {save_format::kRtf, &Rtf},
-    {save_format::kHtml, &Html},
-    {save_format::kXmlDocument, &Docx},
-    {save_format::kDocumentDefault, &Docx},
-};
-
-Writer FindWriter(int format) {
-  for (const auto& e : kSaveFormats) {
-    if (e.number == format) return e.write;
-  }
-  return nullptr;
-}
-
-// Writes the model to the file at full; a .docx save also leaves with the application the model
-// that opening the file again reads, when the model can vouch for it. A document that closes
-// hands its own model over instead of a copy, and is left with an empty story.
-void WriteDocument(DocumentData& doc, const std::string& full, Writer writer,
-                   bool closing = false) {
-  const platform::Durability durability = !doc.app || doc.app->options.SyncSaves()
-                                              ? platform::Durability::kSynced
-                                              : platform::Durability::kUnsynced;
-  if (writer != &Docx) {
-    WriteFileAtomically(full, writer(doc.model, fs::path(full).stem().string()), durability);
-    return;
-  }
-  ZipParts parts = WriteDocxParts(doc.model);
-  const std::string bytes = office::WriteZip(parts, err::kFileCorrupt);
-  WriteFileAtomically(full, bytes, durability);
-  if (!doc.app) return;
-  // The file is saved: the kept model only spares the next open a read, so running out of memory
-  // keeping it must not report the save as failed (nor leave a closing document open and empty).
-  try {
-    std::optional<DocumentModel> back =
-        closing ? ModelAsReadBack(std::move(doc.model), std::move(parts))
-                : ModelAsReadBack(doc.model, std::move(parts));
-    if (back) {
-      doc.app->KnowFile(full, bytes, std::move(*back));
-    } else {
-      doc.app->known_files.erase(full);
-    }
-  } catch (const std::bad_alloc&) {
-    doc.app->known_files.erase(full);
-  }
-  if (closing) doc.model.story = Story();
-}
-
-// How a save numbers a failure that is not an office::Error of its own.
-constexpr ForeignFailureNumbers kSaveFailures{err::kOutOfMemory, err::kFolderNotWritable};
-
-}  // namespace
 
 void DocumentData::CheckOpen() const {
   if (closed) throw Error(err::kObjectDeleted, "Object has been deleted.");
@@ -133,17 +55,14 @@ void Document::SaveInPlace(bool closing) {
     SaveAs(*path);
     return;
   }
-  CallOnFile("save the file " + d_->full_name, kSaveFailures, [&] {
-    const Writer writer = FindWriter(d_->save_format);
-    WriteDocument(*d_, d_->full_name, writer ? writer : &Docx, closing);
-  });
+  CallOnFile("save the file " + d_->full_name, kSaveFailures,
+             [&] { WriteDocument(*d_, d_->full_name, d_->save_format, closing); });
   d_->MarkSaved();
 }
 
 void Document::SaveAs(const std::string& path, std::optional<int> format) {
   d_->CheckOpen();
-  const Writer writer = FindWriter(format.value_or(save_format::kDocument));
-  if (!writer) {
+  if (!WritesFormat(format.value_or(save_format::kDocument))) {
     throw Error(office::err::kInvalidCall,
                 "The file format " + std::to_string(*format) + " is not one this program writes.");
   }
@@ -159,7 +78,7 @@ void Document::SaveAs(const std::string& path, std::optional<int> format) {
         }
       }
     }
-    WriteDocument(*d_, full, writer);
+    WriteDocument(*d_, full, format.value_or(save_format::kDocument));
     d_->full_name = full;
     d_->name = fs::path(full).filename().string();
     d_->path = fs::path(full).parent_path().string();
