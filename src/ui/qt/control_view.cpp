@@ -304,7 +304,10 @@ class ListView : public View<Model, QListWidget> {
       if (checkable) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         const Qt::CheckState check = selected ? Qt::Checked : Qt::Unchecked;
-        if (item->checkState() != check) item->setCheckState(check);
+        // A new item has no check state yet, which Qt shows as no box at all.
+        if (!item->data(Qt::CheckStateRole).isValid() || item->checkState() != check) {
+          item->setCheckState(check);
+        }
         selected = i == model.ListIndex();
       }
       if (item->isSelected() != selected) item->setSelected(selected);

@@ -128,6 +128,22 @@ TEST_F(QtHostTest, DrawsEveryControlKindAndFollowsTheModels) {
   EXPECT_TRUE(Find<QPushButton>(form, "cmdGo")->isHidden());
 }
 
+// Every item of a check-box list shows its box, checked or not, and the teacher can check it.
+TEST_F(QtHostTest, ACheckBoxListShowsABoxOnEveryItem) {
+  frmEverything form(host_);
+  form.Show();
+  form.lstChecks.AddItem("checked");
+  form.lstChecks.AddItem("not checked");
+  form.lstChecks.SetSelected(0, true);
+  QListWidget* list = Find<QListWidget>(form, "lstChecks");
+  EXPECT_EQ(list->item(0)->data(Qt::CheckStateRole), QVariant(Qt::Checked));
+  EXPECT_EQ(list->item(1)->data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+  list->setFocus();
+  list->setCurrentRow(1);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_TRUE(form.lstChecks.Selected(1));
+}
+
 TEST_F(QtHostTest, UserActionsReachTheModelsAndRaiseTheirEvents) {
   frmEverything form(host_);
   form.Show();
