@@ -148,7 +148,12 @@ TEST_F(Formulas, FunctionsAreAppliedElementByElementToArrays) {
 // character beyond ASCII, a text long enough to be shared among copies and an error.
 TEST_F(Formulas, ElementByElementTextsAndChoices) {
   const Value keys[] = {N(1), N(2), N(1), Value(), N(1), N(2)};
-  const Value answers[] = {T("1234"), T("2143"), T("31"), Value(), T("\xC3\xA9" "2x4"),
+  const Value answers[] = {T("1234"),
+                           T("2143"),
+                           T("31"),
+                           Value(),
+                           T("\xC3\xA9"
+                             "2x4"),
                            T("4" + std::string(70, '3'))};
   for (int r = 0; r < 6; ++r) {
     book.SetValue(s1, {r, 12}, keys[r]);
@@ -162,7 +167,7 @@ TEST_F(Formulas, ElementByElementTextsAndChoices) {
       {"=SUMPRODUCT((M1:M6=1)*(MID(N1:N6,2,1)=\"2\"))", N(2)},
       {"=SUMPRODUCT((M1:M6=2)*(MID(N1:N6,2,1)=\"3\"))", N(1)},
       {"=SUMPRODUCT((M1:M6=0)*(MID(N1:N6,1,1)=\"\"))", N(1)},  // empty key, empty answer
-      {"=SUMPRODUCT(--(MID(N1:N6,3,1)=\"X\"))", N(1)},          // by characters, any case
+      {"=SUMPRODUCT(--(MID(N1:N6,3,1)=\"X\"))", N(1)},         // by characters, any case
       {"=SUMPRODUCT(--(MID(N1:N6,1,1)=\"\xC3\xA9\"))", N(1)},
       {"=SUMPRODUCT(--(MID(MID(N1:N6,2,3),2,1)=\"3\"))", N(2)},
       {"=SUMPRODUCT(--(MID(M1:M6,1,1)=\"1\"))", N(3)},  // numbers as their text
@@ -189,8 +194,16 @@ TEST_F(Formulas, ElementByElementTextsAndChoices) {
       {"=SUMPRODUCT(M1:M6,M1:M6)", N(1 + 4 + 1 + 1 + 4)},
       {"=SUMPRODUCT(O1:O3)", E(K::kNA)},
       {"=SUMPRODUCT(5)", N(5)},
+      // Operators between arrays of one size, of a size and a row, of sizes that do not fit.
+      {"=SUMPRODUCT({1,2;3,4}-{10,20})", N(-50)},
+      {"=SUMPRODUCT({10,20}-{1,2;3,4})", N(50)},
+      {"=SUMPRODUCT({10;20}&{1,2;3,4}=\"203\")", N(0)},
+      {"=SUMPRODUCT(--({10;20}&{1,2;3,4}=\"203\"))", N(1)},
+      {"=SUMPRODUCT({1,2;3,4}-{10,20,30})", E(K::kNA)},
+      {"=SUMPRODUCT({1,2}*{3;4})", N(21)},
       // One cell, as a row's formula reads its answer.
-      {"=MID(N5,1,2)", T("\xC3\xA9" "2")},
+      {"=MID(N5,1,2)", T("\xC3\xA9"
+                         "2")},
       {"=MID(N6,70,5)", T("33")},
       {"=MID(N1:N6,2,1)", T("1")},  // meets row 2
       {"=MID(M1,1,1)", T("1")},
