@@ -143,6 +143,82 @@ TEST_F(Formulas, FunctionsAreAppliedElementByElementToArrays) {
   });
 }
 
+// Answer sheets scored as the exam analyzer scores them: MID over a column of answers compared
+// with a choice, times a key test, summed by SUMPRODUCT. The answers hold an empty cell, a
+// character beyond ASCII, a text long enough to be shared among copies and an error.
+TEST_F(Formulas, ElementByElementTextsAndChoices) {
+  const Value keys[] = {N(1), N(2), N(1), Value(), N(1), N(2)};
+  const Value answers[] = {T("1234"),
+                           T("2143"),
+                           T("31"),
+                           Value(),
+                           T("\xC3\xA9"
+                             "2x4"),
+                           T("4" + std::string(70, '3'))};
+  for (int r = 0; r < 6; ++r) {
+    book.SetValue(s1, {r, 12}, keys[r]);
+    book.SetValue(s1, {r, 13}, answers[r]);
+  }
+  book.SetValue(s1, {0, 14}, T("ab"));
+  book.SetValue(s1, {1, 14}, E(K::kNA));
+  book.SetValue(s1, {2, 14}, T("cd"));
+  RunTable({
+      {"=SUMPRODUCT((M1:M6=1)*(MID(N1:N6,1,1)=\"1\"))", N(1)},
+      {"=SUMPRODUCT((M1:M6=1)*(MID(N1:N6,2,1)=\"2\"))", N(2)},
+      {"=SUMPRODUCT((M1:M6=2)*(MID(N1:N6,2,1)=\"3\"))", N(1)},
+      {"=SUMPRODUCT((M1:M6=0)*(MID(N1:N6,1,1)=\"\"))", N(1)},  // empty key, empty answer
+      {"=SUMPRODUCT(--(MID(N1:N6,3,1)=\"X\"))", N(1)},         // by characters, any case
+      {"=SUMPRODUCT(--(MID(N1:N6,1,1)=\"\xC3\xA9\"))", N(1)},
+      {"=SUMPRODUCT(--(MID(MID(N1:N6,2,3),2,1)=\"3\"))", N(2)},
+      {"=SUMPRODUCT(--(MID(M1:M6,1,1)=\"1\"))", N(3)},  // numbers as their text
+      {"=SUMPRODUCT(--(LEN(N1:N6)=71))", N(1)},
+      {"=SUMPRODUCT(IF(M1:M6=1,LEN(N1:N6),0))", N(10)},
+      {"=SUMPRODUCT(--(MID(N1,{1,2,3,4},1)={\"1\",\"2\",\"3\",\"4\"}))", N(4)},
+      {"=SUMPRODUCT(--(MID({\"ab\";\"cd\"},{1,2},1)={\"a\",\"d\"}))", N(2)},
+      {"=SUMPRODUCT(--ISTEXT(MID(N1:N6,5,1)))", N(6)},
+      {"=SUMPRODUCT(--ISBLANK(N1:N6))", N(1)},
+      {"=SUMPRODUCT(--ISERROR(O1:O3))", N(1)},
+      // Errors: of the text, of the position, a position before the first character.
+      {"=SUMPRODUCT(--(MID(O1:O3,1,1)=\"a\"))", E(K::kNA)},
+      {"=SUMPRODUCT(IFERROR(--(MID(O1:O3,1,1)=\"a\"),5))", N(6)},
+      {"=SUMPRODUCT(--(MID(N1:N6,1/0,1)=\"1\"))", E(K::kDiv0)},
+      {"=SUMPRODUCT(--(MID(N1:N6,0,1)=\"1\"))", E(K::kValue)},
+      {"=SUMPRODUCT(--(MID(N1:N6,{1,0},1)=\"1\"))", E(K::kValue)},
+      // Sizes that do not fit: #N/A where one array has no element; arguments of SUMPRODUCT
+      // of different sizes: #VALUE!.
+      {"=SUMPRODUCT((M1:M6=1)*(MID(N1:N5,1,1)=\"1\"))", E(K::kNA)},
+      {"=SUMPRODUCT(--(M1:M6=1),--(MID(N1:N5,1,1)=\"1\"))", E(K::kValue)},
+      {"=SUMPRODUCT(--(M1:M6=1),--(MID(N1:N6,2,1)=\"2\"))", N(2)},
+      {"=SUMPRODUCT(M1:M6,LEN(N1:N6))", N(4 + 8 + 2 + 4 + 142)},
+      {"=SUMPRODUCT(N1:N6)", N(0)},
+      {"=SUMPRODUCT(M1:M6,M1:M6)", N(1 + 4 + 1 + 1 + 4)},
+      {"=SUMPRODUCT(O1:O3)", E(K::kNA)},
+      {"=SUMPRODUCT(5)", N(5)},
+      // Operators between arrays of one size, of a size and a row, of sizes that do not fit.
+      {"=SUMPRODUCT({1,2;3,4}-{10,20})", N(-50)},
+      {"=SUMPRODUCT({10,20}-{1,2;3,4})", N(50)},
+      {"=SUMPRODUCT({10;20}&{1,2;3,4}=\"203\")", N(0)},
+      {"=SUMPRODUCT(--({10;20}&{1,2;3,4}=\"203\"))", N(1)},
+      {"=SUMPRODUCT({1,2;3,4}-{10,20,30})", E(K::kNA)},
+      {"=SUMPRODUCT({1,2}*{3;4})", N(21)},
+      // One cell, as a row's formula reads its answer.
+      {"=MID(N5,1,2)", T("\xC3\xA9"
+                         "2")},
+      {"=MID(N6,70,5)", T("33")},
+      {"=MID(N1:N6,2,1)", T("1")},  // meets row 2
+      {"=MID(M1,1,1)", T("1")},
+      {"=MID(N1,\"2\",2)", T("23")},
+      {"=MID(N1,TRUE,2)", T("12")},
+      {"=MID(N4,1,1)", T("")},
+      {"=MID(O2,1,1)", E(K::kNA)},
+      {"=MID(N1,2,1/0)", E(K::kDiv0)},
+      {"=MID(N1,0,1)", E(K::kValue)},
+      {"=MID(N1,1,-1)", E(K::kValue)},
+      {"=IF(AND(TRIM(MID(INDEX(N1:N6,M2),2,1))<>\"\",MID(N1,2,1)=MID(INDEX(N1:N6,M2),1,1)),1,0)",
+       N(1)},
+  });
+}
+
 TEST_F(Formulas, NamesReferToCellsAndConstants) {
   book.DefineName("rate", "=Sheet1!$A$1");
   book.DefineName("nums", "=Sheet1!$A$1:$A$5");

@@ -260,7 +260,7 @@ Operand Evaluator::EvalFunction(const Node& n) {
   for (int i = 0; i < count; ++i) {
     if (entry->KindOf(i) != ArgKind::kValue || call.IsMissing(i)) continue;
     call.Arg(i);
-    std::optional<Operand>& slot = call.args_[static_cast<std::size_t>(i)];
+    std::optional<Operand>& slot = call.SlotAt(i).operand;
     slot = ForLifting(std::move(*slot));
     lift = lift || std::holds_alternative<ArrayValue>(*slot);
   }
@@ -277,19 +277,20 @@ Operand Evaluator::ForLifting(Operand op) {
 Operand Evaluator::Lifted(FunctionCall& call) {
   const FunctionEntry& entry = call.function_;
   // Every argument that takes a value joins in, the branches too; the arrays are moved out of
-  // their slots, which take one element for each call.
-  std::vector<std::pair<std::size_t, ArrayValue>> arrays;
+  // their slots, which lend one element to each call (copied only where the function asks for
+  // the argument as an operand).
+  std::vector<std::pair<FunctionCall::Slot*, ArrayValue>> arrays;
   int rows = 1, columns = 1;
   for (int i = 0; i < call.Count(); ++i) {
     const ArgKind kind = entry.KindOf(i);
     if ((kind != ArgKind::kValue && kind != ArgKind::kBranch) || call.IsMissing(i)) continue;
-    const auto k = static_cast<std::size_t>(i);
-    if (kind == ArgKind::kBranch) call.args_[k] = ForLifting(call.Arg(i));
-    Operand& op = *call.args_[k];
+    FunctionCall::Slot& slot = call.SlotAt(i);
+    if (kind == ArgKind::kBranch) slot.operand = ForLifting(call.Arg(i));
+    Operand& op = *slot.operand;
     if (ArrayValue* a = std::get_if<ArrayValue>(&op)) {
       rows = std::max(rows, a->rows);
       columns = std::max(columns, a->columns);
-      arrays.emplace_back(k, std::move(*a));
+      arrays.emplace_back(&slot, std::move(*a));
     } else if (std::holds_alternative<Reference>(op)) {
       op = ToScalar(op);
     }
@@ -300,7 +301,10 @@ Operand Evaluator::Lifted(FunctionCall& call) {
   out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      for (const auto& [k, a] : arrays) call.args_[k] = ElementAt(a, r, c, na);
+      for (const auto& [slot, a] : arrays) {
+        slot->operand.reset();
+        slot->element = &ElementAt(a, r, c, na);
+      }
       Operand result = entry.impl(call);
       if (Value* v = std::get_if<Value>(&result))
         out.values.push_back(std::move(*v));
@@ -350,20 +354,38 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
     a = Arrayed(std::move(a));
     b = Arrayed(std::move(b));
   }
-  const ArrayValue* aa = std::get_if<ArrayValue>(&a);
-  const ArrayValue* ba = std::get_if<ArrayValue>(&b);
+  ArrayValue* aa = std::get_if<ArrayValue>(&a);
+  ArrayValue* ba = std::get_if<ArrayValue>(&b);
   if (aa || ba) {
     Value sa = aa ? Value() : ToScalar(a);
     Value sb = ba ? Value() : ToScalar(b);
-    ArrayValue out;
-    out.rows = std::max(aa ? aa->rows : 1, ba ? ba->rows : 1);
-    out.columns = std::max(aa ? aa->columns : 1, ba ? ba->columns : 1);
-    if (static_cast<long long>(out.rows) * out.columns > kMaxArrayCells)
-      return ErrorValue(ErrorCode::kNum);
-    Value na = ErrorValue(ErrorCode::kNA);
-    out.values.reserve(static_cast<std::size_t>(out.rows) * static_cast<std::size_t>(out.columns));
-    for (int r = 0; r < out.rows; ++r)
-      for (int c = 0; c < out.columns; ++c)
+    const int rows = std::max(aa ? aa->rows : 1, ba ? ba->rows : 1);
+    const int columns = std::max(aa ? aa->columns : 1, ba ? ba->columns : 1);
+    if (static_cast<long long>(rows) * columns > kMaxArrayCells) return ErrorValue(ErrorCode::kNum);
+    // An operand of the result's size takes the result in place, each element read before it
+    // is replaced.
+    const auto fits = [&](const ArrayValue* x) {
+      return x && x->rows == rows && x->columns == columns;
+    };
+    if (fits(aa) || fits(ba)) {
+      const bool in_a = fits(aa);
+      ArrayValue& out = in_a ? *aa : *ba;
+      const Value na = ErrorValue(ErrorCode::kNA);
+      for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+          Value& v = out.values[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
+                                static_cast<std::size_t>(c)];
+          v = in_a ? ApplyScalar(op, v, ba ? ElementAt(*ba, r, c, na) : sb)
+                   : ApplyScalar(op, aa ? ElementAt(*aa, r, c, na) : sa, v);
+        }
+      }
+      return std::move(out);
+    }
+    ArrayValue out{rows, columns, {}};
+    const Value na = ErrorValue(ErrorCode::kNA);
+    out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
         out.values.push_back(ApplyScalar(op, aa ? ElementAt(*aa, r, c, na) : sa,
                                          ba ? ElementAt(*ba, r, c, na) : sb));
     return out;
@@ -439,35 +461,57 @@ bool FunctionCall::IsMissing(int i) const {
 }
 
 const Operand& FunctionCall::Arg(int i) {
-  auto& slot = args_[static_cast<std::size_t>(i)];
-  if (!slot) {
-    const std::uint32_t node = args_of_[static_cast<std::size_t>(i)];
-    slot = function_.KindOf(i) == ArgKind::kArray ? evaluator_.EvalAsArray(node)
-                                                  : evaluator_.Eval(node);
+  Slot& slot = SlotAt(i);
+  if (!slot.operand) {
+    if (slot.element) {
+      slot.operand = *slot.element;
+    } else {
+      const std::uint32_t node = args_of_[static_cast<std::size_t>(i)];
+      slot.operand = function_.KindOf(i) == ArgKind::kArray ? evaluator_.EvalAsArray(node)
+                                                            : evaluator_.Eval(node);
+    }
   }
-  return *slot;
+  return *slot.operand;
+}
+
+const Value& FunctionCall::ScalarRef(int i, Value& scratch) {
+  if (const Value* element = SlotAt(i).element) return *element;
+  const Operand& op = Arg(i);
+  if (const Value* v = std::get_if<Value>(&op)) return *v;
+  scratch = evaluator_.ToScalar(op);
+  return scratch;
 }
 
 Value FunctionCall::Scalar(int i) {
   if (IsMissing(i)) return Value();
-  return evaluator_.ToScalar(Arg(i));
+  Value scratch;
+  const Value& v = ScalarRef(i, scratch);
+  return &v == &scratch ? std::move(scratch) : v;
 }
 
 Value FunctionCall::Number(int i, double missing) {
   if (IsMissing(i)) return Value::Number(missing);
-  return CoerceToNumber(Scalar(i));
+  Value scratch;
+  return CoerceToNumber(ScalarRef(i, scratch));
 }
 
 Value FunctionCall::Text(int i) {
-  if (IsMissing(i)) return Value::Text("");
-  Value v = Scalar(i);
+  Value scratch;
+  const Value& v = Text(i, scratch);
+  return &v == &scratch ? std::move(scratch) : v;
+}
+
+const Value& FunctionCall::Text(int i, Value& scratch) {
+  if (IsMissing(i)) return scratch = Value::Text("");
+  const Value& v = ScalarRef(i, scratch);
   if (v.IsText() || v.IsError()) return v;
-  return CoerceToText(v);
+  return scratch = CoerceToText(v);
 }
 
 Value FunctionCall::Boolean(int i, bool missing) {
   if (IsMissing(i)) return Value::Boolean(missing);
-  return CoerceToBoolean(Scalar(i));
+  Value scratch;
+  return CoerceToBoolean(ScalarRef(i, scratch));
 }
 
 const Reference* FunctionCall::Ref(int i) {

@@ -3,6 +3,7 @@
 // cells they refer to, and the engine's random generator and clock.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -24,7 +25,7 @@ class FunctionCall {
   FunctionCall(Evaluator& evaluator, std::span<const std::uint32_t> arguments,
                const FunctionEntry& function)
       : evaluator_(evaluator), args_of_(arguments), function_(function) {
-    args_.resize(arguments.size());
+    if (arguments.size() > few_.size()) many_.resize(arguments.size());
   }
 
   int Count() const { return static_cast<int>(args_of_.size()); }
@@ -41,6 +42,9 @@ class FunctionCall {
   // it cannot be converted or is an error). A missing argument gives `missing`.
   Value Number(int i, double missing = 0);
   Value Text(int i);
+  // The same without copying a text the argument already is: the result is that text, valid
+  // while the call lasts, or `scratch` holding the converted value.
+  const Value& Text(int i, Value& scratch);
   Value Boolean(int i, bool missing = false);
   // The reference argument i holds, or nullptr when it is no reference.
   const Reference* Ref(int i);
@@ -78,10 +82,26 @@ class FunctionCall {
  private:
   friend class Evaluator;  // fills the arguments of each element's call when lifting
 
+  struct Slot {
+    std::optional<Operand> operand;  // the argument once evaluated
+    // While the function is applied element by element: the element of this call, which the
+    // operand takes only when asked for as one.
+    const Value* element = nullptr;
+  };
+  Slot& SlotAt(int i) {
+    const auto k = static_cast<std::size_t>(i);
+    return many_.empty() ? few_[k] : many_[k];
+  }
+  // Argument i (not missing) as one value: the value it holds itself where it is one, else
+  // `scratch` holding it.
+  const Value& ScalarRef(int i, Value& scratch);
+
   Evaluator& evaluator_;
   std::span<const std::uint32_t> args_of_;
   const FunctionEntry& function_;
-  std::vector<std::optional<Operand>> args_;
+  // Most calls have few arguments: theirs are kept here, a longer call's in `many_`.
+  std::array<Slot, 4> few_;
+  std::vector<Slot> many_;
 };
 
 }  // namespace office::excel

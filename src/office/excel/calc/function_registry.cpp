@@ -12,7 +12,7 @@ void FunctionRegistry::Add(FunctionEntry entry) {
 }
 
 const FunctionEntry* FunctionRegistry::Find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));  // formulas keep their names in upper case
+  auto it = by_name_.find(name);  // formulas keep their names in upper case
   if (it == by_name_.end()) it = by_name_.find(platform::ToUpper(name));
   return it == by_name_.end() ? nullptr : it->second.get();
 }

@@ -72,8 +72,16 @@ class FunctionRegistry {
   std::size_t Changes() const { return changes_; }
 
  private:
+  // Names are looked up as they stand in formulas, without a string made for each call.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
   // Entries are kept behind pointers so that a Find result stays valid while others are added.
-  std::unordered_map<std::string, std::unique_ptr<FunctionEntry>> by_name_;
+  std::unordered_map<std::string, std::unique_ptr<FunctionEntry>, NameHash, std::equal_to<>>
+      by_name_;
   std::size_t changes_ = 0;
 };
 

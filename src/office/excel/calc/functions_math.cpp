@@ -76,20 +76,29 @@ Operand SumIf(FunctionCall& call) {
 }
 
 Operand SumProduct(FunctionCall& call) {
-  std::vector<ArrayValue> arrays;
+  // An array argument is read where it stands; a reference or a single value is taken as an
+  // array of its own.
+  std::vector<ArrayValue> taken;
+  taken.reserve(static_cast<std::size_t>(call.Count()));
+  std::vector<const ArrayValue*> arrays;
   for (int i = 0; i < call.Count(); ++i) {
-    auto a = call.AsArray(call.Arg(i));
-    if (!a) return ErrorResult(ErrorCode::kValue);
-    if (!arrays.empty() && (a->rows != arrays[0].rows || a->columns != arrays[0].columns))
+    const Operand& arg = call.Arg(i);
+    const ArrayValue* a = std::get_if<ArrayValue>(&arg);
+    if (!a) {
+      auto as_array = call.AsArray(arg);
+      if (!as_array) return ErrorResult(ErrorCode::kValue);
+      a = &taken.emplace_back(std::move(*as_array));
+    }
+    if (!arrays.empty() && (a->rows != arrays[0]->rows || a->columns != arrays[0]->columns))
       return ErrorResult(ErrorCode::kValue);
-    arrays.push_back(std::move(*a));
+    arrays.push_back(a);
   }
   double sum = 0;
-  const std::size_t n = arrays[0].values.size();
+  const std::size_t n = arrays[0]->values.size();
   for (std::size_t k = 0; k < n; ++k) {
     double p = 1;
-    for (const ArrayValue& a : arrays) {
-      const Value& v = a.values[k];
+    for (const ArrayValue* a : arrays) {
+      const Value& v = a->values[k];
       if (v.IsError()) return v;
       p *= v.IsNumber() ? v.number() : 0;  // texts and logicals in arrays count as 0
     }

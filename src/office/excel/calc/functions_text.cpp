@@ -53,7 +53,8 @@ std::string Characters(const Value& t, std::size_t first, std::size_t count) {
 
 // LEFT and RIGHT.
 Operand Side(FunctionCall& call, bool left) {
-  Value t = call.Text(0);
+  Value scratch;
+  const Value& t = call.Text(0, scratch);
   if (t.IsError()) return t;
   IntArg n = IntegerArg(call, 1, 1);
   if (!n.ok()) return n.error;
@@ -65,7 +66,8 @@ Operand Side(FunctionCall& call, bool left) {
 }
 
 Operand Mid(FunctionCall& call) {
-  Value t = call.Text(0);
+  Value scratch;
+  const Value& t = call.Text(0, scratch);
   if (t.IsError()) return t;
   IntArg start = IntegerArg(call, 1);
   if (!start.ok()) return start.error;
@@ -115,7 +117,8 @@ Operand Proper(FunctionCall& call) {
 }
 
 Operand Trim(FunctionCall& call) {
-  Value t = call.Text(0);
+  Value scratch;
+  const Value& t = call.Text(0, scratch);
   if (t.IsError()) return t;
   std::string out;
   bool space = false;
@@ -246,7 +249,8 @@ void RegisterTextFunctions(FunctionRegistry& r) {
   AddFunction(r, "RIGHT", 1, 2, [](FunctionCall& c) { return Side(c, false); });
   AddFunction(r, "MID", 3, 3, Mid);
   AddFunction(r, "LEN", 1, 1, [](FunctionCall& call) -> Operand {
-    Value t = call.Text(0);
+    Value scratch;
+    const Value& t = call.Text(0, scratch);
     if (t.IsError()) return t;
     return Value::Number(static_cast<double>(Length(t)));
   });

@@ -12,8 +12,9 @@
 namespace office::excel {
 
 namespace {
-// Past this many bytes a text is shared rather than copied with its value.
-constexpr std::size_t kSharedFrom = 64;
+// Past this many bytes (what a string holds without a block of its own) a text is shared rather
+// than copied with its value.
+constexpr std::size_t kSharedFrom = 15;
 
 bool AllAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
