@@ -1,7 +1,8 @@
-// The dependency index: small areas entered cell by cell, larger ones in a list, stale entries of
-// rewritten formulas dropped as the index grows. A rebuild enters every cell's formulas as one run
-// of a shared list, counted first and then placed, so that indexing a whole workbook costs a few
-// passes over its references rather than a list per cell grown one entry at a time.
+// The dependency index: small areas entered cell by cell, larger ones by the tiles they cover,
+// stale entries of rewritten formulas dropped as the index grows. A rebuild enters every cell's
+// formulas as one run of a shared list, counted first and then placed, so that indexing a whole
+// workbook costs a few passes over its references rather than a list per cell grown one entry at a
+// time.
 #include "office/excel/calc/dependency_index.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@ namespace office::excel {
 
 namespace {
 
-// Areas up to this many cells are indexed cell by cell; larger ones are tested against changes.
+// Areas up to this many cells are indexed cell by cell; larger ones are tested against the changes
+// on their tiles.
 constexpr long long kSmallArea = 64;
 
 }  // namespace
@@ -54,7 +56,7 @@ void DependencyIndex::Precedents(std::int32_t id, std::vector<Area>& areas,
 }
 
 void DependencyIndex::AddAreaDependent(const Area& area, Dependent dep) {
-  area_dependents_.push_back({area, dep});
+  area_dependents_.Add(area, dep.id, dep.generation);
 }
 
 void DependencyIndex::Add(std::int32_t id) {
@@ -88,7 +90,7 @@ void DependencyIndex::Add(std::int32_t id) {
       AddAreaDependent(a, dep);
     }
   }
-  if (area_dependents_.size() > 2 * area_dependents_pruned_at_ + 64) PruneAreaDependents();
+  if (area_dependents_.Size() > 2 * area_dependents_pruned_at_ + 64) PruneAreaDependents();
   AddReach(id, areas);
 }
 
@@ -122,8 +124,10 @@ std::vector<std::int32_t> DependencyIndex::Reaching(SheetId sheet, bool rows, in
 }
 
 void DependencyIndex::PruneAreaDependents() {
-  std::erase_if(area_dependents_, [this](const auto& e) { return !Live(e.second); });
-  area_dependents_pruned_at_ = area_dependents_.size();
+  area_dependents_.Prune([this](const AreaReaders::Entry& e) {
+    return !Live(Dependent{e.id, e.generation});
+  });
+  area_dependents_pruned_at_ = area_dependents_.Size();
 }
 
 void DependencyIndex::Remove(std::int32_t id) {
@@ -154,7 +158,7 @@ void DependencyIndex::Rebuild() {
   runs_.clear();
   bulk_.clear();
   cell_dependents_.clear();
-  area_dependents_.clear();
+  area_dependents_.Clear();
   area_dependents_pruned_at_ = 0;
   reach_.Clear();
   reach_kept_ = false;
@@ -185,7 +189,7 @@ void DependencyIndex::Rebuild() {
       }
     }
     entries[i] = static_cast<std::uint32_t>(cell_runs.size() - before);
-    if (area_dependents_.size() > 2 * area_dependents_pruned_at_ + 64) PruneAreaDependents();
+    if (area_dependents_.Size() > 2 * area_dependents_pruned_at_ + 64) PruneAreaDependents();
   }
   std::uint32_t first = 0;
   for (Run& run : runs_) {

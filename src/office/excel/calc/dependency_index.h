@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "office/excel/calc/area_readers.h"
 #include "office/excel/calc/cell_address.h"
 #include "office/excel/calc/defined_name.h"
 #include "office/excel/calc/formula_table.h"
@@ -108,8 +109,8 @@ class DependencyIndex {
   std::vector<Run> runs_;
   std::vector<Dependent> bulk_;
   std::unordered_map<std::uint64_t, std::vector<Dependent>> cell_dependents_;
-  // Formulas reading a larger area, which are tested against each change.
-  std::vector<std::pair<Area, Dependent>> area_dependents_;
+  // Formulas reading a larger area, which are tested against each change on the area's tiles.
+  AreaReaders area_dependents_;
   std::size_t area_dependents_pruned_at_ = 0;
   // The areas each formula reads by the lines they reach; kept only once asked for since the last
   // rebuild (a workbook that is only calculated never needs it).
@@ -134,9 +135,10 @@ long long DependencyIndex::ForEachReader(SheetId sheet, CellAddress at, F&& f) c
         if (Live(d)) f(d.id);
     }
   }
-  examined += static_cast<long long>(area_dependents_.size());
-  for (const auto& [area, dep] : area_dependents_)
-    if (area.sheet == sheet && area.Contains(at.row, at.col) && Live(dep)) f(dep.id);
+  examined +=
+      area_dependents_.ForEachHolding(sheet, at.row, at.col, [&](const AreaReaders::Entry& e) {
+        if (Live(Dependent{e.id, e.generation})) f(e.id);
+      });
   return examined;
 }
 
