@@ -415,6 +415,46 @@ TEST_F(Calculation, ManualModeCalculatesTheEnteredFormulaFromTheCellsAsTheyStand
   EXPECT_EQ(book.DirtyFormulaCount(), 0u);
 }
 
+// Calculating by hand, a calculation nobody read yet is taken into the next one: a circle and
+// what reads it end as they end when each calculation is read before the next.
+TEST(CalculationByHand, CalculationsTakenIntoEachOtherEndAsSeparateOnes) {
+  auto run = [](bool read_between) {
+    CalcEngine engine;
+    engine.SetCalculation(CalculationMode::kManual);
+    Book book(engine);
+    const SheetId sheet = book.AddSheet("Sheet1");
+    std::vector<Value> seen;
+    auto calculate = [&] {
+      book.Calculate();
+      if (read_between) seen.push_back(book.GetValue(sheet, {0, 1}));
+    };
+    book.SetValue(sheet, {0, 2}, N(1));        // C1
+    book.SetFormula(sheet, {0, 0}, "=A3+C1");  // A1..A3: a circle through C1
+    book.SetFormula(sheet, {1, 0}, "=A1+1");
+    book.SetFormula(sheet, {2, 0}, "=A2+1");
+    book.SetFormula(sheet, {0, 1}, "=IFERROR(A2*2,-1)");  // B1 reads the circle
+    book.SetFormula(sheet, {1, 1}, "=C1*10");             // B2 does not
+    calculate();
+    book.SetValue(sheet, {0, 2}, N(5));
+    calculate();
+    book.SetValue(sheet, {2, 0}, N(100));  // the circle broken by a value
+    calculate();
+    book.SetValue(sheet, {0, 2}, N(7));
+    calculate();
+    book.SetFormula(sheet, {2, 0}, "=A2+1");  // and closed again
+    calculate();
+    std::vector<Value> end;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) end.push_back(book.GetValue(sheet, {r, c}));
+    return end;
+  };
+  const std::vector<Value> separate = run(true);
+  EXPECT_EQ(run(false), separate);
+  EXPECT_EQ(separate[0], E(ErrorCode::kValue));  // A1, in the closed circle
+  EXPECT_EQ(separate[1], N(-1));                 // B1
+  EXPECT_EQ(separate[4], N(70));                 // B2
+}
+
 TEST_F(Calculation, FormulasLoadedWithoutAResultWaitForTheNextCalculation) {
   engine.SetCalculation(CalculationMode::kManual);
   book.BeginLoad();
