@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,7 +25,14 @@ void RunSideBySide(std::size_t count, const std::function<void(std::size_t)>& wo
       std::min<std::size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
   {
     std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(take_turns);
+    for (std::size_t t = 1; t < threads; ++t) {
+      // A machine out of threads does the work with those it has.
+      try {
+        helpers.emplace_back(take_turns);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
     take_turns();
   }
   for (const std::exception_ptr& failure : failures) {
