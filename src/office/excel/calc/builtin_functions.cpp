@@ -79,12 +79,21 @@ IntArg IntegerArg(FunctionCall& call, int i, long long missing) {
     r.value = missing;
     return r;
   }
-  Value n = call.Number(i);
-  if (n.IsError()) {
-    r.error = n;
-    return r;
+  // A number is taken as it stands; anything else as Number converts it.
+  Value scratch;
+  const Value& held = call.ScalarRef(i, scratch);
+  double x = 0;
+  if (held.IsNumber()) {
+    x = held.number();
+  } else {
+    const Value n = CoerceToNumber(held);
+    if (n.IsError()) {
+      r.error = n;
+      return r;
+    }
+    x = n.number();
   }
-  double x = std::trunc(n.number());
+  x = std::trunc(x);
   if (std::fabs(x) > 9e15) {
     r.error = Value::Error(ErrorCode::kNum);
     return r;

@@ -45,6 +45,9 @@ class FunctionCall {
   // The same without copying a text the argument already is: the result is that text, valid
   // while the call lasts, or `scratch` holding the converted value.
   const Value& Text(int i, Value& scratch);
+  // Argument i (not missing) as one value: the value it holds itself where it is one (valid while
+  // the call lasts), else `scratch` holding it.
+  const Value& ScalarRef(int i, Value& scratch);
   Value Boolean(int i, bool missing = false);
   // The reference argument i holds, or nullptr when it is no reference.
   const Reference* Ref(int i);
@@ -92,9 +95,6 @@ class FunctionCall {
     const auto k = static_cast<std::size_t>(i);
     return many_.empty() ? few_[k] : many_[k];
   }
-  // Argument i (not missing) as one value: the value it holds itself where it is one, else
-  // `scratch` holding it.
-  const Value& ScalarRef(int i, Value& scratch);
 
   Evaluator& evaluator_;
   std::span<const std::uint32_t> args_of_;
