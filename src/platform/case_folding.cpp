@@ -56,7 +56,7 @@ std::string ToUpper(std::string_view text) {
 
 std::string ToLower(std::string_view text) {
   // Plain ASCII, the usual case for names and keywords, needs no decoding.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+  if (IsAscii(text)) {
     return AsciiLower(text);
   }
   std::u32string u = DecodeLatin1Fallback(text);

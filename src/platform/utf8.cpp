@@ -1,5 +1,6 @@
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -94,6 +95,11 @@ std::string EncodeUtf8(std::u32string_view text) {
   out.reserve(text.size());
   for (char32_t c : text) AppendUtf8(out, c);
   return out;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::size_t CharCount(std::string_view text) {

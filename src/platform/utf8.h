@@ -38,6 +38,8 @@ std::string EncodeUtf8(std::u32string_view text);
 
 // The number of characters of a UTF-8 text; each malformed byte counts as one.
 std::size_t CharCount(std::string_view text);
+// Whether every byte is below 0x80, so that the text's characters are its bytes.
+bool IsAscii(std::string_view text);
 
 // The bytes of the character that starts at `at` (before text.size()): its first byte and the
 // continuation bytes that follow it.

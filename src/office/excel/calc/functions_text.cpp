@@ -44,8 +44,7 @@ std::string Characters(const Value& t, std::size_t first, std::size_t count) {
   const std::string& text = t.text();
   const std::size_t end =
       count < text.size() - std::min(first, text.size()) ? first + count : text.size();
-  if (t.AsciiText() || std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (t.AsciiText() || platform::IsAscii(std::string_view(text).substr(0, end)))
     return first < text.size() ? text.substr(first, count) : std::string();
   const std::u32string u = platform::DecodeUtf8(text, platform::MalformedUtf8::kLatin1);
   return first < u.size() ? platform::EncodeUtf8(u.substr(first, count)) : std::string();

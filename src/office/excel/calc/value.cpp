@@ -8,6 +8,7 @@
 #include "office/excel/calc/decimal.h"
 #include "office/excel/calc/typed_text.h"
 #include "platform/case_folding.h"
+#include "platform/utf8.h"
 
 namespace office::excel {
 
@@ -15,11 +16,6 @@ namespace {
 // Past this many bytes (what a string holds without a block of its own) a text is shared rather
 // than copied with its value.
 constexpr std::size_t kSharedFrom = 15;
-
-bool AllAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 constexpr std::array<std::string_view, 8> kErrorTexts = {"",      "#NULL!", "#DIV/0!", "#VALUE!",
                                                          "#REF!", "#NAME?", "#NUM!",   "#N/A"};
@@ -29,14 +25,14 @@ constexpr std::array<int, 8> kVbaNumbers = {0, 2000, 2007, 2015, 2023, 2029, 203
 Value Value::Text(std::string s) {
   if (s.size() <= kSharedFrom) return Value(std::move(s));
   Value v;
-  const bool ascii = AllAscii(s);
+  const bool ascii = platform::IsAscii(s);
   v.data_ = SharedText{std::make_shared<const SharedText::Body>(std::move(s), ascii)};
   return v;
 }
 
 bool Value::AsciiText() const {
   if (data_.index() == kSharedIndex) return std::get<kSharedIndex>(data_).body->ascii;
-  return AllAscii(text());
+  return platform::IsAscii(text());
 }
 
 std::string_view ErrorText(ErrorCode code) {
