@@ -79,20 +79,9 @@ IntArg IntegerArg(FunctionCall& call, int i, long long missing) {
     r.value = missing;
     return r;
   }
-  // A number is taken as it stands; anything else as Number converts it.
   Value scratch;
-  const Value& held = call.ScalarRef(i, scratch);
   double x = 0;
-  if (held.IsNumber()) {
-    x = held.number();
-  } else {
-    const Value n = CoerceToNumber(held);
-    if (n.IsError()) {
-      r.error = n;
-      return r;
-    }
-    x = n.number();
-  }
+  if (!CoerceToNumber(call.ScalarRef(i, scratch), x, r.error)) return r;
   x = std::trunc(x);
   if (std::fabs(x) > 9e15) {
     r.error = Value::Error(ErrorCode::kNum);

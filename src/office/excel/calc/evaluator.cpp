@@ -17,37 +17,12 @@ Value ErrorValue(ErrorCode e) {
   return Value::Error(e);
 }
 
-// The number a value counts as in arithmetic (as CoerceToNumber gives it), or false with the
-// error it gives instead. Numbers, logical values and empty cells make no value on the way.
-bool ArithmeticNumber(const Value& v, double& number, Value& error) {
-  switch (v.type()) {
-    case Value::Type::kNumber:
-      number = v.number();
-      return true;
-    case Value::Type::kBoolean:
-      number = v.boolean() ? 1 : 0;
-      return true;
-    case Value::Type::kEmpty:
-      number = 0;
-      return true;
-    default:
-      break;
-  }
-  Value x = CoerceToNumber(v);
-  if (x.IsError()) {
-    error = std::move(x);
-    return false;
-  }
-  number = x.number();
-  return true;
-}
-
 Value Arithmetic(BinaryOp op, const Value& a, const Value& b) {
   if (a.IsError()) return a;
   if (b.IsError()) return b;
   double p = 0, q = 0, r = 0;
   Value error;
-  if (!ArithmeticNumber(a, p, error) || !ArithmeticNumber(b, q, error)) return error;
+  if (!CoerceToNumber(a, p, error) || !CoerceToNumber(b, q, error)) return error;
   switch (op) {
     case BinaryOp::kAdd:
       r = p + q;

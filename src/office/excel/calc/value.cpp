@@ -102,6 +102,16 @@ Value CoerceToNumber(const Value& v) {
   return v;
 }
 
+bool CoerceToNumberAsValue(const Value& v, double& number, Value& error) {
+  Value x = CoerceToNumber(v);
+  if (x.IsError()) {
+    error = std::move(x);
+    return false;
+  }
+  number = x.number();
+  return true;
+}
+
 Value CoerceToBoolean(const Value& v) {
   switch (v.type()) {
     case Value::Type::kEmpty:

@@ -117,6 +117,25 @@ Value CoerceToText(const Value& v);
 // number (the typed-text rules: "3", " 1e3 ", "50%", "1/2/2020") its number, any other text
 // #VALUE!; errors propagate.
 Value CoerceToNumber(const Value& v);
+// The same as a plain number (true), or false with the error in `error`: numbers, logical values
+// and empty cells make no value on the way (the others go through CoerceToNumberAsValue).
+bool CoerceToNumberAsValue(const Value& v, double& number, Value& error);
+inline bool CoerceToNumber(const Value& v, double& number, Value& error) {
+  switch (v.type()) {
+    case Value::Type::kNumber:
+      number = v.number();
+      return true;
+    case Value::Type::kBoolean:
+      number = v.boolean() ? 1 : 0;
+      return true;
+    case Value::Type::kEmpty:
+      number = 0;
+      return true;
+    default:
+      return CoerceToNumberAsValue(v, number, error);
+  }
+}
+
 // A value as a logical, as IF and AND convert it: numbers (0 is FALSE), texts "TRUE"/"FALSE"
 // (any case); other texts #VALUE!; empty is FALSE; errors propagate.
 Value CoerceToBoolean(const Value& v);
