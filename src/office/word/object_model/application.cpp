@@ -215,20 +215,14 @@ void Documents::CloseSavingChanges(const std::vector<Document>& docs) {
       save.failure = std::current_exception();
     }
   });
+  // A document written ahead is saved by then: closing it saves nothing again.
   for (Save& save : saves) {
-    Document doc(save.doc);
-    if (!save.ahead) {
-      doc.Close(SaveOptions::kSaveChanges);
-      continue;
+    if (save.ahead) {
+      if (save.failure) std::rethrow_exception(save.failure);  // already an office::Error
+      KeepWrittenModel(*save.doc, save.doc->full_name, std::move(*save.written), true);
+      save.doc->MarkSaved();
     }
-    DocumentData& data = *save.doc;
-    CallOnFile("close the document " + data.full_name, kSaveFailures, [&] {
-      if (save.failure) std::rethrow_exception(save.failure);
-      KeepWrittenModel(data, data.full_name, std::move(*save.written), true);
-      data.MarkSaved();
-      data.closed = true;
-      if (data.app) data.app->Forget(save.doc);
-    });
+    Document(save.doc).Close(SaveOptions::kSaveChanges);
   }
 }
 
