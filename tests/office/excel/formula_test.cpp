@@ -184,6 +184,10 @@ TEST_F(Formulas, ElementByElementTextsAndChoices) {
       {"=SUMPRODUCT(--(MID(N1:N6,1/0,1)=\"1\"))", E(K::kDiv0)},
       {"=SUMPRODUCT(--(MID(N1:N6,0,1)=\"1\"))", E(K::kValue)},
       {"=SUMPRODUCT(--(MID(N1:N6,{1,0},1)=\"1\"))", E(K::kValue)},
+      // Arguments left out count as empty: no characters, or no first position.
+      {"=SUMPRODUCT(LEN(MID(N1:N6,1,)))", N(0)},
+      {"=SUMPRODUCT(--(MID(N1:N6,,1)=\"1\"))", E(K::kValue)},
+      {"=SUMPRODUCT(--(MID(,1,1)={\"\",\"\"}))", N(2)},
       // Sizes that do not fit: #N/A where one array has no element; arguments of SUMPRODUCT
       // of different sizes: #VALUE!.
       {"=SUMPRODUCT((M1:M6=1)*(MID(N1:N5,1,1)=\"1\"))", E(K::kNA)},

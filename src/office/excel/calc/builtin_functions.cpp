@@ -1,6 +1,8 @@
 // Registration of the built-in functions and the helpers the function groups share.
 #include "office/excel/calc/builtin_functions.h"
 
+#include <array>
+#include <cassert>
 #include <cmath>
 
 #include "office/excel/calc/book.h"
@@ -35,6 +37,27 @@ void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int
   entry.is_volatile = is_volatile;
   entry.arguments = arguments;
   entry.impl = std::move(impl);
+  registry.Add(std::move(entry));
+}
+
+void AddElementFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
+                        ElementImpl element) {
+  assert(max_args <= kMaxElementArguments);
+  FunctionEntry entry;
+  entry.name = name;
+  entry.min_args = min_args;
+  entry.max_args = max_args;
+  entry.element = element;
+  entry.impl = [element](FunctionCall& call) -> Operand {
+    std::array<Value, kMaxElementArguments> scratch;
+    std::array<const Value*, kMaxElementArguments> values{};
+    const int count = call.Count();
+    for (int i = 0; i < count; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      values[k] = call.IsMissing(i) ? &scratch[k] : &call.ScalarRef(i, scratch[k]);
+    }
+    return element({values.data(), static_cast<std::size_t>(count)});
+  };
   registry.Add(std::move(entry));
 }
 
@@ -80,8 +103,13 @@ IntArg IntegerArg(FunctionCall& call, int i, long long missing) {
     return r;
   }
   Value scratch;
+  return IntegerOf(call.ScalarRef(i, scratch));
+}
+
+IntArg IntegerOf(const Value& v) {
+  IntArg r;
   double x = 0;
-  if (!CoerceToNumber(call.ScalarRef(i, scratch), x, r.error)) return r;
+  if (!CoerceToNumber(v, x, r.error)) return r;
   x = std::trunc(x);
   if (std::fabs(x) > 9e15) {
     r.error = Value::Error(ErrorCode::kNum);

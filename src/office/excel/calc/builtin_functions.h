@@ -37,6 +37,9 @@ void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int
 void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
                  std::initializer_list<ArgKind> arguments, FunctionImpl impl,
                  bool is_volatile = false);
+// Adds a function that only reads the values of its arguments (each argument takes a value).
+void AddElementFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
+                        ElementImpl element);
 
 // The numbers of arguments first.. as SUM, AVERAGE and MAX read them: numbers in references and
 // arrays (their texts, logicals and empty cells passed over); an argument given directly is
@@ -55,6 +58,8 @@ struct IntArg {
   bool ok() const { return error.IsEmpty(); }
 };
 IntArg IntegerArg(FunctionCall& call, int i, long long missing = 0);
+// The same for a value given directly.
+IntArg IntegerOf(const Value& v);
 
 // A criterion of SUMIF and COUNTIF: "=5", ">=10", "<>x", "ab*", a number or a logical.
 class Criterion {

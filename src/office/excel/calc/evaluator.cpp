@@ -3,6 +3,7 @@
 #include "office/excel/calc/evaluator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "office/excel/calc/function_registry.h"
@@ -277,7 +278,12 @@ Operand Evaluator::Lifted(FunctionCall& call) {
   // Every argument that takes a value joins in, the branches too; the arrays are moved out of
   // their slots, which lend one element to each call (copied only where the function asks for
   // the argument as an operand).
-  std::vector<std::pair<FunctionCall::Slot*, ArrayValue>> arrays;
+  struct Lent {
+    int argument;
+    FunctionCall::Slot* slot;
+    ArrayValue array;
+  };
+  std::vector<Lent> arrays;
   int rows = 1, columns = 1;
   for (int i = 0; i < call.Count(); ++i) {
     const ArgKind kind = entry.KindOf(i);
@@ -288,7 +294,7 @@ Operand Evaluator::Lifted(FunctionCall& call) {
     if (ArrayValue* a = std::get_if<ArrayValue>(&op)) {
       rows = std::max(rows, a->rows);
       columns = std::max(columns, a->columns);
-      arrays.emplace_back(&slot, std::move(*a));
+      arrays.push_back({i, &slot, std::move(*a)});
     } else if (std::holds_alternative<Reference>(op)) {
       op = ToScalar(op);
     }
@@ -297,11 +303,30 @@ Operand Evaluator::Lifted(FunctionCall& call) {
   const Value na = ErrorValue(ErrorCode::kNA);
   ArrayValue out{rows, columns, {}};
   out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+  if (entry.element) {
+    // A function of values alone is given each element's values directly.
+    const Value missing;
+    std::array<const Value*, kMaxElementArguments> values{};
+    for (int i = 0; i < call.Count(); ++i) {
+      const std::optional<Operand>& op = call.SlotAt(i).operand;
+      values[static_cast<std::size_t>(i)] = op ? std::get_if<Value>(&*op) : &missing;
+    }
+    const std::span<const Value* const> arguments(values.data(),
+                                                  static_cast<std::size_t>(call.Count()));
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        for (const Lent& a : arrays)
+          values[static_cast<std::size_t>(a.argument)] = &ElementAt(a.array, r, c, na);
+        out.values.push_back(entry.element(arguments));
+      }
+    }
+    return out;
+  }
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      for (const auto& [slot, a] : arrays) {
-        slot->operand.reset();
-        slot->element = &ElementAt(a, r, c, na);
+      for (const Lent& a : arrays) {
+        a.slot->operand.reset();
+        a.slot->element = &ElementAt(a.array, r, c, na);
       }
       Operand result = entry.impl(call);
       if (Value* v = std::get_if<Value>(&result))
@@ -501,9 +526,7 @@ Value FunctionCall::Text(int i) {
 
 const Value& FunctionCall::Text(int i, Value& scratch) {
   if (IsMissing(i)) return scratch = Value::Text("");
-  const Value& v = ScalarRef(i, scratch);
-  if (v.IsText() || v.IsError()) return v;
-  return scratch = CoerceToText(v);
+  return AsText(ScalarRef(i, scratch), scratch);
 }
 
 Value FunctionCall::Boolean(int i, bool missing) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,12 @@ namespace office::excel {
 class FunctionCall;
 
 using FunctionImpl = std::function<Operand(FunctionCall&)>;
+// A function that only reads the values of its arguments, given them directly: one value for each
+// argument in order (empty where it is left out). Applied element by element, it is called
+// without a FunctionCall for each element.
+using ElementImpl = Value (*)(std::span<const Value* const> arguments);
+// The most arguments a function given as an ElementImpl takes.
+inline constexpr int kMaxElementArguments = 4;
 
 // How a function takes one of its arguments.
 enum class ArgKind : std::uint8_t {
@@ -49,6 +56,9 @@ struct FunctionEntry {
   // every argument is a value.
   std::vector<ArgKind> arguments;
   FunctionImpl impl;
+  // The same function over values alone, where it has one (every argument then takes a value);
+  // impl gives what it gives.
+  ElementImpl element = nullptr;
 
   // The kind of argument i (0-based).
   ArgKind KindOf(int i) const {

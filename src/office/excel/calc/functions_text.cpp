@@ -64,13 +64,14 @@ Operand Side(FunctionCall& call, bool left) {
   return Value::Text(Characters(t, left ? 0 : length - k, k));
 }
 
-Operand Mid(FunctionCall& call) {
+// MID of the values of its three arguments.
+Value Mid(std::span<const Value* const> arguments) {
   Value scratch;
-  const Value& t = call.Text(0, scratch);
+  const Value& t = AsText(*arguments[0], scratch);
   if (t.IsError()) return t;
-  IntArg start = IntegerArg(call, 1);
+  IntArg start = IntegerOf(*arguments[1]);
   if (!start.ok()) return start.error;
-  IntArg n = IntegerArg(call, 2);
+  IntArg n = IntegerOf(*arguments[2]);
   if (!n.ok()) return n.error;
   if (start.value < 1 || n.value < 0) return ErrorResult(ErrorCode::kValue);
   return Value::Text(Characters(t, static_cast<std::size_t>(start.value - 1),
@@ -246,7 +247,7 @@ void RegisterTextFunctions(FunctionRegistry& r) {
   AddFunction(r, "CONCATENATE", 1, kManyArgs, Concatenate);
   AddFunction(r, "LEFT", 1, 2, [](FunctionCall& c) { return Side(c, true); });
   AddFunction(r, "RIGHT", 1, 2, [](FunctionCall& c) { return Side(c, false); });
-  AddFunction(r, "MID", 3, 3, Mid);
+  AddElementFunction(r, "MID", 3, 3, Mid);
   AddFunction(r, "LEN", 1, 1, [](FunctionCall& call) -> Operand {
     Value scratch;
     const Value& t = call.Text(0, scratch);

@@ -113,6 +113,11 @@ std::string NumberToText(double n);
 // A value as text, as "&" and the text functions convert it: numbers by NumberToText, TRUE and
 // FALSE, empty as "". Errors yield their error value (the caller propagates it).
 Value CoerceToText(const Value& v);
+// The same where a text or an error stays itself: `v`, or `scratch` holding the text made.
+inline const Value& AsText(const Value& v, Value& scratch) {
+  if (v.IsText() || v.IsError()) return v;
+  return scratch = CoerceToText(v);
+}
 // A value as a number, as arithmetic converts it: empty is 0, TRUE 1, a text that reads as a
 // number (the typed-text rules: "3", " 1e3 ", "50%", "1/2/2020") its number, any other text
 // #VALUE!; errors propagate.
