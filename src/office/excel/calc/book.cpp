@@ -144,7 +144,7 @@ void Book::PutFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Fo
   recalculation_.MarkDirty(id);
   Changed(sheet_id, at);
   if (!loading_ && engine_.Calculation() == CalculationMode::kManual)
-    recalculation_.CalculateEntered(id);
+    recalculation_.CalculateEntered(id, entry_memo_ ? &*entry_memo_ : nullptr);
   AfterEdit();
 }
 
@@ -543,6 +543,7 @@ void Book::DropFormula(Cell& cell) {
 }
 
 void Book::Changed(SheetId sheet, CellAddress at) {
+  if (entry_memo_) entry_memo_->Changed(sheet, at);
   if (!loading_) recalculation_.Changed(sheet, at);
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "office/excel/calc/array_memo.h"
 #include "office/excel/calc/calc_engine.h"
 #include "office/excel/calc/defined_name.h"
 #include "office/excel/calc/dependency_index.h"
@@ -354,6 +355,8 @@ class Book {
   bool precision_as_displayed_ = false;
   bool loading_ = false;
   bool deferring_ = false;  // while putting a block: one calculation at its end
+  // While putting a block: the arrays its formulas evaluate as they are entered.
+  std::optional<ArrayMemo> entry_memo_;
   // Formulas were loaded or their references changed: the dependencies are indexed before the
   // next calculation that follows changes.
   bool reindex_ = false;

@@ -283,10 +283,14 @@ void Book::PutCells(const CellBlock& block, SheetId sheet_id, CellAddress to,
     at[{r, c}] = &copy;
   }
   deferring_ = true;
+  entry_memo_.emplace();
   struct Resume {
-    bool& flag;
-    ~Resume() { flag = false; }
-  } resume{deferring_};
+    Book& book;
+    ~Resume() {
+      book.deferring_ = false;
+      book.entry_memo_.reset();
+    }
+  } resume{*this};
   // Stored cells the block has nothing for are emptied, unless blanks are skipped.
   if (!options.skip_blanks) {
     std::vector<CellAddress> emptied;
@@ -332,6 +336,7 @@ void Book::PutCells(const CellBlock& block, SheetId sheet_id, CellAddress to,
     SetValue(sheet_id, cell, copy.value);
   }
   deferring_ = false;
+  entry_memo_.reset();
   AfterEdit();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "office/excel/calc/function_registry.h"
 #include "platform/case_folding.h"
@@ -99,6 +100,25 @@ Value ApplyUnary(UnaryOp op, const Value& v) {
   Value x = CoerceToNumber(v);
   if (x.IsError()) return x;
   return Value::Number(op == UnaryOp::kMinus ? -x.number() : x.number() / 100);
+}
+
+// Areas smaller than this are not worth keeping in a calculation's memo.
+constexpr long long kRememberedAreaCells = 16;
+
+// What made an array, for the memo: an operator or function applied to operands that are single
+// values or arrays the memo knows; nullopt when one of them is not.
+std::optional<ArrayMemo::Key> MadeOf(ArrayMemo::Key::Kind kind, int op, const void* function,
+                                     std::initializer_list<const Operand*> operands) {
+  ArrayMemo::Key key;
+  key.kind = kind;
+  key.op = op;
+  key.function = function;
+  for (const Operand* operand : operands) {
+    auto part = ArrayMemo::PartOf(*operand);
+    if (!part) return std::nullopt;
+    key.parts[key.part_count++] = std::move(*part);
+  }
+  return key;
 }
 
 const Value& ElementAt(const ArrayValue& a, int r, int c, const Value& na) {
@@ -311,6 +331,22 @@ Operand Evaluator::Lifted(FunctionCall& call) {
       const std::optional<Operand>& op = call.SlotAt(i).operand;
       values[static_cast<std::size_t>(i)] = op ? std::get_if<Value>(&*op) : &missing;
     }
+    std::optional<ArrayMemo::Key> key;
+    if (memo_) {
+      key.emplace();
+      key->kind = ArrayMemo::Key::Kind::kFunction;
+      key->function = &entry;
+      key->part_count = static_cast<std::size_t>(call.Count());
+      for (std::size_t i = 0; i < key->part_count; ++i)
+        if (values[i]) key->parts[i].value = *values[i];
+      for (const Lent& a : arrays) {
+        key->parts[static_cast<std::size_t>(a.argument)].array = a.array.memo.Get();
+        if (a.array.memo.Get() == 0) key.reset();
+        if (!key) break;
+      }
+    }
+    std::uint32_t number = 0;
+    if (auto kept = Remembered(key, number)) return std::move(*kept);
     const std::span<const Value* const> arguments(values.data(),
                                                   static_cast<std::size_t>(call.Count()));
     for (int r = 0; r < rows; ++r) {
@@ -320,6 +356,7 @@ Operand Evaluator::Lifted(FunctionCall& call) {
         out.values.push_back(entry.element(arguments));
       }
     }
+    Remember(number, out);
     return out;
   }
   for (int r = 0; r < rows; ++r) {
@@ -348,11 +385,38 @@ Operand Evaluator::EvalAsArray(std::uint32_t node) {
 Operand Evaluator::Arrayed(Operand op) {
   if (const Reference* ref = std::get_if<Reference>(&op)) {
     if (ref->areas.size() != 1) return ErrorValue(ErrorCode::kValue);
-    auto values = AreaValues(ref->areas[0]);
+    const Area area = ref->areas[0];
+    std::optional<ArrayMemo::Key> key;
+    if (memo_ && area.CellCount() >= kRememberedAreaCells) {
+      key.emplace();
+      key->area = area;
+    }
+    std::uint32_t number = 0;
+    if (auto kept = Remembered(key, number)) return std::move(*kept);
+    const std::size_t missing = missing_.size();
+    const bool circular = circular_;
+    auto values = AreaValues(area);
     if (!values) return ErrorValue(ErrorCode::kNum);
+    // Values read from a formula still to be calculated are not the area's for this calculation.
+    if (missing_.size() == missing && circular_ == circular) Remember(number, *values);
     return std::move(*values);
   }
   return op;
+}
+
+std::optional<ArrayValue> Evaluator::Remembered(const std::optional<ArrayMemo::Key>& key,
+                                                std::uint32_t& number) {
+  number = 0;
+  if (!memo_ || !key) return std::nullopt;
+  ArrayMemo::Found found = memo_->Find(*key);
+  number = found.number;
+  return std::move(found.array);
+}
+
+void Evaluator::Remember(std::uint32_t number, ArrayValue& array) {
+  if (number == 0) return;
+  array.memo = MemoNumber(number);
+  memo_->Keep(number, array);
 }
 
 Operand Evaluator::EvalUnary(const Node& n) {
@@ -360,7 +424,13 @@ Operand Evaluator::EvalUnary(const Node& n) {
   UnaryOp u = static_cast<UnaryOp>(n.op);
   if (ArrayContext()) op = Arrayed(std::move(op));
   if (ArrayValue* a = std::get_if<ArrayValue>(&op)) {
+    std::optional<ArrayMemo::Key> key;
+    if (memo_) key = MadeOf(ArrayMemo::Key::Kind::kUnary, n.op, nullptr, {&op});
+    std::uint32_t number = 0;
+    if (auto kept = Remembered(key, number)) return std::move(*kept);
+    a->memo = MemoNumber();
     for (Value& v : a->values) v = ApplyUnary(u, v);
+    Remember(number, *a);
     return op;
   }
   return ApplyUnary(u, ToScalar(op));
@@ -385,6 +455,10 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
     const int rows = std::max(aa ? aa->rows : 1, ba ? ba->rows : 1);
     const int columns = std::max(aa ? aa->columns : 1, ba ? ba->columns : 1);
     if (static_cast<long long>(rows) * columns > kMaxArrayCells) return ErrorValue(ErrorCode::kNum);
+    std::optional<ArrayMemo::Key> key;
+    if (memo_) key = MadeOf(ArrayMemo::Key::Kind::kBinary, n.op, nullptr, {&a, &b});
+    std::uint32_t number = 0;
+    if (auto kept = Remembered(key, number)) return std::move(*kept);
     // An operand of the result's size takes the result in place, each element read before it
     // is replaced.
     const auto fits = [&](const ArrayValue* x) {
@@ -393,6 +467,7 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
     if (fits(aa) || fits(ba)) {
       const bool in_a = fits(aa);
       ArrayValue& out = in_a ? *aa : *ba;
+      out.memo = MemoNumber();
       const Value na = ErrorValue(ErrorCode::kNA);
       for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
@@ -402,6 +477,7 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
                    : ApplyScalar(op, aa ? ElementAt(*aa, r, c, na) : sa, v);
         }
       }
+      Remember(number, out);
       return std::move(out);
     }
     ArrayValue out{rows, columns, {}};
@@ -411,6 +487,7 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
       for (int c = 0; c < columns; ++c)
         out.values.push_back(ApplyScalar(op, aa ? ElementAt(*aa, r, c, na) : sa,
                                          ba ? ElementAt(*ba, r, c, na) : sb));
+    Remember(number, out);
     return out;
   }
   Value sa = ToScalar(a), sb = ToScalar(b);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "office/excel/calc/array_memo.h"
 #include "office/excel/calc/book.h"
 #include "office/excel/calc/function_call.h"
 
@@ -17,8 +18,10 @@ namespace office::excel {
 class Evaluator {
  public:
   // `only_sheet`: during a sheet-level calculation, cells of other sheets are read as they are.
-  Evaluator(Book& book, SheetId host_sheet, CellAddress host, std::optional<SheetId> only_sheet)
-      : book_(book), host_sheet_(host_sheet), host_(host), only_sheet_(only_sheet) {}
+  // `memo`: the arrays of the calculation this evaluation belongs to, or null.
+  Evaluator(Book& book, SheetId host_sheet, CellAddress host, std::optional<SheetId> only_sheet,
+            ArrayMemo* memo = nullptr)
+      : book_(book), host_sheet_(host_sheet), host_(host), only_sheet_(only_sheet), memo_(memo) {}
 
   // The formula's result as one value (a reference by implicit intersection, an array by its
   // first element, an empty result as 0).
@@ -69,12 +72,19 @@ class Evaluator {
   Operand EvalRefOperator(BinaryOp op, const Operand& a, const Operand& b);
   // A reference as an array of its values (#VALUE! for several areas, #NUM! for too many cells).
   Operand Arrayed(Operand op);
+  // An array the memo keeps for `key`, or nullopt; `number` is then what the memo numbers an
+  // array made by the key (0 without a memo or a key).
+  std::optional<ArrayValue> Remembered(const std::optional<ArrayMemo::Key>& key,
+                                       std::uint32_t& number);
+  // Numbers an array made by a key the memo numbered, and leaves the memo a copy.
+  void Remember(std::uint32_t number, ArrayValue& array);
   const Value& ReadCell(const Cell& cell);
 
   Book& book_;
   SheetId host_sheet_;
   CellAddress host_;
   std::optional<SheetId> only_sheet_;
+  ArrayMemo* memo_;
   const Formula* formula_ = nullptr;
   CellAddress origin_ = host_;  // the cell formula_'s references are anchored at
   std::vector<std::int32_t> missing_;

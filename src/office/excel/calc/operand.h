@@ -2,6 +2,8 @@
 // reference to areas of cells, or an array of values.
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -15,11 +17,39 @@ struct Reference {
   std::vector<Area> areas;
 };
 
+// The number an array has in the memo of the calculation evaluating it (0: none). A copy has
+// none: only the array itself, moved on unchanged, is the one the memo knows.
+class MemoNumber {
+ public:
+  MemoNumber() = default;
+  explicit MemoNumber(std::uint32_t number) : number_(number) {}
+  MemoNumber(const MemoNumber&) {}
+  MemoNumber& operator=(const MemoNumber&) {
+    number_ = 0;
+    return *this;
+  }
+  MemoNumber(MemoNumber&& other) noexcept : number_(std::exchange(other.number_, 0)) {}
+  MemoNumber& operator=(MemoNumber&& other) noexcept {
+    number_ = std::exchange(other.number_, 0);
+    return *this;
+  }
+  std::uint32_t Get() const { return number_; }
+
+ private:
+  std::uint32_t number_ = 0;
+};
+
 // A rectangle of values, row by row.
 struct ArrayValue {
+  ArrayValue() = default;
+  ArrayValue(int rows, int columns, std::vector<Value> values)
+      : rows(rows), columns(columns), values(std::move(values)) {}
+
   int rows = 0;
   int columns = 0;
   std::vector<Value> values;
+  // Set by the code that makes the array, and cleared where its values are changed in place.
+  MemoNumber memo;
   const Value& At(int row, int col) const {
     return values[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                   static_cast<std::size_t>(col)];

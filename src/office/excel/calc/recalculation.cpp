@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "office/excel/calc/array_memo.h"
 #include "office/excel/calc/book.h"
 #include "office/excel/calc/evaluator.h"
 
@@ -167,6 +168,7 @@ void Recalculation::Run(std::optional<SheetId> only_sheet) {
     if (fc.in_use && fc.dirty && (!only_sheet || fc.sheet == *only_sheet)) stack.push_back(id);
   }
   std::sort(stack.begin(), stack.end(), std::greater<>());
+  ArrayMemo memo;
   while (!stack.empty()) {
     std::int32_t id = stack.back();
     FormulaCell& fc = formulas_.At(id);
@@ -175,7 +177,7 @@ void Recalculation::Run(std::optional<SheetId> only_sheet) {
       continue;
     }
     fc.waiting = true;
-    Evaluator ev(book_, fc.sheet, fc.at, only_sheet);
+    Evaluator ev(book_, fc.sheet, fc.at, only_sheet, &memo);
     const Outcome outcome = Evaluate(ev, fc);
     if (!ev.Circular() && !ev.Missing().empty()) {
       for (std::int32_t m : ev.Missing()) stack.push_back(m);
@@ -216,10 +218,10 @@ void Recalculation::CalculatePending() {
   Run(std::nullopt);
 }
 
-void Recalculation::CalculateEntered(std::int32_t id) {
+void Recalculation::CalculateEntered(std::int32_t id, ArrayMemo* memo) {
   FormulaCell& fc = formulas_.At(id);
   fc.waiting = true;  // reading its own cell is circular
-  Evaluator ev(book_, fc.sheet, fc.at, std::nullopt);
+  Evaluator ev(book_, fc.sheet, fc.at, std::nullopt, memo);
   const Outcome outcome = Evaluate(ev, fc);
   FormulaCell& done = formulas_.At(id);
   done.waiting = false;

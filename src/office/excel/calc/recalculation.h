@@ -17,6 +17,7 @@
 
 namespace office::excel {
 
+class ArrayMemo;
 class Book;
 class Evaluator;
 
@@ -79,8 +80,9 @@ class Recalculation {
   // ones as they stand.
   void CalculatePending();
   // Calculates one formula (just entered, in use) from the cells as they stand, recursing into
-  // none; it stays listed when it read formulas still to be calculated.
-  void CalculateEntered(std::int32_t id);
+  // none; it stays listed when it read formulas still to be calculated. `memo`: the arrays of the
+  // formulas entered with it, or null.
+  void CalculateEntered(std::int32_t id, ArrayMemo* memo = nullptr);
   // Number of formulas still waiting to be calculated.
   std::size_t DirtyCount() const;
 
