@@ -537,7 +537,8 @@ TEST_F(Calculation, NamesThatReachThemselvesThroughIndirectGiveAnError) {
   EXPECT_FALSE(book.ResolveName("Ind", sheet).has_value());
   const auto through = book.ResolveName("Through", sheet);
   ASSERT_TRUE(through.has_value());
-  EXPECT_EQ(through->areas, std::vector<Area>{(Area{sheet, 0, 1, 0, 1})});
+  ASSERT_EQ(through->areas.size(), 1u);
+  EXPECT_EQ(through->areas[0], (Area{sheet, 0, 1, 0, 1}));
 }
 
 TEST_F(Calculation, SheetCalculateUsesTheOtherSheetsCurrentValues) {

@@ -511,7 +511,7 @@ Operand Evaluator::EvalRefOperator(BinaryOp op, const Operand& a, const Operand&
   if (!ra || !rb) return ErrorValue(ErrorCode::kValue);
   if (op == BinaryOp::kUnion) {
     Reference r = *ra;
-    r.areas.insert(r.areas.end(), rb->areas.begin(), rb->areas.end());
+    for (const Area& x : rb->areas) r.areas.push_back(x);
     return r;
   }
   if (op == BinaryOp::kRange) {

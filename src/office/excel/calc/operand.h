@@ -2,7 +2,9 @@
 // reference to areas of cells, or an array of values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -12,9 +14,43 @@
 
 namespace office::excel {
 
+// The areas of a reference, most often one: a single area is held without a block of its own.
+class Areas {
+ public:
+  Areas() = default;
+  Areas(std::initializer_list<Area> areas) {
+    for (const Area& a : areas) push_back(a);
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Area* begin() const { return size_ > 1 ? more_.data() : &one_; }
+  const Area* end() const { return begin() + size_; }
+  const Area& operator[](std::size_t i) const { return begin()[i]; }
+  const Area& front() const { return *begin(); }
+  void push_back(const Area& area) {
+    if (size_ == 0) {
+      one_ = area;
+    } else {
+      if (size_ == 1) more_.assign(1, one_);
+      more_.push_back(area);
+    }
+    ++size_;
+  }
+  void clear() {
+    more_.clear();
+    size_ = 0;
+  }
+
+ private:
+  Area one_;                // the area while there is one only
+  std::vector<Area> more_;  // every area once there are several
+  std::size_t size_ = 0;
+};
+
 // One or more areas (the union operator makes several); sheets are always resolved.
 struct Reference {
-  std::vector<Area> areas;
+  Areas areas;
 };
 
 // The number an array has in the memo of the calculation evaluating it (0: none). A copy has
