@@ -1,18 +1,21 @@
 // Column letters and A1 addresses.
 #include "office/excel/calc/cell_address.h"
 
+#include "office/excel/calc/decimal.h"
 #include "platform/case_folding.h"
 
 namespace office::excel {
 
+void AppendColumnLetters(std::string& out, int col) {
+  char letters[8];  // the letters of any int column fit in seven
+  char* first = letters + sizeof letters;
+  for (int n = col + 1; n > 0; n = (n - 1) / 26) *--first = static_cast<char>('A' + (n - 1) % 26);
+  out.append(first, letters + sizeof letters);
+}
+
 std::string ColumnLetters(int col) {
   std::string s;
-  int n = col + 1;
-  while (n > 0) {
-    int r = (n - 1) % 26;
-    s.insert(s.begin(), static_cast<char>('A' + r));
-    n = (n - 1) / 26;
-  }
+  AppendColumnLetters(s, col);
   return s;
 }
 
@@ -28,9 +31,17 @@ std::optional<int> ColumnFromLetters(std::string_view letters) {
   return n - 1;
 }
 
+void AppendA1Text(std::string& out, CellAddress a, bool row_absolute, bool col_absolute) {
+  if (col_absolute) out += '$';
+  AppendColumnLetters(out, a.col);
+  if (row_absolute) out += '$';
+  AppendIntegerText(out, a.row + 1);
+}
+
 std::string A1Text(CellAddress a, bool row_absolute, bool col_absolute) {
-  return (col_absolute ? "$" : "") + ColumnLetters(a.col) + (row_absolute ? "$" : "") +
-         std::to_string(a.row + 1);
+  std::string s;
+  AppendA1Text(s, a, row_absolute, col_absolute);
+  return s;
 }
 
 std::optional<CellAddress> ParseA1(std::string_view text) {

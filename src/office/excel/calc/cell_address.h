@@ -37,12 +37,17 @@ struct Area {
   friend bool operator==(const Area&, const Area&) = default;
 };
 
-// Column letters of a 0-based column: 0 is "A", 26 is "AA".
+// Column letters of a 0-based column: 0 is "A", 26 is "AA"; none for a column before the first.
 std::string ColumnLetters(int col);
+// The same appended to `out`.
+void AppendColumnLetters(std::string& out, int col);
 // The 0-based column of letters "A".."XFD" (any case), or nullopt.
 std::optional<int> ColumnFromLetters(std::string_view letters);
 // "A1", "$A$1" and mixed forms of an address.
 std::string A1Text(CellAddress a, bool row_absolute = false, bool col_absolute = false);
+// The same appended to `out`.
+void AppendA1Text(std::string& out, CellAddress a, bool row_absolute = false,
+                  bool col_absolute = false);
 // The address of an A1 text such as "B3" or "$B$3", or nullopt.
 std::optional<CellAddress> ParseA1(std::string_view text);
 // Whether a word reads as a reference in either notation ("B3", "R2C3", "R", "C4", "RC"), and so

@@ -1,4 +1,5 @@
 // Writing a Formula back as text, in A1 or R1C1 notation.
+#include "office/excel/calc/decimal.h"
 #include "office/excel/calc/formula.h"
 #include "platform/case_folding.h"
 
@@ -6,7 +7,7 @@ namespace office::excel {
 
 namespace {
 
-const char* BinaryText(BinaryOp op) {
+std::string_view BinaryText(BinaryOp op) {
   switch (op) {
     case BinaryOp::kAdd:
       return "+";
@@ -42,27 +43,22 @@ const char* BinaryText(BinaryOp op) {
   return "?";
 }
 
+// Appends the text of a formula's nodes to one output string.
 class Writer {
  public:
   Writer(const Formula& f, Notation notation, CellAddress host,
-         const std::function<std::string(SheetId)>& sheet_name)
-      : f_(f), notation_(notation), host_(host), sheet_name_(sheet_name) {}
+         const std::function<std::string(SheetId)>& sheet_name, std::string& out)
+      : f_(f), notation_(notation), host_(host), sheet_name_(sheet_name), out_(out) {}
 
   void Write(std::uint32_t index) {
     const Node& n = f_.nodes[index];
     switch (n.kind) {
       case Node::Kind::kNumber:
-        out_ += NumberToText(f_.Number(n));
+        if (!AppendWholeNumberText(out_, f_.Number(n))) out_ += NumberToText(f_.Number(n));
         break;
-      case Node::Kind::kText: {
-        out_ += '"';
-        for (char c : f_.Text(n)) {
-          if (c == '"') out_ += '"';
-          out_ += c;
-        }
-        out_ += '"';
+      case Node::Kind::kText:
+        AppendDoubled(f_.Text(n), '"');
         break;
-      }
       case Node::Kind::kBoolean:
         out_ += n.index != 0 ? "TRUE" : "FALSE";
         break;
@@ -123,8 +119,6 @@ class Writer {
     }
   }
 
-  std::string Take() { return std::move(out_); }
-
  private:
   // An operand of ":" that is a name spelled like column letters ("abc") would read back as a
   // whole-column reference (U:abc); it is written in parentheses.
@@ -138,36 +132,57 @@ class Writer {
     if (guard) out_ += ')';
   }
 
+  // The text between `quote`s, each `quote` inside it doubled.
+  void AppendDoubled(std::string_view text, char quote) {
+    out_ += quote;
+    for (std::size_t at; (at = text.find(quote)) != std::string_view::npos;) {
+      out_.append(text.data(), at + 1);
+      out_ += quote;
+      text.remove_prefix(at + 1);
+    }
+    out_ += text;
+    out_ += quote;
+  }
+
   void WriteSheet(SheetId id) {
     std::string name = sheet_name_ ? sheet_name_(id) : std::string();
     if (name.empty()) {
       out_ += "#REF!";  // the error's text ends in the "!" a sheet's name takes
       return;
     }
-    if (SheetNameNeedsQuotes(name)) {
-      out_ += '\'';
-      for (char c : name) {
-        if (c == '\'') out_ += '\'';
-        out_ += c;
-      }
-      out_ += '\'';
-    } else {
+    if (SheetNameNeedsQuotes(name))
+      AppendDoubled(name, '\'');
+    else
       out_ += name;
-    }
     out_ += '!';
   }
 
-  std::string RowText(int row, bool abs) const {
-    if (notation_ == Notation::kA1) return (abs ? "$" : "") + std::to_string(row + 1);
-    if (abs) return "R" + std::to_string(row + 1);
-    int d = row - host_.row;
-    return d == 0 ? "R" : "R[" + std::to_string(d) + "]";
+  // A row or column part of an R1C1 reference: its letter, then its number when absolute or
+  // its distance from the formula's cell in brackets when relative and not zero.
+  void AppendR1C1Part(char letter, int at, bool abs, int host_at) {
+    out_ += letter;
+    if (abs) {
+      AppendIntegerText(out_, at + 1);
+    } else if (at != host_at) {
+      out_ += '[';
+      AppendIntegerText(out_, at - host_at);
+      out_ += ']';
+    }
   }
-  std::string ColText(int col, bool abs) const {
-    if (notation_ == Notation::kA1) return (abs ? "$" : "") + ColumnLetters(col);
-    if (abs) return "C" + std::to_string(col + 1);
-    int d = col - host_.col;
-    return d == 0 ? "C" : "C[" + std::to_string(d) + "]";
+  void AppendRow(int row, bool abs) {
+    if (notation_ == Notation::kR1C1) return AppendR1C1Part('R', row, abs, host_.row);
+    if (abs) out_ += '$';
+    AppendIntegerText(out_, row + 1);
+  }
+  void AppendColumn(int col, bool abs) {
+    if (notation_ == Notation::kR1C1) return AppendR1C1Part('C', col, abs, host_.col);
+    if (abs) out_ += '$';
+    AppendColumnLetters(out_, col);
+  }
+  void AppendCell(int row, bool row_abs, int col, bool col_abs) {
+    if (notation_ == Notation::kA1) return AppendA1Text(out_, {row, col}, row_abs, col_abs);
+    AppendRow(row, row_abs);
+    AppendColumn(col, col_abs);
   }
 
   void WriteRef(const RefSpec& r) {
@@ -175,25 +190,26 @@ class Writer {
     bool a1 = notation_ == Notation::kA1;
     switch (r.shape) {
       case RefSpec::Shape::kCell:
-        out_ += a1 ? ColText(r.col0, r.col0_abs) + RowText(r.row0, r.row0_abs)
-                   : RowText(r.row0, r.row0_abs) + ColText(r.col0, r.col0_abs);
+        AppendCell(r.row0, r.row0_abs, r.col0, r.col0_abs);
         break;
       case RefSpec::Shape::kArea:
-        out_ += a1 ? ColText(r.col0, r.col0_abs) + RowText(r.row0, r.row0_abs)
-                   : RowText(r.row0, r.row0_abs) + ColText(r.col0, r.col0_abs);
+        AppendCell(r.row0, r.row0_abs, r.col0, r.col0_abs);
         out_ += ':';
-        out_ += a1 ? ColText(r.col1, r.col1_abs) + RowText(r.row1, r.row1_abs)
-                   : RowText(r.row1, r.row1_abs) + ColText(r.col1, r.col1_abs);
+        AppendCell(r.row1, r.row1_abs, r.col1, r.col1_abs);
         break;
       case RefSpec::Shape::kWholeRows:
-        out_ += RowText(r.row0, r.row0_abs);
-        if (a1 || r.row1 != r.row0 || r.row1_abs != r.row0_abs)
-          out_ += ":" + RowText(r.row1, r.row1_abs);
+        AppendRow(r.row0, r.row0_abs);
+        if (a1 || r.row1 != r.row0 || r.row1_abs != r.row0_abs) {
+          out_ += ':';
+          AppendRow(r.row1, r.row1_abs);
+        }
         break;
       case RefSpec::Shape::kWholeColumns:
-        out_ += ColText(r.col0, r.col0_abs);
-        if (a1 || r.col1 != r.col0 || r.col1_abs != r.col0_abs)
-          out_ += ":" + ColText(r.col1, r.col1_abs);
+        AppendColumn(r.col0, r.col0_abs);
+        if (a1 || r.col1 != r.col0 || r.col1_abs != r.col0_abs) {
+          out_ += ':';
+          AppendColumn(r.col1, r.col1_abs);
+        }
         break;
     }
   }
@@ -202,7 +218,7 @@ class Writer {
   Notation notation_;
   CellAddress host_;
   const std::function<std::string(SheetId)>& sheet_name_;
-  std::string out_;
+  std::string& out_;
 };
 
 }  // namespace
@@ -221,12 +237,17 @@ bool SheetNameNeedsQuotes(std::string_view name) {
          platform::EqualsNoCase(name, "FALSE");
 }
 
+void AppendFormulaText(std::string& out, const Formula& formula, Notation notation,
+                       CellAddress host, const std::function<std::string(SheetId)>& sheet_name) {
+  if (formula.nodes.empty()) return;
+  Writer(formula, notation, host, sheet_name, out).Write(formula.root);
+}
+
 std::string WriteFormula(const Formula& formula, Notation notation, CellAddress host,
                          const std::function<std::string(SheetId)>& sheet_name) {
-  if (formula.nodes.empty()) return "";
-  Writer w(formula, notation, host, sheet_name);
-  w.Write(formula.root);
-  return w.Take();
+  std::string out;
+  AppendFormulaText(out, formula, notation, host, sheet_name);
+  return out;
 }
 
 }  // namespace office::excel
