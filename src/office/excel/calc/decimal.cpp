@@ -302,11 +302,9 @@ void AppendIntegerText(std::string& out, long long n) {
   out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
-bool AppendWholeNumberText(std::string& out, double n) {
+bool IsPlainWholeNumber(double n) {
   // Below 10^15 a whole number has at most 15 digits, all of them exact in the double.
-  if (n == 0 || !(std::fabs(n) < 1e15) || n != std::trunc(n)) return false;
-  AppendIntegerText(out, static_cast<long long>(n));
-  return true;
+  return n != 0 && std::fabs(n) < 1e15 && n == std::trunc(n);
 }
 
 }  // namespace office::excel

@@ -51,10 +51,9 @@ std::string RoundTripText(double n);
 
 // Appends a whole number's decimal digits, with "-" before a negative one.
 void AppendIntegerText(std::string& out, long long n);
-// Appends the text of a number other than zero that is whole and below 10^15 in size, its plain
-// digits, which both RoundTripText and the worksheet's own number text give for it, and returns
-// true; appends nothing and returns false for any other number.
-bool AppendWholeNumberText(std::string& out, double n);
+// Whether n is a number other than zero, whole and below 10^15 in size: its text, both
+// RoundTripText's and the worksheet's own, is then its plain digits, AppendIntegerText's.
+bool IsPlainWholeNumber(double n);
 
 // The number the whole text spells, read as strtod reads it in the C locale: correctly rounded,
 // infinite beyond the largest double. nullopt when any of the text is no part of a number.

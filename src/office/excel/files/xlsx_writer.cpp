@@ -1,6 +1,7 @@
 #include "office/excel/files/xlsx_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -82,8 +83,9 @@ constexpr const char* kWorkbookOrder[] = {"fileVersion",    "fileSharing",
 
 // A number as the package writes it: the shortest text that reads back as the same double.
 std::string NumberText(double n) {
+  if (!IsPlainWholeNumber(n)) return RoundTripText(n);
   std::string text;
-  if (!AppendWholeNumberText(text, n)) text = RoundTripText(n);
+  AppendIntegerText(text, static_cast<long long>(n));
   return text;
 }
 
@@ -200,7 +202,7 @@ std::vector<std::uint64_t> CellsToWrite(const Sheet& sheet, const SheetLayout& l
 // How XML text spells a character as the package's XML writer escapes it: &, < and the control
 // characters other than tab, line feed and carriage return always; > in element text; " and tab,
 // line feed and carriage return in attribute values. Empty for a character written as itself.
-std::string_view EscapeOf(unsigned char c, bool attribute, char (&numeric)[5]) {
+constexpr std::string_view EscapeOf(unsigned char c, bool attribute, char (&numeric)[5]) {
   switch (c) {
     case '&':
       return "&amp;";
@@ -227,23 +229,33 @@ std::string_view EscapeOf(unsigned char c, bool attribute, char (&numeric)[5]) {
   return {numeric, sizeof numeric};
 }
 
+// The characters that AppendEscaped stops at: those EscapeOf escapes, and NUL.
+constexpr std::array<bool, 256> StopCharacters(bool attribute) {
+  std::array<bool, 256> stops{};
+  char numeric[5] = {};
+  for (int c = 0; c < 256; ++c)
+    stops[c] = c == 0 || !EscapeOf(static_cast<unsigned char>(c), attribute, numeric).empty();
+  return stops;
+}
+constexpr std::array<bool, 256> kElementStops = StopCharacters(false);
+constexpr std::array<bool, 256> kAttributeStops = StopCharacters(true);
+
 // Text written into XML, escaped as EscapeOf says, the characters between escapes appended in
 // runs. The text ends at a NUL character.
 void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+  const std::array<bool, 256>& stops = attribute ? kAttributeStops : kElementStops;
   const char* run = text.data();  // the first character not appended yet
   const char* const end = text.data() + text.size();
   char numeric[5];
   for (const char* p = run; p != end; ++p) {
     const auto c = static_cast<unsigned char>(*p);
-    if (c >= 32 && c != '&' && c != '<' && c != '>' && c != '"') continue;
+    if (!stops[c]) continue;
     if (c == 0) {
       out.append(run, p);
       return;
     }
-    const std::string_view escape = EscapeOf(c, attribute, numeric);
-    if (escape.empty()) continue;
     out.append(run, p);
-    out += escape;
+    out += EscapeOf(c, attribute, numeric);
     run = p + 1;
   }
   out.append(run, end);
