@@ -1,4 +1,5 @@
 // Writing a Formula back as text, in A1 or R1C1 notation.
+#include <cassert>
 #include <charconv>
 #include <cstring>
 
@@ -71,6 +72,7 @@ class Output {
   }
   // Room for up to `size` characters (at most kRoom) written at once; Commit takes their end.
   char* Room(std::size_t size) {
+    assert(size <= kRoom && "more room than the buffer holds");
     if (size > sizeof buffer_ - used_) Flush();
     return buffer_ + used_;
   }
