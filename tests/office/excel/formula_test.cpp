@@ -27,6 +27,8 @@ TEST(CellAddresses, A1TextsAndTheirCells) {
       {"$B$3", CellAddress{2, 1}},
       {"b3", CellAddress{2, 1}},
       {"C$7", CellAddress{6, 2}},
+      {"Z9", CellAddress{8, 25}},
+      {"$AZ10", CellAddress{9, 51}},
       {"XFD1048576", CellAddress{1048575, 16383}},
       {"XFE1", std::nullopt},
       {"AAAA1", std::nullopt},
@@ -43,6 +45,14 @@ TEST(CellAddresses, A1TextsAndTheirCells) {
       {"A 1", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseA1(c.text), c.cell) << c.text;
+  // An address that reads is written back as it reads, in upper case.
+  for (const Case& c : cases) {
+    if (!c.cell) continue;
+    const std::string_view text = c.text;
+    const bool col_abs = text.front() == '$';
+    const bool row_abs = text.find('$', 1) != std::string_view::npos;
+    EXPECT_EQ(A1Text(*c.cell, row_abs, col_abs), platform::AsciiUpper(text)) << c.text;
+  }
 }
 
 TEST_F(Formulas, OperatorsPrecedenceAndCoercions) {
@@ -274,11 +284,24 @@ TEST_F(Formulas, UnparsableFormulasAreRefusedWith1004) {
 
 TEST_F(Formulas, WrittenBackInA1AndR1C1) {
   struct Row {
-    const char* a1;
-    const char* r1c1;
+    std::string a1;
+    std::string r1c1;
   };
+  // Formulas longer than any buffer of the writer: many references, and one long text.
+  std::string many_a1 = "=SUM(A1";
+  std::string many_r1c1 = "=SUM(R[-2]C[-2]";
+  for (int i = 1; i <= 60; ++i) {
+    many_a1 += ",$A$" + std::to_string(i) + ":B" + std::to_string(i + 3);
+    many_r1c1 += ",R" + std::to_string(i) + "C1:R[" + std::to_string(i) + "]C[-1]";
+  }
+  many_a1 += ")";
+  many_r1c1 += ")";
+  const std::string long_text =
+      "=LEN(\"" + std::string(300, 'x') + "\"\"" + std::string(300, 'y') + "\")";
   // Entered in C3.
   const Row rows[] = {
+      {many_a1, many_r1c1},
+      {long_text, long_text},
       {"=SUM($A$1:B2,Sheet2!C3)*-2%", "=SUM(R1C1:R[-1]C[-1],Sheet2!R[0]C[0])*-2%"},
       {"='My Sheet'!A1+1", "='My Sheet'!R[-2]C[-2]+1"},
       {"=IF(A1>=2,\"x\"\"y\",FALSE)", "=IF(R[-2]C[-2]>=2,\"x\"\"y\",FALSE)"},

@@ -537,6 +537,34 @@ TEST(XlsxTest, SheetPartBytesOfASmallWorkbook) {
       R"(<mergeCells count="1"><mergeCell ref="A7:C7"/></mergeCells></worksheet>)");
 }
 
+// A formula's text in a sheet part is escaped as element text, ends at a NUL character as the
+// package's XML writer ends text, and may be longer than any buffer of the writer.
+TEST(XlsxTest, FormulaTextInTheSheetPart) {
+  const std::string many_refs = [] {
+    std::string text = "SUM(A1";
+    for (int i = 2; i <= 80; ++i) text += ",A" + std::to_string(i) + ":$B$" + std::to_string(i);
+    return text + ")";
+  }();
+  struct Case {
+    std::string formula;  // without "="
+    std::string written;
+  };
+  const Case cases[] = {
+      {"\"a\x01>\"&\"<\"", "\"a&#01;&gt;\"&amp;\"&lt;\""},
+      {std::string("\"a\0z\"", 5), "\"a"},
+      {many_refs, many_refs},
+  };
+  for (const Case& c : cases) {
+    CalcEngine engine;
+    WorkbookContent content = ReadXlsx(Package(""), engine);
+    Book& book = *content.book;
+    const SheetId s = book.SheetAt(0).Id();
+    book.SetFormula(s, {0, 3}, "=" + c.formula);
+    const std::string sheet = PartOf(WriteXlsx(content), "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("\"><f>" + c.written + "</f>"), std::string::npos) << sheet;
+  }
+}
+
 // A formula is written back as its file stored it while it stands unchanged; one entered anew,
 // and one naming a sheet renamed since, are written from what they now are.
 TEST(XlsxTest, FormulasKeepTheirStoredTextWhileUnchanged) {

@@ -399,9 +399,15 @@ std::optional<std::string> Book::GetFormula(SheetId sheet_id, CellAddress at,
 }
 
 std::optional<std::string> Book::FileFormulaText(SheetId sheet_id, CellAddress at) const {
+  std::string text;
+  if (!AppendFileFormulaText(sheet_id, at, text)) return std::nullopt;
+  return text;
+}
+
+bool Book::AppendFileFormulaText(SheetId sheet_id, CellAddress at, std::string& out) const {
   const Sheet* sheet = FindSheet(sheet_id);
   const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
-  if (!cell || !cell->HasFormula()) return std::nullopt;
+  if (!cell || !cell->HasFormula()) return false;
   const FormulaCell& fc = formulas_.At(cell->formula);
   if (!fc.file_text.empty()) {
     // A sheet that is gone is written as #REF!: only the formula knows where.
@@ -409,9 +415,13 @@ std::optional<std::string> Book::FileFormulaText(SheetId sheet_id, CellAddress a
     ForEachSheetNamed(*fc.formula, [&](SheetId named) {
       sheets_stand = sheets_stand && FindSheet(named) != nullptr;
     });
-    if (sheets_stand) return std::string(fc.file_text);
+    if (sheets_stand) {
+      out += fc.file_text;
+      return true;
+    }
   }
-  return FormulaText(*fc.formula, Notation::kA1, fc.at);
+  AppendFormulaText(out, *fc.formula, Notation::kA1, fc.at, SheetNames());
+  return true;
 }
 
 std::string Book::GetText(SheetId sheet_id, CellAddress at) const {
@@ -457,10 +467,14 @@ ParseContext Book::ParsingContext(Notation notation, CellAddress host) const {
 }
 
 std::string Book::FormulaText(const Formula& formula, Notation notation, CellAddress host) const {
-  return WriteFormula(formula, notation, host, [this](SheetId id) {
+  return WriteFormula(formula, notation, host, SheetNames());
+}
+
+std::function<std::string(SheetId)> Book::SheetNames() const {
+  return [this](SheetId id) {
     const Sheet* s = FindSheet(id);
     return s ? s->Name() : std::string();
-  });
+  };
 }
 
 // ---- Names ----

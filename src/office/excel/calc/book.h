@@ -112,6 +112,8 @@ class Book {
   // read from stored while the formula is unchanged and every sheet it names stands as it was,
   // else the text written from the formula; nullopt for a constant or empty cell.
   std::optional<std::string> FileFormulaText(SheetId sheet, CellAddress at) const;
+  // The same appended to `out`; false, with nothing appended, for a constant or empty cell.
+  bool AppendFileFormulaText(SheetId sheet, CellAddress at, std::string& out) const;
   // The text the cell shows: its value through its number format.
   std::string GetText(SheetId sheet, CellAddress at) const;
   // ---- Array formulas ----
@@ -258,6 +260,8 @@ class Book {
   const FormulaCell& FormulaAt(std::int32_t slot) const { return formulas_.At(slot); }
 
  private:
+  // The name of each sheet by its id for writing formulas: none for a sheet that is gone.
+  std::function<std::string(SheetId)> SheetNames() const;
   // The sheet of an id as it stands, a calculation still waiting or not; nullptr when none.
   Sheet* SheetAsIs(SheetId id) const {
     for (const auto& s : sheets_)

@@ -1,19 +1,23 @@
 // Column letters and A1 addresses.
 #include "office/excel/calc/cell_address.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "platform/case_folding.h"
 
 namespace office::excel {
 
+char* WriteColumnLetters(char* out, int col) {
+  char letters[kColumnLettersRoom];
+  char* first = letters + sizeof letters;
+  for (int n = col + 1; n > 0; n = (n - 1) / 26) *--first = static_cast<char>('A' + (n - 1) % 26);
+  return std::copy(first, letters + sizeof letters, out);
+}
+
 std::string ColumnLetters(int col) {
-  std::string s;
-  int n = col + 1;
-  while (n > 0) {
-    int r = (n - 1) % 26;
-    s.insert(s.begin(), static_cast<char>('A' + r));
-    n = (n - 1) / 26;
-  }
-  return s;
+  char letters[kColumnLettersRoom];
+  return std::string(letters, WriteColumnLetters(letters, col));
 }
 
 std::optional<int> ColumnFromLetters(std::string_view letters) {
@@ -28,9 +32,21 @@ std::optional<int> ColumnFromLetters(std::string_view letters) {
   return n - 1;
 }
 
+char* WriteA1Text(char* out, CellAddress a, bool row_absolute, bool col_absolute) {
+  if (col_absolute) *out++ = '$';
+  out = WriteColumnLetters(out, a.col);
+  if (row_absolute) *out++ = '$';
+  return std::to_chars(out, out + 11, a.row + 1).ptr;
+}
+
+void AppendA1Text(std::string& out, CellAddress a, bool row_absolute, bool col_absolute) {
+  char text[kA1TextRoom];
+  out.append(text, WriteA1Text(text, a, row_absolute, col_absolute));
+}
+
 std::string A1Text(CellAddress a, bool row_absolute, bool col_absolute) {
-  return (col_absolute ? "$" : "") + ColumnLetters(a.col) + (row_absolute ? "$" : "") +
-         std::to_string(a.row + 1);
+  char text[kA1TextRoom];
+  return std::string(text, WriteA1Text(text, a, row_absolute, col_absolute));
 }
 
 std::optional<CellAddress> ParseA1(std::string_view text) {

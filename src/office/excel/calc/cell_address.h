@@ -1,6 +1,7 @@
 // Cell addresses: zero-based rows and columns of a sheet, their A1 letters, and areas of cells.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,12 +38,24 @@ struct Area {
   friend bool operator==(const Area&, const Area&) = default;
 };
 
-// Column letters of a 0-based column: 0 is "A", 26 is "AA".
+// Column letters of a 0-based column: 0 is "A", 26 is "AA"; none for a column before the first.
 std::string ColumnLetters(int col);
+// The most letters a column (any int) takes.
+inline constexpr std::size_t kColumnLettersRoom = 7;
+// The same written at `out`, which has room for kColumnLettersRoom characters; returns their end.
+char* WriteColumnLetters(char* out, int col);
 // The 0-based column of letters "A".."XFD" (any case), or nullopt.
 std::optional<int> ColumnFromLetters(std::string_view letters);
 // "A1", "$A$1" and mixed forms of an address.
 std::string A1Text(CellAddress a, bool row_absolute = false, bool col_absolute = false);
+// The same appended to `out`.
+void AppendA1Text(std::string& out, CellAddress a, bool row_absolute = false,
+                  bool col_absolute = false);
+// The most characters an address (any int row and column) takes: two "$", the letters and a row
+// of up to 11 characters.
+inline constexpr std::size_t kA1TextRoom = 2 + kColumnLettersRoom + 11;
+// The same written at `out`, which has room for kA1TextRoom characters; returns their end.
+char* WriteA1Text(char* out, CellAddress a, bool row_absolute = false, bool col_absolute = false);
 // The address of an A1 text such as "B3" or "$B$3", or nullopt.
 std::optional<CellAddress> ParseA1(std::string_view text);
 // Whether a word reads as a reference in either notation ("B3", "R2C3", "R", "C4", "RC"), and so

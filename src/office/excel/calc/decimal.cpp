@@ -297,4 +297,14 @@ std::optional<double> ReadNumberText(std::string_view text) {
   return d;
 }
 
+void AppendIntegerText(std::string& out, long long n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+bool IsPlainWholeNumber(double n) {
+  // Below 10^15 a whole number has at most 15 digits, all of them exact in the double.
+  return n != 0 && std::fabs(n) < 1e15 && n == std::trunc(n);
+}
+
 }  // namespace office::excel

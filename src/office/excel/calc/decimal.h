@@ -49,6 +49,12 @@ double RoundHalfAway(double x, int decimals);
 // exactly n, laid out as printf's %g lays them out ("0.1", "1e+20", "1.5e-05").
 std::string RoundTripText(double n);
 
+// Appends a whole number's decimal digits, with "-" before a negative one.
+void AppendIntegerText(std::string& out, long long n);
+// Whether n is a number other than zero, whole and below 10^15 in size: its text, both
+// RoundTripText's and the worksheet's own, is then its plain digits, AppendIntegerText's.
+bool IsPlainWholeNumber(double n);
+
 // The number the whole text spells, read as strtod reads it in the C locale: correctly rounded,
 // infinite beyond the largest double. nullopt when any of the text is no part of a number.
 std::optional<double> ReadNumberText(std::string_view text);

@@ -244,6 +244,9 @@ bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& befor
 // `sheet_name` gives a sheet id's name; a sheet that no longer exists is written as #REF!.
 std::string WriteFormula(const Formula& formula, Notation notation, CellAddress host,
                          const std::function<std::string(SheetId)>& sheet_name);
+// The same appended to `out`.
+void AppendFormulaText(std::string& out, const Formula& formula, Notation notation,
+                       CellAddress host, const std::function<std::string(SheetId)>& sheet_name);
 
 // Whether a sheet name must be quoted in a formula ('My Sheet'!A1).
 bool SheetNameNeedsQuotes(std::string_view name);

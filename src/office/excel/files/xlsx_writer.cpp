@@ -1,6 +1,7 @@
 #include "office/excel/files/xlsx_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -82,7 +83,10 @@ constexpr const char* kWorkbookOrder[] = {"fileVersion",    "fileSharing",
 
 // A number as the package writes it: the shortest text that reads back as the same double.
 std::string NumberText(double n) {
-  return RoundTripText(n);
+  if (!IsPlainWholeNumber(n)) return RoundTripText(n);
+  std::string text;
+  AppendIntegerText(text, static_cast<long long>(n));
+  return text;
 }
 
 std::string AreaText(const Area& a) {
@@ -195,43 +199,66 @@ std::vector<std::uint64_t> CellsToWrite(const Sheet& sheet, const SheetLayout& l
   return keys;
 }
 
-// Text written into XML as the package's XML writer escapes it: &, < and the control characters
-// other than tab, line feed and carriage return always; > in element text; " and tab, line feed
-// and carriage return in attribute values. The text ends at a NUL character.
-void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == 0) return;
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        continue;
-      case '<':
-        out += "&lt;";
-        continue;
-      case '>':
-        if (attribute) break;
-        out += "&gt;";
-        continue;
-      case '"':
-        if (!attribute) break;
-        out += "&quot;";
-        continue;
-      case '\t':
-      case '\n':
-      case '\r':
-        if (!attribute) break;
-        [[fallthrough]];
-      default:
-        if (c >= 32) break;
-        out += "&#";
-        out += static_cast<char>('0' + c / 10);
-        out += static_cast<char>('0' + c % 10);
-        out += ';';
-        continue;
-    }
-    out += ch;
+// How XML text spells a character as the package's XML writer escapes it: &, < and the control
+// characters other than tab, line feed and carriage return always; > in element text; " and tab,
+// line feed and carriage return in attribute values. Empty for a character written as itself.
+constexpr std::string_view EscapeOf(unsigned char c, bool attribute, char (&numeric)[5]) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return attribute ? "" : "&gt;";
+    case '"':
+      return attribute ? "&quot;" : "";
+    case '\t':
+    case '\n':
+    case '\r':
+      if (!attribute) return "";
+      break;
+    default:
+      if (c >= 32) return "";
+      break;
   }
+  numeric[0] = '&';
+  numeric[1] = '#';
+  numeric[2] = static_cast<char>('0' + c / 10);
+  numeric[3] = static_cast<char>('0' + c % 10);
+  numeric[4] = ';';
+  return {numeric, sizeof numeric};
+}
+
+// The characters that AppendEscaped stops at: those EscapeOf escapes, and NUL.
+constexpr std::array<bool, 256> StopCharacters(bool attribute) {
+  std::array<bool, 256> stops{};
+  char numeric[5] = {};
+  for (int c = 0; c < 256; ++c)
+    stops[c] = c == 0 || !EscapeOf(static_cast<unsigned char>(c), attribute, numeric).empty();
+  return stops;
+}
+constexpr std::array<bool, 256> kElementStops = StopCharacters(false);
+constexpr std::array<bool, 256> kAttributeStops = StopCharacters(true);
+
+// Text written into XML, escaped as EscapeOf says, the characters between escapes appended in
+// runs. The text ends at a NUL character.
+void AppendEscaped(std::string& out, std::string_view text, bool attribute) {
+  const std::array<bool, 256>& stops = attribute ? kAttributeStops : kElementStops;
+  const char* run = text.data();  // the first character not appended yet
+  const char* const end = text.data() + text.size();
+  char numeric[5];
+  for (const char* p = run; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (!stops[c]) continue;
+    if (c == 0) {
+      out.append(run, p);
+      return;
+    }
+    out.append(run, p);
+    out += EscapeOf(c, attribute, numeric);
+    run = p + 1;
+  }
+  out.append(run, end);
 }
 
 void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
@@ -253,27 +280,37 @@ void AppendElement(std::string& out, std::string_view name, std::string_view tex
 }
 
 // Appends a cell's element to the sheet's cells: its style, its formula and its value as it
-// stands.
-void WriteCell(std::string& out, const SheetSource& source, std::uint64_t key) {
+// stands. `formula_text` is room for the text of its formula, reused from cell to cell.
+void WriteCell(std::string& out, const SheetSource& source, std::uint64_t key,
+               std::string& formula_text) {
   const Book& book = source.book;
   const SheetLayout& layout = source.layout;
   const CellAddress at = CellOfKey(key);
-  out += "<c";
-  AppendAttribute(out, "r", A1Text(at));
+  // The address and the style index are letters and digits, which need no escaping.
+  out += "<c r=\"";
+  AppendA1Text(out, at);
+  out += '"';
   const int xf = FormatIndexOf(source.styles, book.GetNumberFormat(source.sheet.Id(), at),
                                layout.StyleAt(at.row, at.col));
-  if (xf != 0) AppendAttribute(out, "s", std::to_string(xf));
+  if (xf != 0) {
+    out += " s=\"";
+    AppendIntegerText(out, xf);
+    out += '"';
+  }
 
   const Value value = book.GetValue(source.sheet.Id(), at);
   // An array formula is written in its first cell; its other cells hold their results only.
   std::optional<Area> array = book.ArrayFormulaCells(source.sheet.Id(), at);
   const bool array_part = array && !(array->row0 == at.row && array->col0 == at.col);
-  std::optional<std::string> formula;
+  std::optional<std::string_view> formula;
   if (!array_part) {
-    if (array)
-      formula = book.GetFormula(source.sheet.Id(), at).value_or("=").substr(1);
-    else
-      formula = book.FileFormulaText(source.sheet.Id(), at);
+    formula_text.clear();
+    if (array) {
+      formula_text = book.GetFormula(source.sheet.Id(), at).value_or("=").substr(1);
+      formula = formula_text;
+    } else if (book.AppendFileFormulaText(source.sheet.Id(), at, formula_text)) {
+      formula = formula_text;
+    }
   }
   if (auto kept = layout.kept_formulas.find(key); kept != layout.kept_formulas.end() && !array) {
     formula = kept->second;
@@ -343,6 +380,7 @@ void WriteSheetData(std::string& out, const SheetSource& source,
   const auto& row_attributes = layout.row_styles.empty() ? layout.row_attributes : formatted_rows;
   int current_row = -1;
   bool row_has_cells = false;
+  std::string formula_text;
   auto close_row = [&] {
     if (current_row < 0) return;
     out += row_has_cells ? "</row>" : "/>";
@@ -365,7 +403,7 @@ void WriteSheetData(std::string& out, const SheetSource& source,
     if (at.row != current_row) open_row(at.row);
     if (!row_has_cells) out += '>';
     row_has_cells = true;
-    WriteCell(out, source, key);
+    WriteCell(out, source, key, formula_text);
   }
   for (; row_it != row_attributes.end(); ++row_it)
     if (row_it->first > current_row) open_row(row_it->first);
