@@ -29,8 +29,19 @@ std::optional<int> ColumnFromLetters(std::string_view letters) {
 }
 
 std::string A1Text(CellAddress a, bool row_absolute, bool col_absolute) {
-  return (col_absolute ? "$" : "") + ColumnLetters(a.col) + (row_absolute ? "$" : "") +
-         std::to_string(a.row + 1);
+  const int row = a.row + 1;
+  if (row <= 0) {
+    return (col_absolute ? "$" : "") + ColumnLetters(a.col) + (row_absolute ? "$" : "") +
+           std::to_string(row);
+  }
+  // Written from the end of a buffer that holds the longest ("$XFD$1048576" and more).
+  char buffer[32];
+  char* start = buffer + sizeof buffer;
+  for (int n = row; n > 0; n /= 10) *--start = static_cast<char>('0' + n % 10);
+  if (row_absolute) *--start = '$';
+  for (int n = a.col + 1; n > 0; n = (n - 1) / 26) *--start = static_cast<char>('A' + (n - 1) % 26);
+  if (col_absolute) *--start = '$';
+  return std::string(start, buffer + sizeof buffer);
 }
 
 std::optional<CellAddress> ParseA1(std::string_view text) {
