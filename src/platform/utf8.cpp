@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -39,10 +40,25 @@ Sequence SequenceAt(std::string_view s, std::size_t i) {
   return {cp, len};
 }
 
+// Whether the eight bytes at i (all within s) are ASCII.
+bool PlainWordAt(std::string_view s, std::size_t i) {
+  std::uint64_t word;
+  std::memcpy(&word, s.data() + i, sizeof word);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    // Plain ASCII, most of what is checked, passes a word at a time.
+    while (i + sizeof(std::uint64_t) <= bytes.size() && PlainWordAt(bytes, i))
+      i += sizeof(std::uint64_t);
+    if (i == bytes.size()) break;
+    if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t len = SequenceAt(bytes, i).length;
     if (len == 0) return false;
     i += len;

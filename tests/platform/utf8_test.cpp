@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace platform {
 namespace {
 
@@ -12,6 +14,40 @@ TEST(IsValidUtf8, AcceptsUtf8RefusesOtherBytes) {
   EXPECT_FALSE(IsValidUtf8("\xE2\x82"));      // cut short
   EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+}
+
+TEST(IsValidUtf8, JudgesASequenceWhereverItStandsAmongPlainBytes) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"two bytes", "\xC3\xA9", true},
+      {"four bytes", "\xF0\x9F\x98\x80", true},
+      {"stray continuation", "\x80", false},
+      {"cut short", "\xE2\x82", false},
+      {"overlong", "\xC0\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+  };
+  // Plain runs of every length up to past two words before and after the sequence.
+  for (const Case& c : cases) {
+    for (std::size_t before = 0; before <= 17; ++before) {
+      for (std::size_t after = 0; after <= 17; ++after) {
+        const std::string text =
+            std::string(before, 'a') + std::string(c.bytes) + std::string(after, 'z');
+        EXPECT_EQ(IsValidUtf8(text), c.valid)
+            << c.name << " after " << before << " before " << after;
+        // A sequence cut short by the end of the text is no character either.
+        if (c.bytes.size() > 1 && after == 0) {
+          EXPECT_FALSE(IsValidUtf8(text.substr(0, text.size() - 1))) << c.name << " cut";
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(IsValidUtf8(std::string(40, 'x')));
+  EXPECT_TRUE(IsValidUtf8(""));
 }
 
 TEST(DecodeUtf8, MalformedBytesAreOneCharacterEachAsThePolicySays) {

@@ -3,7 +3,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 
 #include "platform/error.h"
@@ -14,6 +17,32 @@ namespace {
 // zlib's level for saved packages: its highest (libzip's default) takes more than twice the time
 // of this one for files a few per cent smaller.
 constexpr zip_uint32_t kDeflateLevel = 6;
+
+// How many of the bytes are `target`: a word of eight at a time, the matches of each byte place
+// summed in that place for up to 255 words before they are added up.
+std::size_t CountByte(std::string_view bytes, char target) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kLanes16 = 0x00FF00FF00FF00FFULL;
+  const std::uint64_t pattern = kOnes * static_cast<std::uint8_t>(target);
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (bytes.size() - i >= 8) {
+    const std::size_t end = i + 8 * std::min<std::size_t>((bytes.size() - i) / 8, 255);
+    std::uint64_t places = 0;
+    for (; i < end; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      const std::uint64_t x = word ^ pattern;  // a zero byte where the byte matches
+      const std::uint64_t nonzero = ((x & kLow7) + kLow7) | x;  // high bit: the byte is not 0
+      places += (~nonzero >> 7) & kOnes;
+    }
+    const std::uint64_t pairs = (places & kLanes16) + ((places >> 8) & kLanes16);
+    count += static_cast<std::size_t>((pairs * 0x0001000100010001ULL) >> 48);
+  }
+  for (; i < bytes.size(); ++i) count += bytes[i] == target;
+  return count;
+}
 }  // namespace
 
 ZipParts ReadZip(std::string_view bytes, long error_number, const ZipLimits& limits) {
@@ -92,7 +121,7 @@ ZipParts ReadZip(std::string_view bytes, long error_number, const ZipLimits& lim
       // Checked as the bytes come: the declared sizes were within the limit, so the bytes are too.
       if (data.size() + n > entry.size)
         Corrupt("the entry " + entry.name + " is damaged: it unpacks to more than it declares");
-      tags += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + n, '<'));
+      tags += CountByte({buffer.data(), n}, '<');
       if (tags > limits.tags_per_entry) {
         Corrupt("the entry " + entry.name + " holds more than " +
                 std::to_string(limits.tags_per_entry) + " XML tags: it is too large to open");

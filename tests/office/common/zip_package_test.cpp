@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -151,6 +153,42 @@ TEST(ReadZip, PartsLimitsAndDamage) {
       EXPECT_EQ(e.Number(), kErrorNumber) << c.name;
       EXPECT_NE(e.Description().find(c.why), std::string::npos)
           << c.name << ": " << e.Description();
+    }
+  }
+}
+
+// The tag limit counts every '<' of an entry exactly, whatever its place among the bytes and
+// however the entry is unpacked in pieces: the count passes at the limit and fails one below it.
+TEST(ReadZip, TagLimitCountsEveryTagExactly) {
+  // '<' among bytes one bit from it, the same low bits with the high bit set, letters and NUL,
+  // in a fixed pseudo-random order.
+  constexpr char kAlphabet[] = "<;=\xBC\xBD<a \x3C\xFF\x00/";
+  const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
+  std::uint32_t state = 12345;
+  auto text = [&](std::size_t size) {
+    std::string out(size, ' ');
+    for (char& c : out) {
+      state = state * 1103515245u + 12345u;
+      c = alphabet[(state >> 16) % alphabet.size()];
+    }
+    return out;
+  };
+  std::vector<std::string> entries;
+  for (std::size_t size = 0; size <= 40; ++size) entries.push_back(text(size));
+  entries.push_back(text((std::size_t{1} << 16) + 9));  // more than one piece unpacked
+  entries.push_back(std::string(300 * 8 + 3, '<'));     // a count per byte past a byte's reach
+  for (const std::string& data : entries) {
+    const auto tags = static_cast<std::size_t>(std::count(data.begin(), data.end(), '<'));
+    const std::string zip = MakeZip({{"a.xml", data}});
+    EXPECT_EQ(ReadZip(zip, kErrorNumber, {.tags_per_entry = tags}), (ZipParts{{"a.xml", data}}))
+        << data.size() << " bytes";
+    if (tags == 0) continue;
+    try {
+      ReadZip(zip, kErrorNumber, {.tags_per_entry = tags - 1});
+      ADD_FAILURE() << data.size() << " bytes: " << tags << " tags read under a limit of "
+                    << tags - 1;
+    } catch (const Error& e) {
+      EXPECT_NE(e.Description().find("XML tags"), std::string::npos) << e.Description();
     }
   }
 }

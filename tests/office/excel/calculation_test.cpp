@@ -480,6 +480,84 @@ TEST_F(Calculation, FormulasLoadedWithoutAResultWaitForTheNextCalculation) {
   EXPECT_EQ(At(2, 4), N(20));
 }
 
+// The first calculation of a loaded workbook whose results are all stored may have nothing to
+// do, in either mode; what comes after it still reaches every formula it should. Volatile
+// formulas, and readers of a volatile name, draw anew at that first calculation, with what reads
+// them, and so are formulas stored without their results.
+TEST(CalculationAfterLoad, WhatFollowsAFirstCalculationWithNothingToDoIsFollowed) {
+  for (const CalculationMode mode : {CalculationMode::kManual, CalculationMode::kAutomatic}) {
+    SCOPED_TRACE(mode == CalculationMode::kManual ? "manual" : "automatic");
+    CalcEngine engine;
+    engine.Random().Seed(3);
+    engine.SetCalculation(mode);
+    Book book(engine);
+    const SheetId sheet = book.AddSheet("Sheet1");
+    const SheetId other = book.AddSheet("Other");
+    auto at = [&](int row, int col, SheetId s = 0) {
+      return book.GetValue(s ? s : sheet, {row, col});
+    };
+    book.BeginLoad();
+    book.SetValue(sheet, {0, 0}, N(1));
+    book.LoadFormula(sheet, {0, 1}, "A1*2", N(2));                 // B1 reads a cell
+    book.LoadFormula(sheet, {0, 2}, "SUM(A1:A200)", N(1));         // C1 reads an area
+    book.LoadFormula(other, {0, 0}, "Sheet1!B1+Sheet1!C1", N(3));  // through another sheet
+    book.EndLoad();
+    book.Calculate();
+    EXPECT_EQ(at(0, 1), N(2));
+    EXPECT_EQ(at(0, 0, other), N(3));
+    book.SetFormula(sheet, {1, 1}, "=A1+100");  // B2, entered after it
+    book.SetValue(sheet, {0, 0}, N(5));
+    book.Calculate();
+    EXPECT_EQ(at(0, 1), N(10));
+    EXPECT_EQ(at(0, 2), N(5));
+    EXPECT_EQ(at(1, 1), N(105));
+    EXPECT_EQ(at(0, 0, other), N(15));
+    // A row inserted above moves the formulas, which go on following their cells.
+    book.EditStructure(StructureEdit::Of(sheet, Area{sheet, 0, 0, 0, kMaxColumns - 1}, true, true));
+    book.SetValue(sheet, {1, 0}, N(7));
+    book.Calculate();
+    EXPECT_EQ(at(1, 1), N(14));
+    EXPECT_EQ(at(2, 1), N(107));
+    EXPECT_EQ(at(0, 0, other), N(21));
+
+    // Volatile at load: a formula calling RAND, with its readers; in a book of its own, one
+    // reading a name that calls it.
+    Book drawn(engine);
+    const SheetId d = drawn.AddSheet("Sheet1");
+    drawn.BeginLoad();
+    drawn.LoadFormula(d, {0, 0}, "RAND()", N(2));
+    drawn.LoadFormula(d, {0, 1}, "A1+1", N(3));
+    drawn.LoadFormula(d, {0, 2}, "SUM(A1:A200)", N(2));
+    drawn.EndLoad();
+    drawn.Calculate();
+    const Value a1 = drawn.GetValue(d, {0, 0});
+    ASSERT_TRUE(a1.IsNumber());
+    EXPECT_LT(a1.number(), 1);
+    EXPECT_EQ(drawn.GetValue(d, {0, 1}), N(a1.number() + 1));
+    EXPECT_EQ(drawn.GetValue(d, {0, 2}), a1);
+    Book named(engine);
+    const SheetId n = named.AddSheet("Sheet1");
+    named.BeginLoad();
+    named.DefineName("Rnd", "=RAND()");
+    named.LoadFormula(n, {0, 0}, "Rnd", N(2));
+    named.EndLoad();
+    named.Calculate();
+    ASSERT_TRUE(named.GetValue(n, {0, 0}).IsNumber());
+    EXPECT_LT(named.GetValue(n, {0, 0}).number(), 1);
+
+    // A formula stored without its result, read by one whose result was computed without it.
+    Book unfinished(engine);
+    const SheetId u = unfinished.AddSheet("Sheet1");
+    unfinished.BeginLoad();
+    unfinished.SetValue(u, {0, 0}, N(1));
+    unfinished.LoadFormula(u, {0, 1}, "A1*3", Value());
+    unfinished.LoadFormula(u, {0, 2}, "B1+1", N(1));
+    unfinished.EndLoad();
+    unfinished.Calculate();
+    EXPECT_EQ(unfinished.GetValue(u, {0, 2}), N(4));
+  }
+}
+
 TEST_F(Calculation, NamesThatCallVolatileFunctionsMakeTheirReadersVolatile) {
   engine.SetCalculation(CalculationMode::kManual);
   book.DefineName("Rnd", "=RAND()");

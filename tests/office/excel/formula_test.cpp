@@ -53,6 +53,33 @@ TEST(CellAddresses, A1TextsAndTheirCells) {
     const bool row_abs = text.find('$', 1) != std::string_view::npos;
     EXPECT_EQ(A1Text(*c.cell, row_abs, col_abs), platform::AsciiUpper(text)) << c.text;
   }
+
+  struct Written {
+    CellAddress cell;
+    bool row_absolute, col_absolute;
+    const char* text;
+  };
+  const Written written[] = {
+      {{0, 0}, false, false, "A1"},
+      {{99, 25}, false, false, "Z100"},
+      {{9, 27}, true, false, "AB$10"},
+      {{0, 702}, false, true, "$AAA1"},
+      {{1048575, 16383}, true, true, "$XFD$1048576"},
+      {{-1, 1}, true, false, "B$0"},  // a row before the first, as the number it would have
+  };
+  for (const Written& w : written)
+    EXPECT_EQ(A1Text(w.cell, w.row_absolute, w.col_absolute), w.text) << w.text;
+  // Every length of column letters and row digits reads back as the cell it was written for.
+  for (int col : {0, 25, 26, 51, 701, 702, 16383}) {
+    for (int row : {0, 8, 9, 99, 999999, 1048575}) {
+      for (int dollars = 0; dollars < 4; ++dollars) {
+        const std::string text = A1Text({row, col}, dollars & 1, dollars & 2);
+        EXPECT_EQ(ParseA1(text), (CellAddress{row, col})) << text;
+        EXPECT_EQ(text.front() == '$', (dollars & 2) != 0) << text;
+        EXPECT_EQ(text.find('$', 1) != std::string::npos, (dollars & 1) != 0) << text;
+      }
+    }
+  }
 }
 
 TEST_F(Formulas, OperatorsPrecedenceAndCoercions) {

@@ -568,7 +568,9 @@ void Book::AfterEdit() {
 }
 
 void Book::Calculate() {
-  ReindexIfStale();
+  // A calculation that marks nothing (a workbook opened with every result stored) leaves the
+  // indexing to the first one that has changes to follow.
+  if (reindex_ && !NothingToMark()) Reindex();
   // A calculation still waiting is taken into this one: what the constants written since reach
   // is marked in addition, and the cells keep their new values.
   overwritten_.clear();
@@ -578,6 +580,12 @@ void Book::Calculate() {
   calculation_waits_ = !loading_ && engine_.Calculation() == CalculationMode::kManual &&
                        !recalculation_.HasVolatile() && !engine_.HasAddInFunctions();
   if (!calculation_waits_) recalculation_.CalculateMarked();
+}
+
+bool Book::NothingToMark() const {
+  return recalculation_.NothingToFollow() &&
+         std::none_of(names_.begin(), names_.end(),
+                      [](const DefinedName& d) { return d.formula.is_volatile; });
 }
 
 void Book::CalculateWaiting() {

@@ -339,6 +339,9 @@ class Book {
   void ReindexIfStale() {
     if (reindex_) Reindex();
   }
+  // Whether a calculation now would mark nothing whatever the index held: nothing to follow and
+  // no name calling a volatile function.
+  bool NothingToMark() const;
   // The names changed: every formula is indexed afresh and calculated at the next calculation.
   void NamesChanged();
 

@@ -189,7 +189,9 @@ void DependencyIndex::Rebuild() {
       }
     }
     entries[i] = static_cast<std::uint32_t>(cell_runs.size() - before);
-    if (area_dependents_.Size() > 2 * area_dependents_pruned_at_ + 64) PruneAreaDependents();
+    // Every entry made here is live, so pruning would drop none: only the size it was due at moves.
+    if (area_dependents_.Size() > 2 * area_dependents_pruned_at_ + 64)
+      area_dependents_pruned_at_ = area_dependents_.Size();
   }
   std::uint32_t first = 0;
   for (Run& run : runs_) {

@@ -229,6 +229,14 @@ void Recalculation::CalculateEntered(std::int32_t id, ArrayMemo* memo) {
   if (ev.Circular() || ev.Missing().empty()) done.dirty = false;
 }
 
+bool Recalculation::NothingToFollow() const {
+  return changes_.empty() && touched_.empty() && !all_changed_ && DirtyCount() == 0 &&
+         std::none_of(volatile_ids_.begin(), volatile_ids_.end(), [this](std::int32_t id) {
+           const FormulaCell& fc = formulas_.At(id);
+           return fc.in_use && fc.is_volatile;
+         });
+}
+
 std::size_t Recalculation::DirtyCount() const {
   std::size_t n = 0;
   for (std::int32_t id : dirty_ids_) {

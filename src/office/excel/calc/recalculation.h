@@ -71,6 +71,10 @@ class Recalculation {
   void CalculateMarked() { Run(std::nullopt); }
   // Whether a volatile formula was listed at the last marking.
   bool HasVolatile() const { return !volatile_ids_.empty(); }
+  // Whether a marking now would follow nothing through the index: no change recorded, no
+  // formula touched or still to be calculated, none calling a volatile function (every such
+  // formula is noted as volatile when it takes its slot).
+  bool NothingToFollow() const;
   // The same, for the formulas of one sheet only; formulas on other sheets keep their values
   // (those still to be calculated stay so).
   void CalculateSheet(SheetId sheet);

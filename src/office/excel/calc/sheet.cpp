@@ -24,6 +24,11 @@ const Cell* Sheet::Find(int row, int col) const {
   const std::size_t k = column.ChunkReaching(row);
   if (k == column.chunks.size()) return nullptr;
   const Chunk& chunk = column.chunks[k];
+  // A chunk of rows without a gap, as a filled column's are, holds a row at its distance from
+  // the first (the last row is at or below `row`).
+  const int first = chunk.rows.front();
+  if (chunk.rows.back() - first + 1 == static_cast<int>(chunk.rows.size()))
+    return row < first ? nullptr : &chunk.cells[static_cast<std::size_t>(row - first)];
   auto it = std::lower_bound(chunk.rows.begin(), chunk.rows.end(), row);
   if (*it != row) return nullptr;  // the chunk's last row is at or below `row`
   return &chunk.cells[static_cast<std::size_t>(it - chunk.rows.begin())];

@@ -101,6 +101,17 @@ struct CellFormat {
         },
         kMembers);
   }
+  // Whether this one with `changes` applied compares equal to this one, member by member as ==
+  // does (a member they set must hold that value already), without making the copy.
+  bool Holds(const CellFormat& changes) const {
+    return std::apply(
+        [&](auto... member) {
+          return ((changes.*member ? changes.*member == this->*member
+                                   : this->*member == this->*member) &&
+                  ...);
+        },
+        kMembers);
+  }
   // The members in which `after` differs from `before`, set on this one (a change recorded).
   void Record(const CellFormat& before, const CellFormat& after) {
     std::apply(

@@ -432,9 +432,13 @@ bool XlsxStyles::BoldOf(int xf) const {
 int XlsxStyles::FormatFor(int base, const std::string& code, bool bold, const CellFormat* changes) {
   if (base < 0 || base >= static_cast<int>(xfs_.size())) base = 0;
   const CellFormat& base_look = looks_[static_cast<std::size_t>(base)];
+  // Most cells keep the format they were read with: that is told without a copy of its look.
+  static const CellFormat kUnchanged;
+  if (BoldOf(base) == bold && base_look.Holds(changes ? *changes : kUnchanged) &&
+      NumberFormatOf(base) == code)
+    return base;
   CellFormat look = base_look;
   if (changes) look.Apply(*changes);
-  if (NumberFormatOf(base) == code && BoldOf(base) == bold && look == base_look) return base;
   const auto key = std::make_tuple(base, code, bold, look);
   if (auto it = made_.find(key); it != made_.end()) return it->second;
 
