@@ -105,12 +105,7 @@ ArrayMemo::Found ArrayMemo::Find(const Key& key) {
   }
   Entry& entry = entries_[it->second - first_number_];
   ++entry.met;
-  Found found{it->second, std::nullopt};
-  if (entry.array) {
-    found.array = *entry.array;
-    found.array->memo = MemoNumber(it->second);
-  }
-  return found;
+  return Found{it->second, entry.array ? &*entry.array : nullptr};
 }
 
 void ArrayMemo::Keep(std::uint32_t number, const ArrayValue& array) {
@@ -120,6 +115,7 @@ void ArrayMemo::Keep(std::uint32_t number, const ArrayValue& array) {
     return;
   kept_elements_ += array.values.size();
   entry.array = array;
+  entry.array->memo = MemoNumber(number);
 }
 
 void ArrayMemo::Read(const Area& area) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -46,11 +47,11 @@ class ArrayMemo {
   // The part an operand is, or nullopt when it is neither a single value nor a known array.
   static std::optional<Part> PartOf(const Operand& operand);
 
-  // The number of what a key describes (a new one when it was not met before), with a copy of
-  // its array when one is kept (numbered).
+  // The number of what a key describes (a new one when it was not met before), with its array
+  // when one is kept: it stays where it is until the memo forgets everything.
   struct Found {
     std::uint32_t number = 0;
-    std::optional<ArrayValue> array;
+    const ArrayValue* array = nullptr;
   };
   Found Find(const Key& key);
   // Keeps a copy of the array a key made (numbered as Find numbered it) once the key was met
@@ -74,7 +75,7 @@ class ArrayMemo {
     std::optional<ArrayValue> array;
   };
   std::unordered_map<Key, std::uint32_t, KeyHash, KeyEqual> numbers_;
-  std::vector<Entry> entries_;  // by number - first_number_
+  std::deque<Entry> entries_;  // by number - first_number_
   std::uint32_t first_number_ = 1;
   std::size_t kept_elements_ = 0;
   // The box around the areas read, one for each sheet read.

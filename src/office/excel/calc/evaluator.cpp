@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "office/excel/calc/function_registry.h"
 #include "platform/case_folding.h"
@@ -201,6 +202,8 @@ Value Evaluator::ToScalar(const Operand& op) {
 
 Operand Evaluator::Eval(std::uint32_t index) {
   const Node& n = formula_->nodes[index];
+  // Only the node EvalLending asked for may lend, and what it reaches through parentheses.
+  const bool lend = std::exchange(lend_, false);
   switch (n.kind) {
     case Node::Kind::kNumber:
       return Value::Number(formula_->Number(n));
@@ -213,6 +216,7 @@ Operand Evaluator::Eval(std::uint32_t index) {
     case Node::Kind::kMissing:
       return Value();
     case Node::Kind::kParen:
+      lend_ = lend;
       return Eval(formula_->Children(n)[0]);
     case Node::Kind::kRef: {
       const RefSpec ref = ResolveRef(formula_->Ref(n), origin_);
@@ -223,11 +227,11 @@ Operand Evaluator::Eval(std::uint32_t index) {
     case Node::Kind::kName:
       return EvalName(formula_->Text(n), n.aux);
     case Node::Kind::kFunction:
-      return EvalFunction(n);
+      return EvalFunction(n, lend);
     case Node::Kind::kUnary:
-      return EvalUnary(n);
+      return EvalUnary(n, lend);
     case Node::Kind::kBinary:
-      return EvalBinary(n, index == formula_->root);
+      return EvalBinary(n, index == formula_->root, lend);
     case Node::Kind::kArray: {
       ArrayValue a;
       a.columns = static_cast<int>(n.aux);
@@ -267,7 +271,7 @@ Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
   return r;
 }
 
-Operand Evaluator::EvalFunction(const Node& n) {
+Operand Evaluator::EvalFunction(const Node& n, bool lend) {
   const FunctionEntry* entry = book_.Engine().Functions().Find(formula_->Text(n));
   if (!entry) return ErrorValue(ErrorCode::kName);
   int count = static_cast<int>(n.child_count);
@@ -283,7 +287,7 @@ Operand Evaluator::EvalFunction(const Node& n) {
     slot = ForLifting(std::move(*slot));
     lift = lift || std::holds_alternative<ArrayValue>(*slot);
   }
-  return lift ? Lifted(call) : entry->impl(call);
+  return lift ? Lifted(call, lend) : entry->impl(call);
 }
 
 Operand Evaluator::ForLifting(Operand op) {
@@ -293,7 +297,7 @@ Operand Evaluator::ForLifting(Operand op) {
   return Arrayed(std::move(op));
 }
 
-Operand Evaluator::Lifted(FunctionCall& call) {
+Operand Evaluator::Lifted(FunctionCall& call, bool lend) {
   const FunctionEntry& entry = call.function_;
   // Every argument that takes a value joins in, the branches too; the arrays are moved out of
   // their slots, which lend one element to each call (copied only where the function asks for
@@ -346,7 +350,7 @@ Operand Evaluator::Lifted(FunctionCall& call) {
       }
     }
     std::uint32_t number = 0;
-    if (auto kept = Remembered(key, number)) return std::move(*kept);
+    if (auto kept = Remembered(key, number, lend)) return std::move(*kept);
     const std::span<const Value* const> arguments(values.data(),
                                                   static_cast<std::size_t>(call.Count()));
     for (int r = 0; r < rows; ++r) {
@@ -382,7 +386,7 @@ Operand Evaluator::EvalAsArray(std::uint32_t node) {
   return r;
 }
 
-Operand Evaluator::Arrayed(Operand op) {
+Operand Evaluator::Arrayed(Operand op, bool lend) {
   if (const Reference* ref = std::get_if<Reference>(&op)) {
     if (ref->areas.size() != 1) return ErrorValue(ErrorCode::kValue);
     const Area area = ref->areas[0];
@@ -392,7 +396,7 @@ Operand Evaluator::Arrayed(Operand op) {
       key->area = area;
     }
     std::uint32_t number = 0;
-    if (auto kept = Remembered(key, number)) return std::move(*kept);
+    if (auto kept = Remembered(key, number, lend)) return std::move(*kept);
     const std::size_t missing = missing_.size();
     const bool circular = circular_;
     auto values = AreaValues(area);
@@ -405,12 +409,28 @@ Operand Evaluator::Arrayed(Operand op) {
 }
 
 std::optional<ArrayValue> Evaluator::Remembered(const std::optional<ArrayMemo::Key>& key,
-                                                std::uint32_t& number) {
+                                                std::uint32_t& number, bool lend) {
   number = 0;
   if (!memo_ || !key) return std::nullopt;
-  ArrayMemo::Found found = memo_->Find(*key);
+  const ArrayMemo::Found found = memo_->Find(*key);
   number = found.number;
-  return std::move(found.array);
+  if (!found.array) return std::nullopt;
+  ArrayValue array = lend ? ArrayValue(found.array->rows, found.array->columns, {}) : *found.array;
+  array.memo = MemoNumber(number);
+  if (lend) lent_ = found.array;
+  return array;
+}
+
+Operand Evaluator::EvalLending(std::uint32_t node, const ArrayValue*& lent) {
+  lent = nullptr;
+  // Only arrays evaluated element by element are kept.
+  if (!memo_ || !ArrayContext()) return Eval(node);
+  lend_ = true;
+  lent_ = nullptr;
+  Operand op = Eval(node);
+  lend_ = false;
+  lent = std::exchange(lent_, nullptr);
+  return op;
 }
 
 void Evaluator::Remember(std::uint32_t number, ArrayValue& array) {
@@ -419,36 +439,58 @@ void Evaluator::Remember(std::uint32_t number, ArrayValue& array) {
   memo_->Keep(number, array);
 }
 
-Operand Evaluator::EvalUnary(const Node& n) {
-  Operand op = Eval(formula_->Children(n)[0]);
+Operand Evaluator::EvalUnary(const Node& n, bool lend) {
+  const ArrayValue* lent = nullptr;
+  Operand op = EvalLending(formula_->Children(n)[0], lent);
   UnaryOp u = static_cast<UnaryOp>(n.op);
-  if (ArrayContext()) op = Arrayed(std::move(op));
+  if (ArrayContext() && !lent) {
+    op = Arrayed(std::move(op), true);
+    lent = std::exchange(lent_, nullptr);
+  }
   if (ArrayValue* a = std::get_if<ArrayValue>(&op)) {
     std::optional<ArrayMemo::Key> key;
     if (memo_) key = MadeOf(ArrayMemo::Key::Kind::kUnary, n.op, nullptr, {&op});
     std::uint32_t number = 0;
-    if (auto kept = Remembered(key, number)) return std::move(*kept);
+    if (auto kept = Remembered(key, number, lend)) return std::move(*kept);
     a->memo = MemoNumber();
-    for (Value& v : a->values) v = ApplyUnary(u, v);
+    if (lent) {
+      a->values.reserve(lent->values.size());
+      for (const Value& v : lent->values) a->values.push_back(ApplyUnary(u, v));
+    } else {
+      for (Value& v : a->values) v = ApplyUnary(u, v);
+    }
     Remember(number, *a);
     return op;
   }
   return ApplyUnary(u, ToScalar(op));
 }
 
-Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
+Operand Evaluator::EvalBinary(const Node& n, bool is_root, bool lend) {
   BinaryOp op = static_cast<BinaryOp>(n.op);
   const auto operands = formula_->Children(n);
-  Operand a = Eval(operands[0]);
-  Operand b = Eval(operands[1]);
+  // An operand the memo keeps is read where it is kept.
+  const ArrayValue* lent_a = nullptr;
+  const ArrayValue* lent_b = nullptr;
+  const bool arrays = ArrayContext();
+  Operand a = arrays ? EvalLending(operands[0], lent_a) : Eval(operands[0]);
+  Operand b = arrays ? EvalLending(operands[1], lent_b) : Eval(operands[1]);
   if (op == BinaryOp::kRange || op == BinaryOp::kIntersect || op == BinaryOp::kUnion)
     return EvalRefOperator(op, a, b);
-  if (ArrayContext()) {
-    a = Arrayed(std::move(a));
-    b = Arrayed(std::move(b));
+  if (arrays) {
+    if (!lent_a) {
+      a = Arrayed(std::move(a), true);
+      lent_a = std::exchange(lent_, nullptr);
+    }
+    if (!lent_b) {
+      b = Arrayed(std::move(b), true);
+      lent_b = std::exchange(lent_, nullptr);
+    }
   }
-  ArrayValue* aa = std::get_if<ArrayValue>(&a);
-  ArrayValue* ba = std::get_if<ArrayValue>(&b);
+  // The arrays of the operands, and those of them this evaluation owns.
+  ArrayValue* own_a = lent_a ? nullptr : std::get_if<ArrayValue>(&a);
+  ArrayValue* own_b = lent_b ? nullptr : std::get_if<ArrayValue>(&b);
+  const ArrayValue* aa = lent_a ? lent_a : own_a;
+  const ArrayValue* ba = lent_b ? lent_b : own_b;
   if (aa || ba) {
     Value sa = aa ? Value() : ToScalar(a);
     Value sb = ba ? Value() : ToScalar(b);
@@ -458,15 +500,15 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root) {
     std::optional<ArrayMemo::Key> key;
     if (memo_) key = MadeOf(ArrayMemo::Key::Kind::kBinary, n.op, nullptr, {&a, &b});
     std::uint32_t number = 0;
-    if (auto kept = Remembered(key, number)) return std::move(*kept);
+    if (auto kept = Remembered(key, number, lend)) return std::move(*kept);
     // An operand of the result's size takes the result in place, each element read before it
     // is replaced.
     const auto fits = [&](const ArrayValue* x) {
       return x && x->rows == rows && x->columns == columns;
     };
-    if (fits(aa) || fits(ba)) {
-      const bool in_a = fits(aa);
-      ArrayValue& out = in_a ? *aa : *ba;
+    if (fits(own_a) || fits(own_b)) {
+      const bool in_a = fits(own_a);
+      ArrayValue& out = in_a ? *own_a : *own_b;
       out.memo = MemoNumber();
       const Value na = ErrorValue(ErrorCode::kNA);
       for (int r = 0; r < rows; ++r) {

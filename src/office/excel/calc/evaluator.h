@@ -60,22 +60,27 @@ class Evaluator {
  private:
   // The defined name `name`, qualified by `sheet` (kHostSheet: the formula's sheet, then the book).
   Operand EvalName(std::string_view name, SheetId sheet);
-  Operand EvalFunction(const Node& n);
+  Operand EvalFunction(const Node& n, bool lend);
   // A function applied to each element of the arrays its value arguments hold (they are in the
   // call's slots); the array of the results.
-  Operand Lifted(FunctionCall& call);
+  Operand Lifted(FunctionCall& call, bool lend);
   // An argument that takes a value as lifting sees it: a reference of several cells becomes the
   // array of its values while arrays are evaluated; anything else stays as it is.
   Operand ForLifting(Operand op);
-  Operand EvalUnary(const Node& n);
-  Operand EvalBinary(const Node& n, bool is_root);
+  Operand EvalUnary(const Node& n, bool lend);
+  Operand EvalBinary(const Node& n, bool is_root, bool lend);
   Operand EvalRefOperator(BinaryOp op, const Operand& a, const Operand& b);
   // A reference as an array of its values (#VALUE! for several areas, #NUM! for too many cells).
-  Operand Arrayed(Operand op);
+  // `lend` as Remembered takes it.
+  Operand Arrayed(Operand op, bool lend = false);
   // An array the memo keeps for `key`, or nullopt; `number` is then what the memo numbers an
-  // array made by the key (0 without a memo or a key).
+  // array made by the key (0 without a memo or a key). With `lend`, a kept array is lent rather
+  // than copied: the result is an array of its size without values, and lent_ points at it.
   std::optional<ArrayValue> Remembered(const std::optional<ArrayMemo::Key>& key,
-                                       std::uint32_t& number);
+                                       std::uint32_t& number, bool lend);
+  // A node evaluated for an operator that only reads its operand: an array the memo keeps is lent
+  // (`lent` points at it, and the operand returned only has its size), else `lent` is null.
+  Operand EvalLending(std::uint32_t node, const ArrayValue*& lent);
   // Numbers an array made by a key the memo numbered, and leaves the memo a copy.
   void Remember(std::uint32_t number, ArrayValue& array);
   const Value& ReadCell(const Cell& cell);
@@ -90,6 +95,9 @@ class Evaluator {
   std::vector<std::int32_t> missing_;
   bool circular_ = false;
   int array_depth_ = 0;
+  // The node being evaluated may lend a kept array (set by EvalLending for that node alone).
+  bool lend_ = false;
+  const ArrayValue* lent_ = nullptr;
   // The names being evaluated, innermost last.
   std::vector<const DefinedName*> active_names_;
 };

@@ -82,11 +82,14 @@ class FunctionRegistry {
   std::size_t Changes() const { return changes_; }
 
  private:
-  // Names are looked up as they stand in formulas, without a string made for each call.
+  // Names are looked up as they stand in formulas, without a string made for each call; they are
+  // short, and a plain byte hash is quicker than the library's.
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
+      std::size_t h = 14695981039346656037ULL;
+      for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+      return h;
     }
   };
   // Entries are kept behind pointers so that a Find result stays valid while others are added.
