@@ -90,6 +90,7 @@ TEST_F(SharedArrays, FormulasSharingArraysEndAsEachEnteredAlone) {
       "=SUMPRODUCT(--(" + a + "=1))",
       "=SUMPRODUCT(--(" + a + "=\"1\"))",
       "=SUMPRODUCT(-(" + a + "=\"1\"))",
+      "=SUMPRODUCT((" + a + "=\"1\")%)",
       "=SUMPRODUCT(--((" + a + "=1)*ROW(" + a + ")))",
       "=SUMPRODUCT(--(MID(" + a + ",COLUMN()-3,1)=\"x\"))",
       "=SUMPRODUCT(--(MID(" + a + ",COLUMN()-3,1)=\"X\"))",
