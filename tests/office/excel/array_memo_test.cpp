@@ -92,6 +92,7 @@ TEST_F(SharedArrays, FormulasSharingArraysEndAsEachEnteredAlone) {
       "=SUMPRODUCT(-(" + a + "=\"1\"))",
       "=SUMPRODUCT((" + a + "=\"1\")%)",
       "=SUMPRODUCT(--((" + a + "=1)*ROW(" + a + ")))",
+      "=SUMPRODUCT(ROW(" + a + ")*(" + a + "=1))",
       "=SUMPRODUCT(--(MID(" + a + ",COLUMN()-3,1)=\"x\"))",
       "=SUMPRODUCT(--(MID(" + a + ",COLUMN()-3,1)=\"X\"))",
       "=SUMPRODUCT(--(MID(" + a + "&\"ax\",COLUMN()-3,1)=\"a\"))",
