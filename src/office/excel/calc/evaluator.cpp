@@ -284,7 +284,8 @@ Operand Evaluator::EvalFunction(const Node& n, bool lend) {
     if (entry->KindOf(i) != ArgKind::kValue || call.IsMissing(i)) continue;
     call.Arg(i);
     std::optional<Operand>& slot = call.SlotAt(i).operand;
-    slot = ForLifting(std::move(*slot));
+    if (ArrayContext() && std::holds_alternative<Reference>(*slot))
+      slot = ForLifting(std::move(*slot));
     lift = lift || std::holds_alternative<ArrayValue>(*slot);
   }
   return lift ? Lifted(call, lend) : entry->impl(call);
