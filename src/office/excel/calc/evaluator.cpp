@@ -507,29 +507,36 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root, bool lend) {
     const auto fits = [&](const ArrayValue* x) {
       return x && x->rows == rows && x->columns == columns;
     };
+    // The element of an operand at a position: where the operand has the result's size, its
+    // element at the same index.
+    const Value na = ErrorValue(ErrorCode::kNA);
+    const bool a_whole = fits(aa), b_whole = fits(ba);
+    const auto element = [&](const ArrayValue* x, bool whole, const Value& single, std::size_t k,
+                             int r, int c) -> const Value& {
+      return !x ? single : whole ? x->values[k] : ElementAt(*x, r, c, na);
+    };
     if (fits(own_a) || fits(own_b)) {
       const bool in_a = fits(own_a);
       ArrayValue& out = in_a ? *own_a : *own_b;
       out.memo = MemoNumber();
-      const Value na = ErrorValue(ErrorCode::kNA);
+      std::size_t k = 0;
       for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-          Value& v = out.values[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) +
-                                static_cast<std::size_t>(c)];
-          v = in_a ? ApplyScalar(op, v, ba ? ElementAt(*ba, r, c, na) : sb)
-                   : ApplyScalar(op, aa ? ElementAt(*aa, r, c, na) : sa, v);
+        for (int c = 0; c < columns; ++c, ++k) {
+          Value& v = out.values[k];
+          v = in_a ? ApplyScalar(op, v, element(ba, b_whole, sb, k, r, c))
+                   : ApplyScalar(op, element(aa, a_whole, sa, k, r, c), v);
         }
       }
       Remember(number, out);
       return std::move(out);
     }
     ArrayValue out{rows, columns, {}};
-    const Value na = ErrorValue(ErrorCode::kNA);
     out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    std::size_t k = 0;
     for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c)
-        out.values.push_back(ApplyScalar(op, aa ? ElementAt(*aa, r, c, na) : sa,
-                                         ba ? ElementAt(*ba, r, c, na) : sb));
+      for (int c = 0; c < columns; ++c, ++k)
+        out.values.push_back(
+            ApplyScalar(op, element(aa, a_whole, sa, k, r, c), element(ba, b_whole, sb, k, r, c)));
     Remember(number, out);
     return out;
   }
