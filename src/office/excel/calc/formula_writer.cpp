@@ -171,15 +171,10 @@ class Writer {
   void Finish() { out_.Flush(); }
 
  private:
-  // The most characters an int and a long long take, with their sign.
+  // The most characters an int takes, with its sign.
   static constexpr std::size_t kIntRoom = 11;
-  static constexpr std::size_t kLongRoom = 20;
 
-  void WriteNumber(double number) {
-    if (!IsPlainWholeNumber(number)) return out_.Append(NumberToText(number));
-    char* at = out_.Room(kLongRoom);
-    out_.Commit(std::to_chars(at, at + kLongRoom, static_cast<long long>(number)).ptr);
-  }
+  void WriteNumber(double number) { out_.Append(NumberToText(number)); }
 
   // An operand of ":" that is a name spelled like column letters ("abc") would read back as a
   // whole-column reference (U:abc); it is written in parentheses.

@@ -51,6 +51,11 @@ int VbaErrorNumber(ErrorCode code) {
 
 std::string NumberToText(double n) {
   if (!std::isfinite(n)) return "#NUM!";
+  if (IsPlainWholeNumber(n)) {
+    std::string digits;
+    AppendIntegerText(digits, static_cast<long long>(n));
+    return digits;
+  }
   Decimal d = Decimal::FromDouble(n);
   if (d.IsZero()) return "0";
   std::string out = d.negative ? "-" : "";

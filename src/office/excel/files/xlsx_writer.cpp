@@ -83,10 +83,7 @@ constexpr const char* kWorkbookOrder[] = {"fileVersion",    "fileSharing",
 
 // A number as the package writes it: the shortest text that reads back as the same double.
 std::string NumberText(double n) {
-  if (!IsPlainWholeNumber(n)) return RoundTripText(n);
-  std::string text;
-  AppendIntegerText(text, static_cast<long long>(n));
-  return text;
+  return RoundTripText(n);
 }
 
 std::string AreaText(const Area& a) {
