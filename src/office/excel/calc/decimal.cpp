@@ -231,11 +231,7 @@ double RoundHalfAway(double x, int decimals) {
 std::string RoundTripText(double n) {
   char buf[40];
   if (!std::isfinite(n) || n == 0) return std::string(buf, std::to_chars(buf, buf + 40, n).ptr);
-  if (IsPlainWholeNumber(n)) {
-    std::string digits;
-    AppendIntegerText(digits, static_cast<long long>(n));
-    return digits;
-  }
+  if (IsPlainWholeNumber(n)) return std::to_string(static_cast<long long>(n));
   // The shortest digits that read back as n, laid out as %.15g would with 15 digits at the least;
   // a subnormal's shortest text has fewer digits than the first of 15, 16 or 17 that reads back.
   const double magnitude = std::fabs(n);

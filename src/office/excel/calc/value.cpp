@@ -51,11 +51,7 @@ int VbaErrorNumber(ErrorCode code) {
 
 std::string NumberToText(double n) {
   if (!std::isfinite(n)) return "#NUM!";
-  if (IsPlainWholeNumber(n)) {
-    std::string digits;
-    AppendIntegerText(digits, static_cast<long long>(n));
-    return digits;
-  }
+  if (IsPlainWholeNumber(n)) return std::to_string(static_cast<long long>(n));
   Decimal d = Decimal::FromDouble(n);
   if (d.IsZero()) return "0";
   std::string out = d.negative ? "-" : "";
