@@ -60,9 +60,13 @@ std::size_t HashValue(const Value& v) {
 
 std::optional<ArrayMemo::Part> ArrayMemo::PartOf(const Operand& operand) {
   if (const Value* v = std::get_if<Value>(&operand)) return Part{0, *v};
-  if (const ArrayValue* a = std::get_if<ArrayValue>(&operand); a && a->memo.Get() != 0)
-    return Part{a->memo.Get(), Value()};
+  if (const ArrayValue* a = std::get_if<ArrayValue>(&operand)) return PartOf(*a);
   return std::nullopt;
+}
+
+std::optional<ArrayMemo::Part> ArrayMemo::PartOf(const ArrayValue& array) {
+  if (array.memo.Get() == 0) return std::nullopt;
+  return Part{array.memo.Get(), Value()};
 }
 
 std::size_t ArrayMemo::KeyHash::operator()(const Key& key) const {

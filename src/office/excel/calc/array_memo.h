@@ -46,6 +46,7 @@ class ArrayMemo {
 
   // The part an operand is, or nullopt when it is neither a single value nor a known array.
   static std::optional<Part> PartOf(const Operand& operand);
+  static std::optional<Part> PartOf(const ArrayValue& array);
 
   // The number of what a key describes (a new one when it was not met before), with its array
   // when one is kept: it stays where it is until the memo forgets everything.

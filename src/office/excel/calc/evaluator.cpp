@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "office/excel/calc/function_registry.h"
@@ -106,16 +106,15 @@ Value ApplyUnary(UnaryOp op, const Value& v) {
 // Areas smaller than this are not worth keeping in a calculation's memo.
 constexpr long long kRememberedAreaCells = 16;
 
-// What made an array, for the memo: an operator or function applied to operands that are single
-// values or arrays the memo knows; nullopt when one of them is not.
+// What made an array, for the memo: an operator or function applied to its operands' parts;
+// nullopt when one of them is neither a single value nor an array the memo knows.
 std::optional<ArrayMemo::Key> MadeOf(ArrayMemo::Key::Kind kind, int op, const void* function,
-                                     std::initializer_list<const Operand*> operands) {
+                                     std::span<std::optional<ArrayMemo::Part>> parts) {
   ArrayMemo::Key key;
   key.kind = kind;
   key.op = op;
   key.function = function;
-  for (const Operand* operand : operands) {
-    auto part = ArrayMemo::PartOf(*operand);
+  for (std::optional<ArrayMemo::Part>& part : parts) {
     if (!part) return std::nullopt;
     key.parts[key.part_count++] = std::move(*part);
   }
@@ -338,17 +337,15 @@ Operand Evaluator::Lifted(FunctionCall& call, bool lend) {
     }
     std::optional<ArrayMemo::Key> key;
     if (memo_) {
-      key.emplace();
-      key->kind = ArrayMemo::Key::Kind::kFunction;
-      key->function = &entry;
-      key->part_count = static_cast<std::size_t>(call.Count());
-      for (std::size_t i = 0; i < key->part_count; ++i)
-        if (values[i]) key->parts[i].value = *values[i];
-      for (const Lent& a : arrays) {
-        key->parts[static_cast<std::size_t>(a.argument)].array = a.array.memo.Get();
-        if (a.array.memo.Get() == 0) key.reset();
-        if (!key) break;
+      std::array<std::optional<ArrayMemo::Part>, kMaxElementArguments> parts;
+      for (int i = 0; i < call.Count(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (values[k]) parts[k] = ArrayMemo::Part{0, *values[k]};
       }
+      for (const Lent& a : arrays)
+        parts[static_cast<std::size_t>(a.argument)] = ArrayMemo::PartOf(a.array);
+      key = MadeOf(ArrayMemo::Key::Kind::kFunction, 0, &entry,
+                   std::span(parts.data(), static_cast<std::size_t>(call.Count())));
     }
     std::uint32_t number = 0;
     if (auto kept = Remembered(key, number, lend)) return std::move(*kept);
@@ -450,7 +447,10 @@ Operand Evaluator::EvalUnary(const Node& n, bool lend) {
   }
   if (ArrayValue* a = std::get_if<ArrayValue>(&op)) {
     std::optional<ArrayMemo::Key> key;
-    if (memo_) key = MadeOf(ArrayMemo::Key::Kind::kUnary, n.op, nullptr, {&op});
+    if (memo_) {
+      std::optional<ArrayMemo::Part> parts[] = {ArrayMemo::PartOf(op)};
+      key = MadeOf(ArrayMemo::Key::Kind::kUnary, n.op, nullptr, parts);
+    }
     std::uint32_t number = 0;
     if (auto kept = Remembered(key, number, lend)) return std::move(*kept);
     a->memo = MemoNumber();
@@ -499,7 +499,10 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root, bool lend) {
     const int columns = std::max(aa ? aa->columns : 1, ba ? ba->columns : 1);
     if (static_cast<long long>(rows) * columns > kMaxArrayCells) return ErrorValue(ErrorCode::kNum);
     std::optional<ArrayMemo::Key> key;
-    if (memo_) key = MadeOf(ArrayMemo::Key::Kind::kBinary, n.op, nullptr, {&a, &b});
+    if (memo_) {
+      std::optional<ArrayMemo::Part> parts[] = {ArrayMemo::PartOf(a), ArrayMemo::PartOf(b)};
+      key = MadeOf(ArrayMemo::Key::Kind::kBinary, n.op, nullptr, parts);
+    }
     std::uint32_t number = 0;
     if (auto kept = Remembered(key, number, lend)) return std::move(*kept);
     // An operand of the result's size takes the result in place, each element read before it
