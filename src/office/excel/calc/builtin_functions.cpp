@@ -28,8 +28,10 @@ void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int
   AddFunction(registry, name, min_args, max_args, {}, std::move(impl), is_volatile);
 }
 
-void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
-                 std::initializer_list<ArgKind> arguments, FunctionImpl impl, bool is_volatile) {
+namespace {
+
+FunctionEntry Entry(const char* name, int min_args, int max_args,
+                    std::initializer_list<ArgKind> arguments, FunctionImpl impl, bool is_volatile) {
   FunctionEntry entry;
   entry.name = name;
   entry.min_args = min_args;
@@ -37,18 +39,21 @@ void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int
   entry.is_volatile = is_volatile;
   entry.arguments = arguments;
   entry.impl = std::move(impl);
-  registry.Add(std::move(entry));
+  return entry;
+}
+
+}  // namespace
+
+void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
+                 std::initializer_list<ArgKind> arguments, FunctionImpl impl, bool is_volatile) {
+  registry.Add(Entry(name, min_args, max_args, arguments, std::move(impl), is_volatile));
 }
 
 void AddElementFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
                         ElementImpl element) {
   assert(max_args <= kMaxElementArguments);
-  FunctionEntry entry;
-  entry.name = name;
-  entry.min_args = min_args;
-  entry.max_args = max_args;
-  entry.element = element;
-  entry.impl = [element](FunctionCall& call) -> Operand {
+  // Called as any function, it is given the values of the call's arguments.
+  FunctionImpl impl = [element](FunctionCall& call) -> Operand {
     std::array<Value, kMaxElementArguments> scratch;
     std::array<const Value*, kMaxElementArguments> values{};
     const int count = call.Count();
@@ -58,6 +63,8 @@ void AddElementFunction(FunctionRegistry& registry, const char* name, int min_ar
     }
     return element({values.data(), static_cast<std::size_t>(count)});
   };
+  FunctionEntry entry = Entry(name, min_args, max_args, {}, std::move(impl), false);
+  entry.element = element;
   registry.Add(std::move(entry));
 }
 

@@ -518,8 +518,8 @@ Operand Evaluator::EvalBinary(const Node& n, bool is_root, bool lend) {
                              int r, int c) -> const Value& {
       return !x ? single : whole ? x->values[k] : ElementAt(*x, r, c, na);
     };
-    if (fits(own_a) || fits(own_b)) {
-      const bool in_a = fits(own_a);
+    if ((own_a && a_whole) || (own_b && b_whole)) {
+      const bool in_a = own_a && a_whole;
       ArrayValue& out = in_a ? *own_a : *own_b;
       out.memo = MemoNumber();
       std::size_t k = 0;
