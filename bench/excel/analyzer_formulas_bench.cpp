@@ -13,12 +13,17 @@
 
 namespace {
 
-// Calculates the whole book once an iteration and reads one result.
-void CalculateInFull(benchmark::State& state, bench_files::BenchBook& wb,
-                     office::excel::CellAddress read, long long items) {
+// Fills a book's sheet with its formulas and their data.
+using Fill = void (*)(office::excel::Book& book, office::excel::SheetId s);
+
+// A book filled by `fill`, calculated whole once an iteration; one result is read.
+void CalculateInFull(benchmark::State& state, Fill fill, office::excel::CellAddress read,
+                     long long items) {
+  auto wb = bench_files::EmptyBook();
+  fill(wb->book, wb->sheet);
   for (auto _ : state) {
-    wb.book.CalculateFull();
-    benchmark::DoNotOptimize(wb.book.GetValue(wb.sheet, read));
+    wb->book.CalculateFull();
+    benchmark::DoNotOptimize(wb->book.GetValue(wb->sheet, read));
   }
   state.SetItemsProcessed(state.iterations() * items);
 }
@@ -27,10 +32,7 @@ constexpr int kItemRows = 1000;
 constexpr int kItemQuestions = 30;
 constexpr int kKeys = 4;
 
-std::unique_ptr<bench_files::BenchBook> ItemAnalysisBook() {
-  auto wb = bench_files::EmptyBook();
-  auto& book = wb->book;
-  const office::excel::SheetId s = wb->sheet;
+void FillItemAnalysis(office::excel::Book& book, office::excel::SheetId s) {
   for (int r = 0; r < kItemRows; ++r) {
     book.SetValue(s, {r, 0}, office::excel::Value::Number(1 + r % 4));
     std::string answers;
@@ -54,12 +56,10 @@ std::unique_ptr<bench_files::BenchBook> ItemAnalysisBook() {
                       "=SUMPRODUCT((" + keys + "=" + key + ")*(" + scores + "=1))");
     }
   }
-  return wb;
 }
 
 void BM_ItemAnalysisSumProducts(benchmark::State& state) {
-  auto wb = ItemAnalysisBook();
-  CalculateInFull(state, *wb, {0, 5},
+  CalculateInFull(state, FillItemAnalysis, {0, 5},
                   static_cast<long long>(kKeys) * kItemQuestions * 6 * kItemRows);
 }
 BENCHMARK(BM_ItemAnalysisSumProducts)->Unit(benchmark::kMillisecond);
@@ -67,10 +67,7 @@ BENCHMARK(BM_ItemAnalysisSumProducts)->Unit(benchmark::kMillisecond);
 constexpr int kScoredRows = 1000;
 constexpr int kScoredQuestions = 25;
 
-std::unique_ptr<bench_files::BenchBook> AnswerScoringBook() {
-  auto wb = bench_files::EmptyBook();
-  auto& book = wb->book;
-  const office::excel::SheetId s = wb->sheet;
+void FillAnswerScoring(office::excel::Book& book, office::excel::SheetId s) {
   for (int k = 0; k < 4; ++k) {
     std::string key;
     for (int q = 0; q < kScoredQuestions; ++q) key += static_cast<char>('1' + (k + q) % 5);
@@ -90,12 +87,11 @@ std::unique_ptr<bench_files::BenchBook> AnswerScoringBook() {
                       "=IF($B" + row + "=0,\"\",IF(AND(TRIM(" + key_answer + ")<>\"\",MID($L" +
                           row + ",COLUMN()-12,1)=" + key_answer + "),M$5,0))");
   }
-  return wb;
 }
 
 void BM_AnswerScoringFormulas(benchmark::State& state) {
-  auto wb = AnswerScoringBook();
-  CalculateInFull(state, *wb, {10, 12}, static_cast<long long>(kScoredRows) * kScoredQuestions);
+  CalculateInFull(state, FillAnswerScoring, {10, 12},
+                  static_cast<long long>(kScoredRows) * kScoredQuestions);
 }
 BENCHMARK(BM_AnswerScoringFormulas)->Unit(benchmark::kMillisecond);
 
