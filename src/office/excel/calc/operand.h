@@ -37,10 +37,6 @@ class Areas {
     }
     ++size_;
   }
-  void clear() {
-    more_.clear();
-    size_ = 0;
-  }
 
  private:
   Area one_;                // the area while there is one only
