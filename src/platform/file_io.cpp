@@ -58,7 +58,8 @@ RegularFile::Refusal RefusalOf(const struct stat& st, std::size_t max_bytes) {
 RegularFile ReadRegularFile(const std::string& path, std::size_t max_bytes) {
   using Refusal = RegularFile::Refusal;
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return {Refusal::kNotAFile, {}};
+  if (stat(path.c_str(), &st) != 0)
+    return {errno == EACCES ? Refusal::kUnreadable : Refusal::kMissing, {}};
   if (const Refusal refusal = RefusalOf(st, max_bytes); refusal != Refusal::kNone)
     return {refusal, {}};
   // Without waiting: the path may have been replaced by a FIFO since it was looked at.

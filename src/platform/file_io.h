@@ -15,7 +15,8 @@ std::string ReadWholeFile(const std::string& path);
 struct RegularFile {
   enum class Refusal {
     kNone,
-    kNotAFile,    // nothing is there, or no regular file (a folder, a FIFO, a device)
+    kMissing,     // nothing is there (or the path cannot be followed)
+    kNotAFile,    // something other than a regular file (a folder, a FIFO, a device)
     kTooLarge,    // more than the bytes allowed
     kUnreadable,  // it cannot be opened or read
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "office/common/ooxml_namespaces.h"
 #include "office/common/ooxml_package.h"
 #include "platform/error.h"
 
@@ -55,6 +56,7 @@ bool Parse(pugi::xml_document& doc, std::string_view bytes, std::string_view par
                                        std::to_string(kMaxXmlDepth) +
                                        " levels deep: it is too deep to open");
   }
+  UnifyNamespaces(doc, bytes);
   return true;
 }
 
@@ -83,13 +85,31 @@ bool AppendFragment(pugi::xml_node parent, std::string_view xml) {
 
 std::string PartXml(const pugi::xml_document& doc) {
   StringWriter w;
-  doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  if (HasUndeclaredPrefix(doc)) {
+    pugi::xml_document declared;
+    declared.reset(doc);
+    DeclareUsedPrefixes(declared);
+    declared.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  } else {
+    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" + w.out;
 }
 
 std::string ElementXml(const pugi::xml_node& node) {
   StringWriter w;
-  node.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+  const auto carried = node.type() == pugi::node_element
+                           ? DeclarationsToCarry(node)
+                           : std::vector<std::pair<std::string, std::string>>();
+  if (carried.empty()) {
+    node.print(w, "", pugi::format_raw, pugi::encoding_utf8);
+    return w.out;
+  }
+  pugi::xml_document alone;
+  pugi::xml_node copy = alone.append_copy(node);
+  for (const auto& [name, uri] : carried)
+    copy.append_attribute(name.c_str()).set_value(uri.c_str());
+  copy.print(w, "", pugi::format_raw, pugi::encoding_utf8);
   return w.out;
 }
 

@@ -20,7 +20,8 @@ inline constexpr int kMaxXmlDepth = 1000;
 
 // Parses XML as the readers need it: whitespace-only text is kept where it is an element's only
 // content; entity references other than the predefined and numeric ones are left unexpanded, and a
-// document type declaration is no error but is not read. False for text that is no well-formed XML.
+// document type declaration is no error but is not read; namespace prefixes are brought to the
+// engines' spelling (UnifyNamespaces). False for text that is no well-formed XML.
 // Throws office::Error: kFileCorrupt for elements nested deeper than kMaxXmlDepth, kOutOfMemory
 // when memory runs out; the description names `part` (the part's name in messages).
 bool ParseXml(pugi::xml_document& doc, std::string_view bytes, std::string_view part = "a part");
@@ -41,9 +42,10 @@ bool ParsePart(pugi::xml_document& doc, const ZipParts& parts, std::string_view 
 bool AppendFragment(pugi::xml_node parent, std::string_view xml);
 
 // The document as the text of a part: the standalone UTF-8 declaration on a line of its own, then
-// the XML without indentation.
+// the XML without indentation, with every prefix it uses declared (DeclareUsedPrefixes).
 std::string PartXml(const pugi::xml_document& doc);
-// The element and all it holds as XML text, without declaration or indentation.
+// The element and all it holds as XML text, without declaration or indentation, declaring the
+// prefixes its ancestors bound for it (DeclarationsToCarry).
 std::string ElementXml(const pugi::xml_node& node);
 
 // Where elements that an order table does not name stand among those it names.

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "office/excel/object_model/application.h"
 #include "platform/error.h"
@@ -21,7 +22,8 @@ using corvane::testing::HostilePath;
 using corvane::testing::LayHostilePaths;
 using corvane::testing::TempDir;
 
-// A FIFO would hold the open for good, a device or a huge file would fill the memory.
+// A FIFO would hold the open for good, a device or a huge file would fill the memory. The message
+// says what is wrong with a path that exists, and that a missing one could not be found.
 TEST(WorkbookFileTest, WhatIsNoWorkbookFileIsRefusedBeforeAByteOfItIsRead) {
   TempDir dir;
   Application xl;
@@ -29,8 +31,12 @@ TEST(WorkbookFileTest, WhatIsNoWorkbookFileIsRefusedBeforeAByteOfItIsRead) {
       {"Open", [&](const std::string& path) { xl.Workbooks().Open(path); }},
       {"OpenText", [&](const std::string& path) { xl.Workbooks().OpenText(path); }},
   };
-  for (const HostilePath& p : LayHostilePaths(dir, ".xlsx")) {
-    const std::string why = p.too_large ? "is too large" : "could not be found";
+  std::vector<HostilePath> paths = LayHostilePaths(dir, ".xlsx");
+  paths.push_back({"nothing", dir.File("missing.xlsx")});
+  for (const HostilePath& p : paths) {
+    const std::string why = p.too_large           ? "is too large"
+                            : p.name == "nothing" ? "could not be found"
+                                                  : "is not a regular file";
     for (const auto& [how, open] : opens) {
       const std::uint64_t before = BytesReadSoFar();
       try {

@@ -242,16 +242,20 @@ Value Grid::At(int row, int col) const {
 
 // ---- Lookup comparisons ----
 
-bool LookupEquals(const Value& lookup, const Value& cell, bool wildcards) {
-  if (lookup.type() != cell.type()) return false;
-  if (lookup.IsText()) {
-    if (wildcards && IsWildcardPattern(lookup.text()))
-      return WildcardMatch(platform::DecodeUtf8(lookup.text(), platform::MalformedUtf8::kLatin1),
-                           platform::DecodeUtf8(cell.text(), platform::MalformedUtf8::kLatin1));
-    return platform::EqualsNoCase(lookup.text(), cell.text());
+LookupKey::LookupKey(const Value& lookup, bool wildcards) : lookup_(lookup) {
+  if (wildcards && lookup.IsText() && IsWildcardPattern(lookup.text()))
+    pattern_.emplace(platform::DecodeUtf8(lookup.text(), platform::MalformedUtf8::kLatin1));
+}
+
+bool LookupKey::Matches(const Value& cell) const {
+  if (lookup_.type() != cell.type()) return false;
+  if (lookup_.IsText()) {
+    if (pattern_)
+      return pattern_->Matches(platform::DecodeUtf8(cell.text(), platform::MalformedUtf8::kLatin1));
+    return platform::EqualsNoCase(lookup_.text(), cell.text());
   }
-  if (lookup.IsError()) return lookup.error() == cell.error();
-  return CompareValues(lookup, cell) == 0;
+  if (lookup_.IsError()) return lookup_.error() == cell.error();
+  return CompareValues(lookup_, cell) == 0;
 }
 
 std::optional<int> LookupCompare(const Value& cell, const Value& lookup) {

@@ -94,10 +94,20 @@ class Grid {
   int rows_ = 0, columns_ = 0;
 };
 
-// Lookup comparisons: whether two values are of the same kind and equal (texts without case;
-// with wildcards when `wildcards` and the lookup value is text), and the ordering used by
-// approximate lookups (-1, 0, 1; nullopt when the kinds differ).
-bool LookupEquals(const Value& lookup, const Value& cell, bool wildcards);
+// The value an exact lookup looks for, compared with cells as the lookups compare: of the same
+// kind and equal, texts without case, and a text with wildcards as a pattern when the lookup takes
+// them. The pattern is made once for all the cells a lookup reads.
+class LookupKey {
+ public:
+  LookupKey(const Value& lookup, bool wildcards);
+  bool Matches(const Value& cell) const;
+
+ private:
+  Value lookup_;
+  std::optional<WildcardPattern> pattern_;
+};
+
+// The ordering used by approximate lookups (-1, 0, 1; nullopt when the kinds differ).
 std::optional<int> LookupCompare(const Value& cell, const Value& lookup);
 
 }  // namespace office::excel

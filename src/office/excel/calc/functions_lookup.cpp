@@ -13,8 +13,9 @@ namespace {
 template <class At>
 long Position(const Value& lookup, int count, At at, int type, bool wildcards) {
   if (type == 0) {
+    const LookupKey key(lookup, wildcards);
     for (int i = 0; i < count; ++i)
-      if (LookupEquals(lookup, at(i), wildcards)) return i;
+      if (key.Matches(at(i))) return i;
     return -1;
   }
   // Binary search as the worksheet does it on sorted data; cells of another kind are passed over.

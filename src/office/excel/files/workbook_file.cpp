@@ -37,11 +37,15 @@ std::string ReadFileToOpen(const std::string& path) {
   switch (file.refusal) {
     case platform::RegularFile::Refusal::kNone:
       break;
-    case platform::RegularFile::Refusal::kNotAFile:
+    case platform::RegularFile::Refusal::kMissing:
       ThrowExcelFailure(
           "'" + path +
           "' could not be found. Check the spelling of the file name, and verify that the file "
           "location is correct.");
+    case platform::RegularFile::Refusal::kNotAFile:
+      ThrowExcelFailure("'" + path +
+                        "' is not a regular file (it is a folder, a device or a pipe), so it "
+                        "cannot be opened as a workbook.");
     case platform::RegularFile::Refusal::kTooLarge:
       ThrowExcelFailure("The file '" + path +
                         "' is too large to be a workbook this program opens.");

@@ -87,6 +87,7 @@ std::string ReadDocumentFile(const std::string& path) {
   switch (file.refusal) {
     case platform::RegularFile::Refusal::kNone:
       break;
+    case platform::RegularFile::Refusal::kMissing:
     case platform::RegularFile::Refusal::kNotAFile:
       throw Error(
           office::err::kDocumentNotFound,

@@ -1,0 +1,43 @@
+// The namespace prefixes of OOXML parts. Writers spell the same namespace under different
+// prefixes and declare them on the root or on each element that uses them; the engines read and
+// write parts by prefixed names ("r:id", "w:p"). Parsed parts are brought to one spelling, and
+// every part written declares every prefix it uses.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace office::ooxml {
+
+// Renames the elements and attributes of the namespaces the engines read by name to the prefixes
+// they read them under (the spreadsheet, package relationships and content types namespaces as the
+// default one; the document namespace as "w", part relationships as "r", drawings as "xdr" and
+// "a"), declares those on the root element alone, and moves the declarations of other prefixes
+// from inner elements to the root where no element binds the prefix otherwise. `bytes` are the
+// parsed text: a part whose declarations all stand on its root in that spelling is left as it is
+// without a walk of its elements.
+void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes);
+
+// True when an element or attribute of the tree uses a prefix no declaration binds where it
+// stands ("xml" is always bound).
+bool HasUndeclaredPrefix(const pugi::xml_node& root);
+
+// Declares on the document element every prefix the tree uses without a binding in scope, from
+// the namespaces the office formats define. A prefix of no namespace known here stays undeclared.
+void DeclareUsedPrefixes(pugi::xml_document& doc);
+
+// The declarations (attribute name and namespace) that an element kept apart from its part needs
+// to read the same wherever it is put: of the prefixes it and what it holds use and its ancestors
+// bind, but for those the engines read by name, which every part they write declares.
+std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(const pugi::xml_node& element);
+
+// The text of a part with the prefixes it uses declared as DeclareUsedPrefixes does: the text as
+// it is when every prefix is bound or the text does not parse, otherwise the part serialized
+// afresh.
+std::string WithPrefixesDeclared(std::string xml);
+
+}  // namespace office::ooxml

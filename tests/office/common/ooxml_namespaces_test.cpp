@@ -1,0 +1,77 @@
+// Namespace prefixes of parsed parts brought to the engines' spelling, and what must stay as the
+// file has it: a prefix bound to two namespaces in different places, a prefix the engines read by
+// bound to a namespace of its own.
+#include "office/common/ooxml_namespaces.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "office/common/ooxml_xml.h"
+#include "support/xml_namespaces.h"
+
+namespace office::ooxml {
+namespace {
+
+using corvane::testing::NamespaceFault;
+
+constexpr char kMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr char kRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
+  struct Case {
+    const char* what;
+    std::string xml;
+    std::string written;  // the part as written back
+  };
+  const Case cases[] = {
+      {"other prefixes become the engines'",
+       std::string("<x:workbook xmlns:x=\"") + kMain + "\"><x:sheets><x:sheet xmlns:rel=\"" + kRel +
+           "\" rel:id=\"rId1\"/></x:sheets></x:workbook>",
+       std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
+           "\"><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"},
+      {"declarations of other namespaces move to the root",
+       "<root><a xmlns:k=\"urn:k\"><k:x/></a><b xmlns:k=\"urn:k\" k:y=\"1\"/></root>",
+       "<root xmlns:k=\"urn:k\"><a><k:x/></a><b k:y=\"1\"/></root>"},
+      {"a prefix bound to two namespaces stays where it is bound",
+       "<root xmlns:k=\"urn:a\"><k:one/><b xmlns:k=\"urn:b\"><k:two/></b></root>",
+       "<root xmlns:k=\"urn:a\"><k:one/><b xmlns:k=\"urn:b\"><k:two/></b></root>"},
+      {"a prefix the engines read by, bound to another namespace, is left alone",
+       "<w:doc xmlns:w=\"urn:other\"><w:x/></w:doc>",
+       "<w:doc xmlns:w=\"urn:other\"><w:x/></w:doc>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pugi::xml_document doc;
+    ASSERT_TRUE(ParseXml(doc, c.xml));
+    const std::string xml = PartXml(doc);
+    EXPECT_EQ(xml.substr(xml.find('\n') + 1), c.written);
+    EXPECT_EQ(NamespaceFault(xml), "");
+  }
+}
+
+TEST(OoxmlNamespacesTest, WrittenPartsAndKeptPiecesDeclareThePrefixesTheyUse) {
+  // A new element with a prefix of the office formats, in a part that never declared it.
+  pugi::xml_document doc;
+  pugi::xml_node sheet = doc.append_child("worksheet");
+  sheet.append_attribute("xmlns") = kMain;
+  sheet.append_child("drawing").append_attribute("r:id") = "rId3";
+  EXPECT_EQ(NamespaceFault(PartXml(doc)), "");
+
+  // A piece taken out of its part carries the declarations its ancestors made for it, but for
+  // the prefixes every written part declares.
+  pugi::xml_document part;
+  ASSERT_TRUE(ParseXml(part, std::string("<w:document xmlns:w=\"") +
+                                 "http://schemas.openxmlformats.org/wordprocessingml/2006/main" +
+                                 "\"><w:body><w:p xmlns:k=\"urn:k\"><w:r><k:mark/></w:r></w:p>"
+                                 "</w:body></w:document>"));
+  const pugi::xml_node run = part.child("w:document").child("w:body").child("w:p").child("w:r");
+  EXPECT_EQ(ElementXml(run), "<w:r xmlns:k=\"urn:k\"><k:mark/></w:r>");
+  EXPECT_EQ(
+      WithPrefixesDeclared("<w:p><w:r/></w:p>"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:p "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:r/></w:p>");
+}
+
+}  // namespace
+}  // namespace office::ooxml

@@ -1,0 +1,89 @@
+// Documents whose parts spell their namespaces as other writers do are read, changed and saved;
+// every part of the saved file then binds every prefix it uses, also where a piece of one of them
+// was pasted into a new document, and LibreOffice reads the changed text back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "office/common/zip_package.h"
+#include "office/word/docx_builder.h"
+#include "office/word/object_model/application.h"
+#include "office/word/object_model/selection.h"
+#include "platform/error.h"
+#include "support/libreoffice.h"
+#include "support/temp_dir.h"
+#include "support/xml_namespaces.h"
+
+namespace office::word {
+namespace {
+
+using corvane::testing::HaveLibreOffice;
+using corvane::testing::MakeDocx;
+using corvane::testing::PackageNamespaceFaults;
+using corvane::testing::Soffice;
+using corvane::testing::TempDir;
+using ::testing::IsEmpty;
+
+constexpr char kWord[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+// The package of MakeDocx with its document part replaced.
+std::string WithDocumentPart(const std::string& document) {
+  office::ZipParts parts = office::ReadZip(MakeDocx("<w:p/>"), 1);
+  for (auto& [name, bytes] : parts)
+    if (name == "word/document.xml") bytes = document;
+  return office::WriteZip(parts, 1);
+}
+
+struct Shape {
+  const char* writer;
+  std::string document;
+};
+
+std::vector<Shape> Shapes() {
+  return {
+      {"the document namespace under another prefix",
+       std::string("<ns0:document xmlns:ns0=\"") + kWord +
+           "\"><ns0:body><ns0:p><ns0:r><ns0:t>Question one</ns0:t></ns0:r></ns0:p>"
+           "</ns0:body></ns0:document>"},
+      {"a prefix declared on the paragraph that uses it",
+       std::string("<w:document xmlns:w=\"") + kWord +
+           "\"><w:body><w:p xmlns:k=\"urn:example:kept\"><w:r><w:t>Question one</w:t></w:r>"
+           "<w:r><k:mark k:kind=\"lab\"/></w:r></w:p></w:body></w:document>"},
+  };
+}
+
+TEST(DocxNamespacesTest, DocumentsOfOtherWritersStayValidThroughEditSaveAndPaste) {
+  for (const Shape& shape : Shapes()) {
+    SCOPED_TRACE(shape.writer);
+    TempDir dir;
+    const std::string path = dir.WriteFile("exam.docx", WithDocumentPart(shape.document));
+    Application word;
+    Document doc = word.Documents().Open(path);
+    ASSERT_EQ(doc.Content().Text().substr(0, 12), "Question one");
+    doc.Content().InsertAfter("Answer B");
+    doc.SaveAs(path);
+    EXPECT_THAT(PackageNamespaceFaults(TempDir::ReadFile(path)), IsEmpty());
+
+    // What the paragraph holds, pasted into a document that never declared its prefixes.
+    doc.Content().Select();
+    word.Selection().Copy();
+    Document fresh = word.Documents().Add();
+    word.Selection().Paste();
+    fresh.SaveAs(dir.File("pasted.docx"));
+    EXPECT_THAT(PackageNamespaceFaults(TempDir::ReadFile(dir.File("pasted.docx"))), IsEmpty());
+
+    if (!HaveLibreOffice()) continue;
+    const std::string cmd = "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
+                            " --convert-to txt --outdir '" + dir.Path() + "/out' '" + path +
+                            "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string text = TempDir::ReadFile(dir.Path() + "/out/exam.txt");
+    EXPECT_NE(text.find("Question one"), std::string::npos) << text;
+    EXPECT_NE(text.find("Answer B"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace office::word
