@@ -49,6 +49,22 @@ Operand Logical(FunctionCall& call, bool is_and) {
   return Value::Boolean(result);
 }
 
+// N: a number as it is (a date as its serial), TRUE as 1, an error as itself, anything else 0.
+Value NumberOf(std::span<const Value* const> arguments) {
+  const Value& v = *arguments[0];
+  if (v.IsNumber()) return v.Plain();
+  if (v.IsBoolean()) return Value::Number(v.boolean() ? 1 : 0);
+  if (v.IsError()) return v;
+  return Value::Number(0);
+}
+
+// ERROR.TYPE: the number of an error value (1 for #NULL! to 7 for #N/A); #N/A for anything else.
+Value ErrorType(std::span<const Value* const> arguments) {
+  const Value& v = *arguments[0];
+  if (!v.IsError()) return ErrorResult(ErrorCode::kNA);
+  return Value::Number(static_cast<int>(v.error()));
+}
+
 template <class F>
 FunctionImpl Is(F test) {
   return [test](FunctionCall& call) -> Operand { return Value::Boolean(test(call.Scalar(0))); };
@@ -72,6 +88,12 @@ void RegisterLogicalFunctions(FunctionRegistry& r) {
     if (call.IsMissing(1)) return Value::Number(0);
     return call.Scalar(1);
   });
+  AddFunction(r, "IFNA", 2, 2, {kValue, kBranch}, [](FunctionCall& call) -> Operand {
+    Value v = call.Scalar(0);
+    if (!v.IsError() || v.error() != ErrorCode::kNA) return v;
+    if (call.IsMissing(1)) return Value::Number(0);
+    return call.Scalar(1);
+  });
   AddFunction(r, "ISERROR", 1, 1, Is([](const Value& v) { return v.IsError(); }));
   AddFunction(r, "ISERR", 1, 1,
               Is([](const Value& v) { return v.IsError() && v.error() != ErrorCode::kNA; }));
@@ -80,6 +102,8 @@ void RegisterLogicalFunctions(FunctionRegistry& r) {
   AddFunction(r, "ISNUMBER", 1, 1, Is([](const Value& v) { return v.IsNumber(); }));
   AddFunction(r, "ISTEXT", 1, 1, Is([](const Value& v) { return v.IsText(); }));
   AddFunction(r, "ISBLANK", 1, 1, Is([](const Value& v) { return v.IsEmpty(); }));
+  AddElementFunction(r, "N", 1, 1, NumberOf);
+  AddElementFunction(r, "ERROR.TYPE", 1, 1, ErrorType);
   AddFunction(r, "NA", 0, 0, [](FunctionCall&) -> Operand { return ErrorResult(ErrorCode::kNA); });
   AddFunction(r, "TRUE", 0, 0, [](FunctionCall&) -> Operand { return Value::Boolean(true); });
   AddFunction(r, "FALSE", 0, 0, [](FunctionCall&) -> Operand { return Value::Boolean(false); });
