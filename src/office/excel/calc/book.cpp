@@ -360,8 +360,7 @@ void Book::Enter(SheetId sheet_id, CellAddress at, std::string_view text) {
   if (platform::EqualsNoCase(text, "TRUE") || platform::EqualsNoCase(text, "FALSE"))
     return SetValue(sheet_id, at, Value::Boolean(platform::EqualsNoCase(text, "TRUE")));
   if (auto e = ParseErrorText(text)) return SetValue(sheet_id, at, Value::Error(*e));
-  int year = SerialToDate(std::max(0.0, std::min(engine_.NowSerial(), kMaxDateSerial))).year;
-  if (auto n = ParseTypedNumber(text, year)) {
+  if (auto n = ParseTypedNumber(text, ClockYear(engine_.NowSerial()))) {
     if (format == 0 && !n->format.empty()) {
       Settle();
       Cell& cell = sheet.Ensure(at.row, at.col);

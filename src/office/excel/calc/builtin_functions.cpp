@@ -126,6 +126,14 @@ IntArg IntegerOf(const Value& v) {
   return r;
 }
 
+bool AddInNumber(const Value& v, double& number, Value& error) {
+  if (v.IsBoolean()) {
+    error = ErrorResult(ErrorCode::kValue);
+    return false;
+  }
+  return CoerceToNumber(v, number, error);
+}
+
 // ---- Criterion ----
 
 Criterion::Criterion(const Value& criterion) {

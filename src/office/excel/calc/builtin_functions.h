@@ -20,6 +20,7 @@ void RegisterLogicalFunctions(FunctionRegistry& registry);
 void RegisterTextFunctions(FunctionRegistry& registry);
 void RegisterLookupFunctions(FunctionRegistry& registry);
 void RegisterDateFunctions(FunctionRegistry& registry);
+void RegisterWorkdayFunctions(FunctionRegistry& registry);
 void RegisterFinancialFunctions(FunctionRegistry& registry);
 
 // A number result, #NUM! when it is not finite (overflow, an undefined operation).
@@ -50,6 +51,10 @@ std::optional<Value> CollectNumbers(FunctionCall& call, int first, std::vector<d
 // The numbers of one operand as a reference or array holds them (no conversion of texts).
 std::optional<Value> CollectNumbersOf(FunctionCall& call, const Operand& op,
                                       std::vector<double>& out);
+
+// A number argument of the date functions that came from the analysis add-in (EDATE, EOMONTH,
+// NETWORKDAYS, WORKDAY): converted as arithmetic converts it, except that a logical is #VALUE!.
+bool AddInNumber(const Value& v, double& number, Value& error);
 
 // Whether an argument converts to an integer-valued number (truncated), else the error.
 struct IntArg {

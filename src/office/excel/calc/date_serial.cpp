@@ -1,6 +1,7 @@
 // Conversions between calendar dates and 1900-system serials.
 #include "office/excel/calc/date_serial.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace office::excel {
@@ -53,6 +54,16 @@ CivilDate SerialToDate(double serial) {
   if (s == 60) return CivilDate{1900, 2, 29};
   if (s > 60) --s;
   return CivilFromDays(s + kEpoch);
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 || year == 1900;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+int ClockYear(double now_serial) {
+  return SerialToDate(std::clamp(now_serial, 0.0, kMaxDateSerial)).year;
 }
 
 int SerialWeekday(double serial) {

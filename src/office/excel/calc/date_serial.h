@@ -20,7 +20,17 @@ std::optional<double> DateToSerial(int year, int month, int day);
 CivilDate SerialToDate(double serial);
 // Day of the week of a serial, 0 for Sunday to 6 for Saturday.
 int SerialWeekday(double serial);
+// The days of a month (1..12) of a year; February 1900 has 29.
+int DaysInMonth(int year, int month);
 // The largest serial a date can have (31 December 9999).
 inline constexpr double kMaxDateSerial = 2958465;
+// Whether a number is a date of the calendar, with or without a time of day: from 0 to the last
+// moment of 31 December 9999.
+inline bool IsDateSerial(double x) {
+  return x >= 0 && x < kMaxDateSerial + 1;
+}
+// The year of a clock reading (a serial, held within the calendar): the year that texts typed
+// without one take.
+int ClockYear(double now_serial);
 
 }  // namespace office::excel

@@ -49,6 +49,31 @@ Operand Logical(FunctionCall& call, bool is_and) {
   return Value::Boolean(result);
 }
 
+// IFERROR and IFNA: the first argument, unless it is an error (#N/A alone for IFNA); then the
+// second, evaluated only then (0 when it is left out).
+Operand Fallback(FunctionCall& call, bool only_na) {
+  Value v = call.Scalar(0);
+  if (!v.IsError() || (only_na && v.error() != ErrorCode::kNA)) return v;
+  if (call.IsMissing(1)) return Value::Number(0);
+  return call.Scalar(1);
+}
+
+// N: a number as it is (a date as its serial), TRUE as 1, an error as itself, anything else 0.
+Value NumberOf(std::span<const Value* const> arguments) {
+  const Value& v = *arguments[0];
+  if (v.IsNumber()) return v.Plain();
+  if (v.IsBoolean()) return Value::Number(v.boolean() ? 1 : 0);
+  if (v.IsError()) return v;
+  return Value::Number(0);
+}
+
+// ERROR.TYPE: the number of an error value (1 for #NULL! to 7 for #N/A); #N/A for anything else.
+Value ErrorType(std::span<const Value* const> arguments) {
+  const Value& v = *arguments[0];
+  if (!v.IsError()) return ErrorResult(ErrorCode::kNA);
+  return Value::Number(static_cast<int>(v.error()));
+}
+
 template <class F>
 FunctionImpl Is(F test) {
   return [test](FunctionCall& call) -> Operand { return Value::Boolean(test(call.Scalar(0))); };
@@ -66,12 +91,10 @@ void RegisterLogicalFunctions(FunctionRegistry& r) {
     if (b.IsError()) return b;
     return Value::Boolean(!b.boolean());
   });
-  AddFunction(r, "IFERROR", 2, 2, {kValue, kBranch}, [](FunctionCall& call) -> Operand {
-    Value v = call.Scalar(0);
-    if (!v.IsError()) return v;
-    if (call.IsMissing(1)) return Value::Number(0);
-    return call.Scalar(1);
-  });
+  AddFunction(r, "IFERROR", 2, 2, {kValue, kBranch},
+              [](FunctionCall& c) { return Fallback(c, false); });
+  AddFunction(r, "IFNA", 2, 2, {kValue, kBranch},
+              [](FunctionCall& c) { return Fallback(c, true); });
   AddFunction(r, "ISERROR", 1, 1, Is([](const Value& v) { return v.IsError(); }));
   AddFunction(r, "ISERR", 1, 1,
               Is([](const Value& v) { return v.IsError() && v.error() != ErrorCode::kNA; }));
@@ -80,6 +103,8 @@ void RegisterLogicalFunctions(FunctionRegistry& r) {
   AddFunction(r, "ISNUMBER", 1, 1, Is([](const Value& v) { return v.IsNumber(); }));
   AddFunction(r, "ISTEXT", 1, 1, Is([](const Value& v) { return v.IsText(); }));
   AddFunction(r, "ISBLANK", 1, 1, Is([](const Value& v) { return v.IsEmpty(); }));
+  AddElementFunction(r, "N", 1, 1, NumberOf);
+  AddElementFunction(r, "ERROR.TYPE", 1, 1, ErrorType);
   AddFunction(r, "NA", 0, 0, [](FunctionCall&) -> Operand { return ErrorResult(ErrorCode::kNA); });
   AddFunction(r, "TRUE", 0, 0, [](FunctionCall&) -> Operand { return Value::Boolean(true); });
   AddFunction(r, "FALSE", 0, 0, [](FunctionCall&) -> Operand { return Value::Boolean(false); });

@@ -134,6 +134,18 @@ Operand Trim(FunctionCall& call) {
   return Value::Text(out);
 }
 
+// CLEAN: the text without the control characters 0 to 31 (bytes that never occur within another
+// character's UTF-8).
+Value Clean(std::span<const Value* const> arguments) {
+  Value scratch;
+  const Value& t = AsText(*arguments[0], scratch);
+  if (t.IsError()) return t;
+  std::string out;
+  for (const char c : t.text())
+    if (static_cast<unsigned char>(c) >= 0x20) out += c;
+  return Value::Text(std::move(out));
+}
+
 Operand ValueFn(FunctionCall& call) {
   Value v = call.Scalar(0);
   if (v.IsError()) return v;
@@ -266,6 +278,7 @@ void RegisterTextFunctions(FunctionRegistry& r) {
   });
   AddFunction(r, "PROPER", 1, 1, Proper);
   AddFunction(r, "TRIM", 1, 1, Trim);
+  AddElementFunction(r, "CLEAN", 1, 1, Clean);
   AddFunction(r, "VALUE", 1, 1, ValueFn);
   AddFunction(r, "TEXT", 2, 2, Text);
   AddFunction(r, "REPT", 2, 2, Rept);

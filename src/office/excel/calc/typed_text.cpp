@@ -219,13 +219,9 @@ int TwoDigitYear(const Token& t) {
   return y;
 }
 
-constexpr int kDaysInMonth[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 std::optional<double> MakeDate(int y, int m, int d) {
   if (m < 1 || m > 12 || d < 1 || y < 1900 || y > 9999) return std::nullopt;
-  if (d > kDaysInMonth[m - 1]) return std::nullopt;
-  if (m == 2 && d == 29 && y != 1900 && !(y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)))
-    return std::nullopt;
+  if (d > DaysInMonth(y, m)) return std::nullopt;
   return DateToSerial(y, m, d);
 }
 
@@ -370,21 +366,23 @@ std::optional<TypedNumber> ParseTypedNumber(std::string_view text,
   if (time_start == tokens.size()) {
     // "3 PM" is a time; everything else without ":" must be a date.
     if (tokens.back().kind == Token::kWord) {
-      if (auto tp = ParseTimeTokens(tokens)) return TypedNumber{tp->fraction, tp->format};
+      if (auto tp = ParseTimeTokens(tokens))
+        return TypedNumber{tp->fraction, tp->format, false, tp->fraction};
     }
-    if (auto d = ParseDateTokens(tokens, current_year)) return TypedNumber{d->serial, d->format};
+    if (auto d = ParseDateTokens(tokens, current_year))
+      return TypedNumber{d->serial, d->format, true, std::nullopt};
     return std::nullopt;
   }
   std::vector<Token> date_tokens(tokens.begin(), tokens.begin() + time_start);
   std::vector<Token> time_tokens(tokens.begin() + time_start, tokens.end());
   auto tp = ParseTimeTokens(time_tokens);
   if (!tp) return std::nullopt;
-  if (date_tokens.empty()) return TypedNumber{tp->fraction, tp->format};
+  if (date_tokens.empty()) return TypedNumber{tp->fraction, tp->format, false, tp->fraction};
   if (date_tokens.back().kind == Token::kSep && date_tokens.back().text == " ")
     date_tokens.pop_back();
   auto d = ParseDateTokens(date_tokens, current_year);
   if (!d) return std::nullopt;
-  return TypedNumber{d->serial + tp->fraction, "m/d/yyyy h:mm"};
+  return TypedNumber{d->serial + tp->fraction, "m/d/yyyy h:mm", true, tp->fraction};
 }
 
 }  // namespace office::excel

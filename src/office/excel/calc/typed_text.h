@@ -14,6 +14,10 @@ struct TypedNumber {
   // The number format the entry implies for a cell still in General ("0%", "m/d/yyyy", ...);
   // empty when the entry implies none.
   std::string format;
+  // Whether the entry named a date (a day, month or year); the time it named, as a fraction of a
+  // day (from 1 on for 24 hours and more), when it named one.
+  bool has_date = false;
+  std::optional<double> time = std::nullopt;
 };
 
 // The number a text reads as, or nullopt when it is no number, date or time. Blanks around the
