@@ -122,7 +122,7 @@ Operand PercentRank(FunctionCall& call) {
     return static_cast<double>(std::lower_bound(xs.begin(), xs.end(), y) - xs.begin());
   };
   const auto above = std::lower_bound(xs.begin(), xs.end(), v);
-  double rank = below(v) / last;
+  double rank = below(v) / last;  // an x the sample lacks: the rank of the number above it
   if (*above != v) {
     const double lo = *(above - 1), hi = *above;
     const double rank_lo = below(lo) / last;
