@@ -419,7 +419,7 @@ bool Book::AppendFileFormulaText(SheetId sheet_id, CellAddress at, std::string& 
       return true;
     }
   }
-  AppendFormulaText(out, *fc.formula, Notation::kA1, fc.at, SheetNames());
+  AppendFormulaText(out, *fc.formula, Notation::kA1, fc.at, SheetNames(), FunctionNames::kStored);
   return true;
 }
 
@@ -515,10 +515,11 @@ bool Book::DeleteName(std::string_view name, SheetId scope) {
   return false;
 }
 
-std::optional<std::string> Book::NameRefersTo(std::string_view name, SheetId scope) const {
+std::optional<std::string> Book::NameRefersTo(std::string_view name, SheetId scope,
+                                              FunctionNames names) const {
   for (const DefinedName& d : names_) {
     if (d.scope == scope && platform::EqualsNoCase(d.name, name)) {
-      return "=" + FormulaText(d.formula, Notation::kA1, CellAddress{});
+      return "=" + WriteFormula(d.formula, Notation::kA1, CellAddress{}, SheetNames(), names);
     }
   }
   return std::nullopt;

@@ -219,8 +219,10 @@ class Book {
   bool DeleteName(std::string_view name, SheetId scope = kHostSheet);
   // The names, in the order defined.
   const std::vector<DefinedName>& Names() const { return names_; }
-  // A name's formula with its "=", or nullopt when it is not defined.
-  std::optional<std::string> NameRefersTo(std::string_view name, SheetId scope = kHostSheet) const;
+  // A name's formula with its "=", or nullopt when it is not defined; with FunctionNames::kStored
+  // as a file stores it.
+  std::optional<std::string> NameRefersTo(std::string_view name, SheetId scope = kHostSheet,
+                                          FunctionNames names = FunctionNames::kShown) const;
   // The cells a name refers to, as seen from `from_sheet` (its sheet-level names first, then the
   // workbook's); nullopt when it is not defined or does not refer to cells.
   std::optional<Reference> ResolveName(std::string_view name, SheetId from_sheet);

@@ -16,6 +16,8 @@ namespace office::excel {
 void RegisterBuiltinFunctions(FunctionRegistry& registry) {
   RegisterMathFunctions(registry);
   RegisterStatisticalFunctions(registry);
+  RegisterConditionalFunctions(registry);
+  RegisterAggregateFunction(registry);
   RegisterLogicalFunctions(registry);
   RegisterTextFunctions(registry);
   RegisterLookupFunctions(registry);

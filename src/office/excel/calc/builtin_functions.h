@@ -16,6 +16,8 @@ namespace office::excel {
 
 void RegisterMathFunctions(FunctionRegistry& registry);
 void RegisterStatisticalFunctions(FunctionRegistry& registry);
+void RegisterConditionalFunctions(FunctionRegistry& registry);
+void RegisterAggregateFunction(FunctionRegistry& registry);
 void RegisterLogicalFunctions(FunctionRegistry& registry);
 void RegisterTextFunctions(FunctionRegistry& registry);
 void RegisterLookupFunctions(FunctionRegistry& registry);
@@ -66,7 +68,8 @@ IntArg IntegerArg(FunctionCall& call, int i, long long missing = 0);
 // The same for a value given directly.
 IntArg IntegerOf(const Value& v);
 
-// A criterion of SUMIF and COUNTIF: "=5", ">=10", "<>x", "ab*", a number or a logical.
+// A criterion of COUNTIF, SUMIF and the other functions of criteria: "=5", ">=10", "<>x", "ab*", a
+// number or a logical.
 class Criterion {
  public:
   explicit Criterion(const Value& criterion);

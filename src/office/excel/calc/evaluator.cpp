@@ -678,6 +678,13 @@ Value FunctionCall::CellValue(SheetId sheet, int row, int col) {
   return evaluator_.CellValue(sheet, row, col);
 }
 
+const Formula* FunctionCall::CellFormula(SheetId sheet_id, int row, int col) {
+  const Sheet* sheet = evaluator_.book().FindSheet(sheet_id);
+  const Cell* cell = sheet ? sheet->Find(row, col) : nullptr;
+  if (!cell || !cell->HasFormula()) return nullptr;
+  return evaluator_.book().FormulaAt(cell->formula).formula.get();
+}
+
 void FunctionCall::ForEachValue(const Operand& op,
                                 const std::function<bool(const Value&, bool)>& f) {
   if (const Value* v = std::get_if<Value>(&op)) {

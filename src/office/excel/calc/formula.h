@@ -240,13 +240,19 @@ bool FormulaShapeKey(std::string_view text, CellAddress host, std::string& key,
 bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& before_rows,
                   int row_delta, std::string_view text, std::vector<RowSpelling>& rows);
 
+// How a formula's function names are written: as the worksheet shows them, or as files store
+// them (the functions newer than the file format with their prefix, stored_function_names.h).
+enum class FunctionNames { kShown, kStored };
+
 // Writes a formula back (without the leading "="): A1 notation, or R1C1 relative to `host`.
 // `sheet_name` gives a sheet id's name; a sheet that no longer exists is written as #REF!.
 std::string WriteFormula(const Formula& formula, Notation notation, CellAddress host,
-                         const std::function<std::string(SheetId)>& sheet_name);
+                         const std::function<std::string(SheetId)>& sheet_name,
+                         FunctionNames names = FunctionNames::kShown);
 // The same appended to `out`.
 void AppendFormulaText(std::string& out, const Formula& formula, Notation notation,
-                       CellAddress host, const std::function<std::string(SheetId)>& sheet_name);
+                       CellAddress host, const std::function<std::string(SheetId)>& sheet_name,
+                       FunctionNames names = FunctionNames::kShown);
 
 // Whether a sheet name must be quoted in a formula ('My Sheet'!A1).
 bool SheetNameNeedsQuotes(std::string_view name);

@@ -5,6 +5,7 @@
 
 #include "office/excel/calc/decimal.h"
 #include "office/excel/calc/formula.h"
+#include "office/excel/calc/stored_function_names.h"
 #include "platform/case_folding.h"
 
 namespace office::excel {
@@ -95,8 +96,14 @@ class Output {
 class Writer {
  public:
   Writer(const Formula& f, Notation notation, CellAddress host,
-         const std::function<std::string(SheetId)>& sheet_name, std::string& out)
-      : f_(f), notation_(notation), host_(host), sheet_name_(sheet_name), out_(out) {}
+         const std::function<std::string(SheetId)>& sheet_name, FunctionNames names,
+         std::string& out)
+      : f_(f),
+        notation_(notation),
+        host_(host),
+        sheet_name_(sheet_name),
+        stored_names_(names == FunctionNames::kStored),
+        out_(out) {}
 
   // Writes the tree below node `index`; Finish hands the last of the text to the output.
   void Write(std::uint32_t index) {
@@ -124,6 +131,7 @@ class Writer {
         out_.Append(f_.Text(n));
         break;
       case Node::Kind::kFunction: {
+        if (stored_names_ && IsStoredWithPrefix(f_.Text(n))) out_.Append(kNewerFunctionPrefix);
         out_.Append(f_.Text(n));
         out_.Put('(');
         const auto args = f_.Children(n);
@@ -281,6 +289,7 @@ class Writer {
   Notation notation_;
   CellAddress host_;
   const std::function<std::string(SheetId)>& sheet_name_;
+  bool stored_names_;
   Output out_;
 };
 
@@ -301,17 +310,19 @@ bool SheetNameNeedsQuotes(std::string_view name) {
 }
 
 void AppendFormulaText(std::string& out, const Formula& formula, Notation notation,
-                       CellAddress host, const std::function<std::string(SheetId)>& sheet_name) {
+                       CellAddress host, const std::function<std::string(SheetId)>& sheet_name,
+                       FunctionNames names) {
   if (formula.nodes.empty()) return;
-  Writer writer(formula, notation, host, sheet_name, out);
+  Writer writer(formula, notation, host, sheet_name, names, out);
   writer.Write(formula.root);
   writer.Finish();
 }
 
 std::string WriteFormula(const Formula& formula, Notation notation, CellAddress host,
-                         const std::function<std::string(SheetId)>& sheet_name) {
+                         const std::function<std::string(SheetId)>& sheet_name,
+                         FunctionNames names) {
   std::string out;
-  AppendFormulaText(out, formula, notation, host, sheet_name);
+  AppendFormulaText(out, formula, notation, host, sheet_name, names);
   return out;
 }
 

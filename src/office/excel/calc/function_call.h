@@ -56,6 +56,8 @@ class FunctionCall {
   Value ToScalar(const Operand& op);
   // The value of one cell (empty when nothing is stored there).
   Value CellValue(SheetId sheet, int row, int col);
+  // The formula a cell holds, or nullptr when it holds none.
+  const Formula* CellFormula(SheetId sheet, int row, int col);
   // Calls f(value, from_reference) for every value of an operand: a value once, every element of
   // an array, every stored cell of a reference (empty cells are not visited). Stops early when f
   // returns false.

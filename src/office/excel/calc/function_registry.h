@@ -52,19 +52,24 @@ struct FunctionEntry {
   int max_args = 0;
   // Recalculated at every calculation, whatever changed (RAND, NOW, OFFSET, INDIRECT).
   bool is_volatile = false;
-  // The kinds of the arguments in order, the last one standing for all that follow; empty when
-  // every argument is a value.
+  // The kinds of the arguments in order, the last `repeating` of them standing in turn for all
+  // that follow; empty when every argument is a value.
   std::vector<ArgKind> arguments;
   FunctionImpl impl;
   // The same function over values alone, where it has one (every argument then takes a value);
   // impl gives what it gives.
   ElementImpl element = nullptr;
+  // How many of the last kinds of `arguments` repeat (2 for COUNTIFS's pairs of a range and a
+  // criterion).
+  std::size_t repeating = 1;
 
   // The kind of argument i (0-based).
   ArgKind KindOf(int i) const {
     if (arguments.empty()) return ArgKind::kValue;
-    const std::size_t last = arguments.size() - 1;
-    return arguments[std::min(static_cast<std::size_t>(i), last)];
+    const auto k = static_cast<std::size_t>(i);
+    if (k < arguments.size()) return arguments[k];
+    const std::size_t first = arguments.size() - repeating;
+    return arguments[first + (k - first) % repeating];
   }
 };
 

@@ -36,45 +36,6 @@ Operand Product(FunctionCall& call) {
   return NumberResult(p);
 }
 
-Operand SumIf(FunctionCall& call) {
-  const Reference* range = call.Ref(0);
-  if (!range || range->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
-  Value crit_value = call.Scalar(1);
-  if (crit_value.IsError()) return crit_value;
-  Criterion crit(crit_value);
-  Area area = range->areas[0];
-  Area sum_area = area;
-  if (call.Count() > 2 && !call.IsMissing(2)) {
-    const Reference* sr = call.Ref(2);
-    if (!sr || sr->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
-    // The sum range takes the criteria range's shape from its own top-left cell.
-    sum_area = Area{sr->areas[0].sheet, sr->areas[0].row0, sr->areas[0].col0,
-                    sr->areas[0].row0 + area.Rows() - 1, sr->areas[0].col0 + area.Columns() - 1};
-  }
-  double sum = 0;
-  std::optional<Value> error;
-  auto add = [&](const Value& v) {
-    if (v.IsError() && !error) error = v;
-    if (v.IsNumber()) sum += v.number();
-  };
-  // Stored criteria cells that match add their partner in the sum range.
-  call.ForEachCell(area, [&](int r, int c, const Value& v) {
-    if (crit.Matches(v))
-      add(call.CellValue(sum_area.sheet, sum_area.row0 + r - area.row0,
-                         sum_area.col0 + c - area.col0));
-  });
-  // Empty criteria cells match too for "=" and "<>x": their partners are found from the sum range.
-  if (crit.MatchesEmpty()) {
-    call.ForEachCell(sum_area, [&](int r, int c, const Value& v) {
-      if (call.CellValue(area.sheet, area.row0 + r - sum_area.row0, area.col0 + c - sum_area.col0)
-              .IsEmpty())
-        add(v);
-    });
-  }
-  if (error) return *error;
-  return NumberResult(sum);
-}
-
 Operand SumProduct(FunctionCall& call) {
   // An array argument is read where it stands; a reference or a single value is taken as an
   // array of its own.
@@ -151,6 +112,23 @@ Operand Multiple(FunctionCall& call, bool ceiling) {
   return NumberResult(Decimal::FromDouble(m * sig).ToDouble());
 }
 
+// MROUND: the multiple nearest the number, halves away from zero; a number and a multiple of
+// opposite signs have none (#NUM!).
+Operand MRound(FunctionCall& call) {
+  Value x = call.Number(0);
+  if (x.IsError()) return x;
+  Value m = call.Number(1);
+  if (m.IsError()) return m;
+  const double n = x.number(), multiple = m.number();
+  if (n == 0 || multiple == 0) return Value::Number(0);
+  if ((n > 0) != (multiple > 0)) return ErrorResult(ErrorCode::kNum);
+  const double q = n / multiple;
+  if (!std::isfinite(q)) return ErrorResult(ErrorCode::kNum);
+  // The quotient on its 15 digits, so that MROUND(0.15,0.1) finds the half it is.
+  const double whole = RoundHalfAway(Decimal::FromDouble(q).ToDouble(), 0);
+  return NumberResult(Decimal::FromDouble(whole * multiple).ToDouble());
+}
+
 Operand Log(FunctionCall& call) {
   Value x = call.Number(0);
   if (x.IsError()) return x;
@@ -187,7 +165,6 @@ void RegisterMathFunctions(FunctionRegistry& r) {
   using enum ArgKind;
   AddFunction(r, "SUM", 1, kManyArgs, {kRange}, Sum);
   AddFunction(r, "PRODUCT", 1, kManyArgs, {kRange}, Product);
-  AddFunction(r, "SUMIF", 2, 3, {kRange, kValue, kRange}, SumIf);
   AddFunction(r, "SUMPRODUCT", 1, kManyArgs, {kArray}, SumProduct);
   AddFunction(r, "ABS", 1, 1, Unary([](double x) { return NumberResult(std::fabs(x)); }));
   AddFunction(r, "INT", 1, 1, Unary([](double x) { return NumberResult(std::floor(x)); }));
@@ -198,6 +175,7 @@ void RegisterMathFunctions(FunctionRegistry& r) {
   AddFunction(r, "MOD", 2, 2, Mod);
   AddFunction(r, "CEILING", 2, 2, [](FunctionCall& c) { return Multiple(c, true); });
   AddFunction(r, "FLOOR", 2, 2, [](FunctionCall& c) { return Multiple(c, false); });
+  AddFunction(r, "MROUND", 2, 2, MRound);
   AddFunction(r, "SQRT", 1, 1, Unary([](double x) {
                 return x < 0 ? ErrorResult(ErrorCode::kNum) : NumberResult(std::sqrt(x));
               }));

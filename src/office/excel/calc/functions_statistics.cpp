@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "office/excel/calc/builtin_functions.h"
+#include "office/excel/calc/decimal.h"
+#include "office/excel/calc/sample_statistics.h"
 
 namespace office::excel {
 
@@ -15,32 +17,8 @@ FunctionImpl OverNumbers(F f) {
   return [f](FunctionCall& call) -> Operand {
     std::vector<double> xs;
     if (auto e = CollectNumbers(call, 0, xs)) return *e;
-    return f(xs);
+    return f(std::move(xs));
   };
-}
-
-double Mean(const std::vector<double>& xs) {
-  double s = 0;
-  for (double x : xs) s += x;
-  return s / static_cast<double>(xs.size());
-}
-
-Value Variance(const std::vector<double>& xs, bool sample) {
-  std::size_t n = xs.size();
-  if (n == 0 || (sample && n < 2)) return ErrorResult(ErrorCode::kDiv0);
-  double m = Mean(xs), ss = 0;
-  for (double x : xs) ss += (x - m) * (x - m);
-  return NumberResult(ss / static_cast<double>(sample ? n - 1 : n));
-}
-
-Value Percentile(std::vector<double> xs, double k) {
-  if (xs.empty() || k < 0 || k > 1) return ErrorResult(ErrorCode::kNum);
-  std::sort(xs.begin(), xs.end());
-  double pos = k * static_cast<double>(xs.size() - 1);
-  std::size_t lo = static_cast<std::size_t>(std::floor(pos));
-  double frac = pos - static_cast<double>(lo);
-  if (lo + 1 >= xs.size()) return NumberResult(xs[lo]);
-  return NumberResult(xs[lo] + frac * (xs[lo + 1] - xs[lo]));
 }
 
 // The numbers of argument 0 as a reference or array (PERCENTILE, LARGE, RANK, ...).
@@ -100,23 +78,10 @@ Operand CountBlank(FunctionCall& call) {
   return Value::Number(static_cast<double>(ref->areas[0].CellCount()) - filled);
 }
 
-Operand CountIf(FunctionCall& call) {
-  const Reference* ref = call.Ref(0);
-  if (!ref || ref->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
-  Value c = call.Scalar(1);
-  if (c.IsError()) return c;
-  Criterion crit(c);
-  double n = 0, stored = 0;
-  call.ForEachValue(*ref, [&](const Value& v, bool) {
-    ++stored;
-    if (crit.Matches(v)) ++n;
-    return true;
-  });
-  if (crit.MatchesEmpty()) n += static_cast<double>(ref->areas[0].CellCount()) - stored;
-  return Value::Number(n);
-}
-
-Operand Rank(FunctionCall& call) {
+// RANK and RANK.EQ: the place of a number among the numbers of a reference, 1 for the largest
+// (the smallest when ascending), ties sharing the best place; RANK.AVG gives ties the mean of the
+// places they take.
+Operand Rank(FunctionCall& call, bool average_ties) {
   Value x = call.Number(0);
   if (x.IsError()) return x;
   const Reference* ref = call.Ref(1);
@@ -125,28 +90,81 @@ Operand Rank(FunctionCall& call) {
   if (auto e = CollectNumbersOf(call, *ref, xs)) return *e;
   Value order = call.Number(2, 0);
   if (order.IsError()) return order;
-  bool ascending = order.number() != 0;
-  bool found = false;
-  double rank = 1;
+  const bool ascending = order.number() != 0;
+  double before = 0, ties = 0;
   for (double v : xs) {
-    if (v == x.number()) found = true;
-    if (ascending ? v < x.number() : v > x.number()) ++rank;
+    if (v == x.number())
+      ++ties;
+    else if (ascending ? v < x.number() : v > x.number())
+      ++before;
   }
-  if (!found) return ErrorResult(ErrorCode::kNA);
-  return Value::Number(rank);
+  if (ties == 0) return ErrorResult(ErrorCode::kNA);
+  return Value::Number(average_ties ? before + (ties + 1) / 2 : before + 1);
 }
 
-Operand Nth(FunctionCall& call, bool largest) {
+// PERCENTRANK and PERCENTRANK.INC: the share of the numbers below x, (numbers below) / (n - 1),
+// interpolated between the numbers around an x the sample lacks, and cut (not rounded) to
+// `significance` decimals.
+Operand PercentRank(FunctionCall& call) {
   std::vector<double> xs;
   if (auto e = ArrayNumbers(call, 0, xs)) return *e;
-  Value k = call.Number(1);
-  if (k.IsError()) return k;
-  double kk = std::ceil(k.number());
-  if (xs.empty() || kk < 1 || kk > static_cast<double>(xs.size()))
-    return ErrorResult(ErrorCode::kNum);
+  Value x = call.Number(1);
+  if (x.IsError()) return x;
+  IntArg significance = IntegerArg(call, 2, 3);
+  if (!significance.ok()) return significance.error;
+  if (significance.value < 1 || xs.empty()) return ErrorResult(ErrorCode::kNum);
   std::sort(xs.begin(), xs.end());
-  std::size_t idx = static_cast<std::size_t>(kk) - 1;
-  return Value::Number(largest ? xs[xs.size() - 1 - idx] : xs[idx]);
+  const double v = x.number();
+  if (v < xs.front() || v > xs.back()) return ErrorResult(ErrorCode::kNA);
+  if (xs.size() == 1) return Value::Number(1);
+  const double last = static_cast<double>(xs.size() - 1);
+  auto below = [&](double y) {
+    return static_cast<double>(std::lower_bound(xs.begin(), xs.end(), y) - xs.begin());
+  };
+  const auto above = std::lower_bound(xs.begin(), xs.end(), v);
+  double rank = below(v) / last;  // an x the sample lacks: the rank of the number above it
+  if (*above != v) {
+    const double lo = *(above - 1), hi = *above;
+    const double rank_lo = below(lo) / last;
+    rank = rank_lo + (v - lo) / (hi - lo) * (rank - rank_lo);
+  }
+  const int digits = static_cast<int>(std::min<long long>(significance.value, 300));
+  return NumberResult(RoundDecimal(rank, digits, Rounding::kTowardZero));
+}
+
+// The numbers of AVERAGEA: in references and arrays, texts count as 0, logicals as 0 or 1 and
+// empty cells not at all; an argument given directly is converted as AVERAGE converts it.
+std::optional<Value> CollectValuesA(FunctionCall& call, std::vector<double>& out) {
+  for (int i = 0; i < call.Count(); ++i) {
+    if (call.IsMissing(i) || std::holds_alternative<Value>(call.Arg(i))) {
+      if (auto e = CollectNumbers(call, i, out, i)) return e;
+      continue;
+    }
+    std::optional<Value> error;
+    const Operand& op = call.Arg(i);
+    call.ForEachValue(op, [&](const Value& v, bool) {
+      if (v.IsError()) error = v;
+      if (v.IsNumber()) out.push_back(v.number());
+      if (v.IsBoolean()) out.push_back(v.boolean() ? 1 : 0);
+      if (v.IsText()) out.push_back(0);
+      return !error;
+    });
+    if (error) return error;
+  }
+  return std::nullopt;
+}
+
+// LARGE, SMALL, PERCENTILE, QUARTILE and their kind: a statistic of the numbers of argument 0 at
+// the number argument 1 gives.
+template <class F>
+FunctionImpl AtNumber(F f) {
+  return [f](FunctionCall& call) -> Operand {
+    std::vector<double> xs;
+    if (auto e = ArrayNumbers(call, 0, xs)) return *e;
+    Value k = call.Number(1);
+    if (k.IsError()) return k;
+    return f(std::move(xs), k.number());
+  };
 }
 
 Operand Correl(FunctionCall& call) {
@@ -166,7 +184,7 @@ Operand Correl(FunctionCall& call) {
     }
   }
   if (xs.size() < 2) return ErrorResult(ErrorCode::kDiv0);
-  double mx = Mean(xs), my = Mean(ys), sxy = 0, sxx = 0, syy = 0;
+  double mx = MeanOf(xs).number(), my = MeanOf(ys).number(), sxy = 0, sxx = 0, syy = 0;
   for (std::size_t i = 0; i < xs.size(); ++i) {
     sxy += (xs[i] - mx) * (ys[i] - my);
     sxx += (xs[i] - mx) * (xs[i] - mx);
@@ -232,13 +250,15 @@ Operand NormDist(FunctionCall& call) {
 
 void RegisterStatisticalFunctions(FunctionRegistry& r) {
   using enum ArgKind;
-  AddFunction(r, "AVERAGE", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
-                return xs.empty() ? ErrorResult(ErrorCode::kDiv0) : NumberResult(Mean(xs));
-              }));
+  AddFunction(r, "AVERAGE", 1, kManyArgs, {kRange}, OverNumbers(MeanOf));
+  AddFunction(r, "AVERAGEA", 1, kManyArgs, {kRange}, [](FunctionCall& call) -> Operand {
+    std::vector<double> xs;
+    if (auto e = CollectValuesA(call, xs)) return *e;
+    return MeanOf(xs);
+  });
   AddFunction(r, "COUNT", 1, kManyArgs, {kRange}, Count);
   AddFunction(r, "COUNTA", 1, kManyArgs, {kRange}, CountA);
   AddFunction(r, "COUNTBLANK", 1, 1, {kRange}, CountBlank);
-  AddFunction(r, "COUNTIF", 2, 2, {kRange, kValue}, CountIf);
   AddFunction(r, "MAX", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
                 return xs.empty() ? Value::Number(0)
                                   : Value::Number(*std::max_element(xs.begin(), xs.end()));
@@ -248,38 +268,38 @@ void RegisterStatisticalFunctions(FunctionRegistry& r) {
                                   : Value::Number(*std::min_element(xs.begin(), xs.end()));
               }));
   AddFunction(r, "MEDIAN", 1, kManyArgs, {kRange},
-              OverNumbers([](const std::vector<double>& xs) { return Percentile(xs, 0.5); }));
-  AddFunction(r, "VAR", 1, kManyArgs, {kRange},
-              OverNumbers([](const std::vector<double>& xs) { return Variance(xs, true); }));
-  AddFunction(r, "VARP", 1, kManyArgs, {kRange},
-              OverNumbers([](const std::vector<double>& xs) { return Variance(xs, false); }));
-  AddFunction(r, "STDEV", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
-                Value v = Variance(xs, true);
-                return v.IsError() ? v : NumberResult(std::sqrt(v.number()));
-              }));
-  AddFunction(r, "STDEVP", 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
-                Value v = Variance(xs, false);
-                return v.IsError() ? v : NumberResult(std::sqrt(v.number()));
-              }));
-  AddFunction(r, "PERCENTILE", 2, 2, {kRange, kValue}, [](FunctionCall& call) -> Operand {
-    std::vector<double> xs;
-    if (auto e = ArrayNumbers(call, 0, xs)) return *e;
-    Value k = call.Number(1);
-    if (k.IsError()) return k;
-    return Percentile(std::move(xs), k.number());
-  });
-  AddFunction(r, "QUARTILE", 2, 2, {kRange, kValue}, [](FunctionCall& call) -> Operand {
-    std::vector<double> xs;
-    if (auto e = ArrayNumbers(call, 0, xs)) return *e;
-    Value q = call.Number(1);
-    if (q.IsError()) return q;
-    double quart = std::trunc(q.number());
-    if (quart < 0 || quart > 4) return ErrorResult(ErrorCode::kNum);
-    return Percentile(std::move(xs), quart / 4);
-  });
-  AddFunction(r, "RANK", 2, 3, {kValue, kRange, kValue}, Rank);
-  AddFunction(r, "LARGE", 2, 2, {kRange, kValue}, [](FunctionCall& c) { return Nth(c, true); });
-  AddFunction(r, "SMALL", 2, 2, {kRange, kValue}, [](FunctionCall& c) { return Nth(c, false); });
+              OverNumbers([](std::vector<double> xs) { return PercentileInclusive(xs, 0.5); }));
+  for (const char* name : {"MODE", "MODE.SNGL"})
+    AddFunction(r, name, 1, kManyArgs, {kRange}, OverNumbers(ModeOf));
+  for (const char* name : {"VAR", "VAR.S"})
+    AddFunction(r, name, 1, kManyArgs, {kRange},
+                OverNumbers([](const std::vector<double>& xs) { return VarianceOf(xs, true); }));
+  for (const char* name : {"VARP", "VAR.P"})
+    AddFunction(r, name, 1, kManyArgs, {kRange},
+                OverNumbers([](const std::vector<double>& xs) { return VarianceOf(xs, false); }));
+  for (const char* name : {"STDEV", "STDEV.S"})
+    AddFunction(r, name, 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
+                  return StandardDeviationOf(xs, true);
+                }));
+  for (const char* name : {"STDEVP", "STDEV.P"})
+    AddFunction(r, name, 1, kManyArgs, {kRange}, OverNumbers([](const std::vector<double>& xs) {
+                  return StandardDeviationOf(xs, false);
+                }));
+  for (const char* name : {"PERCENTILE", "PERCENTILE.INC"})
+    AddFunction(r, name, 2, 2, {kRange, kValue}, AtNumber(PercentileInclusive));
+  for (const char* name : {"QUARTILE", "QUARTILE.INC"})
+    AddFunction(r, name, 2, 2, {kRange, kValue}, AtNumber(QuartileInclusive));
+  for (const char* name : {"PERCENTRANK", "PERCENTRANK.INC"})
+    AddFunction(r, name, 2, 3, {kRange, kValue}, PercentRank);
+  for (const char* name : {"RANK", "RANK.EQ"})
+    AddFunction(r, name, 2, 3, {kValue, kRange, kValue},
+                [](FunctionCall& c) { return Rank(c, false); });
+  AddFunction(r, "RANK.AVG", 2, 3, {kValue, kRange, kValue},
+              [](FunctionCall& c) { return Rank(c, true); });
+  AddFunction(r, "LARGE", 2, 2, {kRange, kValue},
+              AtNumber([](std::vector<double> xs, double k) { return NthOf(xs, k, true); }));
+  AddFunction(r, "SMALL", 2, 2, {kRange, kValue},
+              AtNumber([](std::vector<double> xs, double k) { return NthOf(xs, k, false); }));
   AddFunction(r, "CORREL", 2, 2, {kRange}, Correl);
   AddFunction(r, "NORMSDIST", 1, 1, [](FunctionCall& call) -> Operand {
     Value z = call.Number(0);

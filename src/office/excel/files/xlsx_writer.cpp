@@ -302,12 +302,7 @@ void WriteCell(std::string& out, const SheetSource& source, std::uint64_t key,
   std::optional<std::string_view> formula;
   if (!array_part) {
     formula_text.clear();
-    if (array) {
-      formula_text = book.GetFormula(source.sheet.Id(), at).value_or("=").substr(1);
-      formula = formula_text;
-    } else if (book.AppendFileFormulaText(source.sheet.Id(), at, formula_text)) {
-      formula = formula_text;
-    }
+    if (book.AppendFileFormulaText(source.sheet.Id(), at, formula_text)) formula = formula_text;
   }
   if (auto kept = layout.kept_formulas.find(key); kept != layout.kept_formulas.end() && !array) {
     formula = kept->second;
@@ -653,7 +648,9 @@ void WriteDefinedNames(pugi::xml_node wb, const WorkbookContent& content) {
   wb.remove_child("definedNames");
   std::vector<KeptName> names = content.kept_names;
   for (const DefinedName& d : book.Names()) {
-    KeptName k{d.name, -1, book.NameRefersTo(d.name, d.scope).value_or("=").substr(1), false};
+    KeptName k{d.name, -1,
+               book.NameRefersTo(d.name, d.scope, FunctionNames::kStored).value_or("=").substr(1),
+               false};
     for (int i = 0; i < book.SheetCount(); ++i)
       if (d.scope != kHostSheet && book.SheetAt(i).Id() == d.scope) k.local_sheet = i;
     k.hidden = std::find(content.hidden_names.begin(), content.hidden_names.end(), d.name) !=
