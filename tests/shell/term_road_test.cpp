@@ -902,6 +902,100 @@ class TermRoad : public ::testing::Test {
                               Stamp() + ".xls"}));
   }
 
+  // A gradebook as the course-management system's comma-separated download gives it: an
+  // "Availability" column where the section is expected, a third quiz and an online bonus for
+  // exam 3, and a student the roster lacks whose username and ID look like numbers. Imported
+  // twice, as a teacher re-runs it: the second run finds that student's row by its username.
+  void TheGradebookAsACommaSeparatedDownload() {
+    course::frmTransferExamData& transfer = *program.course_windows.frmTransferExamData;
+    const std::string file = "gradebook " + Stamp() + ".csv";
+    const std::string newcomer_username = "0042";
+    const std::string newcomer_id = "00412345";
+    std::map<std::string, int> quiz3, bonus3;
+    std::vector<std::string> lines = {
+        "Last Name,First Name,Username,Student ID,Midterm Online,Availability,Quiz 1,Quiz 2,"
+        "Quiz 3"};
+    for (std::size_t k = 0; k < fixtures.students.size(); ++k) {
+      const testing::TermStudent& s = fixtures.students[k];
+      quiz3[s.number] = static_cast<int>(k * 7 % 11);
+      bonus3[s.number] = static_cast<int>(k % 6);
+      lines.push_back("\"" + s.last + "\",\"" + s.first + "\"," +
+                      s.email.substr(0, s.email.find('@')) + "," + s.number + "," +
+                      std::to_string(bonus3[s.number]) + ",Yes,,," +
+                      std::to_string(quiz3[s.number]));
+    }
+    quiz3[newcomer_id.substr(2)] = 10;
+    lines.push_back("\"Zed, Jr.\",\"Ann \"\"Z\"\"\"," + newcomer_username + "," + newcomer_id +
+                    ",4,Yes,,,10");
+    platform::WriteTextLines(grades + "/" + file, lines);
+
+    ModelRow newcomer;
+    newcomer.name = "Zed, Jr., Ann \"Z\"";
+    newcomer.number = newcomer_id.substr(2);  // as the roster build writes student numbers
+    newcomer.username = newcomer_username;
+    newcomer.screen_name = newcomer.number.substr(2, 5);
+    const Cells before = ReadRoster();
+    for (const bool first_run : {true, false}) {
+      SCOPED_TRACE(first_run ? "first run" : "second run");
+      program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
+      host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+      host.ExpectInputBox(file, "The current procedure imports raw points");
+      host.ExpectInputBox("5 7-9", "5 Midterm Online\r\n6 Availability\r\n7 Quiz 1");
+      host.ExpectInputBox("3");
+      host.ExpectMsgBox(ui::vbYes, "Data merges:");
+      host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records from Blackboard");
+      if (first_run) {
+        host.ExpectMsgBox(ui::vbYes, "New username with data, " + newcomer_username + ", found");
+      }
+      host.ExpectMsgBox(ui::vbOK,
+                        "Records in the file: " + std::to_string(fixtures.students.size() + 1) +
+                            "; merged: " + std::to_string(fixtures.students.size() + 1) +
+                            "; skipped: 0; refused: 0");
+      host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+      transfer.cmdImportWebCT.Click();
+      EXPECT_EQ(program.xlApp, nullptr);
+      if (first_run) rows.insert(rows.end() - 1, newcomer);
+    }
+
+    // Lecture students (group 1) have passed the first date of the first heading's block: the
+    // exam 3 bonus moves one column left; the new row has no section and stays unshifted.
+    const Cells after = ReadRoster();
+    const int exam3_online = ExamColumn(3) + 7;  // the last bonus column, 1 is A
+    const std::size_t new_row = kFirstRow - 1 + rows.size() - 2;
+    ASSERT_EQ(S(after[new_row][4]), newcomer.number);
+    EXPECT_EQ(S(after[new_row][3]), newcomer.name);
+    EXPECT_EQ(S(after[new_row][9]), newcomer.username);
+    EXPECT_TRUE(after[new_row][5].IsEmpty()) << "Yes is no section";
+    EXPECT_EQ(after[new_row][exam3_online - 1], xl::Value::Number(4));
+    EXPECT_TRUE(S(after[kFirstRow - 1 + rows.size()][4]).empty()) << "one row was added";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i].number);
+      const auto& cells = after[kFirstRow - 1 + i];
+      const auto third = quiz3.find(rows[i].number);
+      if (third == quiz3.end()) {  // the earlier download's new student is not in this one
+        EXPECT_TRUE(cells[kFirstQuiz + 1].IsEmpty());
+        continue;
+      }
+      EXPECT_EQ(cells[kFirstQuiz + 1], xl::Value::Number(third->second));
+      testing::CourseParts& mine = parts[rows[i].number];
+      std::vector<double> quizzes = {static_cast<double>(third->second)};
+      if (const auto online = fixtures.online_quizzes.find(rows[i].number);
+          online != fixtures.online_quizzes.end()) {
+        quizzes.insert(quizzes.begin(), {double(online->second[0]), double(online->second[1])});
+      }
+      mine.quiz_average = testing::Mean(quizzes);
+      if (rows[i].number == newcomer.number) continue;
+      EXPECT_EQ(cells[exam3_online - 2], xl::Value::Number(bonus3.at(rows[i].number)));
+      EXPECT_TRUE(cells[exam3_online - 1].IsEmpty()) << "the unshifted column";
+    }
+    ExpectCourseScores(after);
+    Cells compared = after;
+    compared.erase(compared.begin() + static_cast<std::ptrdiff_t>(new_row));
+    std::set<int> online_columns = kCourseScoreColumns;
+    online_columns.insert({exam3_online - 1, kQuizAverage, kFirstQuiz + 2});
+    ExpectUnchangedBut(before, compared, online_columns);
+  }
+
   testing::TermFixtures fixtures = testing::MakeTermFixtures(20100115, 24);
   std::vector<ModelRow> rows = testing::RosterRows(fixtures);
   testing::NewTerm term;
@@ -928,6 +1022,7 @@ TEST_F(TermRoad, TheTermFromItsClassListsToItsStandings) {
   ASSERT_NO_FATAL_FAILURE(TheLabResultsAndTheGradebook());
   ASSERT_NO_FATAL_FAILURE(TheClassPagesAndTheGradeExport());
   ASSERT_NO_FATAL_FAILURE(TheStandings());
+  ASSERT_NO_FATAL_FAILURE(TheGradebookAsACommaSeparatedDownload());
 }
 
 }  // namespace

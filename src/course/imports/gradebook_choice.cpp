@@ -7,6 +7,7 @@
 
 #include "course/common/course_log.h"
 #include "course/common/roster_access.h"
+#include "course/common/text_download.h"
 #include "course/settings/course_state.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/variant_value.h"
@@ -126,7 +127,8 @@ GradebookChoice::Step GradebookChoice::AskFile() {
                 : ui::InputBox(cx_.host, file_prompt_, " inputfile=\"exportedcourse2010mmdd\".xls ",
                                offer);
   if (answer.empty()) return Step::kEnd;
-  plan_.file = answer + ".xls";
+  // A name typed with its extension (".csv", ".txt", ".xls") is the file's whole name.
+  plan_.file = std::filesystem::path(answer).has_extension() ? answer : answer + ".xls";
   const std::string path = platform::JoinPath(grades_, plan_.file);
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) return Step::kOpen;
@@ -156,7 +158,11 @@ GradebookChoice::Step GradebookChoice::Open() {
     listed_[column] = text;
     if (text == "Username") plan_.username_column = column;
   }
-  if (plan_.username_column > 0) return Step::kSelection;
+  if (plan_.username_column > 0) {
+    ReopenWithTextColumns(run_.X(), *books_.download, platform::JoinPath(grades_, plan_.file),
+                          {plan_.username_column, kDownloadNumberColumn, kDownloadSectionColumn});
+    return Step::kSelection;
+  }
 
   const std::string check = "For some strange reason the WebCT records in " + plan_.file +
                             " do not have a column header named \"Username\"." + kCrLf +
@@ -196,7 +202,14 @@ GradebookChoice::Step GradebookChoice::AskSelection() {
       return End();
     }
   }
-  const HeadingSelection selection = ReadHeadingSelection(answer);
+  const std::optional<HeadingSelection> read = ReadHeadingSelection(answer);
+  if (!read) {
+    ui::MsgBox(cx_.host, "\"" + answer +
+                             "\" is no list of heading numbers: type the numbers of the exam "
+                             "headings separated by blanks, then the quiz range as first-last.");
+    return standard_ ? End() : Step::kSelection;
+  }
+  const HeadingSelection& selection = *read;
   if (selection.exams.empty()) {
     ui::MsgBox(cx_.host,
                "Current protocols require that you collect scores for at least one exam.");
@@ -240,7 +253,15 @@ GradebookChoice::Step GradebookChoice::AskAssignment() {
       selection_asked_ = true;
       return Step::kSelection;
     }
-    const std::vector<int> exams = ReadExamAssignment(answer);
+    const std::optional<std::vector<int>> read = ReadExamAssignment(answer);
+    if (!read) {
+      ui::MsgBox(cx_.host,
+                 "\"" + answer +
+                     "\" is no list of exam numbers: type one of 1 to 4 for each heading, "
+                     "separated by blanks.");
+      continue;
+    }
+    const std::vector<int>& exams = *read;
     if (exams.size() != plan_.exam_headings.size()) {
       ui::MsgBox(cx_.host,
                  std::string("ERROR: #headings <> #exams.") + kTwoLines + "Reassign the headings.");

@@ -31,7 +31,10 @@ long DateGroup(const xl::Value& section) {
     throw office::Error(office::err::kTypeMismatch, "Type mismatch");
   }
   if (number > 900) return 2;
-  return static_cast<long>(office::vb::RoundHalfEven(number));
+  const double rounded = office::vb::RoundHalfEven(number);
+  // Beyond a whole number of 32 bits the section is no group at all.
+  if (!(rounded >= -2147483648.0)) throw office::Error(office::err::kOverflow, "Overflow");
+  return static_cast<long>(rounded);
 }
 
 PassedDates ReadPassedDates(const xl::Workbook& roster, int headings, double now) {
@@ -43,7 +46,7 @@ PassedDates ReadPassedDates(const xl::Workbook& roster, int headings, double now
     for (int j = 1; j <= 3; ++j) {
       const xl::Value date = block.Offset(j, 2).Value();
       passed[j - 1][k - 1] =
-          date.IsEmpty() || office::vb::Compare(office::vb::Date{now}, xl::ToVariant(date)) > 0;
+          !date.IsEmpty() && office::vb::Compare(office::vb::Date{now}, xl::ToVariant(date)) > 0;
     }
   }
   return passed;

@@ -13,15 +13,17 @@
 namespace course {
 
 // The date group of a section value: 1 for the texts "51" and "320", 2 above 900, else the
-// value itself (empty: 0). Throws office::Error 13 for a text that is no number.
+// value itself (empty: 0). Throws office::Error 13 for a text that is no number and 6 for a
+// number below the range of a whole number.
 long DateGroup(const office::excel::Value& section);
 
 // passed[j - 1][k - 1]: whether the date of group j at heading position k has passed.
 using PassedDates = std::array<std::array<bool, 4>, 3>;
 
 // The dates of groups 1 to 3 for the first `headings` positions, from the cells 1 to 3 rows
-// below and 2 columns right of "max_points1" onward; an empty date has passed, positions beyond
-// the headings have not. Throws office::Error 9 for more than four headings and 1004 for a
+// below and 2 columns right of "max_points1" onward; an empty date has not passed (the roster
+// template ships them empty until the teacher types them), nor have positions beyond the
+// headings. Throws office::Error 9 for more than four headings and 1004 for a
 // missing name.
 PassedDates ReadPassedDates(const office::excel::Workbook& roster, int headings, double now);
 

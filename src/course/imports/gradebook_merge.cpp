@@ -1,5 +1,6 @@
 #include "course/imports/gradebook_merge.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "course/common/teacher_workbooks.h"
 #include "course/imports/gradebook_dates.h"
 #include "course/imports/roster_new_student.h"
+#include "course/settings/lab_codes.h"
 #include "office/common/vb_value.h"
+#include "office/excel/calc/cell_address.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/window.h"
 #include "office/excel/object_model/worksheet.h"
@@ -48,11 +51,17 @@ class GradebookMerge {
 
  private:
   void ReadRoster();
+  int RecordCount() const;
+  bool IsBlank(int r) const;
   void Process(int r, const xl::Value& username);
   bool HasScore(int r) const;
   std::optional<int> Find(const xl::Value& username) const;
-  bool WriteScores(int r, int i);
+  bool WriteScores(int r, int i, const xl::Value& username);
   void Insert(int r, const xl::Value& username);
+  void Exception(const std::string& line) {
+    log_.Exception(line);
+    exceptions_ = true;
+  }
   void Finish();
 
   xl::Value Record(int r, int column) const { return download_->Cells(r + 1, column).Value(); }
@@ -72,22 +81,39 @@ class GradebookMerge {
   // A row inserted with a section that is no number has no group.
   std::vector<std::optional<long>> groups_;
   std::optional<ColumnShifts> shifts_;
+  bool asked_unscored_ = false;
   bool skip_unscored_ = false;
   bool insert_all_ = false;
   bool exceptions_ = false;
+  bool unmatched_ = false;
   int processed_ = 0;
+  // What became of the download's records: the summary accounts for every one.
+  int records_ = 0;
+  int merged_ = 0;
+  int skipped_ = 0;
+  int refused_ = 0;
 };
 
 void GradebookMerge::Run() {
+  run_.TickCount() = 0;
   log_.Title(" Execute importation of eScores into roster from " + plan_.file);
   books_.download->Activate();
   download_ = run_.X().ActiveSheet();
   books_.roster->Activate();
   ReadRoster();
-  for (int r = 1;; ++r) {
+  const int records = RecordCount();
+  for (int r = 1; r <= records; ++r) {
+    if (IsBlank(r)) continue;
+    ++records_;
     const xl::Value username = Record(r, plan_.username_column);
-    if (!functions_.IsText(username) && !functions_.IsNumber(username)) break;
-    if (r == 1) {
+    if (!functions_.IsText(username) && !functions_.IsNumber(username)) {
+      ++refused_;
+      Exception("Record " + std::to_string(r) + " of the download (sheet row " +
+                std::to_string(r + 1) + ") has no username: nothing of it was imported.");
+      continue;
+    }
+    if (!asked_unscored_) {
+      asked_unscored_ = true;
       skip_unscored_ =
           ui::MsgBox(cx_.host,
                      std::string("Click YES to ignore records from Blackboard that contain no "
@@ -97,10 +123,32 @@ void GradebookMerge::Run() {
                          "records that contain no scores.",
                      ui::vbYesNo, "Yes to speed processing w/ no lost data") == ui::vbYes;
     }
-    if (skip_unscored_ && !HasScore(r)) continue;
+    if (skip_unscored_ && !HasScore(r)) {
+      ++skipped_;
+      continue;
+    }
     Process(r, username);
   }
   Finish();
+}
+
+// The last sheet row that holds anything, less the heading row.
+int GradebookMerge::RecordCount() const {
+  constexpr int kLastCellType = 11;
+  return download_->Cells().SpecialCells(kLastCellType).Row() - 1;
+}
+
+// Whether record r holds nothing the import reads: a row left empty is no record.
+bool GradebookMerge::IsBlank(int r) const {
+  std::vector<int> columns = {kDownloadLastNameColumn, kDownloadFirstNameColumn,
+                              kDownloadNumberColumn, kDownloadSectionColumn, plan_.username_column};
+  columns.insert(columns.end(), plan_.exam_headings.begin(), plan_.exam_headings.end());
+  if (plan_.quizzes) {
+    for (int column = plan_.quizzes->first; column <= plan_.quizzes->last; ++column)
+      columns.push_back(column);
+  }
+  return std::all_of(columns.begin(), columns.end(),
+                     [&](int column) { return Record(r, column).IsEmpty(); });
 }
 
 void GradebookMerge::ReadRoster() {
@@ -134,7 +182,7 @@ void GradebookMerge::Process(int r, const xl::Value& username) {
   bool written = false;
   for (;;) {
     if (const std::optional<int> row = Find(username)) {
-      written = WriteScores(r, *row);
+      written = WriteScores(r, *row, username);
       break;
     }
     if (!insert_all_) {
@@ -152,39 +200,50 @@ void GradebookMerge::Process(int r, const xl::Value& username) {
   }
   run_.Tick(10, "Importing eStudent #" + std::to_string(processed_ + 1) + " " + plan_.file,
             office::vb::RoundHalfEven(static_cast<double>(processed_) / Rows(), 4) * 100);
-  if (!written && Text(username).find("bb_demo") == std::string::npos) {
-    log_.Exception("Merge exception: eLearning Username =" + Text(username) +
-                   " WebCTscore = " + Text(Record(r, plan_.exam_headings.front())));
-    exceptions_ = true;
+  if (written) {
+    ++merged_;
+  } else if (Text(username).find("bb_demo") != std::string::npos) {
+    ++skipped_;
+  } else {
+    ++refused_;
+    unmatched_ = true;
+    Exception("Merge exception: eLearning Username =" + Text(username) +
+              " WebCTscore = " + Text(Record(r, plan_.exam_headings.front())));
   }
   ++processed_;
 }
 
+// Usernames match as the texts they are: a roster's "1234" is the download's 1234.
 std::optional<int> GradebookMerge::Find(const xl::Value& username) const {
-  const office::vb::Variant wanted = xl::ToVariant(username);
+  const std::string wanted = Text(username);
   for (int i = 0; i < Rows(); ++i) {
-    if (office::vb::Equal(xl::ToVariant(usernames_[i]), wanted)) return i + 1;
+    if (Text(usernames_[i]) == wanted) return i + 1;
   }
   return std::nullopt;
 }
 
-// Record r's numbers into roster row i; whether any was written.
-bool GradebookMerge::WriteScores(int r, int i) {
+// Record r's numbers into roster row i; whether any was written. An exam score whose dates move
+// it into a column another operation keeps is left out and logged.
+bool GradebookMerge::WriteScores(int r, int i, const xl::Value& username) {
   bool written = false;
   for (std::size_t k = 0; k < plan_.exam_headings.size(); ++k) {
     const xl::Value score = Record(r, plan_.exam_headings[k]);
     if (!functions_.IsNumber(score)) continue;
-    const std::optional<long> group = groups_[i - 1];
-    if (!group) {
-      throw office::Error(office::err::kTypeMismatch, "Type mismatch: the section of roster row " +
-                                                          std::to_string(i) + " is no number");
-    }
-    if (*group < 0 || *group > 3) {
-      OutOfRange("date group " + std::to_string(*group) + " of roster row " + std::to_string(i));
+    // A row without a date group (a new row without a section) takes no shift.
+    const long group = groups_[i - 1].value_or(0);
+    if (group < 0 || group > 3) {
+      OutOfRange("date group " + std::to_string(group) + " of roster row " + std::to_string(i));
     }
     const int exam = plan_.exams[k];
-    const int column = plan_.columns.exams[exam - 1] - (*shifts_)[*group][k];
-    StudentCell(numbers_, i, column).Value(score);
+    const int column = plan_.columns.exams[exam - 1] - (*shifts_)[group][k];
+    xl::Range cell = StudentCell(numbers_, i, column);
+    if (const auto owned = plan_.columns.owned.find(column); owned != plan_.columns.owned.end()) {
+      Exception("Not imported: eLearning Username =" + Text(username) + " score " + Text(score) +
+                " for Exam #" + std::to_string(exam) + ": the exam dates move it into column " +
+                xl::ColumnLetters(cell.Column() - 1) + ", which holds " + owned->second + ".");
+      continue;
+    }
+    cell.Value(score);
     written = true;
   }
   if (plan_.quizzes && plan_.columns.first_quiz) {
@@ -199,28 +258,53 @@ bool GradebookMerge::WriteScores(int r, int i) {
 }
 
 // The new row goes in above the last roster row: the last row keeps its username and group, the
-// new one has the record's username and the group of the section written for it.
+// new one has the record's username and the group of its section. A section that gives no date
+// group (a text such as "Yes", or none) is not written: the row takes no shift, and the log says
+// so.
 void GradebookMerge::Insert(int r, const xl::Value& username) {
   const int rows = Rows();
   if (rows >= kMostRosterRows) OutOfRange();
-  InsertRosterStudent(run_.X(), rows,
-                      {Record(r, 1), Record(r, 2), Record(r, 4), Record(r, 6), username});
+  const xl::Value section_value = Record(r, kDownloadSectionColumn);
+  const std::string section = FirstCharacters(Text(section_value), 5);
+  std::optional<long> group;
+  try {
+    group = DateGroup(xl::Value::Text(section));
+  } catch (const office::Error&) {
+  }
+  if (group && (*group < 0 || *group > 3)) group.reset();
+  InsertRosterStudent(
+      run_.X(), rows,
+      {Record(r, kDownloadLastNameColumn), Record(r, kDownloadFirstNameColumn),
+       Text(Record(r, kDownloadNumberColumn)), group ? section : std::string(), username});
   numbers_ = StudentNumbers(*books_.roster);
   usernames_.insert(usernames_.begin() + (rows - 1), username);
-  std::optional<long> group;
-  office::ResumeNext next;
-  next([&] { group = DateGroup(StudentCell(numbers_, rows, 1).Value()); });
   groups_.insert(groups_.begin() + (rows - 1), group);
+  if (!group) {
+    const std::string heading = Text(download_->Cells(1, kDownloadSectionColumn).Value());
+    Exception("New roster row for eLearning Username =" + Text(username) + ": column F (\"" +
+              heading + "\") of the download holds \"" + Text(section_value) +
+              "\", no section of a date group; the row has no section and its exam scores take "
+              "no shift.");
+  }
 }
 
 void GradebookMerge::Finish() {
   run_.HideProgress();
   std::string summary =
       "Input File: " + plan_.file + kCrLf + "Merge fields: " + plan_.merge_fields + kCrLf +
-      "  Number of students with transferred grades: " + std::to_string(processed_);
-  summary += exceptions_ ? std::string(kCrLf) +
-                               "   CAUTION: Some eScores did not match to a Username." + kTwoLines
-                         : std::string("      No exceptions reported during importation.");
+      "  Number of students with transferred grades: " + std::to_string(processed_) + kCrLf +
+      "  Records in the file: " + std::to_string(records_) +
+      "; merged: " + std::to_string(merged_) + "; skipped: " + std::to_string(skipped_) +
+      "; refused: " + std::to_string(refused_);
+  if (unmatched_) {
+    summary +=
+        std::string(kCrLf) + "   CAUTION: Some eScores did not match to a Username." + kTwoLines;
+  } else if (exceptions_) {
+    summary += std::string(kCrLf) +
+               "   CAUTION: See the exceptions listed above this entry in Report.txt." + kTwoLines;
+  } else {
+    summary += "      No exceptions reported during importation.";
+  }
   log_.Line(summary);
   ui::MsgBox(cx_.host, summary + kCrLf + "See Report.txt for the log entry.", ui::vbOKOnly,
              "Done importing into " + grades_);

@@ -62,10 +62,9 @@ void InsertRosterStudent(xl::Application& excel, int rows, const NewStudent& stu
   std::string name = Text(student.last_name) + ", " + Text(student.first_name);
   if (name == "User, Demo") name = Text(student.username);
   WriteAsText(excel.Range("D" + r), name);
-  CopyValue(excel.Range("E" + r), student.number);
-  std::string section = Text(student.section).substr(0, 5);
-  if (section.empty()) section = Text(student.username);
-  WriteAsNumberOrText(excel.Range("F" + r), section);
+  const bool quoted = student.number.starts_with('\'');
+  WriteAsNumberOrText(excel.Range("E" + r), student.number.substr(quoted ? 1 : 0));
+  if (!student.section.empty()) WriteAsNumberOrText(excel.Range("F" + r), student.section);
 }
 
 }  // namespace course

@@ -9,6 +9,7 @@
 #include "course/common/course_log.h"
 #include "course/common/roster_access.h"
 #include "course/common/student_numbers.h"
+#include "course/common/text_download.h"
 #include "course/settings/lab_codes.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/variant_value.h"
@@ -60,7 +61,7 @@ class ScreenNameImport {
     options.UpdateLinks = 0;
     xl::Workbook download = excel.Workbooks().Open(download_path_, options);
     excel.Calculation(xl::kCalculationManual);
-    const xl::Worksheet answers = excel.ActiveSheet();
+    xl::Worksheet answers = excel.ActiveSheet();
 
     const int heading_row =
         CellText(answers.Range("A2")).find("Timestamp") != std::string::npos ? 2 : 1;
@@ -79,6 +80,10 @@ class ScreenNameImport {
                "\", so no screen name was written.";
       }
     }
+
+    // Screen names and student numbers are texts as the students typed them ("0042" stays).
+    ReopenWithTextColumns(excel, download, download_path_, {number_column, name_column});
+    answers = excel.ActiveSheet();
 
     std::optional<xl::Workbook> roster;
     std::optional<xl::Range> numbers;

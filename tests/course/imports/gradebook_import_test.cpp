@@ -3,7 +3,9 @@
 // the middle of the merge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "course/common/course_log.h"
@@ -60,7 +62,7 @@ TEST_F(GradebookImportTest, MergesEachDownloadFormIntoTheShiftedColumns) {
     const std::size_t first_box = host.Boxes().size();
 
     host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
-    host.ExpectInputBox("exportedcourse" + Stamp() + ".xls");
+    host.ExpectInputBox("exportedcourse" + Stamp() + ".xlsx");
     host.ExpectMsgBox(ui::vbOK);
     host.ExpectInputBox("exportedcourse" + Stamp());
     host.ExpectInputBox("8 9 12-38");
@@ -94,7 +96,7 @@ TEST_F(GradebookImportTest, MergesEachDownloadFormIntoTheShiftedColumns) {
         "What is the name of the file downloaded from eLearning?"));
     EXPECT_EQ(boxes[2].title, "typo?");
     EXPECT_EQ(boxes[2].prompt,
-              "There is no file with name \r\n" + grades + "/" + File() + ".xls\r\n\r\nTry again.");
+              "There is no file with name \r\n" + grades + "/" + File() + "x\r\n\r\nTry again.");
     EXPECT_EQ(boxes[3].prompt, boxes[1].prompt);
     EXPECT_EQ(boxes[4].title, "Which headings do you want to import?");
     EXPECT_EQ(boxes[4].default_text, "8 9 10 11 12-38");
@@ -122,6 +124,8 @@ TEST_F(GradebookImportTest, MergesEachDownloadFormIntoTheShiftedColumns) {
     EXPECT_EQ(boxes[8].title, "Corvane");
     const std::string summary = "Input File: " + File() + kCrLf + "Merge fields: " + fields +
                                 kCrLf + "  Number of students with transferred grades: 8" + kCrLf +
+                                "  Records in the file: 8; merged: 6; skipped: 1; refused: 1" +
+                                kCrLf +
                                 "   CAUTION: Some eScores did not match to a Username.\r\n\r\n";
     EXPECT_EQ(boxes[9].prompt, summary + "\r\nSee Report.txt for the log entry.");
     EXPECT_EQ(boxes[9].title, "Done importing into " + grades + "/");
@@ -130,10 +134,14 @@ TEST_F(GradebookImportTest, MergesEachDownloadFormIntoTheShiftedColumns) {
     EXPECT_EQ(Log(),
               (std::vector<std::string>{
                   Title(), "          Merge exception: eLearning Username =dave WebCTscore = ",
+                  "          New roster row for eLearning Username =bb_demo_7: column F "
+                  "(\"Section\") of the download holds \"\", no section of a date group; the row "
+                  "has no section and its exam scores take no shift.",
                   "Input File: " + File(), "Merge fields: ", "          Exam 1 merges into Exam #1",
                   "          Exam 2 merges into Exam #2",
                   "          Headings 12 to 38 merge into the Quiz array",
                   "  Number of students with transferred grades: 8",
+                  "  Records in the file: 8; merged: 6; skipped: 1; refused: 1",
                   "   CAUTION: Some eScores did not match to a Username.", "", ""}));
 
     // Rows 8 to 12 stay where they were; the two new rows come in above frank, who moves from
@@ -164,7 +172,8 @@ TEST_F(GradebookImportTest, MergesEachDownloadFormIntoTheShiftedColumns) {
     new_row(13, 7, 777, "Kid, New", N(320), "newkid", "7");
     expected[13][testing::kColQ] = N(88);
     expected[13][testing::kColCS] = N(7);
-    new_row(14, 8, 9999, "bb_demo_7", T("bb_demo_7"), "bb_demo_7", "99");
+    // The demo user's row has no section: its username is none.
+    new_row(14, 8, 9999, "bb_demo_7", xl::Value(), "bb_demo_7", "99");
     std::vector<std::string> formulas;
     const Cells after = ReadRoster(&formulas);
     for (int row = 1; row <= testing::kLastRow; ++row) {
@@ -243,7 +252,11 @@ TEST_F(GradebookImportTest, WaysBackAndRefusals) {
         {true, "12-38", "", selection},
         {false, "", "Current protocols require that you collect scores for at least one exam.",
          "Corvane"},
+        {true, "8,,x", "", selection},
+        {false, "", "\"8,,x\" is no list of heading numbers", "Corvane"},
         {true, "8 9", "", selection},
+        {true, "1 &H2", "", assignment},
+        {false, "", "\"1 &H2\" is no list of exam numbers", "Corvane"},
         {true, "1 5", "include these:\r\nExam 1 instructor.download   \r\nExam 2   \r\n\r\n",
          assignment},
         {false, "", "exams #1 to #4", "Corvane"},
@@ -284,6 +297,138 @@ TEST_F(GradebookImportTest, WaysBackAndRefusals) {
   }
   EXPECT_EQ(ReadRoster(), before);
   EXPECT_EQ(Log(), std::vector<std::string>{});
+}
+
+// Text downloads as they come: usernames that look like numbers, dates and logicals, a student ID
+// with leading zeros, an "Availability" column where the section is expected and stray quotes.
+// Every record reaches its own row, the new student's row has its number and no section, and the
+// summary accounts for each record.
+TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
+  const std::vector<std::vector<std::string>> records = {
+      {"Last Name", "First Name", "Username", "Student ID", "\"Midterm", "Availability", "Exam 1",
+       "Quiz 1"},
+      {"Smith", "\"Bobby", "007", "1001", "", "Yes", "80", "9"},
+      {"Jones", "Bob", "1/2", "1002", "a, b", "Yes", "85", "8"},
+      {"Cruz", "Carol", "TRUE", "1003", "", "Yes", "90", "7"},
+      {"Kid", "New", "1234", "00012345", "", "Yes", "70", "6"},
+      {"Eng", "Erin", "erin", "1005", "two\nlines", "Yes", "60", "5"},
+  };
+  struct Form {
+    const char* file;
+    char separator;
+    bool utf16;
+  };
+  for (const Form& form : {Form{"grades.csv", ',', false}, Form{"grades.txt", '\t', false},
+                           Form{"grades.txt", '\t', true}}) {
+    SCOPED_TRACE(std::string(form.file) + (form.utf16 ? " UTF-16" : ""));
+    fs::remove(CourseLog::LogPath(grades + "/"));
+    Roster();
+    SetRosterCell(8, testing::kColJ, T("007"));
+    SetRosterCell(9, testing::kColJ, T("1/2"));
+    SetRosterCell(10, testing::kColJ, T("TRUE"));
+    std::string text;
+    for (const auto& record : records) {
+      for (std::size_t c = 0; c < record.size(); ++c) {
+        const std::string& field = record[c];
+        const bool quote = field.find_first_of(",\n") != std::string::npos;
+        text += (c ? std::string(1, form.separator) : "") + (quote ? "\"" + field + "\"" : field);
+      }
+      text += "\r\n";
+    }
+    std::ofstream out(grades + "/" + form.file, std::ios::binary);
+    if (form.utf16) {
+      out << "\xFF\xFE";
+      for (char ch : text) out << ch << '\0';
+    } else {
+      out << text;
+    }
+    out.close();
+    const Cells before = ReadRoster();
+
+    host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+    host.ExpectInputBox(form.file, "The current procedure imports raw points");
+    host.ExpectInputBox("7 8-8");
+    host.ExpectInputBox("1");
+    host.ExpectMsgBox(ui::vbYes, "Data merges:");
+    host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records");
+    host.ExpectMsgBox(ui::vbYes, "New username with data, 1234, found");
+    host.ExpectMsgBox(ui::vbOK, "Input File: " + std::string(form.file));
+    host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+    Run();
+
+    Cells expected = before;
+    expected[14] = before[13];
+    // Groups 1 (alice) and 2 (bob) have passed exam 1's first date; carol (0) and erin (3, whose
+    // date is not typed yet) stay in the exam column, as does the new row without a section.
+    expected[8][testing::kColQ] = N(80);
+    expected[8][testing::kColCS] = N(9);
+    expected[9][testing::kColQ] = N(85);
+    expected[9][testing::kColCS] = N(8);
+    expected[10][testing::kColR] = N(90);
+    expected[10][testing::kColCS] = N(7);
+    expected[12][testing::kColR] = N(60);
+    expected[12][testing::kColCS] = N(5);
+    expected[13] = std::vector<xl::Value>(testing::kLastColumn + 1);
+    expected[13][testing::kColA] = N(7);
+    expected[13][testing::kColC] = N(24690);
+    expected[13][testing::kColD] = T("Kid, New");
+    expected[13][testing::kColE] = N(12345);
+    expected[13][testing::kColI] = T("345");
+    expected[13][testing::kColJ] = T("1234");
+    expected[13][testing::kColR] = N(70);
+    expected[13][testing::kColCS] = N(6);
+    const Cells after = ReadRoster();
+    for (int row = 1; row <= testing::kLastRow; ++row) {
+      for (int column = 1; column <= testing::kLastColumn; ++column) {
+        EXPECT_EQ(after[row][column], expected[row][column])
+            << "row " << row << " column " << column << ": "
+            << office::vb::CStr(xl::ToVariant(after[row][column]));
+      }
+    }
+    const std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[1],
+              "          New roster row for eLearning Username =1234: column F "
+              "(\"Availability\") of the download holds \"Yes\", no section of a date group; the "
+              "row has no section and its exam scores take no shift.");
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "  Records in the file: 5; merged: 5; skipped: 0; refused: 0"),
+              log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "   CAUTION: See the exceptions listed above this entry in Report.txt."),
+              log.end());
+  }
+}
+
+// Once the exam dates have moved a score as far left as the buyback points, it is not written
+// there: the buyback points stay and the log names the score.
+TEST_F(GradebookImportTest, AScoreNeverOverwritesTheBuybackPoints) {
+  Roster();
+  // Exam 2's first date has passed too: a group-1 score of heading 1 moves three columns left.
+  SetRosterCell(2, 8, N(testing::kPast));
+  SetRosterCell(8, 15, N(4));  // alice's exam 1 buyback points, column O
+  Download(DownloadForm::kWorkbook);
+  ExpectOpening();
+  host.ExpectInputBox("8 9 10");
+  host.ExpectInputBox("1 2 3");
+  host.ExpectMsgBox(ui::vbYes, "Data merges:");
+  host.ExpectMsgBox(ui::vbYes, "Click YES to ignore records");
+  host.ExpectMsgBox(ui::vbNo, "New username with data, newkid, found");
+  host.ExpectMsgBox(ui::vbOK, "Input File: ");
+  host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+  tick = 9;  // an earlier operation's progress count
+  Run();
+  EXPECT_EQ(tick, 6) << "the six processed records count from 0";
+  const Cells after = ReadRoster();
+  EXPECT_EQ(after[8][15], N(4));
+  EXPECT_EQ(after[8][27], N(70)) << "exam 2 of alice moves two columns only";
+  const std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[1],
+            "          Not imported: eLearning Username =alice score 80 for Exam #1: the exam "
+            "dates move it into column O, which holds exam 1's buyback points.");
+  EXPECT_TRUE(host.Boxes()[host.Boxes().size() - 2].prompt.find(
+                  "CAUTION: Some eScores did not match") != std::string::npos);
 }
 
 TEST_F(GradebookImportTest, EndsBeforeAnythingOpensForARosterTypeWithoutColumns) {

@@ -36,6 +36,19 @@ TEST(GradebookPlan, ColumnsByRosterType) {
     EXPECT_EQ(columns->username, c.username);
   }
   EXPECT_FALSE(GradebookColumnsFor("pexam+ebonus+pquiz"));
+  // The columns a score moved by its exam dates may reach that other operations keep: the
+  // buyback points of every type, the analyzer transfer's own by type.
+  const auto lab = GradebookColumnsFor("pExam+eBonus+eQuiz+Project+Lab");
+  EXPECT_EQ(lab->owned.at(10), "exam 1's buyback points");
+  EXPECT_EQ(lab->owned.at(32), "exam 3's buyback points");
+  EXPECT_FALSE(lab->owned.contains(11));
+  EXPECT_FALSE(lab->owned.contains(43));
+  EXPECT_EQ(GradebookColumnsFor("pExam+Part2+eBonus+eQuiz")->owned.at(12),
+            "exam 1's Part 2 points");
+  const auto quiz = GradebookColumnsFor("pExam+eBonus+pQuiz");
+  EXPECT_EQ(quiz->owned.at(35), "exam 1's raw points");
+  EXPECT_EQ(quiz->owned.at(36), "exam 1's essay points");
+  EXPECT_FALSE(GradebookColumnsFor("eExam+eQuiz")->owned.contains(12));
   EXPECT_FALSE(GradebookColumnsFor(""));
 }
 
@@ -64,9 +77,16 @@ TEST(GradebookPlan, ReadsTheHeadingSelection) {
            {"8 9 12-38-40", {8, 9}, {{12, 38}}},
            {"8 9", {8, 9}, std::nullopt},
            {"12-38", {}, std::nullopt},
+           // Stray blanks and commas separate as one blank does.
+           {" 8 9", {8, 9}, std::nullopt},
+           {"8  9 ,", {8, 9}, std::nullopt},
+           {"8,9", {8, 9}, std::nullopt},
+           {"8, 9,12-38", {8, 9}, {{12, 38}}},
        }) {
     SCOPED_TRACE(c.answer);
-    const HeadingSelection selection = ReadHeadingSelection(c.answer);
+    const std::optional<HeadingSelection> read = ReadHeadingSelection(c.answer);
+    ASSERT_TRUE(read);
+    const HeadingSelection& selection = *read;
     EXPECT_EQ(selection.exams, c.exams);
     ASSERT_EQ(selection.quizzes.has_value(), c.quizzes.has_value());
     if (c.quizzes) {
@@ -74,11 +94,15 @@ TEST(GradebookPlan, ReadsTheHeadingSelection) {
       EXPECT_EQ(selection.quizzes->last, c.quizzes->second);
     }
   }
-  for (const char* answer : {"8  9", "8 x", "8 9 -38", " 8"}) {
-    EXPECT_THROW(ReadHeadingSelection(answer), office::Error) << answer;
+  // Anything but whole numbers is no selection, and the teacher is asked again.
+  for (const char* answer :
+       {"8 x", "8 9 -38", "8 9 12-", "&H8", "8.5", "0 9", "99999999999999999999", "8 1e3"}) {
+    EXPECT_FALSE(ReadHeadingSelection(answer)) << answer;
   }
-  EXPECT_EQ(ReadExamAssignment("1 2 3"), (std::vector<int>{1, 2, 3}));
-  EXPECT_THROW(ReadExamAssignment("1 two"), office::Error);
+  EXPECT_EQ(ReadExamAssignment("1 2,3"), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(ReadExamAssignment(" 1  2"), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(ReadExamAssignment("1 two"));
+  EXPECT_FALSE(ReadExamAssignment("&H1"));
 }
 
 TEST(GradebookPlan, MergeFieldsNameEachMerge) {
@@ -105,12 +129,22 @@ TEST(GradebookDates, SectionsGiveDateGroups) {
     EXPECT_EQ(DateGroup(cases[c].first), cases[c].second) << "case " << c;
   }
   EXPECT_THROW(DateGroup(V::Text("A1")), office::Error);
+  // A section far below any whole number is refused, not converted.
+  for (const V& huge : {V::Number(-1e30), V::Text("-1e30")}) {
+    try {
+      DateGroup(huge);
+      ADD_FAILURE() << "no group for -1e30";
+    } catch (const office::Error& e) {
+      EXPECT_EQ(e.Number(), office::err::kOverflow);
+    }
+  }
+  EXPECT_EQ(DateGroup(V::Number(1e30)), 2);
 }
 
 class GradebookDateWindow : public testing::GradebookTest {};
 
 // The fixture's blocks: group 1 passed at positions 1 and 3, group 2 at 1 and 2, group 3 (an
-// empty date) at 1; every date of position 4 lies ahead.
+// empty date, not typed yet) at none; every date of position 4 lies ahead.
 TEST_F(GradebookDateWindow, ShiftsCountThePassedDatesOfTheHeadingsInUse) {
   Roster();
   xl::Application excel;
@@ -121,9 +155,9 @@ TEST_F(GradebookDateWindow, ShiftsCountThePassedDatesOfTheHeadingsInUse) {
     std::array<int, 4> group1, group2, group3;
   };
   for (const Case& c : std::vector<Case>{
-           {4, {2, 1, 1, 0}, {2, 1, 0, 0}, {1, 0, 0, 0}},
-           {2, {1, 0, 0, 0}, {2, 1, 0, 0}, {1, 0, 0, 0}},
-           {1, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}},
+           {4, {2, 1, 1, 0}, {2, 1, 0, 0}, {0, 0, 0, 0}},
+           {2, {1, 0, 0, 0}, {2, 1, 0, 0}, {0, 0, 0, 0}},
+           {1, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}},
        }) {
     SCOPED_TRACE(c.headings);
     const ColumnShifts shifts = ShiftsOf(ReadPassedDates(roster, c.headings, now));
@@ -132,10 +166,13 @@ TEST_F(GradebookDateWindow, ShiftsCountThePassedDatesOfTheHeadingsInUse) {
     EXPECT_EQ(shifts[2], c.group2);
     EXPECT_EQ(shifts[3], c.group3);
   }
-  // Before every date nothing has passed but the empty one.
+  // Before every date nothing has passed; after every date all but the empty one have.
   const ColumnShifts early = ShiftsOf(ReadPassedDates(roster, 4, testing::kPast - 1));
   EXPECT_EQ(early[1], (std::array<int, 4>{0, 0, 0, 0}));
-  EXPECT_EQ(early[3], (std::array<int, 4>{1, 0, 0, 0}));
+  EXPECT_EQ(early[3], (std::array<int, 4>{0, 0, 0, 0}));
+  const ColumnShifts late = ShiftsOf(ReadPassedDates(roster, 4, testing::kFuture + 1));
+  EXPECT_EQ(late[1], (std::array<int, 4>{3, 3, 2, 1}));
+  EXPECT_EQ(late[3], (std::array<int, 4>{2, 3, 2, 1}));
   try {
     ReadPassedDates(roster, 5, now);
     ADD_FAILURE() << "a fifth heading has no date block";

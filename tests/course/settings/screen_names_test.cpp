@@ -83,7 +83,7 @@ TEST_F(ScreenNamesTest, WritesEachAnswerBesideTheFirstRowOfItsNumber) {
            "t5,9004,\r\n"
            "t6,,Nobody\r\n"
            "t7,7777,Stranger\r\n"
-           "t8,9002,Lion\r\n"
+           "t8,9002,0042\r\n"
            ",9003,After the end\r\n"
            "t9,9003,Never read\r\n");
   Import("screens", kDone);
@@ -102,10 +102,10 @@ TEST_F(ScreenNamesTest, WritesEachAnswerBesideTheFirstRowOfItsNumber) {
                 "file downloaded from GoogleSpreadsheets etal?");
   EXPECT_EQ(host.Boxes().back().title, grades + "/");
 
-  // The last answer of a number wins; "=B8" stays text; 24 characters; an empty or one-blank
-  // answer keeps the old name; the second row of 9001 is untouched.
+  // The last answer of a number wins; "=B8" and "0042" stay text; 24 characters; an empty or
+  // one-blank answer keeps the old name; the second row of 9001 is untouched.
   EXPECT_EQ(ScreenNames(),
-            (std::vector<std::string>{"=B8", "Lion", "ABCDEFGHIJKLMNOPQRSTUVWX", "old", "old"}));
+            (std::vector<std::string>{"=B8", "0042", "ABCDEFGHIJKLMNOPQRSTUVWX", "old", "old"}));
   EXPECT_EQ(TempDir::ReadFile(grades + "/Report.txt"),
             "12/14/2026 Execute importation of ScreenNames into roster from screens.csv\r\n");
 }

@@ -83,14 +83,34 @@ TEST(TextFilesTest, TextIsToldByContentAndDecodedByItsMarkOrBytes) {
 
 TEST(TextFilesTest, FieldsAreCutAtSeparatorsLineEndsAndQuotes) {
   const std::vector<std::pair<std::string, std::vector<std::vector<std::string>>>> cases = {
-      {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},    {"a,b\rc", {{"a", "b"}, {"c"}}},
-      {"a,\n\n,b,", {{"a", ""}, {""}, {"", "b", ""}}}, {"\"x,\"\"y\"\"\"z,w", {{"x,\"y\"z", "w"}}},
-      {"\"open\r\nline", {{"open\r\nline"}}},          {"", {}},
+      {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+      {"a,b\rc", {{"a", "b"}, {"c"}}},
+      {"a,\n\n,b,", {{"a", ""}, {""}, {"", "b", ""}}},
+      {"\"x,\"\"y\"\"\"z,w", {{"x,\"y\"z", "w"}}},
+      {"", {}},
+      // A stray quote, never closed or closed past a line end by the quote of another field,
+      // is a character of its field and swallows nothing.
+      {"\"open\r\nline", {{"\"open"}, {"line"}}},
+      {"a,\"Bo\nb,\"Mid\"x", {{"a", "\"Bo"}, {"b", "Midx"}}},
+      {"\"two\nlines\",c", {{"two\nlines", "c"}}},
   };
   for (const auto& [text, rows] : cases)
     EXPECT_EQ(SplitFields(text, TextLayout{','}), rows) << text;
   EXPECT_EQ(SplitFields("\"a,b\",c\n", TextLayout{std::nullopt, false}),
             (std::vector<std::vector<std::string>>{{"\"a,b\",c"}}));
+}
+
+TEST(TextFilesTest, TextColumnsKeepTheirFieldsAsTyped) {
+  TempDir dir;
+  const std::string path = dir.WriteFile("grades.csv", "007,007,1/2,TRUE\n");
+  Application xl;
+  OpenOptions options;
+  options.TextColumns = {2, 3, 4};
+  xl.Workbooks().Open(path, options);
+  EXPECT_EQ(xl.Range("A1").Value(), Value::Number(7));
+  EXPECT_EQ(xl.Range("B1").Value(), Value::Text("007"));
+  EXPECT_EQ(xl.Range("C1").Value(), Value::Text("1/2"));
+  EXPECT_EQ(xl.Range("D1").Value(), Value::Text("TRUE"));
 }
 
 TEST(TextFilesTest, OpenTextPutsEachLineInColumnA) {

@@ -1,5 +1,7 @@
 #include "office/excel/files/text_reader.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "office/excel/calc/failures.h"
@@ -50,13 +52,45 @@ std::string SheetNameFor(const std::string& name) {
 
 // Puts one field into a cell as typed, except that nothing becomes a formula: a field beginning
 // with "=" or "'" stays the text it is.
-void EnterField(Book& book, SheetId sheet, CellAddress at, const std::string& field) {
+void EnterField(Book& book, SheetId sheet, CellAddress at, const std::string& field, bool as_text) {
   if (field.empty()) return;
-  if (field[0] == '=' || field[0] == '\'') {
+  if (as_text || field[0] == '=' || field[0] == '\'') {
     book.SetValue(sheet, at, Value::Text(field));
   } else {
     book.Enter(sheet, at, field);
   }
+}
+
+struct Quoted {
+  std::string text;
+  std::size_t end = 0;  // just after the closing quote
+};
+
+// The field in the quotes that open at `at`; none when the quote is never closed, or when the
+// field runs over a line end and its closing quote is followed by anything but a separator or a
+// line end: such a quote is a stray character, not the start of a field.
+std::optional<Quoted> QuotedField(std::string_view text, std::size_t at,
+                                  std::optional<char> separator) {
+  Quoted quoted;
+  bool over_line_end = false;
+  for (std::size_t i = at + 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '"') {
+      over_line_end = over_line_end || c == '\r' || c == '\n';
+      quoted.text += c;
+    } else if (i + 1 < text.size() && text[i + 1] == '"') {
+      quoted.text += '"';
+      ++i;
+    } else {
+      quoted.end = i + 1;
+      if (over_line_end && quoted.end < text.size()) {
+        const char next = text[quoted.end];
+        if (next != '\r' && next != '\n' && !(separator && next == *separator)) return std::nullopt;
+      }
+      return quoted;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -83,16 +117,9 @@ std::vector<std::vector<std::string>> SplitFields(std::string_view text, const T
   while (i < n) {
     // One field, from its first character.
     if (layout.quoted && text[i] == '"') {
-      for (++i; i < n; ++i) {
-        if (text[i] != '"') {
-          field += text[i];
-        } else if (i + 1 < n && text[i + 1] == '"') {
-          field += '"';
-          ++i;
-        } else {
-          ++i;
-          break;
-        }
+      if (auto quoted = QuotedField(text, i, layout.separator)) {
+        field = std::move(quoted->text);
+        i = quoted->end;
       }
     }
     while (i < n && !ends_field(text[i])) field += text[i++];
@@ -131,7 +158,10 @@ WorkbookContent ReadTextWorkbook(std::string_view text, const TextLayout& layout
                         std::to_string(kMaxColumns) + ").");
     }
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      EnterField(book, sheet, CellAddress{static_cast<int>(r), static_cast<int>(c)}, rows[r][c]);
+      const bool as_text = std::find(layout.text_columns.begin(), layout.text_columns.end(),
+                                     static_cast<int>(c) + 1) != layout.text_columns.end();
+      EnterField(book, sheet, CellAddress{static_cast<int>(r), static_cast<int>(c)}, rows[r][c],
+                 as_text);
     }
   }
   book.EndLoad();

@@ -20,17 +20,23 @@ std::string DecodeTextFile(std::string_view bytes);
 struct TextLayout {
   std::optional<char> separator;  // none: a line is one field
   bool quoted = true;             // whether double quotes enclose fields
+  // Columns (1 is the first) whose fields are kept as the text they are, never converted.
+  std::vector<int> text_columns = {};
 };
 
 // The rows of fields of a text. Rows end at CR LF, LF or CR, fields at the separator; with
 // quotes, a field that begins with a double quote runs to the closing quote and may hold
 // separators, line breaks and doubled quotes (one quote each), and text after the closing quote
-// belongs to the field. A line end at the very end of the text starts no row.
+// belongs to the field. A quote that is never closed, or one whose field runs over a line end and
+// whose closing quote is followed by anything but a separator or line end, opens no quoted field:
+// it is a character of a field that ends at the next separator or line end, so a stray quote
+// cannot swallow the rest of the file. A line end at the very end of the text starts no row.
 std::vector<std::vector<std::string>> SplitFields(std::string_view text, const TextLayout& layout);
 
 // A workbook of one sheet named `sheet_name` (cut to what a sheet name holds) whose cells hold the
 // fields of the text, cut as SplitFields cuts them. A field is converted as typed (numbers,
-// dates, TRUE, errors), except that one beginning with "=" or "'" stays the text it is. Throws
+// dates, TRUE, errors), except that one beginning with "=" or "'", or one in a text column of the
+// layout, stays the text it is. Throws
 // office::Error 1004 when the text has more rows or fields than a sheet holds.
 WorkbookContent ReadTextWorkbook(std::string_view text, const TextLayout& layout,
                                  const std::string& sheet_name, CalcEngine& engine);

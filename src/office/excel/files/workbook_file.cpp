@@ -104,8 +104,17 @@ bool IsLegacyWorkbookFile(const std::string& path) {
   }
 }
 
+bool IsTextWorkbookFile(const std::string& path) {
+  try {
+    return DetectWorkbookFormat(ReadFileToOpen(path)) == WorkbookFormat::kText;
+  } catch (const office::Error&) {
+    return false;
+  }
+}
+
 WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
-                                 const office::ConversionSettings& conversion, SaveFormat* format) {
+                                 const office::ConversionSettings& conversion, SaveFormat* format,
+                                 const std::vector<int>& text_columns) {
   std::string bytes = ReadFileToOpen(path);
   if (format) *format = SaveFormat::kXlsx;
   switch (DetectWorkbookFormat(bytes)) {
@@ -134,7 +143,7 @@ WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
       if (HasExtension(path, {".xlsx", ".xlsm", ".xltx", ".xltm"})) ThrowNotAWorkbook(path);
       const bool csv = HasExtension(path, {".csv"});
       if (format) *format = csv ? SaveFormat::kCsv : SaveFormat::kTabText;
-      return ReadTextFile(path, bytes, TextLayout{csv ? ',' : '\t'}, engine);
+      return ReadTextFile(path, bytes, TextLayout{csv ? ',' : '\t', true, text_columns}, engine);
     }
     case WorkbookFormat::kOther:
       ThrowNotAWorkbook(path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "office/common/legacy_conversion.h"
 #include "office/excel/files/workbook_content.h"
@@ -24,6 +25,10 @@ WorkbookFormat DetectWorkbookFormat(std::string_view bytes);
 // it cannot be read.
 bool IsLegacyWorkbookFile(const std::string& path);
 
+// Whether the file holds text, which opens as a workbook of its fields; false when it cannot be
+// read.
+bool IsTextWorkbookFile(const std::string& path);
+
 // The formats a workbook is written in.
 enum class SaveFormat {
   kXlsx,     // the workbook as .xlsx content
@@ -34,14 +39,16 @@ enum class SaveFormat {
 
 // Reads a workbook file with its stored values (nothing is recalculated). A text file becomes
 // one sheet named after the file (ReadTextWorkbook), its fields cut by commas when the name ends
-// in ".csv" and by tabs otherwise; `format`, when given, receives the format a Save writes it
-// back in (text is written back as the text it was). Throws office::Error 1004 with a message
+// in ".csv" and by tabs otherwise, the fields of `text_columns` (1 is the first) kept as text;
+// `format`, when given, receives the format a Save writes it back in (text is written back as
+// the text it was). Throws office::Error 1004 with a message
 // naming the file when it does not exist or cannot be read, is damaged, is encrypted, is in a
 // format that holds no workbook (text under an .xlsx name included), or is a legacy workbook
 // that cannot be converted (the message then gives the converting command).
 WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
                                  const office::ConversionSettings& conversion,
-                                 SaveFormat* format = nullptr);
+                                 SaveFormat* format = nullptr,
+                                 const std::vector<int>& text_columns = {});
 
 // Reads a text file as one sheet named after the file, each line whole in column A of its row
 // (ReadTextWorkbook without a separator; `quoted`: a line in double quotes is the text inside

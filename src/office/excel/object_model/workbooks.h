@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "office/excel/object_model/workbook.h"
 
@@ -15,6 +16,9 @@ struct OpenOptions {
   std::optional<int> UpdateLinks{};  // links to other workbooks are not followed either way
   bool ReadOnly = false;             // Save then refuses; SaveAs to another path works
   std::optional<std::string> Password{};
+  // Columns (1 is A) of a text file whose fields stay the text they are, as text-format columns
+  // of a text import do ("007" stays "007", "1/2" no date); a workbook file ignores them.
+  std::vector<int> TextColumns{};
 };
 
 // XlTextQualifier numbers OpenText accepts.
