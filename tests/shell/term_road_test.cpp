@@ -85,6 +85,38 @@ std::vector<std::string> AllLabels(const testing::TermFixtures& term) {
   return labels;
 }
 
+// The number (1 to 4) of the key whose pair holds a sheet's version, 0 for a sheet without one.
+int KeyOf(const testing::ExamSheet& sheet) {
+  return sheet.version.empty() ? 0 : (std::stoi(sheet.version) - 1) % 4 + 1;
+}
+
+// The sheet of a student who was scanned again, misread with every answer wrong: the same number
+// and version, and each answer one off its key's.
+testing::ExamSheet Misread(const testing::ExamSheet& sheet, const testing::ExamKeys& keys) {
+  testing::ExamSheet misread = sheet;
+  misread.answers = keys[static_cast<std::size_t>(KeyOf(sheet) - 1)];
+  for (char& answer : misread.answers) answer = char('1' + (answer - '1' + 1) % 5);
+  return misread;
+}
+
+// The sheet of each student that the roster keeps: the analyzer lists the sheets by key, then by
+// raw points, and of a student's sheets the one listed later replaces the earlier ones.
+std::vector<testing::ExamSheet> KeptSheets(const std::vector<testing::ExamSheet>& sheets,
+                                           const testing::ExamKeys& keys,
+                                           const std::vector<double>& weights) {
+  const auto order = [&](const testing::ExamSheet& sheet) {
+    return std::pair{KeyOf(sheet), testing::RawPoints(sheet, keys, weights).value_or(-1)};
+  };
+  std::map<std::string, testing::ExamSheet> kept;
+  for (const testing::ExamSheet& sheet : sheets) {
+    const auto [at, fresh] = kept.try_emplace(sheet.number, sheet);
+    if (!fresh && order(sheet) > order(at->second)) at->second = sheet;
+  }
+  std::vector<testing::ExamSheet> result;
+  for (const auto& [number, sheet] : kept) result.push_back(sheet);
+  return result;
+}
+
 // A text as a web page's source shows it.
 std::string Escaped(const std::string& text) {
   std::string escaped;
@@ -203,18 +235,56 @@ class TermRoad : public ::testing::Test {
     SCOPED_TRACE(path);
     xl::Application excel;
     const xl::Worksheet raw = excel.Workbooks().Open(path).Sheets().Item("RawData");
-    std::map<std::string, xl::Value> scored;
+    // Each number's raw points, as many as it has sheets; an error stands for a sheet whose
+    // version matches no key.
+    const auto shown = [](const xl::Value& value) { return value.IsError() ? "error" : S(value); };
+    std::map<std::string, std::multiset<std::string>> scored, want;
     for (int r = 12; r < 12 + static_cast<int>(sheets.size()); ++r)
-      scored[raw.Cells(r, 9).Text()] = raw.Cells(r, 7).Value();
-    ASSERT_EQ(scored.size(), sheets.size());
+      scored[raw.Cells(r, 9).Text()].insert(shown(raw.Cells(r, 7).Value()));
     for (const testing::ExamSheet& sheet : sheets) {
       const std::optional<double> points = testing::RawPoints(sheet, keys, weights);
-      if (points) {
-        EXPECT_EQ(scored[sheet.number], xl::Value::Number(*points)) << sheet.number;
-      } else {
-        EXPECT_TRUE(scored[sheet.number].IsError()) << sheet.number;
-      }
+      want[sheet.number].insert(points ? S(xl::Value::Number(*points)) : "error");
     }
+    EXPECT_EQ(scored, want);
+  }
+
+  // In a returned extra-credit workbook, the first student with points gets the number and the
+  // points as texts, as a lab instructor types them: "00" before the number, a blank after the
+  // points. False when the workbook credits nobody.
+  bool TypeOneCreditAsText(const std::string& label) const {
+    xl::Application excel;
+    xl::Workbook book =
+        excel.Workbooks().Open(grades + "/exam22_" + label + "_" + fixtures.term + ".xls");
+    const xl::Range numbers = book.Names().Item("student_number").RefersToRange();
+    for (int i = 1; i <= numbers.Count(); ++i) {
+      xl::Range cell = numbers.Item(i, 1);
+      const auto points = fixtures.extra_credit.find(cell.Text());
+      if (points == fixtures.extra_credit.end()) continue;
+      cell.Value(xl::Value::Text("00" + points->first));
+      cell.Offset(0, 2).Value(
+          xl::Value::Text(std::to_string(static_cast<int>(points->second)) + " "));
+      book.Save();
+      return true;
+    }
+    return false;
+  }
+
+  // Appends to a scan file a second, misread sheet of a student with a lab and no buyback points
+  // (so that the lab files hold the same students as before); returns the student's index.
+  std::size_t AppendMisreadSheet(const std::string& path) const {
+    std::size_t s = 0;
+    // Nor one of the two students who do alike all term (the fifth and the sixth).
+    while (fixtures.students[s].lab.empty() ||
+           fixtures.extra_credit.contains(fixtures.students[s].number) || s == 4 || s == 5) {
+      ++s;
+    }
+    const testing::TermStudent& student = fixtures.students[s];
+    const testing::ExamSheet misread = Misread(fixtures.exam2[s], fixtures.exam2_keys);
+    std::vector<std::string> lines = platform::ReadTextLines(path);
+    lines.push_back(testing::ScanLine(student.last + ", " + student.first, student.screen_name,
+                                      misread.number, misread.version, misread.answers));
+    platform::WriteTextLines(path, lines);
+    return s;
   }
 
   // The roster's column (1 is A) of an exam's version; its raw points follow, its score is nine
@@ -475,6 +545,10 @@ class TermRoad : public ::testing::Test {
     // Exam 2's scan file with its keys first, every question worth 4 points, scaled by hand to 88
     // points for a 90 and 64 for a 70.
     testing::WriteExam2Scans(grades + "/ex2.sdf", fixtures);
+    const std::size_t rescanned = AppendMisreadSheet(grades + "/ex2.sdf");
+    const testing::ExamSheet& sheet2 = fixtures.exam2[rescanned];
+    std::vector<testing::ExamSheet> exam2_sheets = fixtures.exam2;
+    exam2_sheets.push_back(Misread(sheet2, fixtures.exam2_keys));
     windows.frmRSMain->cmdImportAnalyzer.Click();
     transfer.txtExamNum.SetText("2");
     host.ExpectMsgBox(ui::vbNo, "Exam answers are input either of 2 ways");
@@ -495,7 +569,9 @@ class TermRoad : public ::testing::Test {
     EXPECT_EQ(program.xlApp, nullptr);
     const std::vector<double> exam2_weights(25, 4);
     const std::string exam2_analyzer = grades + "/exam2_" + fixtures.term + ".xls";
-    ExpectAnalyzerRawPoints(exam2_analyzer, fixtures.exam2, fixtures.exam2_keys, exam2_weights);
+    ExpectAnalyzerRawPoints(exam2_analyzer, exam2_sheets, fixtures.exam2_keys, exam2_weights);
+    const std::vector<testing::ExamSheet> exam2 =
+        KeptSheets(exam2_sheets, fixtures.exam2_keys, exam2_weights);
     ExpectUnchangedBut(settled, ReadRoster(), {});
 
     // Both exams into the roster, the standard settings accepted: each student's version, raw
@@ -509,9 +585,8 @@ class TermRoad : public ::testing::Test {
       EXPECT_EQ(program.xlApp, nullptr);
     }
     const Cells scored = ReadRoster();
-    const ExamModel exams[] = {
-        {1, exam1, exam1_keys, exam1_weights, 119, 107, 83},
-        {2, fixtures.exam2, fixtures.exam2_keys, exam2_weights, 100, 88, 64}};
+    const ExamModel exams[] = {{1, exam1, exam1_keys, exam1_weights, 119, 107, 83},
+                               {2, exam2, fixtures.exam2_keys, exam2_weights, 100, 88, 64}};
     std::set<int> exam_columns;
     for (const ExamModel& exam : exams) {
       SCOPED_TRACE("exam " + std::to_string(exam.number));
@@ -529,8 +604,20 @@ class TermRoad : public ::testing::Test {
       const testing::TermStudent& unversioned = fixtures.students[3];
       ASSERT_TRUE(fixtures.exam1[3].version.empty());
       const std::string none = "          No exceptions reported during transfer from ";
+      // Exam 2's transfer lists the misread sheet that the student's later record replaced.
+      std::vector<std::string> log = platform::ReadTextLines(grades + "/Report.txt");
+      ASSERT_FALSE(log.empty());
+      const std::string points =
+          S(xl::Value::Number(*testing::RawPoints(sheet2, fixtures.exam2_keys, exam2_weights)));
+      EXPECT_TRUE(std::regex_match(
+          log.back(),
+          std::regex(" {10}SSN REPEATED: .* " + sheet2.number + "  \\(RawPoints/Ver\\)=\\(0/" +
+                     sheet2.version + "\\) replaced by the later record #[0-9]+ \\(" + points +
+                     "/" + sheet2.version + "\\)")))
+          << log.back();
+      log.back() = "exam 2's repeated sheet";
       EXPECT_EQ(
-          platform::ReadTextLines(grades + "/Report.txt"),
+          log,
           (std::vector<std::string>{
               date + " Execute importation of ScreenNames into roster from screens.csv",
               date + " Execute transfer of raw data from scantrons into test analyzer",
@@ -541,7 +628,7 @@ class TermRoad : public ::testing::Test {
               date + " Execute transfer of scores from test analyzer into roster",
               none + "analyzer to roster",
               date + " Execute transfer of scores from test analyzer into roster",
-              none + "analyzer to roster"}));
+              "exam 2's repeated sheet"}));
     }
 
     // The courier workbooks of both exams, each exam's read from the analyzer its import wrote:
@@ -551,9 +638,11 @@ class TermRoad : public ::testing::Test {
       program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
       transfer.txtExamNum.SetText(std::to_string(exam));
       host.ExpectMsgBox(ui::vbYes, "from the exam analyzer into one or more label files.");
-      host.ExpectMsgBox(ui::vbOK,
-                        "Number of exam scores exported: " + std::to_string(rows.size() - 1) +
-                            "\r\n          Number of mismatches: 1");
+      // Exam 2's misread sheet took its lab code back from the roster and goes out too, before
+      // the sheet that replaced it.
+      const std::size_t exported = rows.size() - 1 + (exam == 2 ? 1 : 0);
+      host.ExpectMsgBox(ui::vbOK, "Number of exam scores exported: " + std::to_string(exported) +
+                                      "\r\n          Number of mismatches: 1");
       transfer.cmdExportScores.Click();
       EXPECT_EQ(program.xlApp, nullptr);
       for (const std::string& label : fixtures.lab_labels) {
@@ -588,18 +677,23 @@ class TermRoad : public ::testing::Test {
     course::frmTransferExamData& transfer = *program.course_windows.frmTransferExamData;
     // Exam 2's buyback points, returned by the lab instructors in copies of their courier
     // workbooks, each with a student the roster does not know; a label without a courier workbook
-    // returns none.
+    // returns none, which for the Section Designer's online section, the last label, is no fault.
+    // The first instructor typed one student's number and points as texts.
     int credited = 0;
     host.ExpectMsgBox(ui::vbYes, "You have requested to transfer extra credit data for exam 2");
+    bool typed = false;
     for (const std::string& label : labels) {
       const std::string courier = grades + "/exam2_" + label + "_" + fixtures.term + ".xls";
       if (!fs::exists(courier)) {
-        host.ExpectMsgBox(ui::vbOK, "There is a problem opening the labfile: exam22_" + label);
+        if (label != labels.back())
+          host.ExpectMsgBox(ui::vbOK, "There is a problem opening the labfile: exam22_" + label);
         continue;
       }
       testing::WriteExtraCredit(grades, label, fixtures);
+      if (!typed) typed = TypeOneCreditAsText(label);
       host.ExpectMsgBox(ui::vbOK, "did not find a match.\r\n\r\n " + fixtures.unknown_number);
     }
+    ASSERT_TRUE(typed) << "an instructor returns points";
     for (const ModelRow& row : rows) {
       const auto points = fixtures.extra_credit.find(row.number);
       if (points == fixtures.extra_credit.end()) continue;

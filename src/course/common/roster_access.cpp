@@ -1,10 +1,13 @@
 #include "course/common/roster_access.h"
 
+#include <filesystem>
+
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbooks.h"
 #include "office/excel/object_model/xl_constants.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "ui/message_box.h"
 
 namespace course {
 
@@ -25,6 +28,26 @@ office::excel::Workbook OpenRoster(office::excel::Application& excel,
   auto workbook = excel.Workbooks().Open(platform::JoinPath(grades_folder, roster), options);
   excel.Calculation(office::excel::kCalculationManual);
   return workbook;
+}
+
+std::string OtherProgramLockFile(const std::string& workbook_path) {
+  const std::filesystem::path path(workbook_path);
+  return (path.parent_path() / (".~lock." + path.filename().string() + "#")).string();
+}
+
+bool MayWriteRoster(ui::Host& host, const std::string& grades_folder, const std::string& roster) {
+  const std::string path = platform::JoinPath(grades_folder, roster);
+  const std::string lock = OtherProgramLockFile(path);
+  std::error_code error;
+  if (!std::filesystem::exists(lock, error)) return true;
+  return ui::MsgBox(host,
+                    "The roster " + path + " is open in another program: its lock file " + lock +
+                        " stands beside it.\r\n\r\nIf this operation writes the roster now, the "
+                        "changes made in the other program are lost, or they overwrite this "
+                        "operation's work when that program saves the roster. Close the roster "
+                        "there first and run the operation again.\r\n\r\nDo you wish to write "
+                        "the roster anyway?",
+                    ui::vbYesNo | ui::vbExclamation, "Roster open in another program") == ui::vbYes;
 }
 
 office::excel::Range StudentNumbers(const office::excel::Workbook& roster) {

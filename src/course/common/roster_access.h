@@ -11,6 +11,7 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/range.h"
 #include "office/excel/object_model/workbook.h"
+#include "ui/host.h"
 
 namespace course {
 
@@ -22,6 +23,15 @@ std::string RosterName(std::string_view course_number, std::string_view term);
 // instance's calculation on manual. Throws what Workbooks.Open throws.
 office::excel::Workbook OpenRoster(office::excel::Application& excel,
                                    const std::string& grades_folder, const std::string& roster);
+
+// The lock file an office program keeps beside a workbook it has open: ".~lock." + the file name +
+// "#" in the same folder.
+std::string OtherProgramLockFile(const std::string& workbook_path);
+
+// Whether an operation may write the roster: yes when no other program holds it open; otherwise
+// the teacher is asked, naming the roster and the lock file, and No leaves the roster unwritten.
+// Asked before the operation opens anything, so that No ends it with nothing written.
+bool MayWriteRoster(ui::Host& host, const std::string& grades_folder, const std::string& roster);
 
 // The roster's student-number cells, top to bottom: the range the name "student_number" refers
 // to. Throws office::Error 1004 when the workbook has no such name.

@@ -1,11 +1,13 @@
 #include "course/imports/buyback_import.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "course/common/cell_text.h"
 #include "course/common/course_run.h"
 #include "course/common/roster_access.h"
+#include "course/common/student_numbers.h"
 #include "course/imports/blank_value.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
@@ -21,6 +23,21 @@ constexpr const char* kCrLf = "\r\n";
 constexpr const char* kTwoLines = "\r\n\r\n";
 constexpr int kName = -1;
 constexpr int kPoints = 2;
+
+// The points a lab row gives the roster: a number as it is, a text that reads as a number as that
+// number ("3 " gives 3); none for any other text, an error or a logical, which the roster's sums
+// cannot add. A comma makes no number: "1,5" is no one-and-a-half to guess at.
+std::optional<xl::Value> PointsValue(const xl::Value& points) {
+  if (points.IsNumber()) return points;
+  if (!points.IsText()) return std::nullopt;
+  const std::string& text = points.text();
+  if (!office::vb::IsNumericText(text) || text.find(',') != std::string::npos) return std::nullopt;
+  try {
+    return xl::Value::Number(office::vb::Val(text));
+  } catch (const office::Error&) {
+    return std::nullopt;  // too large for a number
+  }
+}
 
 bool ReadsAsFour(const std::string& text) {
   if (!office::vb::IsNumericText(text)) return false;
@@ -40,10 +57,18 @@ class BuybackImport : CourseRun {
  private:
   bool Confirmed();
   bool OpenTheRoster();
-  void ImportFile(const std::string& label);
+  void ImportFile(const std::string& label, bool online_section);
+  void Report(const xl::Range& lab_numbers, const std::vector<int>& unmatched,
+              const std::vector<int>& refused);
+  std::string RowText(const xl::Range& lab_numbers, int k) const;
   void Finish();
   void Fail(const office::Error& error);
   std::string Grades() const { return st_.sDirGrades.value_or(""); }
+  std::string AbsentFiles() const {
+    std::string lines;
+    for (const std::string& line : absent_) lines += (lines.empty() ? kTwoLines : kCrLf) + line;
+    return lines;
+  }
 
   CourseState& st_;
   std::string n_;
@@ -54,6 +79,7 @@ class BuybackImport : CourseRun {
   int handled_ = 0;                   // rows with points over the run
   int transferred_ = 0;
   int mismatches_ = 0;
+  std::vector<std::string> absent_;  // files of the online section that were not handed in
 };
 
 void BuybackImport::Run() {
@@ -64,11 +90,20 @@ void BuybackImport::Run() {
   }
   LoadCourseSettings(cx_);
   if (cx_.hide_transfer_window) cx_.hide_transfer_window();
+  if (!MayWriteRoster(cx_.host, Grades(), st_.sRoster)) {
+    ShowCourseMenu();
+    return;
+  }
   Progress("Progress: Preparing to transfer extra credit scores ...... ", 1);
   TickCount() = 0;
   try {
     if (!OpenTheRoster()) return;
-    for (const std::string& label : st_.sLabels) ImportFile(label);
+    // The last of several labels is the Section Designer's online section, which may hand in no
+    // buyback file at all.
+    const std::size_t labels = st_.sLabels.size();
+    for (std::size_t k = 0; k < labels; ++k) {
+      ImportFile(st_.sLabels[k], labels > 1 && k + 1 == labels);
+    }
     Finish();
   } catch (const office::Error& error) {
     Fail(error);
@@ -112,43 +147,46 @@ bool BuybackImport::OpenTheRoster() {
 
 // One lab label's file. A failure of Excel while it is read is reported and the run goes on
 // with the next label; the points already written from it stay.
-void BuybackImport::ImportFile(const std::string& label) {
+void BuybackImport::ImportFile(const std::string& label, bool online_section) {
   const std::string file = "exam" + n_ + n_ + "_" + label + "_" + st_.sTerm + ".xls";
+  const std::string path = platform::JoinPath(Grades(), file);
+  std::error_code error;
+  if (online_section && !std::filesystem::exists(path, error)) {
+    absent_.push_back("No extra credit file " + file + " from the online section " + label + ".");
+    return;
+  }
   try {
-    auto lab = OpenData(platform::JoinPath(Grades(), file), true);
+    auto lab = OpenData(path, true);
     const xl::Range lab_numbers = StudentNumbers(lab);
     const int rows = static_cast<int>(lab_numbers.Count());
     std::vector<int> unmatched;
+    std::vector<int> refused;
     for (int k = 1; k <= rows; ++k) {
       const xl::Value points = StudentCell(lab_numbers, k, kPoints).Value();
       if (IsBlankValue(points)) continue;
       const std::string number = CellText(lab_numbers.Item(k, 1));
       // An empty number names no student: it would credit the roster's first spare row.
-      const auto entry =
-          number.empty() ? numbers_.end() : std::find(numbers_.begin(), numbers_.end(), number);
+      const auto entry = number.empty()
+                             ? numbers_.end()
+                             : std::find_if(numbers_.begin(), numbers_.end(),
+                                            [&](const std::string& roster_number) {
+                                              return SameStudentNumber(roster_number, number);
+                                            });
+      const std::optional<xl::Value> value = PointsValue(points);
       if (entry == numbers_.end()) {
         unmatched.push_back(k);
+      } else if (!value) {
+        refused.push_back(k);
       } else {
         const int i = static_cast<int>(entry - numbers_.begin()) + 1;
-        CopyValue(StudentCell(roster_numbers_, i, column_), points);
+        StudentCell(roster_numbers_, i, column_).Value(*value);
         ++transferred_;
       }
       ++handled_;
       Tick(10, "Transferring student score " + std::to_string(handled_) + " from " + label,
            100.0 * (handled_ - 1) / std::max<std::size_t>(numbers_.size(), 1));
     }
-    int n = 0;
-    for (int k : unmatched) {
-      ++n;
-      ++mismatches_;
-      ui::MsgBox(cx_.host,
-                 std::string("This extra credit was not transferred because the student number "
-                             "did not find a match.") +
-                     kTwoLines + CellText(StudentCell(lab_numbers, k, kName)) + " " +
-                     CellText(lab_numbers.Item(k, 1)) +
-                     "    Points: " + CellText(StudentCell(lab_numbers, k, kPoints)),
-                 ui::vbOKOnly, "Mismatch #" + std::to_string(n) + ", ... make a note");
-    }
+    Report(lab_numbers, unmatched, refused);
     lab.Close(false);
   } catch (const office::Error& error) {
     if (error.Number() != office::err::kExcelFailure) throw;
@@ -164,18 +202,55 @@ void BuybackImport::ImportFile(const std::string& label) {
   }
 }
 
+// A lab row as the reports show it: its name, its student number and its points.
+std::string BuybackImport::RowText(const xl::Range& lab_numbers, int k) const {
+  const xl::Range points = StudentCell(lab_numbers, k, kPoints);
+  // An error value has no text of its own but what the cell shows.
+  const std::string shown = points.Value().IsError() ? points.Text() : CellText(points);
+  return CellText(StudentCell(lab_numbers, k, kName)) + " " + CellText(lab_numbers.Item(k, 1)) +
+         "    Points: " + shown;
+}
+
+// One box per row whose number the roster lacks, then one box listing the rows of a student
+// whose points are no number; both count as mismatches.
+void BuybackImport::Report(const xl::Range& lab_numbers, const std::vector<int>& unmatched,
+                           const std::vector<int>& refused) {
+  int n = 0;
+  for (int k : unmatched) {
+    ++n;
+    ++mismatches_;
+    ui::MsgBox(cx_.host,
+               std::string("This extra credit was not transferred because the student number "
+                           "did not find a match.") +
+                   kTwoLines + RowText(lab_numbers, k),
+               ui::vbOKOnly, "Mismatch #" + std::to_string(n) + ", ... make a note");
+  }
+  if (refused.empty()) return;
+  std::string rows;
+  for (int k : refused) {
+    ++mismatches_;
+    rows += kCrLf + ("    " + RowText(lab_numbers, k));
+  }
+  ui::MsgBox(cx_.host,
+             std::string("This extra credit was not transferred because the points are no "
+                         "number; the roster keeps what it had for these students:") +
+                 kCrLf + rows,
+             ui::vbOKOnly, "Points that are no number, ... make a note");
+}
+
 void BuybackImport::Finish() {
   HideProgress();
   // A save in manual calculation recalculates first, so the saved formulas hold the points.
   roster_->Close(true);
   roster_.reset();
-  ui::MsgBox(
-      cx_.host,
-      std::string("The transfer procedure is finished.") + kCrLf +
-          "  number of extra credit scores transferred: " + std::to_string(transferred_) + kCrLf +
-          "              number of mismatched scores:  " + std::to_string(mismatches_) + kCrLf +
-          "                       = total number of scores      " + std::to_string(handled_),
-      ui::vbOKOnly | ui::kFixedPitchPrompt);
+  ui::MsgBox(cx_.host,
+             std::string("The transfer procedure is finished.") + kCrLf +
+                 "  number of extra credit scores transferred: " + std::to_string(transferred_) +
+                 kCrLf +
+                 "              number of mismatched scores:  " + std::to_string(mismatches_) +
+                 kCrLf + "                       = total number of scores      " +
+                 std::to_string(handled_) + AbsentFiles(),
+             ui::vbOKOnly | ui::kFixedPitchPrompt);
   QuitExcel();
   ShowCourseMenu();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "course/common/course_run.h"
+#include "course/common/roster_access.h"
 #include "course/imports/gradebook_choice.h"
 #include "course/imports/gradebook_merge.h"
 #include "course/imports/gradebook_plan.h"
@@ -25,6 +26,9 @@ class GradebookImport : CourseRun {
         ui::MsgBox(cx_.host, "The roster type " + cx_.course.sRosterType +
                                  " has no columns for eExam and eQuiz scores: nothing was "
                                  "imported.");
+      } else if (!MayWriteRoster(cx_.host, cx_.course.sDirGrades.value_or(""),
+                                 cx_.course.sRoster)) {
+        // Nothing opened: the transfer window follows.
       } else if (const auto plan = ChooseGradebook(*this, cx_, *columns, books_)) {
         MergeGradebook(*this, cx_, *plan, books_);
       }

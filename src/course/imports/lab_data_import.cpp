@@ -29,6 +29,7 @@ constexpr int kOnlineQuizzes = 27;
 constexpr const char* kQuizzes = "Quizzes";
 
 // Lab workbook cells, as offsets from a row's student-number cell.
+constexpr int kLabName = -1;
 constexpr int kLabAttendance = 4;
 constexpr int kLabQuizzes = 5;
 constexpr int kLabProject = 6;
@@ -42,9 +43,16 @@ constexpr int kRosterProject = 56;
 constexpr int kRosterLabel = 66;
 constexpr int kRosterGamePoints = 67;
 
+// A value as a list shows it: an error by the text its cell shows ("#N/A").
+std::string Shown(const xl::Value& value) {
+  if (value.IsError()) return std::string(xl::ErrorText(value.error()));
+  return office::vb::CStr(xl::ToVariant(value));
+}
+
 // One row of a lab workbook as it was read.
 struct LabRow {
   xl::Value number;
+  xl::Value name;
   xl::Value attendance;
   xl::Value quizzes;  // lecture mode
   xl::Value project;  // lecture mode
@@ -69,6 +77,7 @@ class LabDataImport : CourseRun {
   bool ImportWorkbook(const std::string& label);
   std::vector<LabRow> ReadWorkbook(const std::string& path, const std::string& label);
   void Transfer(const std::vector<LabRow>& rows, const std::string& label);
+  void ReportStrangers();
   void ReportNotFound();
   void ShowTransferWindow() {
     if (cx_.show_transfer_window) cx_.show_transfer_window();
@@ -85,6 +94,7 @@ class LabDataImport : CourseRun {
   std::optional<xl::Workbook> roster_;
   xl::Range roster_numbers_ = xl::Range::Nothing();
   std::vector<RosterEntry> entries_;
+  std::vector<std::string> strangers_;  // the lab rows whose student the roster lacks
 };
 
 void LabDataImport::Run() {
@@ -97,6 +107,10 @@ void LabDataImport::Run() {
   count_ = *count;
   online_ = count_ == kOnlineQuizzes;
   LoadCourseSettings(cx_);
+  if (!MayWriteRoster(cx_.host, Grades(), st_.sRoster)) {
+    ShowTransferWindow();
+    return;
+  }
   try {
     file_ = platform::JoinPath(Grades(), st_.sRoster);
     if (!StartExcel()) throw office::Error(office::err::kObjectNotSet, "Excel could not start");
@@ -110,6 +124,7 @@ void LabDataImport::Run() {
       if (!ImportWorkbook(label)) return;
     }
     file_ = roster_->FullName();
+    ReportStrangers();
     ReportNotFound();
     // A save in manual calculation recalculates first, so the saved formulas hold the results.
     roster_->Close(true);
@@ -174,6 +189,7 @@ std::vector<LabRow> LabDataImport::ReadWorkbook(const std::string& path, const s
   for (int k = 1; k <= count; ++k) {
     LabRow row;
     row.number = numbers.Item(k, 1).Value();
+    row.name = StudentCell(numbers, k, kLabName).Value();
     row.attendance = StudentCell(numbers, k, kLabAttendance).Value();
     if (!online_) {
       row.quizzes = StudentCell(numbers, k, kLabQuizzes).Value();
@@ -203,6 +219,7 @@ void LabDataImport::Transfer(const std::vector<LabRow>& rows, const std::string&
     const LabRow& row = rows[static_cast<std::size_t>(k - 1)];
     if (!IsBlankValue(row.number)) {
       const auto number = xl::ToVariant(row.number);
+      bool matched = false;
       for (std::size_t e = 0; e < entries_.size(); ++e) {
         RosterEntry& entry = entries_[e];
         if (IsBlankValue(entry.number) || !office::vb::Equal(xl::ToVariant(entry.number), number)) {
@@ -219,12 +236,28 @@ void LabDataImport::Transfer(const std::vector<LabRow>& rows, const std::string&
           WriteAsText(RosterCell(i, kRosterLabel), label);
         }
         entry.found = true;
+        matched = true;
         break;
+      }
+      if (!matched) {
+        strangers_.push_back("lab_" + label + "_" + st_.sTerm + ".xls:  " + Shown(row.name) + "  " +
+                             Shown(row.number));
       }
     }
     Tick(10, "Transferring student score " + std::to_string(k) + " from " + label,
          90.0 * k / count);
   }
+}
+
+// One box listing every lab row whose student number no roster row holds: nothing of those rows
+// reached the roster.
+void LabDataImport::ReportStrangers() {
+  if (strangers_.empty()) return;
+  std::string prompt =
+      "These lab rows match no student of the lecture roster, so nothing of them was "
+      "transferred:";
+  for (const std::string& row : strangers_) prompt += kCrLf + ("    " + row);
+  ui::MsgBox(cx_.host, prompt, ui::vbOKOnly, "Make a note of this...");
 }
 
 void LabDataImport::ReportNotFound() {

@@ -160,6 +160,10 @@ void cmdScreenNames(const CourseContext& cx) {
     ui::MsgBox(host, "There is no file with name \r\n" + path + "\r\n\r\nTry again.", ui::vbOKOnly,
                "typo?");
   }
+  if (!MayWriteRoster(host, grades, cx.course.sRoster)) {
+    if (cx.show_course_menu) cx.show_course_menu();
+    return;
+  }
   CourseLog(grades, cx.clock())
       .Title(" Execute importation of ScreenNames into roster from " + file_name);
 

@@ -71,18 +71,69 @@ TEST_F(BuybackImport, MissingLabFilesAreReportedAndTheOthersImported) {
   EXPECT_EQ(cells.at(CellKey(10, 15)), "4") << "Cole";
 }
 
+// The last label is the Section Designer's online section, which hands in no buyback file: its
+// missing file is a line of the summary, the instructors' missing files a box each.
 TEST_F(BuybackImport, EveryLabFileMissingLeavesTheRosterAsItWas) {
-  LabCourse({"A", "B", "C"});
+  LabCourse({"A", "B", "eLearner"});
   const auto before = folder.Contents("roster.xls");
   host.ExpectMsgBox(ui::vbYes);
-  for (const char* label : {"A", "B", "C"}) {
+  for (const char* label : {"A", "B"}) {
     host.ExpectMsgBox(ui::vbOK, "There is a problem opening the labfile: " + Credit(label) + " .");
   }
-  host.ExpectMsgBox(ui::vbOK, Summary(0, 0, 0));
+  host.ExpectMsgBox(ui::vbOK, Summary(0, 0, 0) + "\r\n\r\nNo extra credit file " +
+                                  Credit("eLearner") + " from the online section eLearner.");
   Run();
 
   EXPECT_EQ(folder.Contents("roster.xls"), before);
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
+}
+
+// A lab instructor's numbers and points typed as text: "00001001" is the roster's 1001, "3 " is
+// the number 3, and points that read as no number reach no roster cell but a list of their own.
+TEST_F(BuybackImport, NumbersMatchHoweverTypedAndTextPointsAreNumbersOrListed) {
+  LabCourse({"A"});
+  const auto T = [](const char* text) { return xl::Value::Text(text); };
+  folder.ExtraCredit(Credit("A"), {{"Abel, Bo", T("00001001"), T("3 ")},
+                                   {"Cole, Di", N(1003), T("three")},
+                                   {"Dunn, Ed", T(" 1004"), T("1,5")},
+                                   {"Fox, Ed", N(1006), T("2.5")},
+                                   {"Gray, Al", N(1007), xl::Value::Error(xl::ErrorCode::kNA)}});
+  host.ExpectMsgBox(ui::vbYes);
+  const std::string refused =
+      "This extra credit was not transferred because the points are no number; the roster keeps "
+      "what it had for these students:\r\n\r\n    Cole, Di 1003    Points: three\r\n    Dunn, Ed  "
+      "1004    Points: 1,5\r\n    Gray, Al 1007    Points: #N/A";
+  host.ExpectMsgBox(ui::vbOK, refused);
+  host.ExpectMsgBox(ui::vbOK, Summary(2, 3, 5));
+  Run();
+
+  EXPECT_EQ(Box(1).title, "Points that are no number, ... make a note");
+  const auto saved = folder.OpenAsSaved("roster.xls");
+  const auto numbers = saved.Names().Item("student_number").RefersToRange();
+  EXPECT_EQ(numbers.Item(1, 1).Offset(0, 10).Value(), N(3));
+  EXPECT_EQ(numbers.Item(6, 1).Offset(0, 10).Value(), N(2.5));
+  for (const int student : {3, 4, 7}) {
+    EXPECT_TRUE(numbers.Item(student, 1).Offset(0, 10).Value().IsEmpty()) << student;
+  }
+}
+
+// The roster open in another program: No to the question that names its lock file ends the run
+// before anything is opened or written.
+TEST_F(BuybackImport, ARosterOpenInAnotherProgramIsLeftAloneOnNo) {
+  LabCourse({"A"});
+  folder.ExtraCredit(Credit("A"), {{"Abel, Bo", N(1001), N(3)}});
+  const std::string lock = dir.WriteFile("grades/.~lock.roster.xls#", "Teacher,host;\n");
+  ASSERT_EQ(lock, folder.File(".~lock.roster.xls#"));
+  const std::string before = TempDir::ReadFile(folder.File("roster.xls"));
+  host.ExpectMsgBox(ui::vbYes);
+  host.ExpectMsgBox(ui::vbNo, "The roster " + folder.File("roster.xls") +
+                                  " is open in another program: its lock file " + lock);
+  Run();
+
+  EXPECT_EQ(host.Boxes().size(), 2u);
+  EXPECT_EQ(TempDir::ReadFile(folder.File("roster.xls")), before);
+  EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "course menu"}));
+  EXPECT_EQ(excel_started, 0);
 }
 
 // A roster without student numbers (or none at all) cannot take points: the run says which file

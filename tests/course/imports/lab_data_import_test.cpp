@@ -34,6 +34,10 @@ constexpr int kLabTotal = 57;
 constexpr int kLabel = 66;
 constexpr int kGamePoints = 67;
 
+// Evans's row of lab A holds his number as a number, which is not the roster's text.
+constexpr const char* kStrangers =
+    "These lab rows match no student of the lecture roster, so nothing of them was "
+    "transferred:\r\n    lab_A_Fall 2026.xls:  Evans, Jo  1005";
 constexpr const char* kReport =
     "The lecture roster contains this student and a matching grade was NOT found in any lab "
     "file.\r\n  name:  ";
@@ -119,11 +123,12 @@ class LabDataImport : public testing::LabelRunTest {
     Course();
     host.ExpectInputBox("27");
     host.ExpectMsgBox(game ? ui::vbYes : ui::vbNo, "Are Trading Game raw points transferring too");
+    host.ExpectMsgBox(ui::vbOK, kStrangers);
     // Cancel ends the report; the roster is still saved.
     host.ExpectMsgBox(ui::vbCancel, kReport);
     Run();
 
-    EXPECT_EQ(host.Boxes().size(), 3u);
+    EXPECT_EQ(host.Boxes().size(), 4u);
     EXPECT_EQ(Asked("Is TG in labfile.xls?"), 1u);
     EXPECT_EQ(D2("A"), 27);
     EXPECT_EQ(D2("B"), 27);
@@ -166,11 +171,16 @@ TEST(QuizCount, AWholeNumberFromOneToTenOr27) {
 TEST_F(LabDataImport, LectureModeCopiesAttendanceQuizzesAndProject) {
   Course();
   host.ExpectInputBox("8");
+  host.ExpectMsgBox(ui::vbOK, kStrangers);
   for (int k = 0; k < 3; ++k) host.ExpectMsgBox(ui::vbOK, kReport);
   Run();
 
   const auto& boxes = host.Boxes();
-  ASSERT_EQ(boxes.size(), 4u) << "no trading-game question in lecture mode";
+  ASSERT_EQ(boxes.size(), 5u) << "no trading-game question in lecture mode";
+  // The lab rows no roster row takes are listed first, in one box; Lane's row without a number
+  // is no student.
+  EXPECT_EQ(boxes[1].prompt, kStrangers);
+  EXPECT_EQ(boxes[1].buttons, ui::vbOKOnly);
   EXPECT_EQ(boxes[0].title, "How many quizzes...");
   EXPECT_EQ(boxes[0].default_text, "27");
   EXPECT_EQ(boxes[0].prompt,
@@ -186,12 +196,12 @@ TEST_F(LabDataImport, LectureModeCopiesAttendanceQuizzesAndProject) {
                                  "Ives, Di\r\n  SSN :  1002\r\n  lab :  A1",
                                  "Lane, Gus\r\n  SSN :  1012\r\n  lab :  B1"};
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(boxes[1 + k].prompt,
+    EXPECT_EQ(boxes[2 + k].prompt,
               kReport + reports[k] +
                   "\r\n\r\nClick OK to continue reporting mismatches.\r\nClick CANCEL to halt "
                   "reporting and continue normal processing.");
-    EXPECT_EQ(boxes[1 + k].title, "Make a note of this...");
-    EXPECT_EQ(boxes[1 + k].buttons, ui::vbOKCancel);
+    EXPECT_EQ(boxes[2 + k].title, "Make a note of this...");
+    EXPECT_EQ(boxes[2 + k].buttons, ui::vbOKCancel);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"hide transfer", "transfer window"}));
   EXPECT_FALSE(ProgressShown());

@@ -102,7 +102,8 @@ class AnalyzerTransfer {
 
  private:
   // What became of one analyzer record.
-  enum class Outcome { kTransferred, kUnmatched, kNoRawPoints, kRepeated };
+  // kReplaced: a later record of the same student wrote over it.
+  enum class Outcome { kTransferred, kUnmatched, kNoRawPoints, kReplaced };
 
   bool Transfer();
   Outcome TransferRecord(int r);
@@ -111,6 +112,9 @@ class AnalyzerTransfer {
   void BackIntoAnalyzer(int r);
   void MakeUp(int r, int i);
   void LogMismatches();
+  // A record's raw points as the analyzer shows them, and those with its version: "69/2".
+  std::string RawPointsText(int r);
+  std::string PointsAndVersion(int r);
   std::string NotTransferred();
   void Finish();
   void Fail(const office::Error& error);
@@ -148,7 +152,10 @@ class AnalyzerTransfer {
   // The 0-based roster row of each student number's key, the first where several share it.
   std::unordered_map<std::string, std::size_t> rows_by_key_;
   std::vector<Outcome> outcomes_;  // per record
-  std::vector<bool> written_;      // per roster row: a record of this run went into it
+  std::vector<int> replaced_by_;   // per record: the later record of its student, 0 for none
+  std::vector<int> writer_;        // per roster row: the record of this run last written there
+  // Per roster row given a make-up in this run: its place in the make-up list, none if declined.
+  std::unordered_map<int, std::optional<int>> make_up_of_row_;
   // The first record with raw points: the one-time questions and the heading are its. Sheets
   // without points sort first in the analyzer and do not count.
   int first_scored_ = 0;
@@ -170,6 +177,11 @@ void AnalyzerTransfer::Run() {
   const auto answer = ui::MsgBox(cx_.host, OpeningQuestion(st_.sRosterType, n_, analyzer),
                                  ui::vbYesNoCancel, "Go get the data for exam " + n_ + "?");
   if (answer == ui::vbCancel) {
+    if (cx_.hide_transfer_window) cx_.hide_transfer_window();
+    if (cx_.show_course_menu) cx_.show_course_menu();
+    return;
+  }
+  if (!MayWriteRoster(cx_.host, grades_, st_.sRoster)) {
     if (cx_.hide_transfer_window) cx_.hide_transfer_window();
     if (cx_.show_course_menu) cx_.show_course_menu();
     return;
@@ -236,14 +248,16 @@ bool AnalyzerTransfer::Transfer() {
   analyzer_->Activate();
   analyzer_numbers_ = analyzer_->Names().Item("student_number").RefersToRange();
   const int records = static_cast<int>(analyzer_numbers_.Count());
-  written_.assign(numbers_.size(), false);
+  writer_.assign(numbers_.size(), 0);
+  replaced_by_.assign(static_cast<std::size_t>(std::max(records, 0)), 0);
   for (int r = 1; r <= records; ++r) outcomes_.push_back(TransferRecord(r));
   return true;
 }
 
 // One analyzer record. A record whose raw points are no number (a sheet whose version matches no
-// key scores an error) and a second record of a student already written in this run change
-// nothing; they are reported with the mismatches and the records after them go on.
+// key scores an error) changes nothing; it is reported with the mismatches and the records after
+// it go on. A student scanned twice keeps the later record, which writes over the earlier one;
+// both are reported.
 AnalyzerTransfer::Outcome AnalyzerTransfer::TransferRecord(int r) {
   const std::string number = Text(Record(r, 0).Value());
   const xl::Value points = Record(r, kRawPoints).Value();
@@ -253,13 +267,13 @@ AnalyzerTransfer::Outcome AnalyzerTransfer::TransferRecord(int r) {
   Outcome outcome = scored ? Outcome::kUnmatched : Outcome::kNoRawPoints;
   if (scored && entry != rows_by_key_.end()) {
     const int i = static_cast<int>(entry->second) + 1;
-    if (written_[i - 1]) {
-      outcome = Outcome::kRepeated;
-    } else {
-      written_[i - 1] = true;
-      IntoRoster(r, i, number, points);
-      outcome = Outcome::kTransferred;
+    if (const int earlier = writer_[i - 1]; earlier != 0) {
+      outcomes_[static_cast<std::size_t>(earlier - 1)] = Outcome::kReplaced;
+      replaced_by_[static_cast<std::size_t>(earlier - 1)] = r;
     }
+    writer_[i - 1] = r;
+    IntoRoster(r, i, number, points);
+    outcome = Outcome::kTransferred;
   }
 
   if (++TickCount() >= 10) {
@@ -353,10 +367,17 @@ void AnalyzerTransfer::MakeUp(int r, int i) {
   const std::string number = Text(Record(r, 0).Value());
   const xl::Value exam3_points = RosterCell(i, exam3.raw_points).Value();
   if (!(exam3_points.IsEmpty() || (exam3_points.IsNumber() && exam3_points.number() == 0))) return;
-  if (!Yes("Student #" + number +
-               " took the final but does not have an exam 3 score.  Do you want to automatically "
-               "impute and record a score for the make-up exam (yes is recommended)?",
-           "Make-up exam 3...")) {
+  // A student scanned twice is asked about once; the later sheet's points take the earlier's place.
+  std::optional<int> slot;
+  if (const auto earlier = make_up_of_row_.find(i); earlier != make_up_of_row_.end()) {
+    if (!earlier->second) return;
+    slot = earlier->second;
+  } else if (!Yes("Student #" + number +
+                      " took the final but does not have an exam 3 score.  Do you want to "
+                      "automatically impute and record a score for the make-up exam (yes is "
+                      "recommended)?",
+                  "Make-up exam 3...")) {
+    make_up_of_row_.emplace(i, std::nullopt);
     return;
   }
   if (first_make_up_question_ == 0) {
@@ -379,9 +400,10 @@ void AnalyzerTransfer::MakeUp(int r, int i) {
   }
   roster_->Activate();
   const auto list = roster_->Names().Item("first_ex3_makeup").RefersToRange();
-  WriteAsText(list.Offset(make_ups_, 0), number);
-  list.Offset(make_ups_, 1).Value(xl::Value::Number(points));
-  ++make_ups_;
+  if (!slot) slot = make_ups_++;
+  make_up_of_row_[i] = slot;
+  WriteAsText(list.Offset(*slot, 0), number);
+  list.Offset(*slot, 1).Value(xl::Value::Number(points));
   RosterCell(i, exam3.version).Value(xl::Value::Text("make-up"));
 }
 
@@ -395,20 +417,31 @@ void AnalyzerTransfer::LogMismatches() {
     if (outcome == Outcome::kTransferred) continue;
     const int r = static_cast<int>(j) + 1;
     const std::string student = Text(Record(r, kName).Value()) + " " + Text(Record(r, 0).Value());
-    const xl::Range points = Record(r, kRawPoints);
-    const std::string shown = points.Value().IsError() ? points.Text() : Text(points.Value());
     const char* what = outcome == Outcome::kUnmatched     ? "SSN MISMATCH: "
                        : outcome == Outcome::kNoRawPoints ? "NO RAW POINTS: "
                                                           : "SSN REPEATED: ";
-    log_.Exception(what + student + "  (RawPoints/Ver)=(" + shown + "/" +
-                   Text(Record(r, kVersion).Value()) + ")");
-    if (outcome == Outcome::kNoRawPoints) {
+    std::string line = what + student + "  (RawPoints/Ver)=(" + PointsAndVersion(r) + ")";
+    if (outcome == Outcome::kReplaced) {
+      const int later = replaced_by_[j];
+      line += " replaced by the later record #" + std::to_string(later) + " (" +
+              PointsAndVersion(later) + ")";
+      to_inspect_.push_back(student + "  (scanned twice: " + RawPointsText(r) +
+                            " points replaced by the later record's " + RawPointsText(later) + ")");
+    } else if (outcome == Outcome::kNoRawPoints) {
       to_inspect_.push_back(student + "  (no raw points)");
-    } else if (outcome == Outcome::kRepeated) {
-      to_inspect_.push_back(student + "  (student number already transferred)");
     }
+    log_.Exception(line);
     ++mismatches_;
   }
+}
+
+std::string AnalyzerTransfer::RawPointsText(int r) {
+  const xl::Range points = Record(r, kRawPoints);
+  return points.Value().IsError() ? points.Text() : Text(points.Value());
+}
+
+std::string AnalyzerTransfer::PointsAndVersion(int r) {
+  return RawPointsText(r) + "/" + Text(Record(r, kVersion).Value());
 }
 
 void AnalyzerTransfer::Finish() {

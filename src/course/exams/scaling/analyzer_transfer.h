@@ -4,8 +4,9 @@
 // roster for the first exam and, by roster type, values of the roster go back into the analyzer
 // for the label workbooks. For the final analysed with six keys it records make-up data for
 // students without an exam 3 score. Records that change nothing (no roster match, raw points that
-// are no number, a student already written by an earlier record) are listed in the course log and
-// counted in the summary; the records after them go on.
+// are no number) are listed in the course log and counted in the summary; the records after them
+// go on. A student scanned twice keeps the later record in the analyzer's order; the earlier one
+// is listed with both records' points and counted as not transferred.
 #pragma once
 
 #include <optional>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "course/common/course_log.h"
+#include "course/common/roster_access.h"
 #include "course/exams/stacks/exam_key_record.h"
 #include "course/exams/stacks/header_template.h"
 #include "course/exams/stacks/stack_assembly.h"
@@ -147,7 +148,10 @@ class ExamStacks {
         }
       }
       const std::string report = platform::JoinPath(Grades(), prefix_ + kReport4);
-      if (fs::exists(report)) return true;
+      // A library exam's stacks write its keys into the roster.
+      if (fs::exists(report)) {
+        return !Library() || MayWriteRoster(c_.host, Grades(), c_.course.sRoster);
+      }
       ui::MsgBox(c_.host, MissingFileText(report), ui::vbOKCancel, "Wrong filename!");
     }
   }

@@ -231,7 +231,8 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
                                    {N(1004), Value(), "Four, Di", "1"}});
   host.ExpectMsgBox(ui::vbYes, "YES to continue and accept standard settings.\r\n");
   const std::string summary =
-      Summary(4, 1, "exam2_Fall 2026.xls", {"Two, Bo 1002  (student number already transferred)"});
+      Summary(4, 1, "exam2_Fall 2026.xls",
+              {"Two, Bo 1002  (scanned twice: 30 points replaced by the later record's 40)"});
   host.ExpectMsgBox(ui::vbOK, summary);
   Run("2");
 
@@ -248,8 +249,8 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
   EXPECT_EQ(parameters.Offset(2, 0).Value(), N(35));
   EXPECT_EQ(At(roster, 1, 18), N(45));
   EXPECT_EQ(S(At(roster, 1, 17)), "3");
-  EXPECT_EQ(At(roster, 2, 18), N(30)) << "a second record of the number writes nothing";
-  EXPECT_EQ(S(At(roster, 2, 17)), "2");
+  EXPECT_EQ(At(roster, 2, 18), N(40)) << "the later record of the number is kept";
+  EXPECT_EQ(S(At(roster, 2, 17)), "6");
   EXPECT_TRUE(At(roster, 3, 18).IsEmpty()) << "the second row of the number stays as it was";
   EXPECT_EQ(At(roster, 4, 18), N(44)) << "01003 is 1003";
   EXPECT_TRUE(At(roster, 5, 18).IsEmpty()) << "empty raw points empty the cell";
@@ -257,8 +258,40 @@ TEST_F(AnalyzerTransferTest, YesTransfersByNumberAsTextAndTheRosterScoresThePoin
   // Exam 2's score: 70 at 35, 90 at 45, linear.
   readers.back()->Calculate();
   EXPECT_EQ(At(roster, 1, 26), N(90));
-  EXPECT_EQ(At(roster, 2, 26), N(60));
-  EXPECT_EQ(Log(), Title() + "          SSN REPEATED: Two, Bo 1002  (RawPoints/Ver)=(40/6)\r\n");
+  EXPECT_EQ(At(roster, 2, 26), N(80));
+  EXPECT_EQ(Log(), Title() +
+                       "          SSN REPEATED: Two, Bo 1002  (RawPoints/Ver)=(30/2) replaced by "
+                       "the later record #4 (40/6)\r\n");
+}
+
+// A student scanned twice keeps the record that comes later in the analyzer, whether it has more
+// points or fewer; the course log and the summary give both records' points.
+TEST_F(AnalyzerTransferTest, AStudentScannedTwiceKeepsTheLaterRecord) {
+  struct Case {
+    int earlier;
+    int later;
+  };
+  for (const Case c : {Case{69, 36}, Case{36, 69}}) {
+    const std::string earlier = std::to_string(c.earlier);
+    const std::string later = std::to_string(c.later);
+    SCOPED_TRACE(earlier + " then " + later);
+    fs::remove(grades + "/Report.txt");
+    Roster({N(1001), N(1002)});
+    Analyzer("exam2_Fall 2026.xls", {{N(1002), N(c.earlier), "Twice, Tu", "1"},
+                                     {N(1001), N(20), "Once, On", "2"},
+                                     {T("01002"), N(c.later), "Twice, Tu", "3"}});
+    host.ExpectMsgBox(ui::vbYes);
+    host.ExpectMsgBox(ui::vbOK, Summary(2, 1, "exam2_Fall 2026.xls",
+                                        {"Twice, Tu 1002  (scanned twice: " + earlier +
+                                         " points replaced by the later record's " + later + ")"}));
+    Run("2");
+    auto roster = Open(kRoster);
+    EXPECT_EQ(At(roster, 1, 18), N(20));
+    EXPECT_EQ(At(roster, 2, 18), N(c.later));
+    EXPECT_EQ(S(At(roster, 2, 17)), "3");
+    EXPECT_EQ(Log(), Title() + "          SSN REPEATED: Twice, Tu 1002  (RawPoints/Ver)=(" +
+                         earlier + "/1) replaced by the later record #3 (" + later + "/3)\r\n");
+  }
 }
 
 // Spellings of one number are one student: the record goes into the first roster row of the
@@ -277,6 +310,33 @@ TEST_F(AnalyzerTransferTest, ARecordGoesIntoTheFirstRosterRowOfItsNumberHoweverS
   EXPECT_EQ(At(roster, 3, 18), N(30));
   EXPECT_TRUE(At(roster, 4, 18).IsEmpty());
   EXPECT_EQ(At(roster, 5, 18), N(20));
+}
+
+// The roster open in another program, whose lock file stands beside it: the teacher is asked,
+// naming both files; No ends the transfer with no workbook and no log line written, Yes goes on.
+TEST_F(AnalyzerTransferTest, ARosterOpenInAnotherProgramIsWrittenOnlyAfterTheTeachersYes) {
+  Roster({N(1001)});
+  Analyzer("exam1_Fall 2026.xls", {{N(1001), N(45), "One, Al"}});
+  const std::string lock = dir.WriteFile(std::string("grades/.~lock.") + kRoster + "#",
+                                         "Teacher,host,teacher,15.12.2026 10:00,file:///x;\n");
+  const std::string roster = TempDir::ReadFile(RosterPath());
+  const std::string analyzer = TempDir::ReadFile(grades + "/exam1_Fall 2026.xls");
+  host.ExpectMsgBox(ui::vbYes, "You have requested");
+  host.ExpectMsgBox(ui::vbNo, "The roster " + grades + "/" + kRoster +
+                                  " is open in another program: its lock file " + lock +
+                                  " stands beside it.");
+  Run("1");
+  EXPECT_EQ(host.Boxes().at(1).title, "Roster open in another program");
+  EXPECT_EQ(shown.back(), "course menu");
+  EXPECT_EQ(TempDir::ReadFile(RosterPath()), roster);
+  EXPECT_EQ(TempDir::ReadFile(grades + "/exam1_Fall 2026.xls"), analyzer);
+  EXPECT_EQ(Log(), "");
+
+  host.ExpectMsgBox(ui::vbYes, "You have requested");
+  host.ExpectMsgBox(ui::vbYes, "is open in another program");
+  host.ExpectMsgBox(ui::vbOK, Summary(1, 0));
+  Run("1");
+  EXPECT_EQ(At(Open(kRoster), 1, 7), N(45));
 }
 
 TEST_F(AnalyzerTransferTest, NoWithParametersPresentAsksAndARefusalChangesNothing) {
@@ -458,7 +518,8 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
             {N(1002), N(5), "B", "1", "", {2, 2, 1, 0}},
             {N(1003), N(6), "C", "1", "", {1, 1, 2, 2}},
             {N(1004), N(7), "D", "1", "", {1, 2, 4, 0}},
-            {T("00001005"), N(9), "E", "1", "", {1, 2, 3, 1}}},
+            {T("00001005"), N(9), "E", "1", "", {1, 2, 3, 1}},
+            {N(1004), N(8), "D", "2", "", {1, 2, 3, 2}}},
            {N(4), N(3), N(8), N(5)});
   host.ExpectMsgBox(ui::vbYes);
   host.ExpectMsgBox(ui::vbYes,
@@ -468,7 +529,10 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
   host.ExpectMsgBox(ui::vbNo, "Student #1002 took the final");
   host.ExpectMsgBox(ui::vbYes, "Student #1004 took the final");
   host.ExpectMsgBox(ui::vbYes, "Student #00001005 took the final");
-  host.ExpectMsgBox(ui::vbOK, Summary(5, 0));
+  // 1004 scanned again: not asked twice, the later sheet's make-up points replace the earlier's.
+  host.ExpectMsgBox(
+      ui::vbOK, Summary(5, 1, "exam4_Fall 2026.xls",
+                        {"D 1004  (scanned twice: 7 points replaced by the later record's 8)"}));
   Run("4");
   EXPECT_EQ(host.Boxes().at(1).title, "Make-up exam 3...");
   auto roster = Open(kRoster);
@@ -476,7 +540,7 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
   EXPECT_EQ(S(list.Value()), "1001");
   EXPECT_EQ(list.Offset(0, 1).Value(), N(4));
   EXPECT_EQ(S(list.Offset(1, 0).Value()), "1004");
-  EXPECT_EQ(list.Offset(1, 1).Value(), N(4));
+  EXPECT_EQ(list.Offset(1, 1).Value(), N(5));
   EXPECT_EQ(list.Offset(2, 0).Value(), T("00001005"));
   EXPECT_EQ(list.Offset(2, 1).Value(), N(4));
   EXPECT_TRUE(list.Offset(3, 0).Value().IsEmpty());
@@ -488,7 +552,7 @@ TEST_F(AnalyzerTransferTest, TheFinalRecordsMakeUpsForStudentsWithoutExamThree) 
   EXPECT_EQ(At(roster, 2, 29), N(0));
   EXPECT_TRUE(At(roster, 3, 28).IsEmpty()) << "has an exam 3 score";
   EXPECT_EQ(At(roster, 4, 28), T("make-up"));
-  EXPECT_EQ(At(roster, 4, 40), N(7));
+  EXPECT_EQ(At(roster, 4, 40), N(8));
   // Exam 3's score, imputed from the same make-up points for 1001 and for 00001005, as saved:
   // the last record's make-up is in the roster's stored values too.
   EXPECT_TRUE(At(roster, 1, 37).IsNumber());
