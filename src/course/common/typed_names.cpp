@@ -50,6 +50,8 @@ std::optional<std::string> LabLabelFault(const std::string& label) {
 
 std::optional<std::string> LabelsPathFault(const std::vector<std::string>& labels) {
   for (const std::string& label : labels) {
+    // An empty label names no file of its own: it only joins the parts around it.
+    if (label.empty()) continue;
     if (auto fault = platform::FileNamePartFault("The lab label", label)) return fault;
   }
   return std::nullopt;
