@@ -244,13 +244,17 @@ TEST_F(PublishingList, TheGradeExportKeepsWhatTheRosterShows) {
   EXPECT_FALSE(host.IsShown("frmPercentage"));
   ExpectIdle();
 
-  // Three students: four lines. Excel asks before it replaces the file; No leaves it.
+  // Three students: four lines. The run asks before it replaces the file; No leaves it and ends
+  // without a word, as the teacher asked.
   WriteRoster({Record("ex1_A_Ver1.doc")}, {{"ann", "A"}, {"bob", "B"}, {"cy", "C"}});
   host.ExpectMsgBox(ui::vbOK, "Export CourseGrade.csv");
   host.ExpectMsgBox(ui::vbNo, "coursegrades.csv");
-  host.ExpectMsgBox(ui::vbOK, path);
+  const std::size_t before = host.Boxes().size();
   list().SetListIndex(4);
-  EXPECT_EQ(host.Boxes().back().buttons & ui::vbCritical, ui::vbCritical);
+  EXPECT_EQ(host.Boxes().size(), before + 2);
+  EXPECT_EQ(host.Boxes().back().prompt,
+            "A file named 'coursegrades.csv' already exists in this location. Do you want to "
+            "replace it?");
   EXPECT_NE(corvane::testing::TempDir::ReadFile(path).find("0042"), std::string::npos);
   EXPECT_FALSE(host.IsShown("frmPercentage"));
   ExpectIdle();
@@ -271,6 +275,43 @@ TEST_F(PublishingList, TheGradeExportKeepsWhatTheRosterShows) {
   EXPECT_FALSE(fs::exists(path));
   EXPECT_FALSE(host.IsShown("frmPercentage"));
   ExpectIdle();
+}
+
+// The document of an exam-key record names the files of the exam functions: one that would lead
+// out of the grades folder is refused before the confirmation, naming the text.
+TEST_F(PublishingList, ARecordWhoseDocumentLeavesTheFolderIsRefused) {
+  const std::string document = "ex1/../../escaped_Ver1.doc";
+  WriteRoster({Record(document)}, {{"ann", "A"}});
+  for (const int entry : {1, 2}) {
+    SCOPED_TRACE(entry);
+    host.ExpectMsgBox(
+        ui::vbOK, "The document name of the exam key record \"" + document + "\" cannot be used");
+    const std::size_t before = host.Boxes().size();
+    list().SetListIndex(entry);
+    EXPECT_EQ(host.Boxes().size(), before + 1) << "no confirmation, nothing run";
+    EXPECT_EQ(host.Boxes().back().title, "Exam key record damaged");
+    ExpectIdle();
+  }
+  EXPECT_FALSE(fs::exists(data.Documents() + "/escaped_Analysis.xls"));
+}
+
+// A link at the export file's name, even one that leads nowhere, gets the replace question; Yes
+// replaces the link itself and never writes where it leads.
+TEST_F(PublishingList, ALinkAtTheExportFileIsAskedAbout) {
+  WriteRoster({Record("ex1_A_Ver1.doc")}, {{"ann", "A"}});
+  const std::string path = Grades("coursegrades.csv");
+  const std::string outside = data.Documents() + "/escaped.csv";
+  fs::create_symlink(outside, path);
+  for (const ui::MsgBoxResult answer : {ui::vbNo, ui::vbYes}) {
+    host.ExpectMsgBox(ui::vbOK, "Export CourseGrade.csv");
+    host.ExpectMsgBox(answer, "A file named 'coursegrades.csv' already exists");
+    if (answer == ui::vbYes) host.ExpectMsgBox(ui::vbOK, "ready to publish");
+    list().SetListIndex(4);
+    EXPECT_EQ(fs::is_symlink(path), answer == ui::vbNo);
+    EXPECT_FALSE(fs::exists(outside));
+    ExpectIdle();
+  }
+  EXPECT_EQ(corvane::testing::TempDir::ReadFile(path), "Username,Final\r\nann,A\r\n");
 }
 
 }  // namespace

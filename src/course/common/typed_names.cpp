@@ -1,6 +1,7 @@
 #include "course/common/typed_names.h"
 
 #include "platform/case_folding.h"
+#include "platform/file_names.h"
 
 namespace course {
 namespace {
@@ -38,11 +39,22 @@ std::optional<std::string> LabLabelFault(const std::string& label) {
     return "The label \"\" is empty: a label names a lab's files and takes that lab's "
            "students, so each lab needs one.";
   }
-  if (!HoldsRefused(label) && label != "." && label != "..") return std::nullopt;
+  if (!HoldsRefused(label) && label != "." && label != "..") {
+    return platform::FileNamePartFault("The label", label);
+  }
   return CannotName("The label", label,
                     "a label names the lab and courier files in the grades folder and is read "
                     "back from the course settings file, so it may not hold \"/\", \"\\\", \",\" "
                     "or \":\", nor be \".\" or \"..\".");
+}
+
+std::optional<std::string> LabelsPathFault(const std::vector<std::string>& labels) {
+  for (const std::string& label : labels) {
+    // An empty label names no file of its own: it only joins the parts around it.
+    if (label.empty()) continue;
+    if (auto fault = platform::FileNamePartFault("The lab label", label)) return fault;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> RepeatedLabelFault(const std::string& label,

@@ -19,9 +19,12 @@ std::optional<std::string> TermFault(const std::string& term);
 std::optional<std::string> CourseNumberFault(const std::string& number);
 
 // A lab label (an instructor's file-name suffix or the Section Designer's surname): nullopt when
-// it can name files in the grades folder, else why not (a "/", "\", "," or ":" in it, or the
-// label "." or "..", or an empty label).
+// it can name files in the grades folder, else why not (a "/", "\", "," or ":" in it, the label
+// "." or "..", an empty label, or what no name may hold: platform::FileNamePartFault).
 std::optional<std::string> LabLabelFault(const std::string& label);
+// The first of the course's lab labels, as the course settings file gives them, that cannot be
+// part of a file name in the grades folder: the message that names it; nullopt when all can.
+std::optional<std::string> LabelsPathFault(const std::vector<std::string>& labels);
 // A lab label given before (letter case ignored, as labels match): why it is refused, else
 // nullopt.
 std::optional<std::string> RepeatedLabelFault(const std::string& label,

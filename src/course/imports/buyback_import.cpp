@@ -8,6 +8,7 @@
 #include "course/common/course_run.h"
 #include "course/common/roster_access.h"
 #include "course/common/student_numbers.h"
+#include "course/common/typed_names.h"
 #include "course/imports/blank_value.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
@@ -90,6 +91,12 @@ void BuybackImport::Run() {
   }
   LoadCourseSettings(cx_);
   if (cx_.hide_transfer_window) cx_.hide_transfer_window();
+  if (const std::optional<std::string> fault = LabelsPathFault(st_.sLabels)) {
+    ui::MsgBox(cx_.host, *fault + kTwoLines + "No extra credit was transferred.",
+               ui::vbOKOnly | ui::vbExclamation);
+    ShowCourseMenu();
+    return;
+  }
   if (!MayWriteRoster(cx_.host, Grades(), st_.sRoster)) {
     ShowCourseMenu();
     return;

@@ -8,6 +8,7 @@
 #include "course/common/cell_text.h"
 #include "course/common/course_run.h"
 #include "course/common/roster_access.h"
+#include "course/common/typed_names.h"
 #include "course/imports/blank_value.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
@@ -107,6 +108,12 @@ void LabDataImport::Run() {
   count_ = *count;
   online_ = count_ == kOnlineQuizzes;
   LoadCourseSettings(cx_);
+  if (const std::optional<std::string> fault = LabelsPathFault(st_.sLabels)) {
+    ui::MsgBox(cx_.host, *fault + kTwoLines + "No lab data was transferred.",
+               ui::vbOKOnly | ui::vbExclamation);
+    ShowTransferWindow();
+    return;
+  }
   if (!MayWriteRoster(cx_.host, Grades(), st_.sRoster)) {
     ShowTransferWindow();
     return;

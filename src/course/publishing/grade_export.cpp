@@ -5,11 +5,13 @@
 
 #include "course/common/cell_text.h"
 #include "course/common/course_run.h"
+#include "course/common/host_alert_prompts.h"
 #include "course/common/roster_access.h"
 #include "office/excel/object_model/range.h"
 #include "office/excel/object_model/workbooks.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/staged_files.h"
 #include "ui/host.h"
 
 namespace course {
@@ -49,8 +51,9 @@ class GradeExport : public CourseRun {
   void Run() {
     Progress("Progress: Preparing grades for export ...... ", 1);
     std::optional<std::string> failure;
+    bool declined = false;
     try {
-      Export();
+      declined = !Export();
     } catch (const office::Error& e) {
       failure = e.Description();
     } catch (const std::exception& e) {
@@ -58,6 +61,8 @@ class GradeExport : public CourseRun {
     }
     QuitExcel();
     HideProgress();
+    // The teacher kept the file that was there: the run ends as it began, without a word.
+    if (declined) return;
     if (failure) {
       ui::MsgBox(cx_.host,
                  "The grade export file " + export_path_ +
@@ -69,7 +74,9 @@ class GradeExport : public CourseRun {
   }
 
  private:
-  void Export() {
+  // Writes the file aside and moves it into place once it is whole; false, with nothing
+  // written, when the teacher declines to replace the file that stands there.
+  bool Export() {
     doing_ = "starting Excel";
     if (!StartExcel())
       throw office::Error(office::err::kObjectNotSet, "Excel could not be started.");
@@ -77,9 +84,14 @@ class GradeExport : public CourseRun {
     xl::Workbook roster = OpenRoster(X(), grades_, cx_.course.sRoster);
     doing_ = "finding the students (the name student_number) in the roster " + roster_path_;
     const int n = static_cast<int>(StudentNumbers(roster).Count());
+    if (!MayReplace(cx_.host, export_path_)) {
+      roster.Close(false);
+      return false;
+    }
     doing_ = "writing " + export_path_;
+    platform::StagedFiles files(grades_);
     xl::Workbook grades = X().Workbooks().Add();
-    grades.SaveAs(export_path_, xl::file_format::kCSV, std::nullopt, false);
+    grades.SaveAs(files.PathOf(kExportName), xl::file_format::kCSV, std::nullopt, false);
     const std::string export_name = grades.Name();
     X().Range("A1").Value(xl::Value::Text("Username"));
     X().Range("B1").Value(xl::Value::Text("Final"));
@@ -100,6 +112,8 @@ class GradeExport : public CourseRun {
     grades.Close(false);
     X().Workbooks().Item(cx_.course.sRoster).Activate();
     roster.Close(false);
+    files.Commit();
+    return true;
   }
 
   std::string grades_;

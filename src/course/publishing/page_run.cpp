@@ -1,8 +1,6 @@
 #include "course/publishing/page_run.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "course/common/host_alert_prompts.h"
 #include "course/settings/course_state.h"
 #include "platform/paths.h"
 #include "ui/host.h"
@@ -19,14 +17,18 @@ void PageRun::StartPageExcel() {
 
 void PageRun::SaveAs(const std::string& step, office::excel::Workbook& book,
                      const std::string& file, std::optional<int> format) {
-  const std::string path = GradesPath(file);
   Step(step, [&] {
+    const std::string path = RunPath(file);
     if (format)
       book.SaveAs(path, format, false, false);
     else
       book.SaveAs(path);
   });
-  Written(file);
+}
+
+std::string PageRun::RunPath(const std::string& file) {
+  if (!files_) files_.emplace(cx_.course.sDirGrades.value_or(""));
+  return files_->PathOf(file);
 }
 
 std::string PageRun::GradesPath(const std::string& file) const {
@@ -43,13 +45,26 @@ void PageRun::Ready(const std::string& prompt) {
   ui::MsgBox(cx_.host, prompt, ui::vbOKOnly, "Responses are ready to post!");
 }
 
+bool PageRun::Place() {
+  if (!files_) return true;
+  // The workbooks are closed and Excel is done: nothing writes the run's files any more.
+  QuitExcel();
+  for (const std::string& file : files_->Written()) {
+    const std::string target = files_->TargetOf(file);
+    if (IsLinkAt(target) && !MayReplace(cx_.host, target)) {
+      files_.reset();
+      HideProgress();
+      return false;
+    }
+  }
+  Step("Moving the files of this run into the grades folder failed.", [&] { files_->Commit(); });
+  files_.reset();
+  return true;
+}
+
 void PageRun::Abandon(const StepFailure& failure, const std::string& not_made) {
   QuitExcel();
-  for (const std::string& path : written_) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-  }
-  written_.clear();
+  files_.reset();
   HideProgress();
   ui::MsgBox(cx_.host, failure.step + kTwoLines + failure.description + kTwoLines + not_made);
 }

@@ -1,16 +1,17 @@
-// The run of a page for the class in its own Excel: steps that either succeed or stop the run, the
-// files the run has written, and the end of a stopped run, which removes them so that nothing half
-// made, and nothing confidential, is left behind to be posted.
+// The run of a page for the class in its own Excel: steps that either succeed or stop the run, and
+// the files the run writes, which are made aside and take their places in the grades folder only
+// when every step has succeeded. A stopped run removes them, so that nothing half made, and nothing
+// confidential, is left behind to be posted, and the pages of an earlier run stay as they were.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "course/common/course_run.h"
 #include "office/excel/object_model/workbook.h"
 #include "platform/error.h"
+#include "platform/staged_files.h"
 
 namespace course {
 
@@ -35,26 +36,30 @@ class PageRun : public CourseRun {
     }
   }
 
-  // Starts the run's Excel with alerts off, so that saves replace the files of earlier runs.
+  // Starts the run's Excel with alerts off: the run's files are written aside, where nothing is
+  // replaced, and the files of earlier runs are replaced when the run succeeds.
   void StartPageExcel();
-  // Saves the workbook under a file of the grades folder and counts the file as the run's.
+  // Saves the workbook as the run's file of the grades folder (see RunPath).
   void SaveAs(const std::string& step, office::excel::Workbook& book, const std::string& file,
               std::optional<int> format = std::nullopt);
-  // Counts a file of the grades folder as written by the run.
-  void Written(const std::string& file) { written_.push_back(GradesPath(file)); }
-  // The path of a file of the grades folder.
+  // Where the run writes its file `file` of the grades folder: aside, under the same name, until
+  // the run succeeds.
+  std::string RunPath(const std::string& file);
+  // The path of a file of the grades folder, as the run reads it.
   std::string GradesPath(const std::string& file) const;
   // The grades folder's text joined with a file's name, as messages show it.
   std::string GradesText(const std::string& file) const;
 
-  // Runs the page's steps. When one fails, ends the run: Excel quit without saving, every file
-  // the run wrote removed, the progress window hidden, then a message with the failure and
-  // `not_made`; false then.
+  // Runs the page's steps, then moves the run's files into the grades folder. When a step or the
+  // move fails, ends the run: Excel quit without saving, the files of the run removed, the
+  // progress window hidden, then a message with the failure and `not_made`; false then. A name
+  // the teacher declines to replace (a symbolic link stands there) ends the run quietly, with
+  // nothing moved; false too.
   template <class Steps>
   bool Completed(Steps&& steps, const std::string& not_made) {
     try {
       std::forward<Steps>(steps)();
-      return true;
+      return Place();
     } catch (const StepFailure& failure) {
       Abandon(failure, not_made);
       return false;
@@ -65,9 +70,10 @@ class PageRun : public CourseRun {
   void Ready(const std::string& prompt);
 
  private:
+  bool Place();
   void Abandon(const StepFailure& failure, const std::string& not_made);
 
-  std::vector<std::string> written_;
+  std::optional<platform::StagedFiles> files_;
 };
 
 }  // namespace course

@@ -10,6 +10,7 @@
 #include "course/publishing/score_pages.h"
 #include "course/publishing/trading_game_page.h"
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/paths.h"
 #include "ui/host.h"
 
@@ -121,6 +122,18 @@ void lstRosterFunction_Click(CourseContext& cx, ui::ListBox& list, const std::st
                ui::vbOKOnly | ui::vbExclamation, "Exam key record damaged");
     list.SetListIndex(kIdleEntry);
     return;
+  }
+  // The exam functions name their files after the record's document.
+  if (entry != kTradingGameEntry && entry != kGradeExportEntry) {
+    if (const std::optional<std::string> fault =
+            platform::FileNamePartFault("The document name of the exam key record", fields[0])) {
+      ui::MsgBox(cx.host,
+                 *fault + kCrLf + kCrLf + "Nothing was made. Make the exam stacks again." + kCrLf +
+                     kCrLf + key,
+                 ui::vbOKOnly | ui::vbExclamation, "Exam key record damaged");
+      list.SetListIndex(kIdleEntry);
+      return;
+    }
   }
   if (ui::MsgBox(cx.host, ConfirmationText(cx, list.List(entry), fields), ui::vbOKCancel) ==
       ui::vbCancel) {

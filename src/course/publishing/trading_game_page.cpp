@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "course/common/cell_text.h"
+#include "course/common/course_files.h"
 #include "course/common/roster_access.h"
 #include "course/publishing/page_run.h"
 #include "course/settings/course_state.h"
@@ -12,6 +13,7 @@
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/xl_constants.h"
+#include "platform/file_names.h"
 #include "ui/host.h"
 
 namespace course {
@@ -68,12 +70,27 @@ class TradingGamePage : PageRun {
 };
 
 void TradingGamePage::Run() {
-  const std::string grader = ui::InputBox(cx_.host, "Type the name of the file from the grader.",
-                                          "Filename.xls??", "lab_Online_" + st_.sTerm);
-  if (grader.empty()) return;
-  page_ = ui::InputBox(cx_.host, "Type the name of the web page to be made.", "Filename.htm??",
-                       "TG-" + GraderLabel(grader));
-  if (page_.empty()) return;
+  std::string grader;
+  for (;;) {
+    grader = ui::InputBox(cx_.host, "Type the name of the file from the grader.", "Filename.xls??",
+                          "lab_Online_" + st_.sTerm);
+    if (grader.empty()) return;
+    const std::optional<std::string> fault =
+        platform::FileNamePartFault("The name of the grader's file", grader);
+    if (!fault) break;
+    ui::MsgBox(cx_.host, *fault, ui::vbOKOnly | ui::vbExclamation, "Filename.xls??");
+  }
+  for (;;) {
+    page_ = ui::InputBox(cx_.host, "Type the name of the web page to be made.", "Filename.htm??",
+                         "TG-" + GraderLabel(grader));
+    if (page_.empty()) return;
+    std::optional<std::string> fault = platform::FileNamePartFault("The page name", page_);
+    if (!fault) {
+      fault = CourseFileFault(st_, page_, {page_ + ".xls", page_ + ".htm"}, {{grader + ".xls"}});
+    }
+    if (!fault) break;
+    ui::MsgBox(cx_.host, *fault, ui::vbOKOnly | ui::vbExclamation, "Filename.htm??");
+  }
   page_xls_ = page_ + ".xls";
   Progress("Opening courier/lab file...", 20);
   const bool made = Completed(
@@ -181,11 +198,10 @@ void TradingGamePage::Publish() {
   Step("Saving " + GradesText(page_xls_) + " failed.", [&] { book_->Save(); });
   std::optional<xl::PublishObject> item;
   Step("Publishing " + GradesText(htm) + " failed.", [&] {
-    item = book_->PublishObjects().Add(xl::publish::kSourceSheet, GradesPath(htm), "Quizzes", "",
+    item = book_->PublishObjects().Add(xl::publish::kSourceSheet, RunPath(htm), "Quizzes", "",
                                        xl::publish::kHtmlStatic, "TG1-Online_2713", "");
     item->Publish(true);
   });
-  Written(htm);
   Step("Closing " + GradesText(page_xls_) + " failed.", [&] {
     item->AutoRepublish(false);
     book_->Close(true);

@@ -2,11 +2,14 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "course/common/cell_text.h"
+#include "course/common/course_files.h"
 #include "course/common/course_log.h"
 #include "course/common/course_run.h"
+#include "course/common/host_alert_prompts.h"
 #include "course/common/roster_access.h"
 #include "course/common/teacher_workbooks.h"
 #include "course/common/template_access.h"
@@ -21,7 +24,9 @@
 #include "office/excel/object_model/workbooks.h"
 #include "platform/case_folding.h"
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/paths.h"
+#include "platform/staged_files.h"
 
 namespace course {
 namespace {
@@ -65,7 +70,16 @@ class Standings : CourseRun {
   void Run();
 
  private:
+  // The teacher declined to replace a file of the page's name: the run ends without a word.
+  struct Declined {};
+
   void Make();
+  // The page name as typed, the default for an empty answer; a name that cannot be a file of the
+  // grades folder, or is a course file, is refused with a message and asked again.
+  std::string AskPageName(const std::string& default_page);
+  // Saves the workbook as the run's file of the grades folder, made aside until the run ends well;
+  // asks first, as a save does, whether to replace what stands at that name (Declined on No).
+  void SaveAsRunFile(xl::Workbook& book, const std::string& file, std::optional<int> format);
   // Throws office::Error 53 when the file is not there. Excel reports a missing file as any
   // failed open (1004), so the run looks first to tell the teacher which it is.
   static void RequireFile(const std::string& path);
@@ -83,6 +97,8 @@ class Standings : CourseRun {
   std::string course_line_;
   std::string date_line_;
   std::string page_;
+  // Made once the course settings are read again, in the grades folder they give.
+  std::optional<platform::StagedFiles> files_;
 };
 
 void Standings::Run() {
@@ -103,6 +119,10 @@ void Standings::Run() {
   }
   try {
     Make();
+  } catch (const Declined&) {
+    QuitExcel();
+    HideProgress();
+    ShowCourseMenu();
   } catch (const office::Error& error) {
     Fail(error);
   }
@@ -111,18 +131,13 @@ void Standings::Run() {
 void Standings::Make() {
   LoadCourseSettings(cx_);
   st_.sRosterType = kOnlineRosterType;
+  files_.emplace(st_.sDirGrades.value_or(""));
   if (!StartExcel()) throw office::Error(office::err::kCannotCreateObject, "Excel could not start");
   const std::string default_page = "standings" + DateStamp(cx_.clock());
   RequireFile(platform::JoinPath(cx_.template_folder, kTemplate));
   xl::Workbook standings = OpenTemplate(X(), cx_.template_folder, kTemplate);
-  page_ = ui::InputBox(cx_.host,
-                       "You have requested to generate the class standings on a web-page.  The "
-                       "procedure assumes that the roster contains all scores and screen names." +
-                           std::string(kTwoLines) +
-                           "Enter the filename for the desired standings page.",
-                       "Filename OK?  " + st_.sDirGrades.value_or(""), default_page);
-  if (page_.empty()) page_ = default_page;
-  standings.SaveAs(Grades(page_ + ".xls"));
+  page_ = AskPageName(default_page);
+  SaveAsRunFile(standings, page_ + ".xls", std::nullopt);
   WriteHeader();
 
   RequireFile(Grades(st_.sRoster));
@@ -145,10 +160,39 @@ void Standings::Make() {
     RankStandings(X(), page_ + ".xls", ChooseStandingsColumns(key, last_row), last_row);
   X().ActiveWorkbook().Save();
   OfferEdit();
-  X().ActiveWorkbook().SaveAs(Grades(page_ + ".htm"), kWebPage, false, false);
+  xl::Workbook finished = X().ActiveWorkbook();
+  SaveAsRunFile(finished, page_ + ".htm", kWebPage);
   QuitExcel();
+  files_->Commit();
   HideProgress();
   ShowCourseMenu();
+}
+
+std::string Standings::AskPageName(const std::string& default_page) {
+  for (;;) {
+    std::string page = ui::InputBox(
+        cx_.host,
+        "You have requested to generate the class standings on a web-page.  The procedure "
+        "assumes that the roster contains all scores and screen names." +
+            std::string(kTwoLines) + "Enter the filename for the desired standings page.",
+        "Filename OK?  " + st_.sDirGrades.value_or(""), default_page);
+    if (page.empty()) page = default_page;
+    std::optional<std::string> fault = platform::FileNamePartFault("The page name", page);
+    if (!fault) {
+      fault = CourseFileFault(st_, page, {page + ".xls", page + ".htm"}, {{}, false});
+    }
+    if (!fault) return page;
+    ui::MsgBox(cx_.host, *fault, ui::vbOKOnly | ui::vbExclamation, "Filename OK?");
+  }
+}
+
+void Standings::SaveAsRunFile(xl::Workbook& book, const std::string& file,
+                              std::optional<int> format) {
+  if (!MayReplace(cx_.host, Grades(file))) throw Declined{};
+  if (format)
+    book.SaveAs(files_->PathOf(file), format, false, false);
+  else
+    book.SaveAs(files_->PathOf(file));
 }
 
 void Standings::RequireFile(const std::string& path) {

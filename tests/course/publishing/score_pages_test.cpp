@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "course/common/course_log.h"
 #include "course/exams/scan_import/scan_import.h"
@@ -325,6 +326,58 @@ TEST_F(ScorePagesTest, AStepThatFailsStopsWithNoFileLeft) {
     EXPECT_EQ(host.Boxes().back().title, "Corvane");
     ExpectNoOutput();
   }
+}
+
+// A run that fails after the first pages were saved leaves the four files of the run before as
+// they were.
+TEST_F(ScorePagesTest, AFailedRunKeepsTheLastGoodPages) {
+  host.ExpectMsgBox(ui::vbOK, "OK, the student scores and responses");
+  Run();
+  std::vector<std::string> earlier;
+  for (const char* file : kOutputs) earlier.push_back(TempDir::ReadFile(folder.File(file)));
+
+  Change([](xl::Workbook& book) { book.Sheets().Item("Analysis").Name("Stats"); });
+  analyzer_bytes = TempDir::ReadFile(folder.File(kAnalyzer));
+  host.ExpectMsgBox(ui::vbOK, "Copying the question statistics of the sheet Analysis failed.");
+  Run();
+  for (std::size_t k = 0; k < earlier.size(); ++k)
+    EXPECT_EQ(TempDir::ReadFile(folder.File(kOutputs[k])), earlier[k]) << kOutputs[k];
+  EXPECT_EQ(host.Boxes().back().title, "Corvane");
+}
+
+// The scan import builds the analyzer's name from the exam number and, for a library exam, from
+// the document of the exam-key record: a text that would lead out of the grades folder is refused
+// with a message naming it, and nothing is written.
+TEST_F(ScorePagesTest, TheScanImportRefusesNamesThatLeaveTheFolder) {
+  const std::string document = "ex1/../../escaped_Ver1.doc";
+  {
+    xl::Application excel;
+    auto roster = excel.Workbooks().Open(folder.File("roster.xls"));
+    roster.Names().Item("ExamKey").RefersToRange().Offset(5, 0).Value(
+        xl::Value::Text(document + "/\\9:30:00 AM 12/3/2026/\\15/\\25 90 70/\\ABCDE"));
+    roster.Save();
+  }
+  struct Case {
+    const char* exam;
+    std::function<void()> arrange;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"1/../../escaped", [] {}, "The exam number \"1/../../escaped\" cannot be used"},
+      {"1", [&] { host.ExpectMsgBox(ui::vbYes, "Exam answers are input either of 2 ways"); },
+       "The document name of the exam key record \"" + document + "\" cannot be used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exam);
+    c.arrange();
+    host.ExpectMsgBox(ui::vbOK, c.message);
+    CourseContext cx = Ctx();
+    cmdGetScantrons(cx, c.exam);
+    EXPECT_EQ(xl_app, nullptr);
+  }
+  for (const auto& entry :
+       fs::recursive_directory_iterator(fs::path(folder.Grades()).parent_path()))
+    EXPECT_EQ(entry.path().filename().string().find("escaped"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "course/exams/label_files/lab_files.h"
 #include "label_files_fixture.h"
@@ -185,6 +186,78 @@ TEST_F(TradingGamePageTest, CancelsAndFailuresStopWithNoPage) {
       EXPECT_FALSE(fs::exists(folder.File(file))) << file;
   }
   EXPECT_EQ(excel_started - started, 3) << "Excel starts only once both names are given";
+}
+
+// A name that would lead out of the grades folder, or a page name that would write over a file of
+// the course, is refused with a message naming it and asked again; nothing is opened for it.
+TEST_F(TradingGamePageTest, NamesThatLeaveTheFolderOrTakeACourseFileAreAskedAgain) {
+  host.ExpectInputBox("../lab_Online_Fall 2010", "Type the name of the file from the grader.");
+  host.ExpectMsgBox(ui::vbOK,
+                    "The name of the grader's file \"../lab_Online_Fall 2010\" cannot be used");
+  host.ExpectInputBox("lab_Online_Fall 2010", "Type the name of the file from the grader.");
+  const std::pair<const char*, const char*> refused[] = {
+      {"roster", "The page name \"roster\" would write over roster.xls"},
+      {"LAB_Online_Fall 2010", "would write over LAB_Online_Fall 2010.xls"},
+      {"exam1_Fall 2010", "would write over exam1_Fall 2010.xls"},
+      {"../escaped", "The page name \"../escaped\" cannot be used"},
+      {"x/../../escaped", "The page name \"x/../../escaped\" cannot be used"},
+  };
+  for (const auto& [page, message] : refused) {
+    host.ExpectInputBox(page, "Type the name of the web page to be made.");
+    host.ExpectMsgBox(ui::vbOK, message);
+  }
+  host.ExpectInputBox("TG-Online", "Type the name of the web page to be made.");
+  host.ExpectMsgBox(ui::vbOK, "OK, the TG scores have been written");
+  Run();
+
+  EXPECT_TRUE(fs::exists(folder.File("TG-Online.htm")));
+  for (const char* escaped : {"/escaped.xls", "/escaped.htm"}) {
+    EXPECT_FALSE(fs::exists(dir.Path() + escaped)) << escaped;
+    EXPECT_FALSE(fs::exists(fs::path(dir.Path()).parent_path().string() + escaped)) << escaped;
+  }
+}
+
+// A run that fails after its first save leaves the pages of the run before as they were, and a
+// link at a page's name is replaced only when the teacher says so, and then the link itself.
+TEST_F(TradingGamePageTest, OnlyARunThatSucceedsReplacesThePages) {
+  const auto names = [&] {
+    host.ExpectInputBox("lab_Online_Fall 2010");
+    host.ExpectInputBox("TG-Online");
+  };
+  names();
+  host.ExpectMsgBox(ui::vbOK, "OK, the TG scores have been written");
+  Run();
+  const std::string page = TempDir::ReadFile(folder.File("TG-Online.htm"));
+  const std::string book = TempDir::ReadFile(folder.File("TG-Online.xls"));
+
+  course.sRoster = "gone.xls";
+  names();
+  host.ExpectMsgBox(ui::vbOK, "The roster " + folder.Grades() + "/gone.xls could not be opened.");
+  Run();
+  EXPECT_EQ(TempDir::ReadFile(folder.File("TG-Online.htm")), page);
+  EXPECT_EQ(TempDir::ReadFile(folder.File("TG-Online.xls")), book);
+
+  course.sRoster = "roster.xls";
+  const std::string outside = dir.Path() + "/outside.htm";
+  fs::remove(folder.File("TG-Online.htm"));
+  fs::create_symlink(outside, folder.File("TG-Online.htm"));
+  names();
+  host.ExpectMsgBox(ui::vbNo, "A file named 'TG-Online.htm' already exists in this location.");
+  const std::size_t before = host.Boxes().size();
+  Run();
+  ASSERT_EQ(host.Boxes().size(), before + 3) << "a declined replacement ends without a word";
+  EXPECT_EQ(host.Boxes().back().buttons, ui::vbYesNo | ui::vbExclamation);
+  EXPECT_TRUE(fs::is_symlink(folder.File("TG-Online.htm")));
+  EXPECT_EQ(TempDir::ReadFile(folder.File("TG-Online.xls")), book) << "nothing of the run moved";
+
+  names();
+  host.ExpectMsgBox(ui::vbYes, "A file named 'TG-Online.htm' already exists in this location.");
+  host.ExpectMsgBox(ui::vbOK, "OK, the TG scores have been written");
+  Run();
+  EXPECT_FALSE(fs::is_symlink(folder.File("TG-Online.htm")));
+  EXPECT_FALSE(fs::exists(outside)) << "the link is replaced, not written through";
+  EXPECT_NE(TempDir::ReadFile(folder.File("TG-Online.htm")).find("TG1-Online_2713"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -278,7 +278,8 @@ TEST_F(StandingsTest, AnEditDuringTheWaitReachesTheWorkbookAndThePage) {
   EXPECT_EQ(host.Boxes()[4].prompt,
             "DON'T CLICK OK until editing is complete.\r\nDo NOT Quit Excel.");
   EXPECT_EQ(host.Boxes()[4].title, "Corvane");
-  EXPECT_EQ(launched, std::vector<std::string>{grades + "/" + kPage + ".xls"});
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(fs::path(launched[0]).filename(), std::string(kPage) + ".xls");
   EXPECT_EQ(Saved(std::string(kPage) + ".xls").Range("A3").Text(), "Edited by hand");
   EXPECT_NE(Page(std::string(kPage) + ".htm").find("Edited by hand"), std::string::npos);
 }
@@ -328,10 +329,18 @@ TEST_F(StandingsTest, AMissingFileIsToldAsMissing) {
 }
 
 // A failure shows its box and the course menu and leaves the run's Excel as it stands, with
-// copies of its workbooks shown; the standings file keeps its last save and no page is written.
+// copies of its workbooks shown; the files of the run before stay as they were.
 TEST_F(StandingsTest, AFailedSortLeavesExcelAndTheFileAsTheyStood) {
   Class();
   Confirm();
+  Keys({"1"});
+  Run();
+  const std::string book = corvane::testing::TempDir::ReadFile(grades + "/" + kPage + ".xls");
+  const std::string page = Page(std::string(kPage) + ".htm");
+  shown.clear();
+  launched.clear();
+  Confirm();
+  host.ExpectMsgBox(ui::vbYes, "A file named 'standings20210105.xls' already exists");
   host.ExpectInputBox("9");
   host.ExpectMsgBox(ui::vbOK, "Excel reports these errors: 1004\r ");
   Run();
@@ -341,14 +350,40 @@ TEST_F(StandingsTest, AFailedSortLeavesExcelAndTheFileAsTheyStood) {
   EXPECT_EQ(box.buttons, ui::vbOKOnly | ui::vbCritical);
   EXPECT_TRUE(box.prompt.ends_with(kRetry));
   EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
-  EXPECT_FALSE(fs::exists(grades + "/" + kPage + ".htm"));
   ASSERT_NE(xl_app, nullptr);
   xl::Worksheet open = xl_app->Workbooks().Item(std::string(kPage) + ".xls").Sheets().Item(1);
   EXPECT_TRUE(open.Range("A5").Font().Bold()) << "the open workbook as the failure left it";
   EXPECT_EQ(launched.size(), 1u);
-  const xl::Worksheet saved = Saved(std::string(kPage) + ".xls");
-  EXPECT_EQ(saved.Range("A5").Text(), kScript) << "saved with its rows";
-  EXPECT_FALSE(saved.Range("A5").Font().Bold()) << "saved before the rows were formatted";
+  EXPECT_EQ(corvane::testing::TempDir::ReadFile(grades + "/" + kPage + ".xls"), book);
+  EXPECT_EQ(Page(std::string(kPage) + ".htm"), page);
+}
+
+// A page name that would lead out of the grades folder or write over a course file is refused
+// and asked again; a link at the page's name gets the replace question, and No ends the run
+// quietly on the course menu with nothing of it placed.
+TEST_F(StandingsTest, PageNamesAreCheckedAndADeclinedReplacementEndsQuietly) {
+  Class();
+  const std::string roster = corvane::testing::TempDir::ReadFile(grades + "/" + testing::kRoster);
+  Confirm(std::string(testing::kRoster).substr(0, std::string(testing::kRoster).size() - 4));
+  host.ExpectMsgBox(ui::vbOK, "would write over roster-Mk215-Fall2026.xls");
+  host.ExpectInputBox("../escaped", "Enter the filename");
+  host.ExpectMsgBox(ui::vbOK, "The page name \"../escaped\" cannot be used");
+  host.ExpectInputBox("", "Enter the filename");
+  const std::string outside = dir.Path() + "/outside.htm";
+  fs::create_symlink(outside, grades + "/" + kPage + ".htm");
+  Keys({"1"});
+  host.ExpectMsgBox(ui::vbNo, "A file named 'standings20210105.htm' already exists");
+  const std::size_t before = host.Boxes().size();
+  Run();
+
+  EXPECT_EQ(host.Boxes().size(), before + 9);
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(xl_app, nullptr);
+  EXPECT_TRUE(fs::is_symlink(grades + "/" + kPage + ".htm"));
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_FALSE(fs::exists(grades + "/" + kPage + ".xls")) << "nothing of the run is placed";
+  EXPECT_FALSE(fs::exists(dir.Path() + "/escaped.xls"));
+  EXPECT_EQ(corvane::testing::TempDir::ReadFile(grades + "/" + testing::kRoster), roster);
 }
 
 // 1001 positions, the last no student: rows 5 to 1004 are written, then the run fails at the
@@ -379,7 +414,7 @@ TEST_F(StandingsTest, AThousandAndFirstPositionFailsAfterTheThousandRows) {
   xl::Worksheet open = xl_app->Workbooks().Item(std::string(kPage) + ".xls").Sheets().Item(1);
   EXPECT_EQ(open.Range("D1004").Text(), "1000");
   EXPECT_TRUE(open.Range("D1005").Value().IsEmpty());
-  EXPECT_TRUE(Saved(std::string(kPage) + ".xls").Range("D5").Value().IsEmpty());
+  EXPECT_FALSE(fs::exists(grades + "/" + kPage + ".xls")) << "a failed run places no file";
 }
 
 TEST_F(StandingsTest, WithoutExcelTheBoxAndTheCourseMenuStillCome) {

@@ -10,6 +10,7 @@
 #include "course/common/label_match.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
+#include "course/common/typed_names.h"
 #include "course/settings/course_state.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
@@ -96,6 +97,11 @@ void CourierFiles::Run() {
   }
   LoadCourseSettings(cx_);
   if (cx_.hide_transfer_window) cx_.hide_transfer_window();
+  if (const std::optional<std::string> fault = LabelsPathFault(st_.sLabels)) {
+    ui::MsgBox(cx_.host, *fault, ui::vbOKOnly | ui::vbExclamation);
+    ShowCourseMenu();
+    return;
+  }
   Progress("Progress: Arranging scores to export ...... ", 1);
   st_.sAnalyzerFile =
       ExamAnalyzerFile(st_.sDirGrades.value_or(""), st_.sRoster, n_, st_.sTerm, cx_.start_excel);

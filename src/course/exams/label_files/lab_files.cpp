@@ -7,6 +7,7 @@
 #include "course/common/label_match.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
+#include "course/common/typed_names.h"
 #include "course/exams/label_files/mail_domain.h"
 #include "course/settings/load_course_settings.h"
 #include "office/common/vb_value.h"
@@ -111,6 +112,11 @@ void LabFiles::Run() {
     return;
   }
   LoadCourseSettings(cx_);
+  if (const std::optional<std::string> fault = LabelsPathFault(st_.sLabels)) {
+    ui::MsgBox(cx_.host, *fault, ui::vbOKOnly | ui::vbExclamation);
+    ShowCourseMenu();
+    return;
+  }
   if (!Ask()) {
     ShowCourseMenu();
     return;

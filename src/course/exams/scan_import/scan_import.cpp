@@ -19,6 +19,7 @@
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/xl_constants.h"
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/paths.h"
 
 namespace course {
@@ -140,6 +141,10 @@ class ScanImport {
 };
 
 void ScanImport::Run() {
+  if (const auto fault = platform::FileNamePartFault("The exam number", n_)) {
+    ui::MsgBox(cx_.host, *fault, ui::vbOKOnly | ui::vbExclamation, "For your information...");
+    return;
+  }
   LoadCourseSettings(cx_);
   if (cx_.hide_transfer_window) cx_.hide_transfer_window();
   grades_ = st_.sDirGrades.value_or("");
@@ -217,6 +222,11 @@ bool ScanImport::ReadLibraryKeys() {
   std::vector<std::string> fields = ExamKeyFields(records[*first]);
   fields.resize(std::max<std::size_t>(fields.size(), 5));
   const std::string& document = fields[0];
+  if (const auto fault =
+          platform::FileNamePartFault("The document name of the exam key record", document)) {
+    ui::MsgBox(cx_.host, *fault, ui::vbOKOnly | ui::vbExclamation, "Exam key record damaged");
+    return false;
+  }
   if (ui::MsgBox(cx_.host,
                  "Do you want to process the exam from file " + document + " created at " +
                      fields[1] + "?",
@@ -237,6 +247,10 @@ bool ScanImport::ChooseScanFile() {
         ui::InputBox(cx_.host, "What is the name of the file containing the scanned data?",
                      "Name of file from TestCenter... ex1.sdf or what?", "ex" + n_ + ".sdf");
     if (name.empty()) return false;
+    if (const auto fault = platform::FileNamePartFault("The name of the scan file", name)) {
+      ui::MsgBox(cx_.host, *fault, ui::vbOKOnly | ui::vbExclamation, "Wrong filename...");
+      continue;
+    }
     try {
       lines_ = ReadScanLines(platform::JoinPath(grades_, name));
       scan_file_ = name;

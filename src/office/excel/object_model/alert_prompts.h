@@ -13,4 +13,10 @@ class AlertPrompts {
   virtual bool Confirm(const std::string& question) = 0;
 };
 
+// The question a save asks, while alerts are on, before it replaces the file `name` (the file's
+// name without its folder).
+inline std::string ReplaceQuestion(const std::string& name) {
+  return "A file named '" + name + "' already exists in this location. Do you want to replace it?";
+}
+
 }  // namespace office::excel

@@ -111,9 +111,7 @@ void Workbook::SaveAs(const std::string& path, std::optional<int> format,
     std::error_code exists_error;
     if (d_->app->display_alerts && d_->app->prompts &&
         fs::exists(fs::symlink_status(full, exists_error)) &&
-        !d_->app->prompts->Confirm("A file named '" + name +
-                                   "' already exists in this location. Do you want to replace "
-                                   "it?")) {
+        !d_->app->prompts->Confirm(ReplaceQuestion(name))) {
       ThrowExcelFailure("Method 'SaveAs' of object '_Workbook' failed: the file '" + full +
                         "' was not replaced.");
     }
