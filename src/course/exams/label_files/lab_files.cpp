@@ -312,11 +312,12 @@ void LabFiles::Finish() {
     for (const std::string& file : files) list += kCrLf + file;
     return list;
   };
+  // What went wrong first, where the teacher looks first.
   std::string told;
-  if (!written_.empty()) told = "These lab rosters were written:" + listed(written_);
-  if (!not_written_.empty()) {
+  if (!not_written_.empty()) told = "These lab rosters were not written:" + listed(not_written_);
+  if (!written_.empty()) {
     if (!told.empty()) told += std::string(kCrLf) + kCrLf;
-    told += "These lab rosters were not written:" + listed(not_written_);
+    told += "These lab rosters were written:" + listed(written_);
   }
   if (told.empty()) told = "No lab roster was written: the course settings list no lab code.";
   ui::MsgBox(cx_.host, told);

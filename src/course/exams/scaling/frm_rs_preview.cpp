@@ -164,11 +164,11 @@ void frmRSPreview::Form_Load() {
     txtFor_90.SetText(Text(MaxPoints().Offset(1, 0).Value()));
     txtFor_70.SetText(Text(MaxPoints().Offset(2, 0).Value()));
     // The raw mean is the scored students' mean raw points over the maximum. The analyzer's mean
-    // (D19) is scaled by the cut-offs the import wrote, so it stands in only where the analyzer
-    // gives no mean raw points.
+    // (D19) is scaled by the cut-offs the import wrote, so it stands in only where there is no
+    // mean of scored students to take.
     const auto maximum = BoxNumber(txtMax_Points.Text());
     const xl::Value raw = Analyzer().Sheets().Item("Analysis").Range(kMeanRawPoints).Value();
-    if (raw.IsNumber() && maximum && *maximum != 0) {
+    if (mean.Value().IsNumber() && raw.IsNumber() && maximum && *maximum != 0) {
       txtMeanPercent.SetText(MeanText(100 * raw.number() / *maximum));
       txtMeanPoints.SetText(MeanText(raw.number()));
     } else {

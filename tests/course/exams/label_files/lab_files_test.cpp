@@ -265,7 +265,9 @@ TEST_F(LabFiles, TextsOfTheRosterStayTheSameTextsInTheLabWorkbook) {
   host.ExpectInputBox("");
   host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
   Run();
-  EXPECT_EQ(host.Boxes().size(), 4u) << "every workbook written";
+  ASSERT_EQ(host.Boxes().size(), 5u);
+  EXPECT_EQ(host.Boxes().back().prompt.find("not written"), std::string::npos)
+      << "every workbook written";
   auto abc = folder.Open(LabFile("ABC"));
   const xl::Range numbers = abc.Names().Item("student_number").RefersToRange();
   for (int j = 1; j <= 3; ++j) {
@@ -295,6 +297,9 @@ TEST_F(LabFiles, AKeptFileAndAMissingRosterAreSaid) {
   EXPECT_TRUE(host.Boxes().back().prompt.starts_with("These lab rosters were not written:\r\n" +
                                                      folder.File(LabFile("ABC")) + " ("));
   EXPECT_NE(host.Boxes().back().prompt.find("not replaced"), std::string::npos);
+  EXPECT_NE(host.Boxes().back().prompt.find("\r\n\r\nThese lab rosters were written:\r\n" +
+                                            folder.File(LabFile("ABD")) + " (1 student)"),
+            std::string::npos);
   EXPECT_EQ(TempDir::ReadFile(folder.File(LabFile("ABC"))), "kept");
   EXPECT_TRUE(fs::exists(folder.File(LabFile("ABD"))));
   EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
