@@ -1,5 +1,6 @@
 #include "platform/associated_program.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/case_folding.h"
@@ -26,8 +27,16 @@ bool OpenWithAssociatedProgram(const std::string& path, const std::string& launc
   return outcome == StartOutcome::kSucceeded || outcome == StartOutcome::kStillRunning;
 }
 
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 bool StartFileProgram(const std::string& program, const std::string& path) {
-  return OpenWithAssociatedProgram(path, program);
+  return HasDisplay() && OpenWithAssociatedProgram(path, program);
 }
 
 bool OpenWithDesktop(const std::string& path, const FileProgramStart& start) {

@@ -24,7 +24,12 @@ bool OpenWithAssociatedProgram(const std::string& path, const std::string& launc
 // Starts a program (a name looked up on PATH) on a file and says whether it took the file.
 using FileProgramStart = std::function<bool(const std::string& program, const std::string& path)>;
 
-// The real start: OpenWithAssociatedProgram with the program as the launcher.
+// Whether a program started now could show a window: the environment names a display (DISPLAY
+// or WAYLAND_DISPLAY, not empty).
+bool HasDisplay();
+
+// The real start: OpenWithAssociatedProgram with the program as the launcher. Without a display
+// no program could show the file, so it is false at once, without starting anything.
 bool StartFileProgram(const std::string& program, const std::string& path);
 
 // Opens the file with xdg-open; when that fails and the file is a workbook or a document (.xls,

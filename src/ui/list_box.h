@@ -62,6 +62,15 @@ class ListBox : public Control {
   // The number of selected (checked) items.
   int SelCount() const;
 
+  // Whether a click on the current item, which selects nothing new, raises Click (a list whose
+  // items are commands the user may give again); off by default.
+  bool RepeatClicks() const { return repeat_clicks_; }
+  void SetRepeatClicks(bool on) { repeat_clicks_ = on; }
+  // The user clicked the current item: raises Click in a list that takes repeat clicks.
+  void ClickCurrent() {
+    if (repeat_clicks_ && list_index_ >= 0) Raise(on_click_);
+  }
+
   void OnClick(Handler handler) { on_click_ = std::move(handler); }
   void OnDblClick(Handler handler) { on_dbl_click_ = std::move(handler); }
   void OnItemCheck(std::function<void(int)> handler) { on_item_check_ = std::move(handler); }
@@ -78,6 +87,7 @@ class ListBox : public Control {
   int list_index_ = -1;
   int top_index_ = 0;
   bool fixed_pitch_ = false;
+  bool repeat_clicks_ = false;
   Handler on_click_;
   Handler on_dbl_click_;
   std::function<void(int)> on_item_check_;

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +62,59 @@ TEST(OpenWithAssociatedProgram, TheLaunchersEarlyExitDecides) {
     EXPECT_EQ(OpenWithAssociatedProgram("/tmp/x.pdf", launcher, std::chrono::milliseconds(500)),
               c.opened)
         << c.script;
+  }
+}
+
+// The environment's display names, set or unset for one test and put back after it.
+class DisplayEnvironment {
+ public:
+  DisplayEnvironment() {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+      const char* value = std::getenv(kNames[i]);
+      saved_[i] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+  }
+  ~DisplayEnvironment() {
+    for (std::size_t i = 0; i < kNames.size(); ++i) Set(kNames[i], saved_[i]);
+  }
+  static void Set(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  static constexpr std::array<const char*, 2> kNames = {"DISPLAY", "WAYLAND_DISPLAY"};
+
+ private:
+  std::array<std::optional<std::string>, 2> saved_;
+};
+
+// Without a display no program could show a window, so nothing is started and the answer comes
+// at once; an empty name is no display.
+TEST(StartFileProgram, StartsNothingWithoutADisplay) {
+  TempDir dir;
+  const std::string record = dir.File("started.txt");
+  const std::string program =
+      dir.WriteFile("program.sh", "#!/bin/sh\nprintf started > '" + record + "'\n");
+  chmod(program.c_str(), 0755);
+  DisplayEnvironment restore;
+  struct Case {
+    std::optional<std::string> display, wayland;
+    bool opened;
+  };
+  const Case cases[] = {{std::nullopt, std::nullopt, false},
+                        {"", "", false},
+                        {":99", std::nullopt, true},
+                        {std::nullopt, "wayland-0", true}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(record);
+    DisplayEnvironment::Set("DISPLAY", c.display);
+    DisplayEnvironment::Set("WAYLAND_DISPLAY", c.wayland);
+    EXPECT_EQ(HasDisplay(), c.opened);
+    EXPECT_EQ(StartFileProgram(program, "/tmp/x.xls"), c.opened);
+    for (int i = 0; c.opened && i < 200 && TempDir::ReadFile(record).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(std::filesystem::exists(record), c.opened);
   }
 }
 

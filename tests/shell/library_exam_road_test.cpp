@@ -283,7 +283,7 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
     const char* parameters;
     int start, length;
   };
-  for (const Block& b : {Block{"25 107 83 5 3 23 24 25", 29, 27}, Block{"9 107 83 5", 13, 11}}) {
+  for (const Block& b : {Block{"25 107 83 5 3 23 24 25", 29, 27}}) {
     SCOPED_TRACE(b.parameters);
     SetParameters(b.parameters);
     recorder.printed.clear();
@@ -311,6 +311,25 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
     EXPECT_EQ(shown, block);
   }
 
+  // A record whose question count is not that of the stacks' keys (25 answer lines): nothing
+  // prints and no public copy is left, the record is named.
+  for (const char* count : {"30", "40", "99", "-5", "0", "2", "9"}) {
+    SCOPED_TRACE(count);
+    for (const std::string& copy : copies) fs::remove(copy);
+    recorder.printed.clear();
+    SetParameters(std::string(count) + " 107 83 5");
+    PublishExamPdfs("gives " + std::string(count) + " questions");
+    EXPECT_EQ(host.Boxes().back().title, "Wrong question count!");
+    EXPECT_EQ(host.Boxes().back().prompt,
+              "The exam key record of ex1_Demo_Ver1.doc gives " + std::string(count) +
+                  " questions, but the answer key of the stack\r\n" + Stack("A") +
+                  "\r\nhas 25.\r\n\r\nNothing was printed. Make the exam stacks again.");
+    for (const std::string& copy : copies) EXPECT_FALSE(fs::exists(copy)) << copy;
+    EXPECT_TRUE(recorder.printed.empty());
+    EXPECT_EQ(program.WordApp().Documents().Count(), 0);
+  }
+  SetParameters("25 107 83 5 3 23 24 25");
+
   // A missing stack: the copies before it stay, nothing prints, its path is named.
   for (const std::string& copy : copies) fs::remove(copy);
   recorder.printed.clear();
@@ -337,6 +356,7 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
   }
   PublishExamPdfs(Stack("W"));
   EXPECT_EQ(host.Boxes().back().title, "No answer key!");
+  EXPECT_FALSE(fs::exists(copies[0])) << "the copy made before it is removed";
   EXPECT_FALSE(fs::exists(copies[1]));
   EXPECT_TRUE(recorder.printed.empty());
   EXPECT_EQ(program.WordApp().Documents().Count(), 0);
@@ -356,6 +376,8 @@ TEST_F(LibraryExamRoad, ExamPdfsBlockAndStops) {
   EXPECT_EQ(host.Boxes().back().buttons & ui::vbCritical, ui::vbCritical);
   EXPECT_EQ(program.WordApp().Documents().Count(), 0);
   EXPECT_TRUE(recorder.printed.empty());
+  EXPECT_FALSE(fs::exists(copies[0])) << "the copies made before the failure are removed";
+  EXPECT_TRUE(fs::is_directory(copies[2])) << "what stood at the copy's name stays";
   fs::remove(copies[2]);
 
   // Without a running Word the function starts it, as the program's start does.

@@ -118,11 +118,11 @@ TEST_F(PublishingList, TheIdleEntryDoesNothingAndTheTradingGameNeedsNoRoster) {
   EXPECT_TRUE(host.IsShown("frmTransferExamData"));
   EXPECT_FALSE(host.IsShown("frmSplash"));
 
-  // OK hands over to the trading-game page, whose first question left empty ends it.
+  // A click on the entry Cancel left chosen asks again; OK hands over to the trading-game page,
+  // whose first question left empty ends it.
   host.ExpectMsgBox(ui::vbOK, "Publish TG scores");
   host.ExpectInputBox("", "Type the name of the file from the grader.");
-  list().SetListIndex(0);
-  list().SetListIndex(3);
+  list().ClickCurrent();
   EXPECT_EQ(host.Boxes().back().title, "Filename.xls??");
   ExpectIdle();
 }

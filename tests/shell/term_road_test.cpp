@@ -441,6 +441,7 @@ class TermRoad : public ::testing::Test {
     for (const std::string& label : labels) {
       host.ExpectInputBox("Prof. " + label, "The instructor name for this lab code is " + label);
     }
+    host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
     program.frmMain->cmdRostellan.Click();
     program.course_windows.frmRSMain->cmdMakeRoster.Click();
     program.course_windows.frmRoster->cmdLabs.Click();
@@ -913,6 +914,7 @@ class TermRoad : public ::testing::Test {
       if (row.lab_code != "Online") continue;
       EXPECT_NE(game_page.find(Escaped(row.screen_name)), std::string::npos) << row.screen_name;
     }
+    ExpectGamePageScores();
 
     // The grade export: each roster row's username and final grade as the model gives them.
     host.ExpectMsgBox(ui::vbOK, "Export CourseGrade.csv");
@@ -926,6 +928,38 @@ class TermRoad : public ::testing::Test {
     EXPECT_EQ(TempDir::ReadFile(grades + "/coursegrades.csv"), grades_csv);
     EXPECT_EQ(program.xlApp, nullptr);
     ExpectUnchangedBut(settled, ReadRoster(), {});
+  }
+
+  // The trading-game page's workbook: each Online student's score under "TG total points" beside
+  // the screen name, and their mean in the labelled row below the students.
+  void ExpectGamePageScores() {
+    xl::Application excel;
+    const xl::Worksheet page =
+        excel.Workbooks().Open(grades + "/TG-Online.xls").Sheets().Item("Quizzes");
+    ASSERT_EQ(page.Range("B10").Text(), "TG total points");
+    int mean_row = 11;
+    while (mean_row < 11 + int(rows.size()) && page.Cells(mean_row, 1).Text() != "Class mean")
+      ++mean_row;
+    ASSERT_EQ(page.Cells(mean_row, 1).Text(), "Class mean");
+    std::map<std::string, double> listed;
+    for (int row = 11; row < mean_row; ++row) {
+      const xl::Value total = page.Cells(row, 2).Value();
+      ASSERT_FALSE(total.IsError()) << row;
+      if (total.IsNumber()) listed[page.Cells(row, 1).Text()] = total.number();
+    }
+    std::vector<double> scores;
+    for (const ModelRow& model : rows) {
+      if (model.lab_code != "Online") continue;
+      const std::optional<double> score = parts[model.number].game_score;
+      if (!score) continue;
+      scores.push_back(*score);
+      ASSERT_TRUE(listed.count(model.screen_name)) << model.screen_name;
+      EXPECT_NEAR(listed[model.screen_name], *score, 1e-9) << model.screen_name;
+    }
+    EXPECT_EQ(listed.size(), scores.size());
+    EXPECT_NEAR(page.Cells(mean_row, 2).Value().number(), *testing::Mean(scores), 1e-9);
+    EXPECT_TRUE(page.Range("A1").Value().IsNumber());
+    EXPECT_NE(page.Range("A1").Text().find(':'), std::string::npos) << "a date and time";
   }
 
   // The standings ranked by course score, and what they leave of the course's settings.

@@ -25,6 +25,8 @@ frmTransferExamData::frmTransferExamData(ui::Host& host, CourseWindows& windows)
   vscrExamNum.SetHeight(40);
   lstRosterFunction.SetWidth(340);
   lstRosterFunction.SetHeight(96);
+  // An entry left chosen by a Cancel runs again when clicked again.
+  lstRosterFunction.SetRepeatClicks(true);
   cmdGetScantrons.SetCaption("a. From scan sheets to Exam Analyzer");
   cmdImportAnalyzer.SetCaption("b. From Exam Analyzer to roster");
   cmdExportScores.SetCaption("c. From Exam Analyzer to label files");

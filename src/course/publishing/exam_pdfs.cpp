@@ -4,10 +4,12 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 #include "course/exams/scan_import/scan_records.h"
 #include "course/exams/stacks/stack_printing.h"
 #include "course/exams/stacks/stack_tables.h"
+#include "office/word/object_model/tables.h"
 #include "office/word/object_model/word.h"
 #include "platform/error.h"
 #include "platform/paths.h"
@@ -77,7 +79,6 @@ class ExamPdfs {
   }
 
   void Publish(word::Application& app) {
-    std::vector<std::string> copies;
     for (int i = 0; i < kStacks; ++i) {
       const std::string stack = Path(StackSuffix(i));
       if (!std::filesystem::exists(stack)) {
@@ -87,16 +88,27 @@ class ExamPdfs {
       doing_ = "opening " + stack;
       open_ = app.Documents().Open(stack);
       doing_ = "showing the answer key of " + stack;
-      if (!ShowPublicKey(app)) {
-        CloseUnsaved();
-        Tell("There is no ANSWER KEY in the stack" + std::string(kCrLf) + stack + kCrLf + kCrLf +
+      const std::optional<long> heading = FindKeyHeading(app);
+      if (!heading) {
+        Stop("There is no ANSWER KEY in the stack" + std::string(kCrLf) + stack + kCrLf + kCrLf +
                  "Nothing was printed. Make the exam stacks again.",
              "No answer key!");
         return;
       }
-      copies.push_back(Path(PublicSuffix(i)));
-      doing_ = "saving " + copies.back();
-      open_->SaveAs(copies.back());
+      const long answers = KeyAnswerCount(*heading);
+      if (answers != count_) {
+        Stop("The exam key record of " + fields_.at(0) + " gives " + std::to_string(count_) +
+                 " questions, but the answer key of the stack" + kCrLf + stack + kCrLf + "has " +
+                 std::to_string(answers) + "." + kCrLf + kCrLf +
+                 "Nothing was printed. Make the exam stacks again.",
+             "Wrong question count!");
+        return;
+      }
+      ShowPublicKey(app, *heading);
+      const std::string copy = Path(PublicSuffix(i));
+      doing_ = "saving " + copy;
+      open_->SaveAs(copy);
+      copies_.push_back(copy);
       if (i < kStacks - 1) {
         open_->Close();
         open_.reset();
@@ -104,7 +116,7 @@ class ExamPdfs {
     }
     doing_ = "preparing the PDF printer";
     const std::optional<std::string> missing =
-        PrintToPdf(app, *open_, copies,
+        PrintToPdf(app, *open_, copies_,
                    [this](const std::string& path) { doing_ = "printing " + path + " to PDF"; });
     CloseUnsaved();
     if (missing) {
@@ -114,9 +126,9 @@ class ExamPdfs {
     TellPdfsUnderWay(cx_.host);
   }
 
-  // Unhides the key heading's words and the block below it that is meant for the public; false,
-  // with nothing changed, when the active document has no key heading.
-  bool ShowPublicKey(word::Application& app) {
+  // Selects the key heading's words of the active document and returns the number of the
+  // paragraph that holds them; none when the document has no key heading.
+  std::optional<long> FindKeyHeading(word::Application& app) {
     app.ActiveWindow().View().ShowHiddenText(true);
     word::Selection sel = app.Selection();
     sel.HomeKey(word::Unit::kStory);
@@ -125,19 +137,35 @@ class ExamPdfs {
     word::FindExecuteArgs args;
     args.find_text = kKeyHeading;
     args.forward = true;
-    if (!find.Execute(args)) return false;
+    if (!find.Execute(args)) return std::nullopt;
+    return ParagraphHolding(open_->Paragraphs(), sel.Start());
+  }
+
+  // The answer lines of the key: the cells of the one-row table that follows the heading and its
+  // Versions line; none when no table stands there.
+  long KeyAnswerCount(long heading) const {
+    const word::Paragraphs paragraphs = open_->Paragraphs();
+    if (heading + 2 > paragraphs.Count()) return 0;
+    const long first_cell = paragraphs.Item(heading + 2).Range().Start();
+    const auto [start, end] = word::TableAround(open_->Data()->model.story, first_cell);
+    if (start < 0) return 0;
+    return word::Cells(open_->Data(), start, end).Count();
+  }
+
+  // Unhides the key heading's words, selected by FindKeyHeading, and the block below it that is
+  // meant for the public.
+  void ShowPublicKey(word::Application& app, long heading) {
+    word::Selection sel = app.Selection();
     sel.Font().Hidden(false);
     sel.Collapse(word::CollapseDirection::kStart);
     // The block counts paragraphs as the document lists them, the mark that ends the key's
     // one-row table included: moving down passes over that mark, which would start the block one
     // line late and leave the first answer hidden.
     const word::Paragraphs paragraphs = open_->Paragraphs();
-    const long heading = ParagraphHolding(paragraphs, sel.Start());
     const long first = std::min(heading + count_ + 4, paragraphs.Count());
     const long last = std::min(first + count_ + 1, paragraphs.Count());
     sel.SetRange(paragraphs.Item(first).Range().Start(), paragraphs.Item(last).Range().End());
     sel.Font().Hidden(false);
-    return true;
   }
 
   // The 1-based number of the paragraph that holds a position.
@@ -155,8 +183,25 @@ class ExamPdfs {
     open_.reset();
   }
 
+  // Removes the public copies this run has saved, which are not to go public without the rest.
+  void RemoveCopies() {
+    for (const std::string& copy : copies_) {
+      std::error_code ignored;
+      std::filesystem::remove(copy, ignored);
+    }
+    copies_.clear();
+  }
+
+  // Ends a run that found a stack it cannot publish: nothing of it stays open or on disk.
+  void Stop(const std::string& prompt, const std::string& title) {
+    CloseUnsaved();
+    RemoveCopies();
+    Tell(prompt, title);
+  }
+
   void Fail(const std::string& description) {
     CloseUnsaved();
+    RemoveCopies();
     Tell("The exam PDFs could not be made. What failed: " + doing_ + "." + kCrLf + kCrLf +
              description,
          "", ui::vbCritical);
@@ -172,6 +217,7 @@ class ExamPdfs {
   int count_ = 0;
   std::string doing_;
   std::optional<word::Document> open_;
+  std::vector<std::string> copies_;  // the public copies saved so far
 };
 
 }  // namespace

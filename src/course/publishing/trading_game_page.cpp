@@ -30,6 +30,8 @@ constexpr int kNumberColumn = 3;
 constexpr int kScreenNameColumn = 28;
 // Roster cells right of a student number: the screen name.
 constexpr int kRosterScreenName = 4;
+constexpr const char* kDateAndTime = "m/d/yyyy h:mm AM/PM";
+constexpr const char* kMeanLabel = "Class mean";
 
 // The label of a grader's workbook name: the text between its first two underscores, all after
 // the first when there is no second, the whole name when there is none.
@@ -164,22 +166,24 @@ void TradingGamePage::MatchScreenNames() {
   });
 }
 
+// The page's columns are the grader's columns from AB on. Their formulas refer to the grader's
+// parameters in the columns that go, so they become values before those columns are deleted.
 void TradingGamePage::RemoveConfidentialData() {
-  Step("Deleting the columns of names, student numbers and e-mail addresses failed.", [&] {
+  Step("Replacing the formulas of the page's columns by their values failed.", [&] {
     X().Calculate();
     sheet_->Columns("A:AJ").Hidden(false);
-    sheet_->Columns("A:AA").Delete(xl::kShiftToLeft);
-    X().Calculate();
-  });
-  Progress("Removing confidential data...", 60);
-  Step("Replacing the formulas of columns B to I by their values failed.", [&] {
-    sheet_->Columns("B:I").Copy();
-    sheet_->Columns("B:I").PasteSpecial(xl::kPasteValues);
-  });
-  const std::string last_student = std::to_string(n_ + kHeadingRow);
-  Step("Deleting the first score column of the student rows failed.", [&] {
-    sheet_->Range("B" + std::to_string(kHeadingRow) + ":B" + last_student).Delete(xl::kShiftToLeft);
+    sheet_->Columns("AC:AJ").Copy();
+    sheet_->Columns("AC:AJ").PasteSpecial(xl::kPasteValues);
     X().CutCopyMode(false);
+  });
+  Step("Deleting the columns of names, student numbers and e-mail addresses failed.",
+       [&] { sheet_->Columns("A:AA").Delete(xl::kShiftToLeft); });
+  Progress("Removing confidential data...", 60);
+  // The raw points leave the headings, the students and their mean, so that the total stands
+  // under "TG total points" in each of them.
+  const std::string mean_row = std::to_string(n_ + kHeadingRow + 1);
+  Step("Deleting the first score column of the student rows failed.", [&] {
+    sheet_->Range("B" + std::to_string(kHeadingRow) + ":B" + mean_row).Delete(xl::kShiftToLeft);
   });
   Step("Deleting the grader's rows failed.", [&] {
     sheet_->Rows(std::to_string(n_ + 12) + ":" + std::to_string(n_ + 19)).Delete(xl::kShiftUp);
@@ -189,7 +193,9 @@ void TradingGamePage::RemoveConfidentialData() {
     sheet_->Columns("B:I").ColumnWidth(12);
     for (const char* column : {"D", "F", "H"}) sheet_->Columns(column).ColumnWidth(36);
     sheet_->Range("A1").Formula("=Now()");
+    sheet_->Range("A1").NumberFormat(kDateAndTime);
     WriteAsText(sheet_->Range("B10"), "TG total points");
+    WriteAsText(sheet_->Range("A" + mean_row), kMeanLabel);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "course/common/cell_text.h"
 #include "course/common/course_files.h"
@@ -50,6 +51,9 @@ constexpr const char* kEditQuestion =
     "Standings.xls.\r\n\r\n\r\nClick "
     "NO to close Standings.xls normally";
 constexpr const char* kEditWait = "DON'T CLICK OK until editing is complete.\r\nDo NOT Quit Excel.";
+constexpr const char* kKnownKeys =
+    "Enter 1, 2, 3 or 4 (an exam), 3x, 5 (the course score), 7 (the table as it stands) or v (a "
+    "look at the table).";
 constexpr const char* kMissingFile =
     "Cannot find requested file for opening. Please make sure all files are in place.";
 
@@ -90,6 +94,8 @@ class Standings : CourseRun {
   void RenewToolPak();
   // The teacher's sort key, after any looks at the table.
   std::string AskSortKey();
+  // Names the scores copied as empty in the course log.
+  void LogUnrankable(const std::vector<UnrankableScore>& scores) const;
   void OfferEdit();
   void Fail(const office::Error& error);
 
@@ -147,6 +153,7 @@ void Standings::Make() {
   const xl::Range numbers = StudentNumbers(roster);
   const int positions = static_cast<int>(numbers.Count());
   StandingsSlots slots = CollectStandingsRows(*this, numbers);
+  LogUnrankable(slots.unrankable);
   X().ActiveWorkbook().Close(false);
   X().Workbooks().Item(page_ + ".xls").Activate();
   WriteStandingsRows(*this, slots, positions);
@@ -156,8 +163,9 @@ void Standings::Make() {
   TidyStandingsTable(X(), last_row);
   FormatHundredPointOneCells(X());
   const std::string key = AskSortKey();
-  if (ReadStandingsAnswer(key) == StandingsAnswer::kRank)
+  if (ReadStandingsAnswer(key) == StandingsAnswer::kRank) {
     RankStandings(X(), page_ + ".xls", ChooseStandingsColumns(key, last_row), last_row);
+  }
   X().ActiveWorkbook().Save();
   OfferEdit();
   xl::Workbook finished = X().ActiveWorkbook();
@@ -234,9 +242,29 @@ void Standings::RenewToolPak() {
 std::string Standings::AskSortKey() {
   for (;;) {
     const std::string key = ui::InputBox(cx_.host, kSortKeyPrompt, "Sort key?", "1");
-    if (ReadStandingsAnswer(key) != StandingsAnswer::kShowTeacher) return key;
-    X().Visible(true);
-    ShowWorkbooksToTeacher(X(), cx_.host, cx_.launcher);
+    switch (ReadStandingsAnswer(key)) {
+      case StandingsAnswer::kShowTeacher:
+        X().Visible(true);
+        ShowWorkbooksToTeacher(X(), cx_.host, cx_.launcher);
+        break;
+      case StandingsAnswer::kUnknown:
+        ui::MsgBox(cx_.host, "\"" + key + "\" is not a sort key." + kTwoLines + kKnownKeys,
+                   ui::vbOKOnly | ui::vbExclamation, "Sort key?");
+        break;
+      default:
+        return key;
+    }
+  }
+}
+
+void Standings::LogUnrankable(const std::vector<UnrankableScore>& scores) const {
+  if (scores.empty()) return;
+  const CourseLog log(st_.sDirGrades.value_or(""), cx_.clock());
+  log.Title(" Class standings " + page_);
+  for (const UnrankableScore& score : scores) {
+    log.Exception("Roster row " + std::to_string(score.roster_row) + " (" + score.screen_name +
+                  "): " + score.column + " \"" + score.shown +
+                  "\" is not a number; it counts as an empty score.");
   }
 }
 

@@ -37,7 +37,10 @@ bool SameKey(const std::string& answer, const std::string& key) {
 StandingsAnswer ReadStandingsAnswer(const std::string& StandingsKey) {
   if (SameKey(StandingsKey, "7")) return StandingsAnswer::kLeaveAsIs;
   if (StandingsKey == "v" || StandingsKey == "V") return StandingsAnswer::kShowTeacher;
-  return StandingsAnswer::kRank;
+  for (const KeyColumns& k : kKeys) {
+    if (SameKey(StandingsKey, k.key)) return StandingsAnswer::kRank;
+  }
+  return StandingsAnswer::kUnknown;
 }
 
 StandingsChoice ChooseStandingsColumns(const std::string& StandingsKey, int last_row) {

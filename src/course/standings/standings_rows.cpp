@@ -29,6 +29,18 @@ double Bar(int done, int positions) {
   return static_cast<float>(90.0 * done / positions);
 }
 
+// The name of a score column; null for the other columns.
+const char* ScoreColumnName(std::size_t column) {
+  for (const auto& [score, name] : kScoreColumns) {
+    if (score == column) return name;
+  }
+  return nullptr;
+}
+
+bool IsNoScore(const xl::Value& value) {
+  return value.IsError() || (value.IsText() && !value.text().empty());
+}
+
 }  // namespace
 
 StandingsSlots CollectStandingsRows(CourseRun& run, const xl::Range& student_numbers) {
@@ -39,8 +51,17 @@ StandingsSlots CollectStandingsRows(CourseRun& run, const xl::Range& student_num
   for (int i = 1; i <= positions; ++i) {
     if (!office::vb::IsNumeric(xl::ToVariant(StudentCell(student_numbers, i, 0).Value()))) continue;
     StandingsSlots::Row& row = slots.At(i);
+    const std::string screen_name =
+        CellText(StudentCell(student_numbers, i, kStandingsSources[0].offset));
     for (std::size_t c = 0; c < kStandingsSources.size(); ++c) {
-      const xl::Value value = StudentCell(student_numbers, i, kStandingsSources[c].offset).Value();
+      const xl::Range cell = StudentCell(student_numbers, i, kStandingsSources[c].offset);
+      const xl::Value value = cell.Value();
+      const char* score_column = ScoreColumnName(c);
+      if (score_column && IsNoScore(value)) {
+        slots.unrankable.push_back({cell.Row(), score_column, cell.Text(), screen_name});
+        row[c] = xl::Value();
+        continue;
+      }
       row[c] = kStandingsSources[c].as_text
                    ? xl::Value::Text(office::vb::CStr(xl::ToVariant(value)))
                    : value;

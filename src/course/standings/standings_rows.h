@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "course/common/course_run.h"
@@ -35,6 +37,20 @@ inline constexpr std::array<StandingsSource, 12> kStandingsSources = {{{4, false
                                                                        {-3, false},
                                                                        {-2, false}}};
 
+// The columns whose cells the ranking compares, the exams' and the course score's, and their
+// names in the course log.
+inline constexpr std::array<std::pair<std::size_t, const char*>, 5> kScoreColumns = {
+    {{5, "Exam 1"}, {6, "Exam 2"}, {7, "Exam 3"}, {8, "Exam 4"}, {11, "Course score"}}};
+
+// A score the ranking cannot compare: a text or an error value in a roster cell where a number or
+// nothing belongs.
+struct UnrankableScore {
+  int roster_row;
+  std::string column;       // as kScoreColumns names it
+  std::string shown;        // what the cell showed
+  std::string screen_name;  // the student's, as copied
+};
+
 // The copied cells by position (1 to 1000); a position without a student keeps empty cells.
 class StandingsSlots {
  public:
@@ -44,13 +60,17 @@ class StandingsSlots {
   // Throws office::Error 9 for a position beyond kPositions.
   Row& At(int position);
 
+  // The scores copied as empty because they were no numbers, in roster order.
+  std::vector<UnrankableScore> unrankable;
+
  private:
   std::vector<Row> rows_ = std::vector<Row>(kPositions + 1);
 };
 
 // Reads the student rows of the roster's student-number cells (positions 1 to their count), the
-// progress window shown at every tenth. Throws what the cells throw and office::Error 9 at a
-// student beyond the slots.
+// progress window shown at every tenth. A score cell that holds an error value or a text other
+// than the empty one is copied as empty, so that it ranks as an empty score, and is listed. Throws
+// what the cells throw and office::Error 9 at a student beyond the slots.
 StandingsSlots CollectStandingsRows(CourseRun& run, const office::excel::Range& student_numbers);
 
 // Writes positions 1 to `positions` into rows 5 on of the active sheet, columns A to L, values

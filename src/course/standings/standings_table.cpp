@@ -21,6 +21,7 @@ constexpr int kPrevious = 2;
 constexpr int kDescending = 2;
 constexpr int kShiftToLeft = -4159;
 constexpr int kHundredPointOneRepeats = 51;
+constexpr int kTableColumns = 12;  // A to L
 
 bool IsNumeric(const xl::Range& cell) {
   return office::vb::IsNumeric(xl::ToVariant(cell.Value()));
@@ -32,6 +33,14 @@ void Activate(const xl::Range& found) {
     throw office::Error(office::err::kObjectNotSet,
                         "Object variable or With block variable not set");
   xl::Range(found).Activate();
+}
+
+// A row of the table that holds no student: a position of the roster without one.
+bool IsBlankRow(xl::Application& excel, int row) {
+  for (int column = 1; column <= kTableColumns; ++column) {
+    if (!excel.Cells(row, column).Value().IsEmpty()) return false;
+  }
+  return true;
 }
 
 void FormatActiveCell(xl::Application& excel) {
@@ -75,6 +84,7 @@ void RankStandings(xl::Application& excel, const std::string& book_name,
 
   const int column = key.Column();
   for (int row = 5; row <= last_row; ++row) {
+    if (IsBlankRow(excel, row)) continue;
     xl::Range rank = excel.Cells(row, 2);
     const xl::Range sorted_by = excel.Cells(row, column);
     rank.Value(xl::Value::Number(row - 4));

@@ -19,8 +19,9 @@ void TidyStandingsTable(office::excel::Application& excel, int last_row);
 void FormatHundredPointOneCells(office::excel::Application& excel);
 
 // Activates the workbook `book_name`, sorts A5 to L of the last row by the choice's sort cell and
-// then by L, both descending, writes the ranks into B (rows whose sort cells are equal share the
-// first one's rank) and removes the choice's cells. Throws office::Error 1004 when the choice has
+// then by L, both descending, writes the ranks into the students' rows of B (rows whose sort
+// cells are equal share the first one's rank; a row without a student, A to L empty, gets none)
+// and removes the choice's cells. Throws office::Error 1004 when the choice has
 // no sort cell, 13 when a sort cell holds an error value.
 void RankStandings(office::excel::Application& excel, const std::string& book_name,
                    const StandingsChoice& choice, int last_row);

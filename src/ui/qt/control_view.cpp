@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "ui/check_box.h"
@@ -264,6 +265,22 @@ class ScrollBarView : public View<ScrollBar, QScrollBar> {
   }
 };
 
+// Calls back on a mouse press in the watched widget, before the widget handles it.
+class PressWatch : public QObject {
+ public:
+  PressWatch(QObject* parent, std::function<void()> on_press)
+      : QObject(parent), on_press_(std::move(on_press)) {}
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) on_press_();
+    return false;
+  }
+
+ private:
+  std::function<void()> on_press_;
+};
+
 // List boxes and file list boxes: the items, their selection or check marks, the font and the
 // scroll position. The widget's selection is written only where it differs from the model, so
 // that Qt keeps the anchor and the range of an extended selection between clicks.
@@ -285,6 +302,14 @@ class ListView : public View<Model, QListWidget> {
       this->model_.SetSelected(row, item->checkState() == Qt::Checked);
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, [this] { this->model_.DblClick(); });
+    // A click that lands on the item already current selects nothing new, so the selection
+    // raises no Click; the list is told of it here.
+    list->viewport()->installEventFilter(
+        new PressWatch(list, [this] { index_at_press_ = this->model_.ListIndex(); }));
+    QObject::connect(list, &QListWidget::itemClicked, [this](QListWidgetItem* item) {
+      const int row = this->widget_->row(item);
+      if (row == index_at_press_ && row == this->model_.ListIndex()) this->model_.ClickCurrent();
+    });
     QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, [this] { TakeTop(); });
   }
   void UpdateOwn() override {
@@ -348,6 +373,7 @@ class ListView : public View<Model, QListWidget> {
 
   int shown_top_ = 0;
   bool fixed_pitch_ = false;
+  int index_at_press_ = -1;  // the model's current item when the mouse was last pressed
 };
 
 // The path of a folder list's folder: shortened in the middle to the width its window gives it,

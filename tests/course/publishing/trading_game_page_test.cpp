@@ -50,6 +50,7 @@ class TradingGamePageTest : public testing::LabelRunTest {
     host.ExpectMsgBox(ui::vbOK, "You have requested to create lab rosters.");
     host.ExpectInputBox("school.edu", "What is the domain of the students' e-mail addresses");
     host.ExpectInputBox("Prof. Ash", "The instructor name for this lab code is Online.");
+    host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
     CourseContext cx = Context();
     cmdLabs(cx);
     ASSERT_TRUE(fs::exists(folder.File(kGrader)));
@@ -74,6 +75,7 @@ class TradingGamePageTest : public testing::LabelRunTest {
     for (int k = 12; k <= 19; ++k) sheet.Cells(kRows + k, 31).Value(xl::Value::Text("grader"));
     sheet.Cells(kRows + 20, 31).Value(xl::Value::Text("after"));
     excel.Calculate();
+    points_for_100 = sheet.Range("D5").Value().number();
     book.Save();
   }
 
@@ -86,6 +88,7 @@ class TradingGamePageTest : public testing::LabelRunTest {
     EXPECT_EQ(TempDir::ReadFile(folder.File("roster.xls")), roster_bytes);
   }
 
+  double points_for_100 = 0;
   std::string grader_bytes;
   std::string roster_bytes;
   std::size_t boxes_before = 0;
@@ -117,8 +120,19 @@ TEST_F(TradingGamePageTest, ThePageListsTheStudentsUnderTheirScreenNamesOnly) {
     EXPECT_TRUE(cell.Value().IsText()) << "a screen name is text, never a number or formula";
   }
   EXPECT_EQ(page.Range("A1").Formula(), "=NOW()");
+  EXPECT_NE(page.Range("A1").Text().find(':'), std::string::npos) << "a date and time";
   EXPECT_EQ(page.Range("B10").Text(), "TG total points");
-  EXPECT_EQ(page.Range("D18").Text(), "summary row");
+  // The totals, worked out of the rounds over the grader's points for 100, survive the grader's
+  // columns; so does their mean, labelled, under the same heading.
+  double sum = 0;
+  for (int r = 0; r < kRows; ++r) {
+    const double total = 100.0 * (7 * (11 + r) + 238) / points_for_100;
+    sum += total;
+    EXPECT_NEAR(page.Cells(11 + r, 2).Value().number(), total, 1e-9) << r;
+  }
+  EXPECT_EQ(page.Range("A18").Text(), "Class mean");
+  EXPECT_NEAR(page.Range("B18").Value().number(), sum / kRows, 1e-9);
+  EXPECT_EQ(page.Range("C18").Text(), "summary row");
   EXPECT_EQ(page.Range("D19").Text(), "after") << "the grader's eight rows are gone";
   const double widths[] = {36, 12, 12, 36, 12, 36, 12, 36, 12};
   for (int c = 1; c <= 9; ++c) EXPECT_EQ(page.Columns(c).ColumnWidth(), widths[c - 1]) << c;

@@ -135,7 +135,8 @@ TEST_F(StandingsTest, RanksByExamOneAndKeepsItsColumns) {
             (std::vector<std::string>{"Screen name", "Rank", "Lab", "Exam 1", "Course score", ""}));
   EXPECT_EQ(ColumnTexts(sheet, 1),
             (std::vector<std::string>{kScript, "dee", "0042", "eve", "fay", ""}));
-  EXPECT_EQ(ColumnTexts(sheet, 2), (std::vector<std::string>{"1", "2", "2", "4", "5", "5"}));
+  EXPECT_EQ(ColumnTexts(sheet, 2), (std::vector<std::string>{"1", "2", "2", "4", "5", ""}))
+      << "the position without a student gets no rank";
   EXPECT_EQ(ColumnTexts(sheet, 3),
             (std::vector<std::string>{"42", "Error 2007", "B07", "B09", "", ""}));
   EXPECT_TRUE(sheet.Range("C5").Value().IsText());
@@ -329,8 +330,9 @@ TEST_F(StandingsTest, AMissingFileIsToldAsMissing) {
 }
 
 // A failure shows its box and the course menu and leaves the run's Excel as it stands, with
-// copies of its workbooks shown; the files of the run before stay as they were.
-TEST_F(StandingsTest, AFailedSortLeavesExcelAndTheFileAsTheyStood) {
+// copies of its workbooks shown; the files of the run before stay as they were. Here the template
+// holds no cell for the search of "100.1" to find.
+TEST_F(StandingsTest, AFailedStepLeavesExcelAndTheFilesAsTheyStood) {
   Class();
   Confirm();
   Keys({"1"});
@@ -339,10 +341,17 @@ TEST_F(StandingsTest, AFailedSortLeavesExcelAndTheFileAsTheyStood) {
   const std::string page = Page(std::string(kPage) + ".htm");
   shown.clear();
   launched.clear();
+  {
+    xl::Application excel;
+    xl::Workbook master = excel.Workbooks().Open(templates + "/master_AfterEverything.xls");
+    xl::Range found = master.Sheets().Item(1).Cells().Find("100.1");
+    for (; !found.IsNothing(); found = master.Sheets().Item(1).Cells().Find("100.1"))
+      found.ClearContents();
+    master.Save();
+  }
   Confirm();
   host.ExpectMsgBox(ui::vbYes, "A file named 'standings20210105.xls' already exists");
-  host.ExpectInputBox("9");
-  host.ExpectMsgBox(ui::vbOK, "Excel reports these errors: 1004\r ");
+  host.ExpectMsgBox(ui::vbOK, "Excel reports these errors: 91\r ");
   Run();
 
   const ui::testing::BoxRecord& box = host.Boxes().back();
@@ -384,6 +393,78 @@ TEST_F(StandingsTest, PageNamesAreCheckedAndADeclinedReplacementEndsQuietly) {
   EXPECT_FALSE(fs::exists(grades + "/" + kPage + ".xls")) << "nothing of the run is placed";
   EXPECT_FALSE(fs::exists(dir.Path() + "/escaped.xls"));
   EXPECT_EQ(corvane::testing::TempDir::ReadFile(grades + "/" + testing::kRoster), roster);
+}
+
+// An answer that is no sort key is named and asked again, Cancel's empty one included; "v" shows
+// the table, or says at once that nothing could.
+TEST_F(StandingsTest, AnUnknownKeyIsAskedAgain) {
+  Class();
+  Confirm();
+  for (const char* unknown : {"9", "", "x", "3y"}) {
+    host.ExpectInputBox(unknown, "Enter integer 1,2,3 or 4");
+    host.ExpectMsgBox(ui::vbOK, "\"" + std::string(unknown) + "\" is not a sort key.");
+  }
+  host.ExpectInputBox("v", "Enter integer 1,2,3 or 4");
+  host.ExpectMsgBox(ui::vbOK, "No program on this desktop could open this file.");
+  Keys({"2"});
+  CourseContext cx = Context();
+  cx.launcher = [](const std::string&) { return false; };
+  cmdStandings(cx);
+
+  EXPECT_EQ(host.Boxes()[3].title, "Sort key?");
+  EXPECT_EQ(host.Boxes()[3].buttons, ui::vbOKOnly | ui::vbExclamation);
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
+  EXPECT_EQ(xl_app, nullptr);
+  EXPECT_EQ(ColumnTexts(Saved(std::string(kPage) + ".xls"), 1),
+            (std::vector<std::string>{"eve", "dee", "0042", kScript, "fay", ""}));
+}
+
+// A text or an error value where a score belongs ranks as an empty score and is named in the
+// course log; only students are ranked, however few.
+TEST_F(StandingsTest, ScoresThatAreNoNumbersRankAsEmptyAndOnlyStudentsAreRanked) {
+  Class();
+  {
+    xl::Application excel;
+    xl::Workbook book = excel.Workbooks().Open(grades + "/" + testing::kRoster);
+    xl::Worksheet sheet = book.Sheets().Item(1);
+    sheet.Cells(11, 5 + 15).Value(xl::Value::Text("absent"));  // dee's exam 1 score
+    sheet.Cells(12, 5 + 7).Value(xl::Value::Text("x"));        // eve's exam 1 raw points
+    excel.Calculate();
+    book.Save();
+  }
+  Confirm();
+  Keys({"1"});
+  Run();
+  EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
+  ASSERT_TRUE(fs::exists(grades + "/" + kPage + ".htm"));
+  const xl::Worksheet sheet = Saved(std::string(kPage) + ".xls");
+  const std::vector<std::string> names = ColumnTexts(sheet, 1);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2),
+            (std::vector<std::string>{kScript, "0042"}));
+  EXPECT_EQ(ColumnTexts(sheet, 2), (std::vector<std::string>{"1", "2", "3", "3", "3", ""}));
+  const std::string log = corvane::testing::TempDir::ReadFile(grades + "/Report.txt");
+  EXPECT_NE(log.find("Class standings " + std::string(kPage)), std::string::npos) << log;
+  EXPECT_NE(log.find("Roster row 11 (dee): Exam 1 \"absent\" is not a number"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Roster row 12 (eve): Exam 1 \"#VALUE!\" is not a number"), std::string::npos)
+      << log;
+
+  struct Case {
+    std::vector<testing::StandingsStudent> students;
+    std::vector<std::string> ranks;  // rows 5 and 6
+  };
+  const Case cases[] = {{{}, {"", ""}}, {{{"7770011", "solo", "42", {90, 80, 70, 60}}}, {"1", ""}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.students.size());
+    Roster(c.students);
+    const std::string page = "few" + std::to_string(c.students.size());
+    Confirm(page);
+    Keys({"1"});
+    Run();
+    const xl::Worksheet few = Saved(page + ".xls");
+    EXPECT_EQ(few.Range("B5").Text(), c.ranks[0]);
+    EXPECT_EQ(few.Range("B6").Text(), c.ranks[1]);
+  }
 }
 
 // 1001 positions, the last no student: rows 5 to 1004 are written, then the run fails at the

@@ -102,6 +102,7 @@ class LabFiles : CourseRun {
   int students_ = 0;
   std::vector<CodeGroup> groups_;
   bool ask_ = true;
+  std::vector<std::string> written_;  // each with its number of students
   std::vector<std::string> not_written_;
 };
 
@@ -234,6 +235,8 @@ void LabFiles::MakeWorkbook(const std::string& code, const CodeGroup& group) {
     lab->Sheets().Item(kQuizzes).Select();
     X().Range("A1").Select();
     lab->SaveAs(target);
+    written_.push_back(target + " (" + Str(static_cast<long long>(group.students.size())) +
+                       (group.students.size() == 1 ? " student)" : " students)"));
   } catch (const office::Error& e) {
     not_written_.push_back(target + " (" + e.Description() + ")");
   }
@@ -310,11 +313,20 @@ void LabFiles::Finish() {
   roster_.reset();
   QuitExcel();
   HideProgress();
-  if (!not_written_.empty()) {
+  const auto listed = [](const std::vector<std::string>& files) {
     std::string list;
-    for (const std::string& file : not_written_) list += kCrLf + file;
-    ui::MsgBox(cx_.host, "These lab rosters were not written:" + list);
+    for (const std::string& file : files) list += kCrLf + file;
+    return list;
+  };
+  // What went wrong first, where the teacher looks first.
+  std::string told;
+  if (!not_written_.empty()) told = "These lab rosters were not written:" + listed(not_written_);
+  if (!written_.empty()) {
+    if (!told.empty()) told += std::string(kCrLf) + kCrLf;
+    told += "These lab rosters were written:" + listed(written_);
   }
+  if (told.empty()) told = "No lab roster was written: the course settings list no lab code.";
+  ui::MsgBox(cx_.host, told);
   ShowCourseMenu();
 }
 

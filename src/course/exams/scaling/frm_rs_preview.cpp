@@ -17,6 +17,7 @@ namespace vb = office::vb;
 
 constexpr ui::Color kCutOffBackground = 0xC0C0FF;
 constexpr int kBarMax = 32767;
+constexpr const char* kMeanRawPoints = "F9";  // on "Analysis": the scored students' mean
 
 std::string Text(const xl::Value& value) {
   return vb::CStr(xl::ToVariant(value));
@@ -71,8 +72,8 @@ frmRSPreview::frmRSPreview(ui::Host& host, CourseContext cx, std::function<void(
   Label6.SetCaption(
       "Adjust the two parameters below to scale the grade distribution.  Then click \"Refresh "
       "Distribution.\"");
-  Label6.SetWidth(160);
-  Label6.SetHeight(57);
+  // As wide as the boxes' column and as high as its wrapped lines need.
+  Label6.SetWidth(240);
   Label2.SetCaption("raw points needed to earn a grade of 90");
   Label3.SetCaption("raw points needed to earn a grade of 70");
   Label7.SetCaption("mean percent (scaled)");
@@ -162,10 +163,19 @@ void frmRSPreview::Form_Load() {
     txtMax_Points.SetText(Text(MaxPoints().Value()));
     txtFor_90.SetText(Text(MaxPoints().Offset(1, 0).Value()));
     txtFor_70.SetText(Text(MaxPoints().Offset(2, 0).Value()));
-    txtMeanPercent.SetText(ShownMean(mean));
+    // The raw mean is the scored students' mean raw points over the maximum. The analyzer's mean
+    // (D19) is scaled by the cut-offs the import wrote, so it stands in only where there is no
+    // mean of scored students to take.
     const auto maximum = BoxNumber(txtMax_Points.Text());
-    const auto percent = BoxNumber(Shown(mean));
-    txtMeanPoints.SetText(maximum && percent ? MeanText(*maximum * *percent / 100) : "");
+    const xl::Value raw = Analyzer().Sheets().Item("Analysis").Range(kMeanRawPoints).Value();
+    if (mean.Value().IsNumber() && raw.IsNumber() && maximum && *maximum != 0) {
+      txtMeanPercent.SetText(MeanText(100 * raw.number() / *maximum));
+      txtMeanPoints.SetText(MeanText(raw.number()));
+    } else {
+      txtMeanPercent.SetText(ShownMean(mean));
+      const auto percent = BoxNumber(Shown(mean));
+      txtMeanPoints.SetText(maximum && percent ? MeanText(*maximum * *percent / 100) : "");
+    }
     ShowTable();
     ResetScrollBars();
   } catch (const office::Error& error) {

@@ -109,9 +109,14 @@ TEST_F(LabFiles, OneWorkbookPerCodeWithAnAttendanceSheetPerLabTime) {
   Confirm();
   host.ExpectInputBox("Prof. Ash", "The instructor name for this lab code is ABC.");
   host.ExpectInputBox("", "The instructor name for this lab code is ABD.");
+  host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
   Run();
 
-  ASSERT_EQ(host.Boxes().size(), 5u) << "no name is asked after a Cancel";
+  ASSERT_EQ(host.Boxes().size(), 6u) << "no name is asked after a Cancel";
+  EXPECT_EQ(host.Boxes()[5].prompt, "These lab rosters were written:\r\n" +
+                                        folder.File(LabFile("ABC")) + " (3 students)\r\n" +
+                                        folder.File(LabFile("ABD")) + " (0 students)\r\n" +
+                                        folder.File(LabFile("ABE")) + " (1 student)");
   EXPECT_EQ(host.Boxes()[3].title, "What name to write in the file for ABC?");
   EXPECT_EQ(host.Boxes()[3].default_text, "");
   EXPECT_EQ(host.Boxes()[2].title, "Student mail domain");
@@ -198,6 +203,7 @@ TEST_F(LabFiles, InsertsRowsOnlyBeyondTwoStudentsAndNamesTheTimeOneWhenNothingIs
     host.ExpectMsgBox(ui::vbOK);
     host.ExpectInputBox("mail.test");
     host.ExpectInputBox("");
+    host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
     const auto showings = [&] {
       return std::count(host.Events().begin(), host.Events().end(), "show frmPercentage");
     };
@@ -230,6 +236,7 @@ TEST_F(LabFiles, EachLabTimeHasItsOwnSheetEvenWhenTwoTimesReadTheSame) {
   host.ExpectMsgBox(ui::vbOK);
   host.ExpectInputBox("mail.test");
   host.ExpectInputBox("T");
+  host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
   Run();
   auto book = folder.Open(LabFile("AB"));
   // AB5 and ab5 sort together, names deciding: Vale, Yung (AB5), Zane (ab5).
@@ -256,8 +263,11 @@ TEST_F(LabFiles, TextsOfTheRosterStayTheSameTextsInTheLabWorkbook) {
   Course({"ABC"}, students);
   Confirm();
   host.ExpectInputBox("");
+  host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
   Run();
-  EXPECT_EQ(host.Boxes().size(), 4u) << "every workbook written";
+  ASSERT_EQ(host.Boxes().size(), 5u);
+  EXPECT_EQ(host.Boxes().back().prompt.find("not written"), std::string::npos)
+      << "every workbook written";
   auto abc = folder.Open(LabFile("ABC"));
   const xl::Range numbers = abc.Names().Item("student_number").RefersToRange();
   for (int j = 1; j <= 3; ++j) {
@@ -287,6 +297,9 @@ TEST_F(LabFiles, AKeptFileAndAMissingRosterAreSaid) {
   EXPECT_TRUE(host.Boxes().back().prompt.starts_with("These lab rosters were not written:\r\n" +
                                                      folder.File(LabFile("ABC")) + " ("));
   EXPECT_NE(host.Boxes().back().prompt.find("not replaced"), std::string::npos);
+  EXPECT_NE(host.Boxes().back().prompt.find("\r\n\r\nThese lab rosters were written:\r\n" +
+                                            folder.File(LabFile("ABD")) + " (1 student)"),
+            std::string::npos);
   EXPECT_EQ(TempDir::ReadFile(folder.File(LabFile("ABC"))), "kept");
   EXPECT_TRUE(fs::exists(folder.File(LabFile("ABD"))));
   EXPECT_EQ(shown, std::vector<std::string>{"course menu"});

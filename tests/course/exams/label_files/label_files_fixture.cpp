@@ -134,6 +134,7 @@ void LabelFolder::LabWorkbooks() const {
   host.ExpectMsgBox(ui::vbOK, "You have requested to create lab rosters.");
   host.ExpectInputBox("school.edu", "What is the domain");
   host.ExpectInputBox("", "The instructor name for this lab code is");
+  host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
   cmdLabs(cx);
 }
 

@@ -52,6 +52,7 @@ TEST_F(LabelFilesInProgram, RosterMenuMakesTheLabWorkbooks) {
   host.ExpectInputBox("school.edu", "What is the domain");
   host.ExpectInputBox("Prof. Ash", "The instructor name for this lab code is ABC.");
   host.ExpectInputBox("Prof. Birch", "The instructor name for this lab code is ABD.");
+  host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
   program.course_windows.frmRoster->cmdLabs.Click();
 
   EXPECT_TRUE(host.IsShown("frmRSMain"));

@@ -81,11 +81,11 @@ TEST_F(FrmRSPreviewTest, LoadFillsTheBoxesAndStepsMoveTheCutOffsFromTheCell) {
   EXPECT_EQ(form.vscr90.Value(), 100);
   EXPECT_EQ(form.txtFor_90.Text(), "90") << "90.5 rounds to the even neighbour";
   EXPECT_EQ(form.txtFor_70.Text(), "70");
-  // Scaled: 95 and 80 against 90.5 and 70 give 94.39... and 79.75...; the mean of the two,
-  // 87.073..., shows rounded to two decimals.
-  EXPECT_EQ(form.txtMeanPercent.Text(), "87.07");
+  // Raw: 95 and 80 of 100 points. Scaled: against 90.5 and 70 they give 94.39... and 79.75...;
+  // the mean of the two, 87.073..., shows rounded to two decimals.
+  EXPECT_EQ(form.txtMeanPercent.Text(), "87.5");
+  EXPECT_EQ(form.txtMeanPoints.Text(), "87.5");
   EXPECT_EQ(form.txtMeanScaled.Text(), "87.07");
-  EXPECT_EQ(form.txtMeanPoints.Text(), "87.07");
   EXPECT_EQ(form.olePreview.Cell(0, 0), "At least");
   EXPECT_EQ(form.olePreview.Cell(1, 2), "0") << "nobody at 100 or more";
 
