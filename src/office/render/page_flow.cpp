@@ -40,16 +40,6 @@ bool Has(const QTextBlock& block, int property) {
   return block.blockFormat().boolProperty(property);
 }
 
-void SetFormat(const QTextBlock& block, const QTextBlockFormat& format) {
-  QTextCursor(block).setBlockFormat(format);
-}
-
-void Mark(const QTextBlock& block, int property) {
-  QTextBlockFormat format = block.blockFormat();
-  format.setProperty(property, true);
-  SetFormat(block, format);
-}
-
 class Flow {
  public:
   explicit Flow(QTextDocument& document) : document_(document) {}
@@ -85,6 +75,19 @@ class Flow {
     return pages.empty() ? 0 : pages.back();
   }
   bool FirstOnPage(std::size_t i) const { return i == 0 || FirstPage(i) > LastPage(i - 1); }
+
+  void SetFormat(const QTextBlock& block, const QTextBlockFormat& format) {
+    QTextCursor(block).setBlockFormat(format);
+    LayOutAfresh();
+  }
+  void Mark(const QTextBlock& block, int property) {
+    QTextBlockFormat format = block.blockFormat();
+    format.setProperty(property, true);
+    SetFormat(block, format);
+  }
+  // Qt mends its layout after a change only near the change and may leave later paragraphs where
+  // they were; the whole document is laid out again instead.
+  void LayOutAfresh() { document_.setPageSize(document_.pageSize()); }
 
   bool KeepsWithNext(std::size_t i) const {
     return !items_[i].frame && Has(items_[i].block, kKeepWithNextProperty) &&
