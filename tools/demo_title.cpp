@@ -71,6 +71,12 @@ class DocumentText {
   }
   // The end of the last paragraph, its mark included.
   long End() const { return paragraphs_.empty() ? 0 : paragraphs_.back().end; }
+  // How many paragraphs there are so far.
+  std::size_t Count() const { return paragraphs_.size(); }
+  // Keeps each paragraph in [first, end) whole and on the page of the paragraph after it.
+  void KeepWithNext(std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) paragraphs_[i].kept = true;
+  }
   void Bookmark(const std::string& name, long start, long end) {
     bookmarks_.push_back({name, start, end});
   }
@@ -89,6 +95,7 @@ class DocumentText {
                                     : p.style == Style::kQuestion ? question
                                                                   : normal);
       if (p.style == Style::kSetUp) range.ParagraphFormat().SpaceBefore(question_space);
+      if (p.kept) range.ParagraphFormat().KeepTogether(true).KeepWithNext(true);
       if (p.hidden) range.Font().Hidden(true);
     }
     for (const auto& [start, end] : hidden_) doc.Range(start, end).Font().Hidden(true);
@@ -105,6 +112,7 @@ class DocumentText {
     long start, end;
     Style style;
     bool hidden;
+    bool kept = false;
   };
   struct Mark {
     std::string name;
@@ -144,18 +152,23 @@ Piece ChoicesMarker() {
   return {"/\\", "", true};
 }
 
-// A set-up passage: its one paragraph under the bookmark, then its hidden sheet line outside it.
+// A set-up passage: its one paragraph under the bookmark, then its hidden sheet line outside it,
+// both kept on the page of the question that follows.
 void WriteSetUp(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
+  const std::size_t first = text.Count();
   const long start = text.Paragraph(Style::kSetUp, false, q.code, Pieces(q.stem));
   const long end = text.End();
   text.Paragraph(Style::kNormal, true, q.code, {{"xlAddress " + part.sheet, ""}});
+  text.KeepWithNext(first, text.Count());
   text.Bookmark(q.code, start, end);
 }
 
 // A question: heading, stem, hidden answer line (its letter linked to where the workbook drew the
 // answer), choices after the hidden choices marker, an optional hidden note and the hidden sheet
-// line, all under the question's bookmark.
+// line, all under the question's bookmark. Every paragraph up to the last choice is kept whole and
+// with the next, so a question prints on one page.
 void WriteQuestion(DocumentText& text, const DemoPart& part, const DemoQuestion& q) {
+  const std::size_t first = text.Count();
   const long start =
       text.Paragraph(Style::kQuestion, false, q.code, {{q.code + " " + q.title, ""}});
   text.Paragraph(Style::kNormal, false, q.code, Pieces(q.stem));
@@ -175,6 +188,7 @@ void WriteQuestion(DocumentText& text, const DemoPart& part, const DemoQuestion&
     }
     text.Paragraph(Style::kNormal, false, q.code, line);
   }
+  text.KeepWithNext(first, text.Count() - 1);
   if (!q.note.empty()) text.Paragraph(Style::kNormal, true, q.code, {{q.note, ""}});
   text.Paragraph(Style::kNormal, true, q.code, {{"xlAddress " + part.sheet, ""}});
   text.Bookmark(q.code, start, text.End());

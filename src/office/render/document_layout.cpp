@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "office/render/page_flow.h"
+
 namespace office::render {
 namespace {
 
@@ -101,6 +103,9 @@ QTextBlockFormat ToBlockFormat(const wd::ParaFormat& p) {
   if (p.page_break_before.value_or(false)) {
     out.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   }
+  if (p.keep_with_next.value_or(false)) out.setProperty(kKeepWithNextProperty, true);
+  if (p.keep_together.value_or(false)) out.setProperty(kKeepTogetherProperty, true);
+  if (p.widow_control.value_or(false)) out.setProperty(kWidowControlProperty, true);
   if (p.tabs) {
     QList<QTextOption::Tab> tabs;
     for (const auto& stop : *p.tabs) {

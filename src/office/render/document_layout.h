@@ -1,6 +1,6 @@
 // A Word document laid out for printing: the story becomes a QTextDocument (paragraph formats,
-// fonts, tabs, page breaks, tables), with hidden text and field codes shown as the print options
-// say. Lengths are in points: the printers lay it out on a 72-dpi device.
+// fonts, tabs, page breaks, keep settings, tables), with hidden text and field codes shown as the
+// print options say. Lengths are in points: the printers lay it out on a 72-dpi device.
 #pragma once
 
 #include <memory>

@@ -1,17 +1,16 @@
 #include "office/render/print_job.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 
+#include "office/render/page_layout.h"
+#include "office/render/paged_document.h"
 #include "office/render/printers.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -19,45 +18,8 @@
 namespace office::render {
 namespace {
 
-// Documents are laid out in points, on a 72-dpi device, and painted scaled onto the real one.
-constexpr int kLayoutResolution = 72;
-
-QPageLayout LayoutFor(const PageGeometry& page) {
-  const bool landscape = page.width > page.height;
-  const QSizeF portrait(std::min(page.width, page.height), std::max(page.width, page.height));
-  return QPageLayout(
-      QPageSize(portrait, QPageSize::Point),
-      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-      QMarginsF(page.margin_left, page.margin_top, page.margin_right, page.margin_bottom),
-      QPageLayout::Point);
-}
-
-// A copy of the document laid out in points, one page the size of the area inside the margins.
-class LaidOut {
- public:
-  LaidOut(const QTextDocument& document, const PageGeometry& page) : copy_(document.clone()) {
-    sink_.open(QIODevice::WriteOnly);
-    device_ = std::make_unique<QPdfWriter>(&sink_);
-    device_->setResolution(kLayoutResolution);
-    device_->setPageLayout(LayoutFor(page));
-    body_ = QRectF(QPointF(0, 0), device_->pageLayout().paintRect(QPageLayout::Point).size());
-    copy_->documentLayout()->setPaintDevice(device_.get());
-    copy_->setDocumentMargin(0);
-    copy_->setPageSize(body_.size());
-  }
-  QTextDocument& Document() { return *copy_; }
-  const QRectF& Body() const { return body_; }
-  int Pages() { return std::max(1, copy_->pageCount()); }
-
- private:
-  QBuffer sink_;
-  std::unique_ptr<QPdfWriter> device_;
-  std::unique_ptr<QTextDocument> copy_;
-  QRectF body_;
-};
-
 // Paints the pages; copies are made collated (the whole document again) or not (each page again).
-void PaintPages(LaidOut& laid_out, QPagedPaintDevice& device, int copies, bool collate) {
+void PaintPages(PagedDocument& laid_out, QPagedPaintDevice& device, int copies, bool collate) {
   QPainter painter(&device);
   const double scale = device.logicalDpiX() / double(kLayoutResolution);
   const QRectF body = laid_out.Body();
@@ -95,8 +57,8 @@ void PrintToPdf(const QTextDocument& document, const PrintJob& job) {
     writer.setResolution(600);
     writer.setTitle(QString::fromStdString(job.title));
     writer.setCreator("Corvane");
-    writer.setPageLayout(LayoutFor(job.page));
-    LaidOut laid_out(document, job.page);
+    writer.setPageLayout(PageLayoutOf(job.page));
+    PagedDocument laid_out(document, job.page);
     PaintPages(laid_out, writer, job.copies, job.collate);
   }
   try {
@@ -114,10 +76,10 @@ void PrintToPrinter(const QTextDocument& document, const PrintJob& job) {
     throw Error(err::kInvalidCall, "The printer \"" + job.printer + "\" cannot print.");
   }
   printer.setDocName(QString::fromStdString(job.title));
-  printer.setPageLayout(LayoutFor(job.page));
+  printer.setPageLayout(PageLayoutOf(job.page));
   printer.setCopyCount(std::max(1, job.copies));
   printer.setCollateCopies(job.collate);
-  LaidOut laid_out(document, job.page);
+  PagedDocument laid_out(document, job.page);
   // The printer makes the copies itself.
   PaintPages(laid_out, printer, 1, true);
 }
@@ -125,7 +87,7 @@ void PrintToPrinter(const QTextDocument& document, const PrintJob& job) {
 }  // namespace
 
 int CountPages(const QTextDocument& document, const PageGeometry& page) {
-  return LaidOut(document, page).Pages();
+  return PagedDocument(document, page).Pages();
 }
 
 void Print(const QTextDocument& document, const PrintJob& job) {
