@@ -354,7 +354,7 @@ std::vector<DemoDocument> DemoDocuments() {
            {{"L", "=RANDBETWEEN(150,450)*100", kMoney},
             {"r", "=RANDBETWEEN(200,900)/10000", kPercent},
             {"n", "=CHOOSE(RANDBETWEEN(1,3),36,48,60)", kWhole}},
-           "Use the following information for the next three questions. A buyer finances {L} of "
+           "Use the following information. A buyer finances {L} of "
            "the price of a car at {r} per year, compounded monthly, with {n} equal payments at the "
            "end of each month.",
            "",
@@ -554,7 +554,7 @@ std::vector<DemoDocument> DemoDocuments() {
             {"cf", "=RANDBETWEEN(25,45)*1000", kMoney},
             {"life", "=5", kWhole},
             {"r", Plus(kMarketRate, "+0.02"), kPercent}},
-           "Use the following information for the next three questions. A firm can buy a machine "
+           "Use the following information. A firm can buy a machine "
            "for {cost}. It will save {cf} at the end of each year for {life} years, with nothing "
            "left at the end, and the firm's cost of capital is {r}.",
            "",

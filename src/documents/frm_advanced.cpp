@@ -41,7 +41,7 @@ frmAdvanced::frmAdvanced(ui::Host& host, shell::Program& program)
   vscrPara.SetMax(0);
   Label2.SetCaption("Show the A-to-E selections (choose NO to hide selections)");
   Label5.SetCaption("Create a questionset.rtf file with many alternates for each question");
-  Label1.SetCaption("Save links for subsequent updating (No for documents handed out).");
+  Label1.SetCaption(kSaveLinksCaption);
   optSaveYes.SetCaption("Yes");
   optSaveYes.SetToolTipText("To edit and make replicants later = Yes");
   optSaveNo.SetCaption("No");

@@ -17,6 +17,10 @@ class Program;
 
 namespace documents {
 
+// The caption of the setting that keeps the first version's links, as other windows name it.
+inline constexpr const char* kSaveLinksCaption =
+    "Save links for subsequent updating (No for documents handed out).";
+
 class frmAdvanced : public ui::Form {
  public:
   frmAdvanced(ui::Host& host, shell::Program& program);

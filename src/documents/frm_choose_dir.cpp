@@ -33,6 +33,10 @@ void frmChooseDir::Form_Load() {
   ShowDocumentsFolder();
 }
 
+void frmChooseDir::Form_Activate() {
+  dirNewDoc.Refresh();
+}
+
 void frmChooseDir::ShowDocumentsFolder() {
   ui::SetPathOrFallback(dirNewDoc, GetHost(), program_.sUserDocDir,
                         {program_.sDefaultDocDir, platform::DocumentsFolder()});

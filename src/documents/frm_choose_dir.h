@@ -32,6 +32,8 @@ class frmChooseDir : public ui::Form {
  protected:
   // Shows the documents folder.
   void Form_Load() override;
+  // Lists the folders as they are now: the window is hidden, not closed, between visits.
+  void Form_Activate() override;
 
  private:
   // Points the list at the documents folder, or at a fallback when that folder is missing here.

@@ -39,9 +39,8 @@ void frmChooseMethod::cmdShowParts_Click() {
     const testbank::PFile points(program_.sTestBankDir, program_.sTitleCode);
     const testbank::PartList parts = points.ListParts();
     for (const std::string& entry : parts.entries) select.ListParts.AddItem(entry);
-    if (!parts.damaged.empty()) {
-      ui::MsgBox(GetHost(), testbank::DamagedRecordsText(parts.damaged),
-                 ui::vbOKOnly | ui::vbExclamation, "Damaged point files");
+    if (const auto trouble = testbank::PointFilesTrouble(parts)) {
+      ui::MsgBox(GetHost(), trouble->text, ui::vbOKOnly | ui::vbExclamation, trouble->title);
     }
     if (select.ListParts.ListCount() > 0) {
       select.Show();

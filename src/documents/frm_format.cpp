@@ -154,11 +154,13 @@ void frmFormat::VScrollVersions_Change() {
   }
   if (value > kMostVersions) {
     ui::MsgBox(GetHost(),
-               "Due to potential memory constraints the maximum number of versions is limited to "
-               "8. If you need more please proceed with two steps: (1) set the Advanced Setting "
-               "for \"Leave links intact in first version\" to YES, and (2) run Corvane several "
-               "times and always select from the main menu \"Recalculate Existing Document\".  "
-               "Make as many as you need (8 at a time).",
+               std::string("Due to potential memory constraints the maximum number of versions "
+                           "is limited to 8. If you need more please proceed with two steps: (1) "
+                           "set the Advanced Setting \"") +
+                   kSaveLinksCaption +
+                   "\" to Yes, and (2) run Corvane several times and always select from the main "
+                   "menu \"Recalculate Existing Documents\".  Make as many as you need (8 at a "
+                   "time).",
                ui::vbOKOnly, kInfoTitle);
     VScrollVersions.SetValue(kMostVersions);
     return;
@@ -217,7 +219,7 @@ bool frmFormat::MakeStudentPage() {
 
 void frmFormat::cmdMakeDoc_Click() {
   const std::string typed = txtDocName.Text();
-  if (typed.empty()) {
+  if (typed.find_first_not_of(' ') == std::string::npos) {
     ui::MsgBox(GetHost(), "Please enter a valid document name for this file.", ui::vbOKOnly,
                kNameTitle);
     return;

@@ -31,7 +31,8 @@ frmHeader::frmHeader(ui::Host& host, shell::Program& program)
 }
 
 void frmHeader::Form_Load() {
-  SetCaption(program_.frmFormat->txtDocName.Text() + " Header");
+  const std::string name = program_.frmFormat->txtDocName.Text();
+  SetCaption(name.empty() ? "Header" : name + " Header");
 }
 
 void frmHeader::cmdOK_Click() {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "documents/request_context.h"
+#include "documents/testbank_folders.h"
 #include "generator/document_names.h"
 #include "generator/question_request.h"
 #include "platform/error.h"
@@ -162,6 +163,7 @@ void frmOldRecalc::cmdGrabRecalc_Click() {
       return;
     }
   }
+  if (RefusedInTestBankFolder(picked, library)) return;
   Hide();
   program_.frmBackground->Show();
   std::string name;
@@ -173,6 +175,27 @@ void frmOldRecalc::cmdGrabRecalc_Click() {
   } catch (const std::exception& e) {
     Fail(office::err::kInternalError, e.what(), name, folder);
   }
+}
+
+bool frmOldRecalc::RefusedInTestBankFolder(const std::string& picked, bool library) {
+  // An existing document is rewritten where it lies; a library exam is written into the
+  // documents folder.
+  const std::string written =
+      library ? program_.sUserDocDir : platform::JoinPath(flstDocName.Path(), picked);
+  const std::optional<std::string> folder = FolderHolding(written, TestBankFolders(program_));
+  if (!folder) return false;
+  const std::string prompt =
+      library ? "The documents folder\r\n" + program_.sUserDocDir +
+                    "\r\nis in the folder of a testbank title:\r\n" + *folder +
+                    "\r\n\r\nNothing in a testbank folder is written here. Choose another "
+                    "folder for saving documents (Cancel, then Recalculate Existing Documents) "
+                    "and pick the exam again."
+              : picked + " is in the folder of a testbank title:\r\n" + *folder +
+                    "\r\n\r\nRecalculating it would rewrite the testbank. Copy the document "
+                    "into another folder first, such as your documents folder, and recalculate "
+                    "the copy.";
+  ui::MsgBox(GetHost(), prompt, ui::vbOKOnly | ui::vbExclamation, "A testbank document");
+  return true;
 }
 
 void frmOldRecalc::Recalculate(const std::string& picked, bool library, std::string& name,

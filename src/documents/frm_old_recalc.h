@@ -71,6 +71,9 @@ class frmOldRecalc : public ui::Form {
   void Form_Activate() override;
 
  private:
+  // Refuses, with a message naming the folder, a pick that would write into a testbank title's
+  // folder: an existing document there, or a library exam while the documents folder is one.
+  bool RefusedInTestBankFolder(const std::string& picked, bool library);
   // The recalculation proper; throws what fails. Sets name and folder to the document worked on.
   void Recalculate(const std::string& picked, bool library, std::string& name, std::string& folder);
   // Says why the recalculation failed, closes what it left open and returns to the main menu.

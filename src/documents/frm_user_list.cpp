@@ -66,18 +66,18 @@ void frmUserList::cmdQCodeAdd_Click() {
 
 void frmUserList::cmdClear_Click() {
   if (ui::MsgBox(GetHost(), "Remove all questions from list?", ui::vbYesNo,
-                 "Really remove all questions?") != ui::vbYes) {
-    return;
+                 "Really remove all questions?") == ui::vbYes) {
+    ListSelectedQuestions.Clear();
+    txtQCodeToAdd.SetText("");
+    ShowCount();
   }
-  ListSelectedQuestions.Clear();
-  txtQCodeToAdd.SetText("");
-  ShowCount();
   txtQCodeToAdd.SetFocus();
 }
 
 void frmUserList::cmdNext_Click() {
   if (ListSelectedQuestions.ListCount() == 0) {
     ui::MsgBox(GetHost(), "Add some question codes before clicking this button", ui::vbOKOnly);
+    txtQCodeToAdd.SetFocus();
     return;
   }
   Hide();
@@ -85,7 +85,10 @@ void frmUserList::cmdNext_Click() {
 }
 
 void frmUserList::cmdCancel_Click() {
-  if (!ConfirmCancel()) return;
+  if (!ConfirmCancel()) {
+    txtQCodeToAdd.SetFocus();
+    return;
+  }
   office::ResumeNext next;
   next([&] { program_.clipboard->Clear(); });
   next([&] { Hide(); });

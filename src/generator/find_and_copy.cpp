@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generator/document_names.h"
+#include "generator/failure_box.h"
 #include "generator/question_request.h"
 #include "office/word/object_model/word.h"
 #include "platform/case_folding.h"
@@ -358,16 +359,13 @@ void Assembly::Fail(long number, const std::string& description) {
       ui::MsgBox(host,
                  std::string("You are saving to a directory for which you do not have authority "
                              "to save files or which is full.") +
-                     kCrLf + kCrLf + "Save to another location.",
+                     kCrLf + kCrLf + "   " + request_.NewFilePath() + kCrLf + kCrLf +
+                     "Save to another location.",
                  ui::vbOKOnly, "No administrative privilege");
       break;
     case office::err::kOutOfMemory:
-      ui::MsgBox(host,
-                 std::string("An error by Windows memory manager has occurred.") + kCrLf + kCrLf +
-                     "Unfortunately, the requested tasks probably require more RAM than "
-                     "available.  Perhaps you need to add RAM to this computer or otherwise "
-                     "somehow free up memory if you want to accomplish the requested procedure.",
-                 ui::vbOKOnly | ui::vbCritical, ui::WarningTitle("FindAndCopy"));
+      ui::MsgBox(host, OutOfMemoryText(), ui::vbOKOnly | ui::vbCritical,
+                 ui::WarningTitle("FindAndCopy"));
       break;
     case office::err::kBookmarkMissing:
       ui::MsgBox(host,

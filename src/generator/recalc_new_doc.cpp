@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generator/document_names.h"
+#include "generator/failure_box.h"
 #include "generator/question_request.h"
 #include "generator/version_recalculation.h"
 #include "office/word/object_model/word.h"
@@ -230,14 +231,7 @@ void Recalculation::CloseWorkbookAndQuit() {
 
 void Recalculation::Fail(long number, const std::string& description) {
   request_.ReturnCode("Wrong:" + description);
-  const std::string text =
-      number == office::err::kOutOfMemory
-          ? std::string("An error by Windows memory manager has occurred.") + kCrLf + kCrLf +
-                "Unfortunately, the requested tasks probably require more RAM than available.  "
-                "Perhaps you need to add RAM to this computer or otherwise somehow free up "
-                "memory if you want to accomplish the requested procedure."
-          : ui::ErrorText(number, description);
-  ui::MsgBox(context_.host, text, ui::vbCritical | ui::vbOKOnly, ui::WarningTitle(kComponent));
+  ShowFailure(context_.host, number, description, kComponent);
   office::ResumeNext resume;
   if (excel_) {
     if (context_.show_excel) resume([&] { context_.show_excel(*excel_); });

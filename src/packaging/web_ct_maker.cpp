@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "generator/failure_box.h"
 #include "generator/version_recalculation.h"
 #include "office/word/object_model/word.h"
 #include "packaging/memory_relief.h"
@@ -600,14 +601,7 @@ void Maker::CloseWorkbookAndQuit() {
 }
 
 void Maker::Fail(long number, const std::string& description) {
-  const std::string text =
-      number == office::err::kOutOfMemory
-          ? std::string("An error by Windows memory manager has occurred.") + kCrLf + kCrLf +
-                "Unfortunately, the requested tasks probably require more RAM than available.  "
-                "Perhaps you need to add RAM to this computer or otherwise somehow free up "
-                "memory if you want to accomplish the requested procedure."
-          : ui::ErrorText(number, description);
-  ui::MsgBox(context_.host, text, ui::vbCritical | ui::vbOKOnly, ui::WarningTitle(kComponent));
+  generator::ShowFailure(context_.host, number, description, kComponent);
   office::ResumeNext resume;
   if (excel_) {
     resume([&] { excel_->Workbooks().Item(workbook_).Close(false); });

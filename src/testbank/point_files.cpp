@@ -148,7 +148,10 @@ PFile::File PFile::Read(const std::string& path) {
   File file;
   file.path = path;
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return file;
+  if (!std::filesystem::exists(path, ec)) {
+    file.missing = true;
+    return file;
+  }
   try {
     file.bytes = platform::ReadWholeFile(path);
   } catch (const office::Error&) {
@@ -199,7 +202,10 @@ std::string Entry(const std::string& text, std::int16_t rec) {
   return text + "--" + std::to_string(rec);
 }
 
-std::string TrimmedEnd(std::string text) {
+// A record's text as quoted in a message: the line breaks a heading kept left out, and the
+// blanks at its end.
+std::string OnOneLine(std::string text) {
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == '\v'; });
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -284,11 +290,13 @@ std::optional<QuestionSpan> PFile::UserPartQuestions(std::int16_t rec) const {
 
 void PFile::ListPartsOf(const File& parts, std::int16_t count, const File& questions,
                         std::int16_t questions_count, PartList& list) {
+  // Without its question file no part can be checked or shown; the missing file is named instead.
+  if (questions.missing) return;
   const std::string name = std::filesystem::path(parts.path).filename().string();
   const long whole = WholeRecords(parts);
   if (count > whole) {
     list.damaged.push_back(
-        {name, 1, TrimmedEnd(Record(parts, 1)),
+        {name, 1, OnOneLine(Record(parts, 1)),
          "it counts " + std::to_string(count) + " parts, the file holds " + std::to_string(whole)});
   }
   const long listed = std::min<long>(count, whole);
@@ -298,7 +306,7 @@ void PFile::ListPartsOf(const File& parts, std::int16_t count, const File& quest
       const std::string text = Record(parts, record);
       list.entries.push_back(Entry(text.substr(0, text.find(':')), record));
     } else {
-      list.damaged.push_back({name, record, TrimmedEnd(Record(parts, record)),
+      list.damaged.push_back({name, record, OnOneLine(Record(parts, record)),
                               "its question numbers are not those of questions in the file"});
     }
   }
@@ -308,17 +316,41 @@ PartList PFile::ListParts() const {
   PartList list;
   ListPartsOf(user_parts_, n_uparts_, user_questions_, n_tques_, list);
   ListPartsOf(parts_, n_parts_, questions_, n_ques_, list);
+  const File* files[] = {&user_questions_, &user_parts_, &questions_, &parts_};
+  if (std::ranges::any_of(files, [](const File* file) { return !file->missing; })) {
+    for (const File* file : files) {
+      if (file->missing) {
+        list.missing.push_back(std::filesystem::path(file->path).filename().string());
+      }
+    }
+  }
   return list;
 }
 
-std::string DamagedRecordsText(const std::vector<DamagedRecord>& damaged) {
-  std::string text =
-      "The point files of this title are damaged; the parts they hold whole are listed.";
-  for (const DamagedRecord& record : damaged) {
-    text += "\r\n\r\n" + record.file + ", record " + std::to_string(record.record) + ": \"" +
-            record.text + "\" (" + record.why + ")";
+std::optional<PointFilesMessage> PointFilesTrouble(const PartList& list) {
+  if (list.missing.empty() && list.damaged.empty()) return std::nullopt;
+  std::string text;
+  if (!list.missing.empty()) {
+    text = list.missing.size() == 1 ? "The point file " : "The point files ";
+    for (std::size_t i = 0; i < list.missing.size(); ++i) {
+      text += (i == 0 ? "" : i + 1 == list.missing.size() ? " and " : ", ") + list.missing[i];
+    }
+    text += list.missing.size() == 1 ? " is" : " are";
+    text += " missing from the testbank folder; the parts of the title listed are incomplete.";
   }
-  return text + "\r\n\r\nClick on Maintenance and Update All Files to make the point files anew.";
+  if (!list.damaged.empty()) {
+    if (!text.empty()) text += "\r\n\r\n";
+    text += "The point files of this title are damaged; the parts they hold whole are listed.";
+    for (const DamagedRecord& record : list.damaged) {
+      text += "\r\n\r\n" + record.file + ", record " + std::to_string(record.record) + ": \"" +
+              record.text + "\" (" + record.why + ")";
+    }
+  }
+  text +=
+      "\r\n\r\nClick on Maintenance, then \"Add new questions to catalog lists\" with "
+      "\"Update all files\", to make the point files anew.";
+  return PointFilesMessage{list.missing.empty() ? "Damaged point files" : "Missing point files",
+                           text};
 }
 
 }  // namespace testbank

@@ -94,10 +94,20 @@ struct DamagedRecord {
 struct PartList {
   std::vector<std::string> entries;  // the user parts first, then the regular parts
   std::vector<DamagedRecord> damaged;
+  // The point files missing while others of the title are there, in the order user question,
+  // user part, question, part file.
+  std::vector<std::string> missing;
 };
 
-// The message naming the damaged records of the point files.
-std::string DamagedRecordsText(const std::vector<DamagedRecord>& damaged);
+// What the teacher is told of point files that are missing or damaged.
+struct PointFilesMessage {
+  std::string title;
+  std::string text;
+};
+
+// The message naming the missing point files and the damaged records (each quoted on one line),
+// with the maintenance job that makes the files anew; nullopt when nothing is missing or damaged.
+std::optional<PointFilesMessage> PointFilesTrouble(const PartList& list);
 
 // The reader: the four point files as they are on disk when it is created. A record is read as
 // UTF-8, or as Windows-1252 where its bytes are not valid UTF-8 (files made on Windows).
@@ -138,8 +148,10 @@ class PFile {
 
   // The entries of the part list: gUPart of the user part records, then gPart of the regular ones,
   // each file read up to its count and no further than the records it holds whole. A part record
-  // with damaged numbers is left out, and it and a count past the records are reported. Throws
-  // office::Error 70 when a file exists but could not be read.
+  // with damaged numbers is left out, and it and a count past the records are reported. A missing
+  // file is reported when another of the four is there; the parts of a missing question file are
+  // left out without being reported one by one. Throws office::Error 70 when a file exists but
+  // could not be read.
   PartList ListParts() const;
 
  private:
@@ -147,6 +159,7 @@ class PFile {
   struct File {
     std::string path;
     std::string bytes;
+    bool missing = false;
     bool unreadable = false;
   };
   static File Read(const std::string& path);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "demo_exam_library.h"
 #include "demo_title.h"
@@ -22,6 +24,7 @@
 #include "shell/frm_main.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/testing/scripted_host.h"
 
 namespace documents {
@@ -29,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace word = office::word;
+using corvane::testing::TempDir;
 using shell::testing::DataFolder;
 using shell::testing::RecordingPrintService;
 using ui::testing::ScriptedHost;
@@ -290,6 +294,9 @@ TEST_F(OldRecalcTest, EveryVisitListsTheFolderAsItIsNow) {
   Window().cmdCancel.Click();
   WritePlain(Docs("exam2.doc"), "Two.");
   fs::create_directories(Docs("Fall"));
+  program.frmMain->cmdSelectAQuestion.Click();
+  EXPECT_EQ(program.frmChooseDir->dirNewDoc.SubFolders(), std::vector<std::string>{Docs("Fall")});
+  program.frmChooseDir->cmdOK.Click();
   frmOldRecalc& w = Window();
   EXPECT_EQ(w.flstDocName.ListCount(), 2);
   EXPECT_EQ(w.flstDocName.FileName(), "exam1.doc");
@@ -298,6 +305,57 @@ TEST_F(OldRecalcTest, EveryVisitListsTheFolderAsItIsNow) {
   fs::remove(Docs("exam1.doc"));
   EXPECT_EQ(Window().flstDocName.ListCount(), 1);
   EXPECT_EQ(Window().flstDocName.FileName(), "");
+}
+
+// The road that once rewrote the testbank: a document picked in the current title's folder, in
+// the folder of another title the titles file lists, or a library exam taken while the documents
+// folder is a testbank folder, is refused, and every testbank file stays as it was.
+TEST_F(OldRecalcTest, NothingOfATestbankTitlesFolderIsRewritten) {
+  const std::string other = platform::JoinPath(data.Path(), "OtherTitle");
+  fs::create_directories(other + "/Old");
+  fs::copy_file(platform::JoinPath(program.sTestBankDir, "DFIN_AnnuitiesBonds.doc"),
+                other + "/Old/copy.doc");
+  std::string windows_way = other;
+  std::replace(windows_way.begin(), windows_way.end(), '/', '\\');
+  std::ofstream(program.TitlesFilePath(), std::ios::app)
+      << "TITLE/\\Other\r\nTESTBANKDIR/\\" << windows_way
+      << "\r\nINIFILE/\\OTH.ini\r\nSTITLECODE/\\OTH\r\n";
+  tools::WriteDemoExamLibrary(data.Path());
+  const std::string library = platform::JoinPath(program.sTestBankDir, kExamLibraryFolder);
+  auto files = [](const std::string& folder) {
+    std::map<std::string, std::string> bytes;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      if (entry.is_regular_file()) bytes[entry.path()] = TempDir::ReadFile(entry.path());
+    }
+    return bytes;
+  };
+  const auto bank_before = files(program.sTestBankDir);
+  const auto other_before = files(other);
+
+  const struct {
+    std::string folder, name, prompt;
+  } picks[] = {
+      {program.sTestBankDir, "DFIN_AnnuitiesBonds.doc",
+       "DFIN_AnnuitiesBonds.doc is in the folder of a testbank title:\r\n" + program.sTestBankDir},
+      {other + "/Old", "copy.doc", "copy.doc is in the folder of a testbank title:\r\n" + other},
+  };
+  for (const auto& pick : picks) {
+    Pick(pick.folder, pick.name);
+    host.ExpectMsgBox(ui::vbOK, pick.prompt);
+    Window().cmdGrabRecalc.Click();
+    EXPECT_EQ(host.Boxes().back().title, "A testbank document");
+    EXPECT_NE(host.Boxes().back().prompt.find("Copy the document into another folder first"),
+              std::string::npos);
+    EXPECT_TRUE(host.IsShown("frmOldRecalc"));
+  }
+  program.sUserDocDir = program.sTestBankDir;
+  Pick(library, tools::DemoExamListFile());
+  host.ExpectMsgBox(ui::vbOK, "The documents folder\r\n" + program.sTestBankDir +
+                                  "\r\nis in the folder of a testbank title");
+  Window().cmdGrabRecalc.Click();
+  EXPECT_EQ(host.Boxes().size(), 3u);
+  EXPECT_EQ(files(program.sTestBankDir), bank_before);
+  EXPECT_EQ(files(other), other_before);
 }
 
 // An exam library of four documents, the list file "ex1_Demo_Report4.txt" and its documents

@@ -167,8 +167,7 @@ TEST(QuestionPreview, SetUpMemberShowsThePassageFirst) {
   t.host.ExpectMsgBox(ui::vbOK, "");
   select.cmdPreview.Click();
   const std::string text = t.host.Boxes().back().prompt;
-  const std::size_t setup =
-      text.find("Use the following information for the next three questions.");
+  const std::size_t setup = text.find("Use the following information.");
   const std::size_t question = text.find("total interest");
   EXPECT_NE(setup, std::string::npos) << text;
   EXPECT_EQ(text.find("What is the monthly payment?"), std::string::npos);
@@ -355,6 +354,41 @@ TEST(NewDocumentByCode, TypingWindowAddsAsTypedAndAsksAboutDuplicatesIgnoringCas
   EXPECT_EQ(t.program.frmUserList->ListSelectedQuestions.ListCount(), 0);
 }
 
+// A click puts the focus on the button; once the window's box is answered the next code typed
+// must go into the code box again, whatever the box was.
+TEST(NewDocumentByCode, EveryBoxOfTheTypingWindowHandsTheFocusBackToTheCodeBox) {
+  NewDocument t;
+  t.program.frmMain->cmdSelect_MasterFile.Click();
+  t.program.frmChooseMethod->cmdKnowCodes.Click();
+  frmUserList& list = *t.program.frmUserList;
+  const struct {
+    ui::CommandButton& button;
+    std::string typed;
+    ui::MsgBoxResult answer;
+    std::string prompt;
+  } boxes[] = {
+      {list.cmdNext, "", ui::vbOK, "Add some question codes before clicking this button"},
+      {list.cmdQCodeAdd, "", ui::vbOK, "Type in a question code before you click this button."},
+      {list.cmdQCodeAdd, "FV01", ui::vbOK, ""},
+      {list.cmdQCodeAdd, "fv01", ui::vbNo, "This question, fv01, is already on the list."},
+      {list.cmdQCodeAdd, "fv01", ui::vbYes, "This question, fv01, is already on the list."},
+      {list.cmdClear, "", ui::vbNo, "Remove all questions from list?"},
+      {list.cmdCancel, "", ui::vbNo, "This cancels everything you have done to this form!"},
+      {list.cmdClear, "", ui::vbYes, "Remove all questions from list?"},
+  };
+  for (const auto& box : boxes) {
+    SCOPED_TRACE(box.button.Name() + " " + box.prompt);
+    list.txtQCodeToAdd.SetText(box.typed);
+    box.button.SetFocus();
+    ASSERT_EQ(t.host.FocusedControl("frmUserList"), box.button.Name());
+    if (!box.prompt.empty()) t.host.ExpectMsgBox(box.answer, box.prompt);
+    box.button.Click();
+    EXPECT_TRUE(t.host.IsShown("frmUserList"));
+    EXPECT_EQ(t.host.FocusedControl("frmUserList"), "txtQCodeToAdd");
+  }
+  EXPECT_EQ(list.ListSelectedQuestions.ListCount(), 0);
+}
+
 TEST(MakeDocumentDialog, NamesRefusedWithTheirMessages) {
   struct Case {
     std::string name;
@@ -362,6 +396,7 @@ TEST(MakeDocumentDialog, NamesRefusedWithTheirMessages) {
   };
   const Case cases[] = {
       {"", "Please enter a valid document name for this file."},
+      {"   ", "Please enter a valid document name for this file."},
       {"exam1.DOC", "without \".doc\""},
       {"a/b", "A document name cannot hold"},
       {"..", "A document name cannot hold"},
@@ -392,6 +427,13 @@ TEST(MakeDocumentDialog, SpinnerLimitsAndCancelGoesBack) {
   t.host.ExpectMsgBox(ui::vbOK, "the maximum number of versions is limited to 8");
   format.VScrollVersions.SetValue(9);
   EXPECT_EQ(t.host.Boxes().back().title, "For your information...");
+  // The setting and the menu button by the captions the teacher sees.
+  EXPECT_NE(t.host.Boxes().back().prompt.find(
+                "set the Advanced Setting \"Save links for subsequent updating (No for documents "
+                "handed out).\" to Yes"),
+            std::string::npos);
+  EXPECT_NE(t.host.Boxes().back().prompt.find("\"Recalculate Existing Documents\""),
+            std::string::npos);
   EXPECT_EQ(format.txtVersions.Text(), "8");
   EXPECT_EQ(format.VScrollVersions.Value(), 8);
 
@@ -534,9 +576,10 @@ TEST(HeaderWindow, ClearEmptiesTextsAndNoNeverOpensIt) {
   NewDocument t;
   t.TypeCodes({"FV01"});
   frmFormat& format = *t.program.frmFormat;
-  format.txtDocName.SetText("exam1");
   format.optHeader0.SetValue(true);
   frmHeader& header = *t.program.frmHeader;
+  // Opened before a name is typed.
+  EXPECT_EQ(header.Caption(), "Header");
   header.txtFL.SetText("a");
   header.txtInstruction.SetText("b");
   header.cmdClear.Click();

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "office/word/model/field_code.h"
 #include "request_fixture.h"
+#include "support/temp_dir.h"
 
 namespace generator::testing {
 namespace {
+
+namespace fs = std::filesystem;
+using corvane::testing::TempDir;
 
 constexpr const char* kSetUpSentence = "The following set-up pertains to the next few questions";
 constexpr const char* kTimeValue = "DFIN_TimeValue.doc";
@@ -213,6 +220,20 @@ TEST_F(FindAndCopyTest, EmptyOrFullyDroppedListsGiveAnEmptyMasterWithItsSetUp) {
     EXPECT_DOUBLE_EQ(master.PageSetup().LeftMargin(), 72);
     master.Close();
   }
+}
+
+TEST_F(FindAndCopyTest, AFolderThatCannotTakeTheMasterIsNamed) {
+  const std::string master = DocPath("exam1.doc");
+  std::ofstream(master) << "kept";
+  fs::permissions(master, fs::perms::owner_read);
+  auto request = Request({.codes = {"FV01"}});
+  host.ExpectMsgBox(ui::vbOK, "which is full.\r\n\r\n   " + program.sUserDocDir +
+                                  "/\r\n\r\nSave to another location.");
+  request->FindAndCopy(*request, program.oTestBank);
+  EXPECT_EQ(host.Boxes().back().title, "No administrative privilege");
+  EXPECT_EQ(request->ReturnCode().substr(0, 6), "Wrong:");
+  fs::permissions(master, fs::perms::owner_all);
+  EXPECT_EQ(TempDir::ReadFile(master), "kept");
 }
 
 TEST_F(FindAndCopyTest, ProgressRunsFromFiveToNinety) {

@@ -102,7 +102,7 @@ TEST_F(WebCTMakerTest, EachQuestionGetsNumberedMarkedAndKeyedAlternatesInThreeFo
   const Expected expected[] = {
       {"FV01", "You deposit "},
       {"FV02", "A savings bond of "},
-      {"AN05a", "Use the following information for the next three questions. "},
+      {"AN05a", "Use the following information. "},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.question);
@@ -210,8 +210,7 @@ TEST_F(WebCTMakerTest, ThePreparedMasterHoldsOneMarkedBookmarkPerQuestionAndNoSe
   const std::vector<std::string> an = Paragraphs(Text("AN05b_1.doc"));
   ASSERT_GE(an.size(), 2u);
   EXPECT_EQ(an[0], "Title: AN05b - 1");
-  EXPECT_TRUE(an[1].starts_with("1. Use the following information for the next three questions."))
-      << an[1];
+  EXPECT_TRUE(an[1].starts_with("1. Use the following information.")) << an[1];
 }
 
 TEST_F(WebCTMakerTest, ARefusedOrFailedRunLeavesNothingOpenAndQuestionSetModeOff) {

@@ -211,6 +211,10 @@ TEST(PointFiles, DamagedRecordsAreLeftOutOfThePartListAndNamed) {
        {"3", "Part AB:x:2", "Part AC:1:", "Part AD:-1:2"},
        {},
        {{2, "Part AB:x:2"}, {3, "Part AC:1:"}, {4, "Part AD:-1:2"}}},
+      {"a heading's line break kept",
+       {"1", "Part AB Bonds\r\n:1:x"},
+       {},
+       {{2, "Part AB Bonds:1:x"}}},
       {"questions the file lacks",
        {"3", "Part AB:0:1", "Part AC:2:4", "Part AD:3:1"},
        {},
@@ -232,9 +236,9 @@ TEST(PointFiles, DamagedRecordsAreLeftOutOfThePartListAndNamed) {
       EXPECT_EQ(list.damaged[i].file, PartPointFile(kCode));
       EXPECT_EQ(list.damaged[i].record, c.damaged[i].first);
       EXPECT_EQ(list.damaged[i].text, c.damaged[i].second);
-      EXPECT_NE(DamagedRecordsText(list.damaged)
-                    .find(PartPointFile(kCode) + ", record " + std::to_string(c.damaged[i].first) +
-                          ": \"" + c.damaged[i].second + "\""),
+      EXPECT_NE(PointFilesTrouble(list)->text.find(PartPointFile(kCode) + ", record " +
+                                                   std::to_string(c.damaged[i].first) + ": \"" +
+                                                   c.damaged[i].second + "\""),
                 std::string::npos);
     }
   }
@@ -252,6 +256,43 @@ TEST(PointFiles, DamagedRecordsAreLeftOutOfThePartListAndNamed) {
   // The user part without questions; a record past the file holds no fields at all.
   EXPECT_EQ(span(points.UserPartQuestions(2)), (std::pair<int, int>{2, 1}));
   EXPECT_EQ(span(points.PartQuestions(9)), (std::pair<int, int>{1, 0}));
+}
+
+// A point file gone while the others are there is named, with the job that makes it anew, in
+// place of blaming the records that lean on it.
+TEST(PointFiles, AMissingFileIsNamedAndItsPartsLeftOut) {
+  const struct {
+    std::vector<std::string> removed;
+    Texts entries;
+    std::string prompt;
+  } cases[] = {
+      {{QuestionPointFile(kCode)},
+       {"Part TQ Mine--2"},
+       "The point file ABQPoint.txt is missing from the testbank folder"},
+      {{PartPointFile(kCode)},
+       {"Part TQ Mine--2"},
+       "The point file ABPPoint.txt is missing from the testbank folder"},
+      {{UserQuestionPointFile(kCode), UserPartPointFile(kCode)},
+       {"Part AB Bonds--2"},
+       "The point files ABTQPoint.txt and ABTPPoint.txt are missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    TempDir dir;
+    Rebuild(dir, {"Part AB Bonds", "AB01 Price", "Part TQ Mine", "TQ01 Q"});
+    for (const std::string& file : c.removed) std::filesystem::remove(dir.File(file));
+    const PartList list = PFile(dir.Path(), kCode).ListParts();
+    EXPECT_EQ(list.entries, c.entries);
+    EXPECT_TRUE(list.damaged.empty());
+    EXPECT_EQ(list.missing, c.removed);
+    const auto message = PointFilesTrouble(list);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->title, "Missing point files");
+    EXPECT_TRUE(message->text.starts_with(c.prompt)) << message->text;
+    EXPECT_NE(message->text.find("\"Add new questions to catalog lists\""), std::string::npos);
+  }
+  TempDir none;
+  EXPECT_FALSE(PointFilesTrouble(PFile(none.Path(), kCode).ListParts()).has_value());
 }
 
 TEST(PointFiles, ARebuildThatDoesNotFinishLeavesTheFilesAsTheyWere) {

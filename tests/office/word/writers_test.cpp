@@ -139,6 +139,30 @@ TEST_F(WritersTest, WebPageCarriesTablesAlignmentFieldResultsAndBreaks) {
   EXPECT_LT(html.find("</table>"), html.find(">result<"));
 }
 
+// An exam's header line: its right-hand text, after a tab to a right stop, stands at the stop.
+TEST_F(WritersTest, WebPagePutsTheTextAfterATabToARightStopAtTheStop) {
+  auto para = [](const char* tabs, const char* runs) {
+    return std::string("<w:p><w:pPr><w:tabs>") + tabs + "</w:tabs></w:pPr>" + runs + "</w:p>";
+  };
+  const char* right = "<w:tab w:val=\"right\" w:pos=\"9300\"/>";
+  Document doc = app.Documents().Open(dir.WriteFile(
+      "header.docx",
+      MakeDocx(para(right, "<w:r><w:t>Finance 101</w:t><w:tab/><w:t>Name:</w:t></w:r>") +
+               para("<w:tab w:val=\"left\" w:pos=\"1440\"/>",
+                    "<w:r><w:t>a</w:t><w:tab/><w:t>b</w:t></w:r>") +
+               para(right, "<w:r><w:t>one</w:t><w:br/><w:t>two</w:t><w:tab/><w:t>x</w:t></w:r>"))));
+  const std::string html = WriteHtml(doc.Range().Data()->model, "t");
+  const std::size_t header = html.find("<p style=\"display:flex;width:465pt;\">");
+  ASSERT_NE(header, std::string::npos) << html;
+  const std::size_t pushed = html.find("<span style=\"margin-left:auto;\"><span ", header);
+  EXPECT_LT(html.find(">Finance 101</span>", header), pushed);
+  EXPECT_LT(pushed, html.find(">Name:</span></span></p>", header)) << html;
+  // A left stop, and a line broken before its tab, keep the tab as it is.
+  EXPECT_NE(html.find(">a\tb</span>"), std::string::npos) << html;
+  EXPECT_NE(html.find("two\tx</span>"), std::string::npos) << html;
+  EXPECT_EQ(Count(html, "display:flex"), 1u);
+}
+
 TEST_F(WritersTest, WebPageStartsASpanWhereverTheLookOfTheTextChanges) {
   // The same run format gives a different look under another paragraph style, and equal looks
   // side by side share one span.

@@ -1,6 +1,8 @@
 #include "office/word/files/html_writer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -152,8 +154,8 @@ class HtmlBuilder {
     return row < s.Length() && std::get<RowData>(s.Object(s.ObjectIdAt(row))).starts_table;
   }
 
-  void Open(const ParaFormat& para, bool page_break) {
-    std::string style = ParagraphStyle(para);
+  void Open(const ParaFormat& para, bool page_break, const std::string& more_style = "") {
+    std::string style = ParagraphStyle(para) + more_style;
     body_ += "<p";
     if (page_break) body_ += " class=\"page-break\"";
     if (!style.empty()) body_ += " style=\"" + style + "\"";
@@ -173,7 +175,15 @@ class HtmlBuilder {
     bool any_shown = Shown(mark);
     for (long i = start; i < mark && !any_shown; ++i) any_shown = Shown(i);
     if (!any_shown) return;  // a wholly hidden paragraph leaves no trace
-    Open(para, para.page_break_before.value_or(false));
+    // A page shows no tab stops: the text after a tab to a right stop (a header's right-hand
+    // part) is pushed to the stop's place, the paragraph being as wide as the stop is far in.
+    const std::optional<double> right_stop = RightTabStop(para);
+    const long right_tab = right_stop ? LastTabOfOneLine(start, mark) : -1;
+    Open(para, para.page_break_before.value_or(false),
+         right_tab < 0
+             ? std::string()
+             : "display:flex;width:" +
+                   Points(std::max(0.0, *right_stop - para.left_indent.value_or(0))) + ";");
     bool empty = true;
     std::string run_style, run_text;
     auto flush = [&] {
@@ -183,6 +193,11 @@ class HtmlBuilder {
     for (long i = start; i < mark; ++i) {
       if (!Shown(i)) continue;
       const char32_t c = s.At(i);
+      if (i == right_tab) {
+        flush();
+        body_ += "<span style=\"margin-left:auto;\">";
+        continue;
+      }
       if (c == ch::kPageBreak) {
         flush();
         if (empty) body_ += "<br>";
@@ -212,8 +227,32 @@ class HtmlBuilder {
       empty = false;
     }
     flush();
+    if (right_tab >= 0) body_ += "</span>";
     if (empty) body_ += "<br>";
     body_ += "</p>\n";
+  }
+
+  // The farthest right-aligned tab stop of the paragraph.
+  static std::optional<double> RightTabStop(const ParaFormat& para) {
+    std::optional<double> stop;
+    for (const TabStop& tab : para.tabs.value_or(std::vector<TabStop>{})) {
+      if (!tab.clear && tab.alignment == TabAlignment::kRight && (!stop || tab.position > *stop)) {
+        stop = tab.position;
+      }
+    }
+    return stop;
+  }
+
+  // The last shown tab of a paragraph that shows no line or page break, else -1.
+  long LastTabOfOneLine(long start, long mark) {
+    long tab = -1;
+    for (long i = start; i < mark; ++i) {
+      if (!Shown(i)) continue;
+      const char32_t c = model_.story.At(i);
+      if (c == ch::kLineBreak || c == ch::kPageBreak) return -1;
+      if (c == ch::kTab) tab = i;
+    }
+    return tab;
   }
 
   const DocumentModel& model_;
