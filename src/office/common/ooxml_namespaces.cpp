@@ -6,8 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "office/common/ooxml_xml.h"
-
 namespace office::ooxml {
 namespace {
 
@@ -172,8 +170,8 @@ bool AlreadyUnified(const pugi::xml_node& root, std::string_view bytes) {
   return bytes.find("xmlns", static_cast<std::size_t>(at)) == std::string_view::npos;
 }
 
-// Every declaration of the tree, by prefix: the namespace, or "" once the prefix is bound to
-// different ones.
+// The declarations of a tree: those below the root by prefix, the prefixes bound to different
+// namespaces in different places, and the namespaces of kUnified declared anywhere.
 struct Declarations {
   std::map<std::string, std::string, std::less<>> below_root;
   std::set<std::string, std::less<>> conflicting;
@@ -278,13 +276,16 @@ void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes) {
 
 namespace {
 
-// The prefixes used where no declaration binds them.
-std::set<std::string> UndeclaredPrefixes(const pugi::xml_node& root, bool first_only) {
+// The prefixes used where no declaration binds them; with `skip_unified`, but for the prefixes of
+// kUnified.
+std::set<std::string> UndeclaredPrefixes(const pugi::xml_node& root, bool first_only,
+                                         bool skip_unified = false) {
   std::set<std::string> out;
   ScopedWalk walk;
   auto check = [&](std::string_view name) {
     const std::string_view prefix = PrefixOf(name);
     if (prefix.empty() || prefix == "xml" || prefix == "xmlns") return;
+    if (skip_unified && IsUnifiedPrefix(prefix)) return;
     if (!walk.Find(prefix)) out.insert(std::string(prefix));
   };
   walk.Run(root, [&](pugi::xml_node n) {
@@ -321,8 +322,7 @@ void DeclareUsedPrefixes(pugi::xml_document& doc) {
 std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(
     const pugi::xml_node& element) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const std::string& prefix : UndeclaredPrefixes(element, false)) {
-    if (IsUnifiedPrefix(prefix)) continue;
+  for (const std::string& prefix : UndeclaredPrefixes(element, false, true)) {
     const std::string name = "xmlns:" + prefix;
     for (pugi::xml_node n = element.parent(); n; n = n.parent()) {
       if (pugi::xml_attribute a = n.attribute(name.c_str())) {
@@ -332,13 +332,6 @@ std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(
     }
   }
   return out;
-}
-
-std::string WithPrefixesDeclared(std::string xml) {
-  pugi::xml_document doc;
-  if (!ParseXml(doc, xml) || !HasUndeclaredPrefix(doc)) return xml;
-  DeclareUsedPrefixes(doc);
-  return PartXml(doc);
 }
 
 }  // namespace office::ooxml

@@ -35,9 +35,4 @@ void DeclareUsedPrefixes(pugi::xml_document& doc);
 // bind, but for those the engines read by name, which every part they write declares.
 std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(const pugi::xml_node& element);
 
-// The text of a part with the prefixes it uses declared as DeclareUsedPrefixes does: the text as
-// it is when every prefix is bound or the text does not parse, otherwise the part serialized
-// afresh.
-std::string WithPrefixesDeclared(std::string xml);
-
 }  // namespace office::ooxml

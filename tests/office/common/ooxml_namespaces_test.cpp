@@ -67,10 +67,6 @@ TEST(OoxmlNamespacesTest, WrittenPartsAndKeptPiecesDeclareThePrefixesTheyUse) {
                                  "</w:body></w:document>"));
   const pugi::xml_node run = part.child("w:document").child("w:body").child("w:p").child("w:r");
   EXPECT_EQ(ElementXml(run), "<w:r xmlns:k=\"urn:k\"><k:mark/></w:r>");
-  EXPECT_EQ(
-      WithPrefixesDeclared("<w:p><w:r/></w:p>"),
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:p "
-      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:r/></w:p>");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "office/common/ooxml_content_types.h"
-#include "office/common/ooxml_namespaces.h"
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
@@ -782,8 +781,7 @@ ZipParts WriteDocxParts(const DocumentModel& model) {
   const std::size_t at = xml.rfind(marker);
   if (at == std::string::npos) throw Error(err::kFileCorrupt, "the document part lost its body");
   xml.replace(at, marker.size(), BodyWriter(model).Write());
-  // Kept pieces of the body may come from a document that declared their prefixes elsewhere.
-  ooxml::SetPart(parts, main, ooxml::WithPrefixesDeclared(std::move(xml)));
+  ooxml::SetPart(parts, main, std::move(xml));
   Register(parts, main, main, kMainContentType, "officeDocument");
 
   const std::string styles =
