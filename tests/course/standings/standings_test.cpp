@@ -262,6 +262,34 @@ TEST_F(StandingsTest, ThePageShowsTheTableAsTextWithItsSummary) {
   EXPECT_EQ(page.substr(cell, page.find("</td>", cell) - cell), sheet.Range("O1").Text());
 }
 
+// The page of the whole table (key 7) stays as wide as a screen: the header spans its merged
+// cells instead of widening the first column, and the headings and the summary's labels wrap.
+TEST_F(StandingsTest, TheWholeTablesPageSpansTheHeaderAndWrapsItsLabels) {
+  Class();
+  Confirm();
+  Keys({"7"});
+  Run();
+
+  const std::string page = Page(std::string(kPage) + ".htm");
+  auto cell_of = [&](const std::string& text) {
+    const std::size_t end = page.find(">" + office::HtmlEscaped(text) + "</td>");
+    if (end == std::string::npos) return std::string();
+    return page.substr(page.rfind("<td", end), end - page.rfind("<td", end));
+  };
+  const xl::Worksheet sheet = Saved(std::string(kPage) + ".xls");
+  for (const char* header : {"A1", "A2"}) {
+    const std::string cell = cell_of(sheet.Range(header).Text());
+    EXPECT_NE(cell.find("colspan=\"8\""), std::string::npos) << header << ": " << cell;
+    EXPECT_NE(cell.find("text-align:center"), std::string::npos) << header;
+  }
+  EXPECT_NE(cell_of(sheet.Range("A2").Text()).find("white-space:pre-wrap"), std::string::npos);
+  for (const char* label : {"Class mean course score", "Course scores of 90 or more (%)",
+                            "Course scores above 100 (%)", "Lab quizzes", "Trading game"}) {
+    EXPECT_NE(cell_of(label).find("white-space:pre-wrap"), std::string::npos) << label;
+  }
+  EXPECT_EQ(cell_of("57.33333333").find("pre-wrap"), std::string::npos) << "scores never wrap";
+}
+
 TEST_F(StandingsTest, AnEditDuringTheWaitReachesTheWorkbookAndThePage) {
   Class();
   Confirm();

@@ -167,7 +167,7 @@ TEST(TextFilesTest, CsvOfTheActiveSheetIsWrittenAsShownAndSaveKeepsTheFormat) {
   EXPECT_EQ(TempDir::ReadFile(path), expected + ",1,\r\n");
 }
 
-TEST(TextFilesTest, WebPagesEscapeEveryTextAndShowWidthsAndBold) {
+TEST(TextFilesTest, WebPagesEscapeEveryTextAndShowTheCellsLook) {
   TempDir dir;
   Application xl;
   Workbook wb = xl.Workbooks().Add();
@@ -190,6 +190,25 @@ TEST(TextFilesTest, WebPagesEscapeEveryTextAndShowWidthsAndBold) {
   EXPECT_NE(page.find(">a &amp; b<"), std::string::npos);
   EXPECT_EQ(page.find("secret"), std::string::npos);
   EXPECT_NE(page.find("<title>standings</title>"), std::string::npos);
+
+  // Merged cells span the columns shown (hidden C is not counted) and the rows below, which
+  // lose their cells; alignment and wrapping come with the cell.
+  xl.Range("A3").Value(Value::Text("title across"));
+  xl.Range("A3:D4").Merge();
+  xl.Range("A3").HorizontalAlignment(office::excel::xl::kCenter);
+  xl.Range("A3").VerticalAlignment(office::excel::xl::kCenter);
+  xl.Range("E3").Value(Value::Text("long label"));
+  xl.Range("E3").WrapText(true);
+  xl.Range("E4").Value(Value::Number(7));
+  xl.Range("E4").HorizontalAlignment(office::excel::xl::kLeft);
+  wb.Save();
+  const std::string merged = TempDir::ReadFile(dir.File("standings.htm"));
+  EXPECT_NE(merged.find("<tr><td colspan=\"3\" rowspan=\"2\" "
+                        "style=\"text-align:center;vertical-align:middle;\">title across</td>"
+                        "<td style=\"white-space:pre-wrap;\">long label</td></tr>"),
+            std::string::npos)
+      << merged;
+  EXPECT_NE(merged.find("<tr><td style=\"text-align:left;\">7</td></tr>"), std::string::npos);
 
   // A published item: one sheet, inside its division, titled; Publish(True) replaces the page.
   xl.ActiveSheet().Name("Quizzes");

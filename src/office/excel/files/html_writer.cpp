@@ -1,5 +1,6 @@
 #include "office/excel/files/html_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "office/common/html_text.h"
@@ -24,49 +25,123 @@ std::string PageStart(const std::string& title) {
 
 constexpr const char* kPageEnd = "</body>\n</html>\n";
 
-// The style of one cell's element: everything the cell's look adds to it. A value is aligned as
-// the sheet shows it in General alignment: numbers to the right, logicals and errors centred.
-std::string CellStyle(const SheetLayout* layout, int row, int col, const Value& value) {
+// The style of one cell's element: everything the cell's look adds to it. A value in General
+// alignment is aligned as the sheet shows it: numbers to the right, logicals and errors centred.
+// A cell that wraps its text wraps it where the page is too narrow for it; every other cell
+// keeps its text on one line.
+std::string CellCss(const CellFormat& look, bool bold, const Value& value) {
   std::string css;
-  if (value.IsNumber()) css += "text-align:right;";
-  if (value.IsBoolean() || value.IsError()) css += "text-align:center;";
-  if (layout) {
-    auto style = layout->styles.find(CellKey(row, col));
-    if (style != layout->styles.end() && style->second.bold) css += "font-weight:bold;";
+  switch (look.horizontal.value_or(xl::kGeneral)) {
+    case xl::kLeft:
+      css += "text-align:left;";
+      break;
+    case xl::kCenter:
+    case xl::kCenterAcrossSelection:
+      css += "text-align:center;";
+      break;
+    case xl::kRight:
+      css += "text-align:right;";
+      break;
+    default:
+      if (value.IsNumber()) css += "text-align:right;";
+      if (value.IsBoolean() || value.IsError()) css += "text-align:center;";
   }
+  if (look.vertical == xl::kTop) css += "vertical-align:top;";
+  if (look.vertical == xl::kCenter) css += "vertical-align:middle;";
+  if (look.wrap_text.value_or(false)) css += "white-space:pre-wrap;";
+  if (bold) css += "font-weight:bold;";
   return css;
 }
 
-// The sheet as a table: rows 1 to the last used, columns A to the last used, hidden columns left
-// out.
+// One sheet as a table: rows 1 to the last used, columns A to the last used at their widths,
+// hidden columns left out; a merged area is one cell spanning the cells it covers.
+class TableWriter {
+ public:
+  TableWriter(const WorkbookContent& content, const Sheet& sheet)
+      : content_(content), book_(*content.book), sheet_(sheet) {
+    auto found = content.layouts.find(sheet.Id());
+    layout_ = found == content.layouts.end() ? nullptr : &found->second;
+    for (int c = 0; c <= sheet.LastColumn(); ++c) {
+      if (layout_ && layout_->hidden_columns.contains(c)) continue;
+      double width = layout_ ? layout_->default_column_width : kStandardColumnWidth;
+      if (layout_) {
+        auto set = layout_->column_widths.find(c);
+        if (set != layout_->column_widths.end()) width = set->second;
+      }
+      columns_.push_back(c);
+      pixels_.push_back(WidthPixels(width));
+    }
+  }
+
+  void Append(std::string& out) const {
+    out += "<table>\n";
+    for (int px : pixels_) out += "<col style=\"width:" + std::to_string(px) + "px\">\n";
+    for (int r = 0; r <= sheet_.LastRow(); ++r) {
+      out += "<tr>";
+      for (std::size_t i = 0; i < columns_.size();) i += AppendCell(out, r, i);
+      out += "</tr>\n";
+    }
+    out += "</table>\n";
+  }
+
+ private:
+  // Writes the cell of row `r` in shown column `i`, if no merged area covers it; returns the
+  // number of shown columns it takes (1 for a covered cell).
+  std::size_t AppendCell(std::string& out, int r, std::size_t i) const {
+    const int c = columns_[i];
+    bool covered = false;
+    const Area* merged = MergedFrom(r, c, covered);
+    if (covered) return 1;
+    const CellAddress at{r, c};
+    const Value value = book_.GetValue(sheet_.Id(), at);
+    const std::string text = book_.GetText(sheet_.Id(), at);
+    const CellStyle* style = layout_ ? layout_->StyleAt(r, c) : nullptr;
+    const CellFormat look = content_.LookOf(style);
+    const bool bold = style && style->bold;
+    std::size_t span = 1;
+    int rows = 1;
+    if (merged) {
+      span =
+          static_cast<std::size_t>(std::count_if(columns_.begin(), columns_.end(), [&](int shown) {
+            return shown >= merged->col0 && shown <= merged->col1;
+          }));
+      rows = std::min(merged->row1, sheet_.LastRow()) - r + 1;
+    }
+    out += "<td";
+    if (span > 1) out += " colspan=\"" + std::to_string(span) + "\"";
+    if (rows > 1) out += " rowspan=\"" + std::to_string(rows) + "\"";
+    const std::string css = CellCss(look, bold, value);
+    out += css.empty() ? ">" : " style=\"" + css + "\">";
+    out += office::HtmlEscaped(text);
+    out += "</td>";
+    return span;
+  }
+
+  // The merged area that starts at (row, col), if any: the cell is its first row's first shown
+  // column. `covered` tells whether the cell lies inside a merged area without starting it.
+  const Area* MergedFrom(int row, int col, bool& covered) const {
+    covered = false;
+    if (!layout_) return nullptr;
+    for (const Area& area : layout_->merged) {
+      if (!area.Contains(row, col)) continue;
+      const auto first = std::find_if(columns_.begin(), columns_.end(),
+                                      [&](int shown) { return shown >= area.col0; });
+      if (area.row0 == row && first != columns_.end() && *first == col) return &area;
+      covered = true;
+    }
+    return nullptr;
+  }
+
+  const WorkbookContent& content_;
+  const Book& book_;
+  const Sheet& sheet_;
+  const SheetLayout* layout_ = nullptr;
+  std::vector<int> columns_;  // the shown columns, left to right
+  std::vector<int> pixels_;   // their widths
+};
+
 void AppendTable(std::string& out, const WorkbookContent& content, const Sheet& sheet) {
-  const Book& book = *content.book;
-  auto found = content.layouts.find(sheet.Id());
-  const SheetLayout* layout = found == content.layouts.end() ? nullptr : &found->second;
-  std::vector<int> columns;
-  for (int c = 0; c <= sheet.LastColumn(); ++c)
-    if (!layout || !layout->hidden_columns.contains(c)) columns.push_back(c);
-  out += "<table>\n";
-  for (int c : columns) {
-    double width = layout ? layout->default_column_width : kStandardColumnWidth;
-    if (layout) {
-      auto set = layout->column_widths.find(c);
-      if (set != layout->column_widths.end()) width = set->second;
-    }
-    out += "<col style=\"width:" + std::to_string(WidthPixels(width)) + "px\">\n";
-  }
-  for (int r = 0; r <= sheet.LastRow(); ++r) {
-    out += "<tr>";
-    for (int c : columns) {
-      const CellAddress at{r, c};
-      const std::string css = CellStyle(layout, r, c, book.GetValue(sheet.Id(), at));
-      out += css.empty() ? "<td>" : "<td style=\"" + css + "\">";
-      out += office::HtmlEscaped(book.GetText(sheet.Id(), at));
-      out += "</td>";
-    }
-    out += "</tr>\n";
-  }
-  out += "</table>\n";
+  TableWriter(content, sheet).Append(out);
 }
 
 bool IsShown(const WorkbookContent& content, SheetId sheet) {

@@ -1,6 +1,6 @@
 // Sheets as web pages: one self-contained HTML file (UTF-8, styles inside) that shows what the
-// cells show, each text escaped, with the columns' widths and the cells' bold; hidden sheets and
-// columns are left out.
+// cells show, each text escaped, with the columns' widths, merged cells, the cells' alignment,
+// text wrapping and bold; hidden sheets and columns are left out.
 #pragma once
 
 #include <string>
