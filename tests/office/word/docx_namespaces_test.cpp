@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "office/common/zip_package.h"
 #include "office/word/docx_builder.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/selection.h"
 #include "platform/error.h"
 #include "support/libreoffice.h"
+#include "support/package_bytes.h"
 #include "support/temp_dir.h"
 #include "support/xml_namespaces.h"
 
@@ -24,17 +24,10 @@ using corvane::testing::MakeDocx;
 using corvane::testing::PackageNamespaceFaults;
 using corvane::testing::Soffice;
 using corvane::testing::TempDir;
+using corvane::testing::WithParts;
 using ::testing::IsEmpty;
 
 constexpr char kWord[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-// The package of MakeDocx with its document part replaced.
-std::string WithDocumentPart(const std::string& document) {
-  office::ZipParts parts = office::ReadZip(MakeDocx("<w:p/>"), 1);
-  for (auto& [name, bytes] : parts)
-    if (name == "word/document.xml") bytes = document;
-  return office::WriteZip(parts, 1);
-}
 
 struct Shape {
   const char* writer;
@@ -58,7 +51,8 @@ TEST(DocxNamespacesTest, DocumentsOfOtherWritersStayValidThroughEditSaveAndPaste
   for (const Shape& shape : Shapes()) {
     SCOPED_TRACE(shape.writer);
     TempDir dir;
-    const std::string path = dir.WriteFile("exam.docx", WithDocumentPart(shape.document));
+    const std::string path = dir.WriteFile(
+        "exam.docx", WithParts(MakeDocx("<w:p/>"), {{"word/document.xml", shape.document}}));
     Application word;
     Document doc = word.Documents().Open(path);
     ASSERT_EQ(doc.Content().Text().substr(0, 12), "Question one");
