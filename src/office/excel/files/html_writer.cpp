@@ -78,33 +78,30 @@ class TableWriter {
     for (int px : pixels_) out += "<col style=\"width:" + std::to_string(px) + "px\">\n";
     for (int r = 0; r <= sheet_.LastRow(); ++r) {
       out += "<tr>";
-      for (std::size_t i = 0; i < columns_.size();) i += AppendCell(out, r, i);
+      for (int c : columns_) AppendCell(out, r, c);
       out += "</tr>\n";
     }
     out += "</table>\n";
   }
 
  private:
-  // Writes the cell of row `r` in shown column `i`, if no merged area covers it; returns the
-  // number of shown columns it takes (1 for a covered cell).
-  std::size_t AppendCell(std::string& out, int r, std::size_t i) const {
-    const int c = columns_[i];
+  // Writes the cell at row `r`, column `c`, unless a merged area covers it.
+  void AppendCell(std::string& out, int r, int c) const {
     bool covered = false;
     const Area* merged = MergedFrom(r, c, covered);
-    if (covered) return 1;
+    if (covered) return;
     const CellAddress at{r, c};
     const Value value = book_.GetValue(sheet_.Id(), at);
     const std::string text = book_.GetText(sheet_.Id(), at);
     const CellStyle* style = layout_ ? layout_->StyleAt(r, c) : nullptr;
     const CellFormat look = content_.LookOf(style);
     const bool bold = style && style->bold;
-    std::size_t span = 1;
+    long span = 1;
     int rows = 1;
     if (merged) {
-      span =
-          static_cast<std::size_t>(std::count_if(columns_.begin(), columns_.end(), [&](int shown) {
-            return shown >= merged->col0 && shown <= merged->col1;
-          }));
+      span = std::count_if(columns_.begin(), columns_.end(), [&](int shown) {
+        return shown >= merged->col0 && shown <= merged->col1;
+      });
       rows = std::min(merged->row1, sheet_.LastRow()) - r + 1;
     }
     out += "<td";
@@ -114,7 +111,6 @@ class TableWriter {
     out += css.empty() ? ">" : " style=\"" + css + "\">";
     out += office::HtmlEscaped(text);
     out += "</td>";
-    return span;
   }
 
   // The merged area that starts at (row, col), if any: the cell is its first row's first shown
