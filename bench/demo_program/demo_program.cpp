@@ -24,7 +24,10 @@ void LayDemoData(const std::string& data_folder) {
   tools::WriteDemoTitle(data_folder);
 }
 
-DemoProgram::DemoProgram(const std::string& folder_name) : folder(folder_name) {
+DemoProgram::DemoProgram(const std::string& folder_name) : DemoProgram(folder_name, host) {}
+
+DemoProgram::DemoProgram(const std::string& folder_name, ui::Host& shown_on)
+    : program(shown_on), folder(folder_name) {
   program.SetProgramFolders(folder.Path());
   std::filesystem::create_directories(program.sDefaultDocDir);
   LayDemoData(program.sAppDataDir);

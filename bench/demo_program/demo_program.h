@@ -25,8 +25,10 @@ void LayDemoData(const std::string& data_folder);
 // used, its testbank loaded, Word started and a request context made on it.
 class DemoProgram {
  public:
-  // folder_name names the data folder under /tmp.
+  // folder_name names the data folder under /tmp. The program runs on the scripted host, or on
+  // shown_on when one is given (the Qt host, so that its windows are drawn as the program's are).
   explicit DemoProgram(const std::string& folder_name);
+  DemoProgram(const std::string& folder_name, ui::Host& shown_on);
   ~DemoProgram();
   DemoProgram(const DemoProgram&) = delete;
   DemoProgram& operator=(const DemoProgram&) = delete;
@@ -36,7 +38,7 @@ class DemoProgram {
   std::unique_ptr<generator::QuestionRequest> Request();
 
   ui::testing::ScriptedHost host;
-  shell::Program program{host};
+  shell::Program program;
   // Declared after the program, so that the folder goes before the program does.
   ScratchFolder folder;
   std::unique_ptr<generator::RequestContext> context;

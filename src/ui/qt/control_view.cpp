@@ -447,7 +447,14 @@ class ProgressView : public View<ProgressBar, QProgressBar> {
   explicit ProgressView(ProgressBar& model) : View(model) {
     widget_->setRange(static_cast<int>(ProgressBar::kMin), static_cast<int>(ProgressBar::kMax));
   }
-  void UpdateOwn() override { widget_->setValue(static_cast<int>(model_.Value())); }
+  void UpdateOwn() override {
+    // A progress bar draws itself at once on a visible change of its value; a job that moves it
+    // thousands of times would spend its time drawing. With updates off the change waits, as any
+    // other widget's does, for the window's next drawing.
+    widget_->setUpdatesEnabled(false);
+    widget_->setValue(static_cast<int>(model_.Value()));
+    widget_->setUpdatesEnabled(true);
+  }
 };
 
 class ImageView : public View<Image, QLabel> {

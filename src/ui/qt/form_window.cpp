@@ -38,6 +38,15 @@ void FormWindow::Sync() {
   }
 }
 
+bool FormWindow::DrawDue() {
+  // Four or five drawings a second show a progress bar moving and a caption changing as fast as
+  // anyone reads them.
+  constexpr qint64 kDrawInterval_ms = 200;
+  if (drawn_.isValid() && drawn_.elapsed() < kDrawInterval_ms) return false;
+  drawn_.start();
+  return true;
+}
+
 void FormWindow::Centre() {
   if (centred_) return;
   centred_ = true;

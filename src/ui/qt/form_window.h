@@ -2,6 +2,7 @@
 // close box and ignores the window manager's close request: a form is left through its buttons.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -21,6 +22,12 @@ class FormWindow : public QWidget {
   void Sync();
   // Centres the window on its screen (done before it is first shown).
   void Centre();
+  // Whether a refresh is to draw the window now: the first refresh after the window is shown
+  // does, later ones no more often than a person can follow, so that a long job that reports its
+  // progress thousands of times spends its time on the job and not on drawing.
+  bool DrawDue();
+  // The next refresh draws the window whenever it comes (the window is being shown).
+  void DrawAtNextRefresh() { drawn_.invalidate(); }
   // Stops following the form, whose object is going away; the widgets stay until the window is
   // deleted.
   void Detach();
@@ -37,6 +44,7 @@ class FormWindow : public QWidget {
   Form* form_;
   std::vector<std::unique_ptr<ControlView>> views_;
   bool centred_ = false;
+  QElapsedTimer drawn_;  // since the last refresh that drew the window; invalid before the first
 };
 
 }  // namespace ui::qt

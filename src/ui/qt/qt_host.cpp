@@ -125,6 +125,7 @@ FormWindow& QtHost::WindowFor(Form& form) {
 
 void QtHost::ShowForm(Form& form, bool modal) {
   FormWindow& window = WindowFor(form);
+  if (!window.isVisible()) window.DrawAtNextRefresh();
   window.Sync();
   window.Centre();
   window.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -182,8 +183,12 @@ void QtHost::FormDestroyed(Form& form) {
 void QtHost::RefreshForm(Form& form) {
   const auto it = windows_.find(&form);
   if (it == windows_.end()) return;
-  it->second->Sync();
-  it->second->repaint();
+  FormWindow& window = *it->second;
+  window.Sync();
+  // The controls' changes wait, as Qt's updates, for the next drawing: the job goes on at once
+  // when the last drawing is too recent for the eye to see another.
+  if (!window.DrawDue()) return;
+  window.repaint();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

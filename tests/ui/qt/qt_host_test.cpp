@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -500,6 +501,52 @@ TEST_F(QtHostTest, TheProgressWindowShowsItsStepTextInside) {
   EXPECT_EQ(label->text().toStdString(), step);
   EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
       << "the step text reads on one line";
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A job reports its progress thousands of times; the window is drawn a few times a second, not
+// at every report, and the last report is what the next drawing shows.
+TEST_F(QtHostTest, AJobsProgressIsDrawnAFewTimesASecondNotAtEveryReport) {
+  frmPercentage progress(host_);
+  progress.Show();
+  progress.Refresh();
+  auto* bar = Find<QProgressBar>(progress, "PBarMakeDoc");
+  auto* label = Find<QLabel>(progress, "lblCaption");
+  PaintCounter bar_paints(*bar);
+  PaintCounter label_paints(*label);
+  QElapsedTimer burst;
+  burst.start();
+  constexpr int kReports = 400;
+  for (int report = 1; report <= kReports; ++report) {
+    progress.SetCaption("Question " + std::to_string(report));
+    progress.PBarMakeDoc.SetValue(report % 100);
+    progress.Refresh();
+  }
+  // At most a drawing for every fifth of a second the burst took, and one to spare.
+  const int most = static_cast<int>(burst.elapsed() / 200) + 2;
+  EXPECT_LE(bar_paints.paints, most);
+  EXPECT_LE(label_paints.paints, most);
+
+  QTest::qWait(250);
+  const int before = label_paints.paints;
+  progress.SetCaption("Saving");
+  progress.PBarMakeDoc.SetValue(99);
+  progress.Refresh();
+  EXPECT_GT(label_paints.paints, before) << "a report after a pause draws";
+  EXPECT_EQ(label->text(), "Saving");
+  EXPECT_EQ(bar->value(), 99);
 }
 
 // A window is wide enough for the window manager to show its whole caption, also after the
