@@ -189,7 +189,7 @@ int frmFormat::AskForAlternates() {
   }
 }
 
-bool frmFormat::MakeStudentPage() {
+bool frmFormat::MakeStudentPage(const std::string& folder) {
   const std::string title = ui::InputBox(
       GetHost(),
       "You have chosen to make an HTML web-page listing all questions on the list.  This "
@@ -215,7 +215,7 @@ bool frmFormat::MakeStudentPage() {
     return false;
   }
   HTML page(program_);
-  page.mkPage(title, name, "inet_get3");
+  page.mkPage(title, name, "inet_get3", folder);
   return true;
 }
 
@@ -277,18 +277,18 @@ void frmFormat::cmdMakeDoc_Click() {
     const ui::ListBox& selected = program_.bKnownCodes
                                       ? program_.frmUserList->ListSelectedQuestions
                                       : program_.frmSelect_Questions_MF->ListSelectedQuestions;
-    if (Chosen(advanced.lstMakeHTML, "YES") && !MakeStudentPage()) {
+    // The run writes into a hidden folder beside the documents; its files replace the earlier
+    // document's only once all of them are made, so a failed or cancelled run leaves those as
+    // they were.
+    platform::StagedFiles staged(folder);
+    const std::string made_in = fs::path(staged.PathOf(document_name)).parent_path().string();
+    if (Chosen(advanced.lstMakeHTML, "YES") && !MakeStudentPage(made_in)) {
       program_.frmPercentage.Unload();
       program_.frmBackground->Hide();
       Show();
       return;
     }
     GetHost().SetMousePointer(ui::MousePointer::kHourglass);
-    // The run writes into a hidden folder beside the documents; its files replace the earlier
-    // document's only once all of them are made, so a failed or cancelled run leaves those as
-    // they were.
-    platform::StagedFiles staged(folder);
-    const std::string made_in = fs::path(staged.PathOf(document_name)).parent_path().string();
     request.LinesBetweenQuestions(advanced.BlankLines() - 1);
     request.ShowProgress(true);
     request.NumberOfVersions(versions);

@@ -72,8 +72,9 @@ class frmFormat : public ui::Form {
   // Asks for the number of alternates until the answer is a whole number from 1 to 100; 0 when
   // the teacher gives no answer.
   int AskForAlternates();
-  // Asks for the student page's texts and writes it; false when its name was refused.
-  bool MakeStudentPage();
+  // Asks for the student page's texts and writes it into the folder; false when its name was
+  // refused.
+  bool MakeStudentPage(const std::string& folder);
 
   shell::Program& program_;
 };

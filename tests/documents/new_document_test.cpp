@@ -523,7 +523,8 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
 }
 
 // The new run is made aside: until it has made all its files, the earlier document's versions,
-// web copies and log stay as they were, and a run that gives up leaves nothing of itself.
+// web copies, student page and log stay as they were, and a run that gives up leaves nothing of
+// itself.
 TEST(MakeDocumentDialog, ANameMadeAgainThatIsCancelledLeavesTheEarlierRunAsItWas) {
   struct Case {
     const char* what;
@@ -542,11 +543,19 @@ TEST(MakeDocumentDialog, ANameMadeAgainThatIsCancelledLeavesTheEarlierRunAsItWas
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NewDocument t;
+    const auto student_page = [&](const std::string& title) {
+      t.program.frmAdvanced->lstWebPage.SetListIndex(0);
+      t.program.frmAdvanced->lstMakeHTML.SetListIndex(0);
+      t.host.ExpectInputBox(title, "What title do you wish to show");
+      t.host.ExpectInputBox("c30_QList", "What name should be assigned");
+      t.host.ExpectInputBox("Pick three.", "Type the instructions");
+    };
     t.TypeCodes({"FV01", "FV02"});
     t.Name("c30", 3);
-    t.program.frmAdvanced->lstWebPage.SetListIndex(0);
+    student_page("Practice");
     t.program.frmFormat->cmdMakeDoc.Click();
     ASSERT_TRUE(t.Exists("c30_Ver3.htm"));
+    ASSERT_TRUE(t.Exists("c30_QList.html"));
     const auto earlier = FolderContents(t.program.sDefaultDocDir);
 
     frmUserList& list = *t.program.frmUserList;
@@ -555,6 +564,7 @@ TEST(MakeDocumentDialog, ANameMadeAgainThatIsCancelledLeavesTheEarlierRunAsItWas
     list.cmdNext.Click();
     t.Name("c30", 3);
     t.host.ExpectMsgBox(ui::vbYes, "A document with that filename already exists.");
+    student_page("Later practice");
     c.answer(t);
     t.program.frmFormat->cmdMakeDoc.Click();
 
