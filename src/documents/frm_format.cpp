@@ -10,6 +10,7 @@
 #include "documents/frm_user_list.h"
 #include "documents/html_page.h"
 #include "documents/request_context.h"
+#include "documents/testbank_folders.h"
 #include "generator/document_log.h"
 #include "generator/document_names.h"
 #include "generator/earlier_run.h"
@@ -18,6 +19,7 @@
 #include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/staged_files.h"
 #include "shell/frm_main.h"
 #include "shell/program.h"
 #include "ui/dir_list_fallback.h"
@@ -187,7 +189,7 @@ int frmFormat::AskForAlternates() {
   }
 }
 
-bool frmFormat::MakeStudentPage() {
+bool frmFormat::MakeStudentPage(const std::string& folder) {
   const std::string title = ui::InputBox(
       GetHost(),
       "You have chosen to make an HTML web-page listing all questions on the list.  This "
@@ -213,7 +215,7 @@ bool frmFormat::MakeStudentPage() {
     return false;
   }
   HTML page(program_);
-  page.mkPage(title, name, "inet_get3");
+  page.mkPage(title, name, "inet_get3", folder);
   return true;
 }
 
@@ -251,6 +253,7 @@ void frmFormat::cmdMakeDoc_Click() {
     }
     const std::string document_name = typed + ".doc";
     const std::string folder = dirNewDoc.Path();
+    if (RefusedInTestBankFolder(folder)) return;
     program_.sUserDocDir = folder;
     const int versions = std::stoi(txtVersions.Text());
     // The earlier document's files go whatever the number of versions now, so that no version or
@@ -274,7 +277,12 @@ void frmFormat::cmdMakeDoc_Click() {
     const ui::ListBox& selected = program_.bKnownCodes
                                       ? program_.frmUserList->ListSelectedQuestions
                                       : program_.frmSelect_Questions_MF->ListSelectedQuestions;
-    if (Chosen(advanced.lstMakeHTML, "YES") && !MakeStudentPage()) {
+    // The run writes into a hidden folder beside the documents; its files replace the earlier
+    // document's only once all of them are made, so a failed or cancelled run leaves those as
+    // they were.
+    platform::StagedFiles staged(folder);
+    const std::string made_in = fs::path(staged.PathOf(document_name)).parent_path().string();
+    if (Chosen(advanced.lstMakeHTML, "YES") && !MakeStudentPage(made_in)) {
       program_.frmPercentage.Unload();
       program_.frmBackground->Hide();
       Show();
@@ -286,7 +294,7 @@ void frmFormat::cmdMakeDoc_Click() {
     request.NumberOfVersions(versions);
     request.CloseFiles(true);
     request.NewFileName(document_name);
-    request.NewFilePath(folder + "/");
+    request.NewFilePath(made_in + "/");
     request.PromptUser(program_.bKnownCodes);
     request.SaveLinks(!advanced.optSaveNo.Value());
     program_.frmPercentage->Show();
@@ -296,8 +304,11 @@ void frmFormat::cmdMakeDoc_Click() {
       generator::ReportProgress(context, "Organizing question list for " + document_name + "......",
                                 30.0 + 70.0 * k / (n + 1));
     }
-    generator::RemoveEarlierRunFiles(folder, earlier);
-    const bool made = MakeDocument(context, request, document_name, folder, versions);
+    const bool made = MakeDocument(context, request, document_name, made_in, versions);
+    if (made) {
+      generator::ReplaceEarlierRun(staged, made_in, folder, earlier);
+      generator::AppendDocumentLog(folder, document_name, request.PlacedQuestions());
+    }
     program_.frmPercentage.Unload();
     GetHost().SetMousePointer(kept_pointer);
     program_.frmBackground->Hide();
@@ -362,7 +373,6 @@ bool frmFormat::MakeDocument(generator::RequestContext& context,
     request.NewFileName(VersionName(document_name, versions, v));
     if (Chosen(advanced.lstShowAtoE, "YES")) request.MakeKey(request);
     if (Chosen(advanced.lstWebPage, "YES")) request.SaveDocAsHtm(request);
-    if (v == 1) generator::AppendDocumentLog(folder, document_name, request.PlacedQuestions());
   }
   if (versions > 1) {
     bool all_there = true;
@@ -373,7 +383,18 @@ bool frmFormat::MakeDocument(generator::RequestContext& context,
     if (all_there) fs::remove(master);
   }
   // The maker keeps question-set mode on only while it runs.
-  if (request.webCTrequest()) packaging::webCTmaker(context, request, program_.oTestBank);
+  return !request.webCTrequest() || packaging::webCTmaker(context, request, program_.oTestBank);
+}
+
+bool frmFormat::RefusedInTestBankFolder(const std::string& folder) {
+  const std::optional<std::string> testbank = FolderHolding(folder, TestBankFolders(program_));
+  if (!testbank) return false;
+  ui::MsgBox(GetHost(),
+             "The folder\r\n" + folder + "\r\nis in the folder of a testbank title:\r\n" +
+                 *testbank +
+                 "\r\n\r\nNothing is written into a testbank folder. Choose another folder "
+                 "for the new document, such as your documents folder.",
+             ui::vbOKOnly | ui::vbExclamation, "A testbank folder");
   return true;
 }
 

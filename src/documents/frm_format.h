@@ -60,16 +60,21 @@ class frmFormat : public ui::Form {
   void Form_Load() override;
 
  private:
-  // The steps of Make Document from the filled request on; false when a step gave up.
+  // The steps of Make Document from the filled request on, writing into `folder`; false when a
+  // step gave up.
   bool MakeDocument(generator::RequestContext& context, generator::QuestionRequest& request,
                     const std::string& document_name, const std::string& folder, int versions);
+  // Says so and returns true when the folder is, or lies in, the folder of a testbank title
+  // (as the file system resolves it): no new document is written there.
+  bool RefusedInTestBankFolder(const std::string& folder);
   // Adds the header, the key banner and hides the choices in the master, then closes it saved.
   void FinishMaster(const std::string& path, const std::string& document_name);
   // Asks for the number of alternates until the answer is a whole number from 1 to 100; 0 when
   // the teacher gives no answer.
   int AskForAlternates();
-  // Asks for the student page's texts and writes it; false when its name was refused.
-  bool MakeStudentPage();
+  // Asks for the student page's texts and writes it into the folder; false when its name was
+  // refused.
+  bool MakeStudentPage(const std::string& folder);
 
   shell::Program& program_;
 };

@@ -35,6 +35,19 @@ frmUserList::frmUserList(ui::Host& host, shell::Program& program)
   cmdClear.OnClick([this] { cmdClear_Click(); });
   cmdNext.OnClick([this] { cmdNext_Click(); });
   cmdCancel.OnClick([this] { cmdCancel_Click(); });
+  // After an edit of the list, too, the next code typed goes into the code box.
+  cmdUP.OnClick([this] {
+    cmdUP_Click();
+    txtQCodeToAdd.SetFocus();
+  });
+  cmdDown.OnClick([this] {
+    cmdDown_Click();
+    txtQCodeToAdd.SetFocus();
+  });
+  cmdRemove.OnClick([this] {
+    cmdRemove_Click();
+    txtQCodeToAdd.SetFocus();
+  });
 
   AddRow({&Label1});
   AddRow({&txtQCodeToAdd, &cmdQCodeAdd});

@@ -1,7 +1,7 @@
 // documents::frmUserList: choosing a new document's questions by typing their codes, one by one,
 // into an ordered Question List. The codes are taken as typed; whether they exist is found out when
-// the document is assembled. Every box the window shows hands the focus back to the code box, so
-// that the next code typed goes into it.
+// the document is assembled. Every box the window shows, and every edit of the list (Up, Down,
+// Remove), hands the focus back to the code box, so that the next code typed goes into it.
 #pragma once
 
 #include "documents/question_list.h"

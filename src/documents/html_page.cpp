@@ -47,7 +47,8 @@ void HTML::loadQuestionLists() {
   }
 }
 
-void HTML::mkPage(const std::string& Title, const std::string& Name, const std::string& ASPName) {
+void HTML::mkPage(const std::string& Title, const std::string& Name, const std::string& ASPName,
+                  const std::string& folder) {
   std::vector<std::string> lines = {"<html>",
                                     "<head>",
                                     "<title>" + Title + "</title>",
@@ -79,7 +80,8 @@ void HTML::mkPage(const std::string& Title, const std::string& Name, const std::
         "</form>", "</font>", "</body>", "</html>"}) {
     lines.emplace_back(line);
   }
-  platform::WriteTextLines(platform::JoinPath(program_.sUserDocDir, Name + ".html"), lines);
+  platform::WriteTextLines(
+      platform::JoinPath(folder.empty() ? program_.sUserDocDir : folder, Name + ".html"), lines);
 }
 
 }  // namespace documents

@@ -17,10 +17,12 @@ class HTML {
  public:
   explicit HTML(shell::Program& program) : program_(program) {}
 
-  // Writes Name + ".html" in the user documents folder, replacing a file of that name. Title goes
-  // into the title line, ASPName names the script the form is sent to. The texts are written
-  // unchanged. Throws office::Error 76 / 70 when the folder is missing or cannot be written.
-  void mkPage(const std::string& Title, const std::string& Name, const std::string& ASPName);
+  // Writes Name + ".html" in the folder (the user documents folder when none is given), replacing
+  // a file of that name. Title goes into the title line, ASPName names the script the form is
+  // sent to. The texts are written unchanged. Throws office::Error 76 / 70 when the folder is
+  // missing or cannot be written.
+  void mkPage(const std::string& Title, const std::string& Name, const std::string& ASPName,
+              const std::string& folder = {});
 
   // The three groups' codes (positions in the Question List, from 0) after mkPage.
   const std::vector<std::vector<int>>& Groups() const { return groups_; }

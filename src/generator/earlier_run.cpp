@@ -51,4 +51,20 @@ void RemoveEarlierRunFiles(const std::string& folder, const std::vector<std::str
   for (const std::string& name : files) fso.DeleteFile(platform::JoinPath(folder, name));
 }
 
+void ReplaceEarlierRun(platform::StagedFiles& staged, const std::string& made_in,
+                       const std::string& folder, const std::vector<std::string>& earlier) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(made_in, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->is_regular_file(ec)) staged.PathOf(it->path().filename().string());
+  }
+  const std::vector<std::string> made = staged.Written();
+  staged.Commit();
+  std::vector<std::string> left;
+  for (const std::string& name : earlier) {
+    if (std::ranges::find(made, name) == made.end()) left.push_back(name);
+  }
+  RemoveEarlierRunFiles(folder, left);
+}
+
 }  // namespace generator

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/staged_files.h"
+
 namespace generator {
 
 // The names, sorted, of the files of the folder that a request of document_name ("exam1.doc")
@@ -16,5 +18,11 @@ std::vector<std::string> EarlierRunFiles(const std::string& folder,
 // Deletes those files of the folder. Throws office::Error 70 when one cannot be deleted; the ones
 // before it are gone.
 void RemoveEarlierRunFiles(const std::string& folder, const std::vector<std::string>& files);
+
+// Puts a run made aside in place of the earlier one: every file the run wrote into `made_in`
+// (the staging folder of `staged`) takes its place in the folder, then the earlier files that no
+// new file replaced are deleted. Throws what StagedFiles::Commit and RemoveEarlierRunFiles throw.
+void ReplaceEarlierRun(platform::StagedFiles& staged, const std::string& made_in,
+                       const std::string& folder, const std::vector<std::string>& earlier);
 
 }  // namespace generator

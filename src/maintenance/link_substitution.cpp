@@ -30,8 +30,15 @@ struct Substitution {
   std::string to;
 };
 
+// Closes the document unchanged and says that nothing was changed.
+void LeaveUnchanged(shell::Program& program, word::Document& doc) {
+  doc.Close(word::SaveOptions::kDoNotSaveChanges);
+  ui::MsgBox(program.host, "No changes were made.", ui::vbOKOnly, kNothingHappened);
+}
+
 // The questions put on the first document with a LINK field; nullopt when the teacher leaves the
-// procedure, the document then closed unchanged.
+// procedure (Cancel at either substring, or at the last question), the document then closed
+// unchanged.
 std::optional<Substitution> AskSubstitution(shell::Program& program, word::Document& doc,
                                             const std::string& link) {
   Substitution s;
@@ -40,7 +47,11 @@ std::optional<Substitution> AskSubstitution(shell::Program& program, word::Docum
                           "This is the first link in the first document:\r\n\r\n" + link +
                               "\r\n\r\nEnter the substring from above that you wish to modify.",
                           "Change from this");
-    if (s.from.empty() || link.find(s.from) != std::string::npos) continue;
+    if (s.from.empty()) {
+      LeaveUnchanged(program, doc);
+      return std::nullopt;
+    }
+    if (link.find(s.from) != std::string::npos) continue;
     const auto answer = ui::MsgBox(
         program.host,
         "This is the first link in the first document:\r\n\r\n" + link +
@@ -53,12 +64,14 @@ std::optional<Substitution> AskSubstitution(shell::Program& program, word::Docum
         ui::vbOKCancel, "Did you make a typo...");
     if (answer != ui::vbOK) s.from.clear();
   }
-  while (s.to.empty()) {
-    s.to = ui::InputBox(program.host,
-                        "This is the original link:\r\n" + link +
-                            "\r\n\r\nand here is the substring you wish to modify:\r\n" + s.from +
-                            "\r\n\r\nEnter the substring that replaces the above.",
-                        "Change to this");
+  s.to = ui::InputBox(program.host,
+                      "This is the original link:\r\n" + link +
+                          "\r\n\r\nand here is the substring you wish to modify:\r\n" + s.from +
+                          "\r\n\r\nEnter the substring that replaces the above.",
+                      "Change to this");
+  if (s.to.empty()) {
+    LeaveUnchanged(program, doc);
+    return std::nullopt;
   }
   if (s.to == s.from) {
     doc.Close(word::SaveOptions::kDoNotSaveChanges);
@@ -74,8 +87,7 @@ std::optional<Substitution> AskSubstitution(shell::Program& program, word::Docum
           s.from + " \" . \r\nClick OK to make the replacement in all testbank documents.",
       ui::vbOKCancel, "Are you sure about this?");
   if (sure != ui::vbOK) {
-    doc.Close(word::SaveOptions::kDoNotSaveChanges);
-    ui::MsgBox(program.host, "No changes were made.", ui::vbOKOnly, kNothingHappened);
+    LeaveUnchanged(program, doc);
     return std::nullopt;
   }
   return s;

@@ -108,7 +108,8 @@ class Maker {
   Maker(RequestContext& context, QuestionRequest& request, const testbank::TestBankCollection& bank)
       : context_(context), request_(request), bank_(bank) {}
 
-  void Run();
+  // Whether the question set was made.
+  bool Run();
 
  private:
   void Report(const std::string& caption, std::optional<double> value = std::nullopt) {
@@ -192,11 +193,11 @@ class WebCTMode {
   bool& flag_;
 };
 
-void Maker::Run() {
+bool Maker::Run() {
   alternates_ = request_.NumberOfAlternates();
   if (alternates_ < 1 || alternates_ > kMostAlternates) {
     ui::MsgBox(context_.host, kAlternatesMessage, ui::vbOKOnly | ui::vbExclamation);
-    return;
+    return false;
   }
   workbook_ = bank_.ExcelFileName().empty() ? context_.sTestBankWorkbook : bank_.ExcelFileName();
   master_name_ = context_.sWebCTDocName;
@@ -210,18 +211,20 @@ void Maker::Run() {
     word_.emplace(context_);
     PrepareMaster();
     StartExcel();
-    if (!MakeAlternates()) return;
+    if (!MakeAlternates()) return false;
     if (master_unsynced_) Master().Save();
     Master().Close(word::SaveOptions::kSaveChanges);
     std::erase(own_, master_name_);
     if (request_.CloseFiles()) CloseWorkbookAndQuit();
     if (request_.ShowProgress()) context_.frmPercentage->Hide();
     TellLeftOut();
+    return true;
   } catch (const office::Error& e) {
     Fail(e.Number(), e.Description());
   } catch (const std::exception& e) {
     Fail(office::err::kInternalError, e.what());
   }
+  return false;
 }
 
 void Maker::PrepareMaster() {
@@ -638,9 +641,9 @@ void Maker::TellLeftOut() {
 
 }  // namespace
 
-void webCTmaker(RequestContext& context, QuestionRequest& oQRequest,
+bool webCTmaker(RequestContext& context, QuestionRequest& oQRequest,
                 const testbank::TestBankCollection& oTestBank) {
-  Maker(context, oQRequest, oTestBank).Run();
+  return Maker(context, oQRequest, oTestBank).Run();
 }
 
 }  // namespace packaging

@@ -15,8 +15,9 @@ inline constexpr int kMostAlternates = 100;
 
 // Makes the question set of oQRequest, whose master context.sWebCTDocName names in
 // oQRequest.NewFilePath(). Reports every failure to the teacher itself and throws only what ends
-// the program; context.bWebCTMode is True while it runs and False after every way out.
-void webCTmaker(generator::RequestContext& context, generator::QuestionRequest& oQRequest,
+// the program; context.bWebCTMode is True while it runs and False after every way out. Returns
+// whether the question set was made.
+bool webCTmaker(generator::RequestContext& context, generator::QuestionRequest& oQRequest,
                 const testbank::TestBankCollection& oTestBank);
 
 }  // namespace packaging

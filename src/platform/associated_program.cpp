@@ -1,7 +1,12 @@
 #include "platform/associated_program.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "platform/case_folding.h"
 #include "platform/process.h"
@@ -19,7 +24,45 @@ bool IsOfficeFile(const std::string& path) {
   return false;
 }
 
+// The file a program name starts: the name itself when it holds a "/", else the first
+// executable of that name in a folder of PATH; links followed. Nullopt when there is none.
+std::optional<std::filesystem::path> ProgramFile(const std::string& program) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> candidates;
+  if (program.find('/') != std::string::npos) {
+    candidates.emplace_back(program);
+  } else if (const char* path = std::getenv("PATH")) {
+    const std::string folders = path;
+    for (std::size_t start = 0; start <= folders.size();) {
+      const std::size_t end = std::min(folders.find(':', start), folders.size());
+      const std::string folder = folders.substr(start, end - start);
+      candidates.push_back(fs::path(folder.empty() ? "." : folder) / program);
+      start = end + 1;
+    }
+  }
+  for (const fs::path& candidate : candidates) {
+    if (access(candidate.c_str(), X_OK) != 0) continue;
+    const fs::path file = fs::canonical(candidate, ec);
+    if (!ec && fs::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool IsWindowlessOfficeSuite(const std::string& program) {
+  namespace fs = std::filesystem;
+  const std::optional<fs::path> file = ProgramFile(program);
+  if (!file) return false;
+  const fs::path folder = file->parent_path();
+  std::error_code ec;
+  if (!fs::exists(folder / "soffice.bin", ec)) return false;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename().string().starts_with("libvclplug_")) return false;
+  }
+  return !ec;
+}
 
 bool OpenWithAssociatedProgram(const std::string& path, const std::string& launcher,
                                std::chrono::milliseconds grace) {
@@ -36,7 +79,8 @@ bool HasDisplay() {
 }
 
 bool StartFileProgram(const std::string& program, const std::string& path) {
-  return HasDisplay() && OpenWithAssociatedProgram(path, program);
+  return HasDisplay() && !IsWindowlessOfficeSuite(program) &&
+         OpenWithAssociatedProgram(path, program);
 }
 
 bool OpenWithDesktop(const std::string& path, const FileProgramStart& start) {

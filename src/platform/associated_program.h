@@ -28,8 +28,15 @@ using FileProgramStart = std::function<bool(const std::string& program, const st
 // or WAYLAND_DISPLAY, not empty).
 bool HasDisplay();
 
-// The real start: OpenWithAssociatedProgram with the program as the launcher. Without a display
-// no program could show the file, so it is false at once, without starting anything.
+// Whether the program (a path, or a name looked up on PATH, links followed) is an office suite
+// built without any window system, as one installed only to convert files is: its folder holds
+// the suite's soffice.bin but no window-system plug-in (libvclplug_...). Such a suite never shows
+// a file, though it may take many seconds to fail. Never throws.
+bool IsWindowlessOfficeSuite(const std::string& program);
+
+// The real start: OpenWithAssociatedProgram with the program as the launcher. Without a display,
+// or for an office suite that has no window system, no program could show the file, so it is
+// false at once, without starting anything.
 bool StartFileProgram(const std::string& program, const std::string& path);
 
 // Opens the file with xdg-open; when that fails and the file is a workbook or a document (.xls,

@@ -1,8 +1,21 @@
 #include "testbank/printing.h"
 
+#include <filesystem>
+
 #include "platform/error.h"
 
 namespace testbank {
+namespace {
+
+// Where a printer that writes files puts the copy with the answer key; "" for a document that
+// was never saved.
+std::string KeyCopyPath(const std::string& document_path) {
+  const std::filesystem::path document(document_path);
+  if (!document.has_parent_path()) return {};
+  return (document.parent_path() / document.stem()).string() + " (2).pdf";
+}
+
+}  // namespace
 
 void SetPrintOptions(office::word::Application& wdApp, bool print_hidden_text) {
   wdApp.Options()
@@ -20,7 +33,8 @@ void SetPrintOptions(office::word::Application& wdApp, bool print_hidden_text) {
       .MapPaperSize(true);
 }
 
-void PrintFile(office::word::Application& wdApp, const std::string& file_name) {
+void PrintFile(office::word::Application& wdApp, const std::string& file_name,
+               const std::string& output_file) {
   office::word::PrintOutOptions options;
   options.Background = true;
   options.Range = 0;
@@ -31,6 +45,7 @@ void PrintFile(office::word::Application& wdApp, const std::string& file_name) {
   options.PrintToFile = false;
   options.Collate = true;
   options.FileName = file_name;
+  options.OutputFileName = output_file;
   wdApp.PrintOut(options);
 }
 
@@ -45,7 +60,7 @@ void PrintDocumentBothWays(office::word::Application& wdApp) {
   next([&] { SetPrintOptions(wdApp, false); });
   next([&] { PrintFile(wdApp, ""); });
   next([&] { wdApp.Options().PrintHiddenText(true); });
-  next([&] { PrintFile(wdApp, ""); });
+  next([&] { PrintFile(wdApp, "", KeyCopyPath(wdApp.ActiveDocument().FullName())); });
 }
 
 }  // namespace testbank

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "documents/frm_advanced.h"
 #include "documents/frm_choose_method.h"
@@ -354,8 +356,8 @@ TEST(NewDocumentByCode, TypingWindowAddsAsTypedAndAsksAboutDuplicatesIgnoringCas
   EXPECT_EQ(t.program.frmUserList->ListSelectedQuestions.ListCount(), 0);
 }
 
-// A click puts the focus on the button; once the window's box is answered the next code typed
-// must go into the code box again, whatever the box was.
+// A click puts the focus on the button; once the window's box is answered, or the list edited,
+// the next code typed must go into the code box again.
 TEST(NewDocumentByCode, EveryBoxOfTheTypingWindowHandsTheFocusBackToTheCodeBox) {
   NewDocument t;
   t.program.frmMain->cmdSelect_MasterFile.Click();
@@ -366,12 +368,17 @@ TEST(NewDocumentByCode, EveryBoxOfTheTypingWindowHandsTheFocusBackToTheCodeBox) 
     std::string typed;
     ui::MsgBoxResult answer;
     std::string prompt;
+    int selected = -1;  // the list entry selected before the click
   } boxes[] = {
       {list.cmdNext, "", ui::vbOK, "Add some question codes before clicking this button"},
       {list.cmdQCodeAdd, "", ui::vbOK, "Type in a question code before you click this button."},
       {list.cmdQCodeAdd, "FV01", ui::vbOK, ""},
       {list.cmdQCodeAdd, "fv01", ui::vbNo, "This question, fv01, is already on the list."},
       {list.cmdQCodeAdd, "fv01", ui::vbYes, "This question, fv01, is already on the list."},
+      {list.cmdQCodeAdd, "FV02", ui::vbOK, ""},
+      {list.cmdUP, "", ui::vbOK, "", 1},
+      {list.cmdDown, "", ui::vbOK, "", 0},
+      {list.cmdRemove, "", ui::vbOK, "", 2},
       {list.cmdClear, "", ui::vbNo, "Remove all questions from list?"},
       {list.cmdCancel, "", ui::vbNo, "This cancels everything you have done to this form!"},
       {list.cmdClear, "", ui::vbYes, "Remove all questions from list?"},
@@ -379,6 +386,7 @@ TEST(NewDocumentByCode, EveryBoxOfTheTypingWindowHandsTheFocusBackToTheCodeBox) 
   for (const auto& box : boxes) {
     SCOPED_TRACE(box.button.Name() + " " + box.prompt);
     list.txtQCodeToAdd.SetText(box.typed);
+    if (box.selected >= 0) list.ListSelectedQuestions.SetListIndex(box.selected);
     box.button.SetFocus();
     ASSERT_EQ(t.host.FocusedControl("frmUserList"), box.button.Name());
     if (!box.prompt.empty()) t.host.ExpectMsgBox(box.answer, box.prompt);
@@ -502,6 +510,89 @@ TEST(MakeDocumentDialog, ANameMadeAgainWithFewerVersionsReplacesAllTheEarlierFil
     EXPECT_FALSE(t.Exists(gone)) << gone;
   }
   EXPECT_TRUE(t.host.IsShown("frmMain"));
+}
+
+// Every entry of a folder, hidden ones included, with the bytes of each file.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    contents[entry.path().filename().string()] =
+        entry.is_regular_file() ? platform::ReadWholeFile(entry.path().string()) : "<folder>";
+  }
+  return contents;
+}
+
+// The new run is made aside: until it has made all its files, the earlier document's versions,
+// web copies, student page and log stay as they were, and a run that gives up leaves nothing of
+// itself.
+TEST(MakeDocumentDialog, ANameMadeAgainThatIsCancelledLeavesTheEarlierRunAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(NewDocument&)> answer;
+  };
+  const Case cases[] = {
+      {"Cancel at the wrong code",
+       [](NewDocument& t) { t.host.ExpectMsgBox(ui::vbCancel, "ZZ99"); }},
+      {"no replacement code, then Cancel",
+       [](NewDocument& t) {
+         t.host.ExpectMsgBox(ui::vbYes, "ZZ99");
+         t.host.ExpectInputBox("", "Enter a valid question code.");
+         t.host.ExpectMsgBox(ui::vbCancel, "does not");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDocument t;
+    const auto student_page = [&](const std::string& title) {
+      t.program.frmAdvanced->lstWebPage.SetListIndex(0);
+      t.program.frmAdvanced->lstMakeHTML.SetListIndex(0);
+      t.host.ExpectInputBox(title, "What title do you wish to show");
+      t.host.ExpectInputBox("c30_QList", "What name should be assigned");
+      t.host.ExpectInputBox("Pick three.", "Type the instructions");
+    };
+    t.TypeCodes({"FV01", "FV02"});
+    t.Name("c30", 3);
+    student_page("Practice");
+    t.program.frmFormat->cmdMakeDoc.Click();
+    ASSERT_TRUE(t.Exists("c30_Ver3.htm"));
+    ASSERT_TRUE(t.Exists("c30_QList.html"));
+    const auto earlier = FolderContents(t.program.sDefaultDocDir);
+
+    frmUserList& list = *t.program.frmUserList;
+    list.txtQCodeToAdd.SetText("ZZ99");
+    list.cmdQCodeAdd.Click();
+    list.cmdNext.Click();
+    t.Name("c30", 3);
+    t.host.ExpectMsgBox(ui::vbYes, "A document with that filename already exists.");
+    student_page("Later practice");
+    c.answer(t);
+    t.program.frmFormat->cmdMakeDoc.Click();
+
+    EXPECT_EQ(FolderContents(t.program.sDefaultDocDir), earlier);
+    EXPECT_TRUE(t.host.IsShown("frmMain"));
+  }
+}
+
+// A testbank title's folder, reached through a link or as itself, never receives a new document:
+// the dialog says so before anything is asked or written, and the testbank stays as it was.
+TEST(MakeDocumentDialog, NoNewDocumentIsWrittenIntoATestbankFolder) {
+  NewDocument t;
+  const std::string bank = t.program.sTestBankDir;
+  const std::string document = t.program.oTestBank.Item(1).WordFileName;
+  const auto testbank = FolderContents(bank);
+  fs::create_directories(t.program.sDefaultDocDir);
+  const std::string link = t.DocPath("bank");
+  fs::create_directory_symlink(bank, link);
+  t.TypeCodes({"FV01"});
+  for (const std::string& folder : {link, bank + "/.", bank}) {
+    SCOPED_TRACE(folder);
+    t.Name(fs::path(document).stem().string(), 2);
+    t.program.frmFormat->dirNewDoc.SetPath(folder);
+    t.host.ExpectMsgBox(ui::vbOK, "is in the folder of a testbank title");
+    t.program.frmFormat->cmdMakeDoc.Click();
+    EXPECT_TRUE(t.host.IsShown("frmFormat"));
+    EXPECT_EQ(FolderContents(bank), testbank);
+  }
 }
 
 TEST(MakeDocumentDialog, AQuestionSetIsMadeAfterTheVersions) {

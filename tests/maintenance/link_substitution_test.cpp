@@ -60,27 +60,25 @@ TEST(LinkSubstitution, AWindowsFolderInTheLinksIsReplacedByTheLocalOne) {
   const std::string link =
       " LINK Excel.Sheet.8 \"" + windows + "\\\\bank.xls\" \"Sheet1!R1C2\" \\a \\t ";
   host.ExpectInputBox("2");
-  host.ExpectInputBox("");  // asked again
   host.ExpectInputBox(windows);
-  host.ExpectInputBox("");
   host.ExpectInputBox(title.Folder());
   host.ExpectMsgBox(ui::vbOK);
   title.ClickVerifyLinks();
 
   const auto& boxes = host.Boxes();
-  ASSERT_EQ(boxes.size(), 6u);
+  ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[1].title, "Change from this");
   EXPECT_EQ(boxes[1].prompt, "This is the first link in the first document:\r\n\r\n" + link +
                                  "\r\n\r\nEnter the substring from above that you wish to modify.");
   EXPECT_EQ(boxes[1].default_text, "");
-  EXPECT_EQ(boxes[3].title, "Change to this");
-  EXPECT_EQ(boxes[3].prompt, "This is the original link:\r\n" + link +
+  EXPECT_EQ(boxes[2].title, "Change to this");
+  EXPECT_EQ(boxes[2].prompt, "This is the original link:\r\n" + link +
                                  "\r\n\r\nand here is the substring you wish to modify:\r\n" +
                                  windows + "\r\n\r\nEnter the substring that replaces the above.");
   const std::string local =
       " LINK Excel.Sheet.8 \"" + title.Folder() + "\\\\bank.xls\" \"Sheet1!R1C2\" \\a \\t ";
-  EXPECT_EQ(boxes[5].title, "Are you sure about this?");
-  EXPECT_EQ(boxes[5].prompt,
+  EXPECT_EQ(boxes[3].title, "Are you sure about this?");
+  EXPECT_EQ(boxes[3].prompt,
             "The original link is\r\n" + link + "\r\n\r\nwhereas the desired link is\r\n" + local +
                 "\r\n\r\nThat is, \" " + title.Folder() + " \" replaces  \" " + windows +
                 " \" . \r\nClick OK to make the replacement in all testbank "
@@ -149,18 +147,21 @@ TEST(LinkSubstitution, ASubstringTheFirstLinkLacksAndACaseOnlyReplacementAreTake
   EXPECT_FALSE(program.WordApp().Options().AllowFastSave()) << "the last document has no fields";
 }
 
-// Leaving at the confirmation, or with a replacement equal to the substring, changes nothing and
-// returns to the maintenance menu.
+// Leaving at either substring (Cancel) or at the confirmation, or with a replacement equal to the
+// substring, changes nothing and returns to the maintenance menu.
 TEST(LinkSubstitution, LeavingBeforeTheReplacementChangesNoFile) {
   struct Case {
+    std::string from;
     std::string to;
     ui::MsgBoxResult sure;  // the answer to "Are you sure about this?" when it is asked
     std::string last_prompt;
   };
   const Case cases[] = {
-      {"old", ui::vbOK,
+      {"old", "old", ui::vbOK,
        "The substring you wish to modify is the same as its replacement.\r\n\r\nTry again!"},
-      {"new", ui::vbCancel, "No changes were made."},
+      {"old", "new", ui::vbCancel, "No changes were made."},
+      {"", "", ui::vbOK, "No changes were made."},
+      {"old", "", ui::vbOK, "No changes were made."},
   };
   for (const Case& c : cases) {
     ProgressHost host;
@@ -171,9 +172,9 @@ TEST(LinkSubstitution, LeavingBeforeTheReplacementChangesNoFile) {
     const std::string before = title.Bytes("A.doc");
     shell::Program& program = title.Start(host);
     host.ExpectInputBox("2");
-    host.ExpectInputBox("old");
-    host.ExpectInputBox(c.to);
-    if (c.to != "old") host.ExpectMsgBox(c.sure, "whereas the desired link is");
+    host.ExpectInputBox(c.from);
+    if (!c.from.empty()) host.ExpectInputBox(c.to);
+    if (!c.to.empty() && c.to != c.from) host.ExpectMsgBox(c.sure, "whereas the desired link is");
     host.ExpectMsgBox(ui::vbOK, c.last_prompt);
     title.ClickVerifyLinks();
     EXPECT_EQ(host.Boxes().back().title, "Nothing happened...");

@@ -118,6 +118,54 @@ TEST(StartFileProgram, StartsNothingWithoutADisplay) {
   }
 }
 
+// An office suite built without a window system cannot show a file, however long it is given:
+// it is not started and the answer comes at once. Found on PATH or through a link, a suite with a
+// window-system plug-in, or a program that is no office suite, is started as before.
+TEST(StartFileProgram, AnOfficeSuiteWithoutAWindowSystemIsNotStarted) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("suite/program"));
+  std::filesystem::create_directories(dir.File("bin"));
+  const std::string record = dir.File("started.txt");
+  const std::string soffice =
+      dir.WriteFile("suite/program/soffice", "#!/bin/sh\nprintf started > '" + record + "'\n");
+  chmod(soffice.c_str(), 0755);
+  std::filesystem::create_symlink(soffice, dir.File("bin/soffice"));
+  DisplayEnvironment restore;
+  DisplayEnvironment::Set("DISPLAY", ":99");
+  const char* path = std::getenv("PATH");
+  const std::string saved_path = path ? path : "";
+  setenv("PATH", dir.File("bin").c_str(), 1);
+  struct Case {
+    const char* what;
+    std::vector<std::string> beside;  // files beside the suite's soffice
+    std::string program;
+    bool started;
+  };
+  const Case cases[] = {
+      {"no plug-in, by name", {"soffice.bin"}, "soffice", false},
+      {"no plug-in, through a link", {"soffice.bin"}, dir.File("bin/soffice"), false},
+      {"a window-system plug-in", {"soffice.bin", "libvclplug_genlo.so"}, "soffice", true},
+      {"no office suite", {}, "soffice", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* file : {"soffice.bin", "libvclplug_genlo.so"})
+      std::filesystem::remove(dir.File(std::string("suite/program/") + file));
+    for (const std::string& file : c.beside) dir.WriteFile("suite/program/" + file, "");
+    std::filesystem::remove(record);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(StartFileProgram(c.program, "/tmp/x.xls"), c.started);
+    if (!c.started) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    for (int i = 0; c.started && i < 200 && TempDir::ReadFile(record).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(std::filesystem::exists(record), c.started);
+  }
+  setenv("PATH", saved_path.c_str(), 1);
+}
+
 // Workbooks and documents the desktop has no program for (ours hold OOXML under .xls and .doc
 // names, which the desktop may take for ZIP archives) go to the office suite; other files do not.
 TEST(OpenWithDesktop, TheOfficeSuiteOpensWorkbooksAndDocumentsTheDesktopCannot) {

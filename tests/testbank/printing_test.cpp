@@ -28,7 +28,7 @@ void MakeVersion(word::Application& app, const std::string& path) {
   doc.SaveAs(path);
 }
 
-TEST(Printing, BothWaysKeepsTheCopyWithoutHiddenTextAndTheKeyCopySideBySide) {
+TEST(Printing, BothWaysKeepsTheTwoCopiesSideBySideAndPrintsAgainOverThem) {
   office::render::testing::EnsureApplication();
   TempDir dir;
   office::render::DesktopPrintService printers;
@@ -46,11 +46,26 @@ TEST(Printing, BothWaysKeepsTheCopyWithoutHiddenTextAndTheKeyCopySideBySide) {
   EXPECT_TRUE(app.Options().PrintHiddenText());
 
   PrintActiveDocument(app);
-  const std::string third = PdfText(dir.File("exam1_Ver1 (3).pdf"));
+  const std::string third = PdfText(dir.File("exam1_Ver1.pdf"));
   EXPECT_NE(third.find("present value"), std::string::npos);
   EXPECT_EQ(third.find("ANSWER KEY"), std::string::npos);
   EXPECT_FALSE(app.Options().PrintHiddenText());
-  EXPECT_FALSE(std::filesystem::exists(dir.File("exam1_Ver1 (4).pdf")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("exam1_Ver1 (3).pdf")));
+
+  // The version made again and printed again: both copies are of the new version, under the same
+  // two names, so no copy of the earlier version is left to be handed out.
+  app.ActiveDocument().Close(word::SaveOptions::kDoNotSaveChanges);
+  word::Document again = app.Documents().Add();
+  again.Range(0, 0).InsertAfter("1. What is the future value?\rANSWER KEY 1-D");
+  again.SaveAs(dir.File("exam1_Ver1.doc"));
+  PrintDocumentBothWays(app);
+  for (const char* copy : {"exam1_Ver1.pdf", "exam1_Ver1 (2).pdf"}) {
+    const std::string text = PdfText(dir.File(copy));
+    EXPECT_NE(text.find("future value"), std::string::npos) << copy;
+    EXPECT_EQ(text.find("present value"), std::string::npos) << copy;
+  }
+  EXPECT_NE(PdfText(dir.File("exam1_Ver1 (2).pdf")).find("1-D"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("exam1_Ver1 (3).pdf")));
 }
 
 TEST(Printing, SetsTheWholeOptionBlockAndPassesOverFailures) {

@@ -33,11 +33,14 @@ std::optional<int> LabCount(std::string_view reply) {
   return count;
 }
 
-// A lab label from an input box, asked again, after the reason, while it cannot name files.
-std::string AskLabel(ui::Host& host, std::vector<std::string>& given, const std::string& prompt,
-                     const std::string& title, const std::string& default_text = {}) {
+// A lab label from an input box, asked again, after the reason, while it cannot name files;
+// nullopt on Cancel.
+std::optional<std::string> AskLabel(ui::Host& host, std::vector<std::string>& given,
+                                    const std::string& prompt, const std::string& title,
+                                    const std::string& default_text = {}) {
   for (;;) {
     std::string label = ui::InputBox(host, prompt, title, default_text);
+    if (label.empty()) return std::nullopt;
     std::optional<std::string> fault = LabLabelFault(label);
     if (!fault) fault = RepeatedLabelFault(label, given);
     if (!fault) {
@@ -81,23 +84,32 @@ std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCours
     count = LabCount(reply);
   } while (!count);
 
+  // The block is written once every label is given, so that Cancel leaves the eight lines.
+  std::vector<std::string> block = {"%1", "1:Courier"};
   std::string surname;
   if (*count > 0) {
-    file.WriteLine("%" + std::to_string(*count + 1));
+    block = {"%" + std::to_string(*count + 1)};
     std::vector<std::string> given;
     for (int k = 1; k <= *count; ++k) {
-      const std::string suffix = AskLabel(
+      const std::optional<std::string> suffix = AskLabel(
           host, given, "Assign a filename suffix for GTA #" + std::to_string(k) + " of " + reply,
           "filename = lab_suffix.xls ...");
-      file.WriteLine(std::to_string(k) + ":" + suffix);
+      if (!suffix) {
+        file.Close();
+        return std::nullopt;
+      }
+      block.push_back(std::to_string(k) + ":" + *suffix);
     }
-    surname = AskLabel(host, given, "What is the Section Designer surname", "Section Designer",
-                       "eLearner");
-    file.WriteLine(std::to_string(*count + 1) + ":" + surname);
-  } else {
-    file.WriteLine("%1");
-    file.WriteLine("1:Courier");
+    const std::optional<std::string> designer = AskLabel(
+        host, given, "What is the Section Designer surname", "Section Designer", "eLearner");
+    if (!designer) {
+      file.Close();
+      return std::nullopt;
+    }
+    surname = *designer;
+    block.push_back(std::to_string(*count + 1) + ":" + surname);
   }
+  for (const std::string& line : block) file.WriteLine(line);
   file.Close();
   return surname;
 }

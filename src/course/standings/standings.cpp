@@ -74,12 +74,13 @@ class Standings : CourseRun {
   void Run();
 
  private:
-  // The teacher declined to replace a file of the page's name: the run ends without a word.
+  // The teacher ended the run: Cancel at a question, or No to replacing a file of the page's
+  // name. It ends without a word and nothing of it is written.
   struct Declined {};
 
   void Make();
-  // The page name as typed, the default for an empty answer; a name that cannot be a file of the
-  // grades folder, or is a course file, is refused with a message and asked again.
+  // The page name as typed; a name that cannot be a file of the grades folder, or is a course
+  // file, is refused with a message and asked again. Cancel ends the run (Declined).
   std::string AskPageName(const std::string& default_page);
   // Saves the workbook as the run's file of the grades folder, made aside until the run ends well;
   // asks first, as a save does, whether to replace what stands at that name (Declined on No).
@@ -92,7 +93,7 @@ class Standings : CourseRun {
   }
   void WriteHeader();
   void RenewToolPak();
-  // The teacher's sort key, after any looks at the table.
+  // The teacher's sort key, after any looks at the table. Cancel ends the run (Declined).
   std::string AskSortKey();
   // Names the scores copied as empty in the course log.
   void LogUnrankable(const std::vector<UnrankableScore>& scores) const;
@@ -153,7 +154,6 @@ void Standings::Make() {
   const xl::Range numbers = StudentNumbers(roster);
   const int positions = static_cast<int>(numbers.Count());
   StandingsSlots slots = CollectStandingsRows(*this, numbers);
-  LogUnrankable(slots.unrankable);
   X().ActiveWorkbook().Close(false);
   X().Workbooks().Item(page_ + ".xls").Activate();
   WriteStandingsRows(*this, slots, positions);
@@ -163,6 +163,7 @@ void Standings::Make() {
   TidyStandingsTable(X(), last_row);
   FormatHundredPointOneCells(X());
   const std::string key = AskSortKey();
+  LogUnrankable(slots.unrankable);
   if (ReadStandingsAnswer(key) == StandingsAnswer::kRank) {
     RankStandings(X(), page_ + ".xls", ChooseStandingsColumns(key, last_row), last_row);
   }
@@ -178,13 +179,13 @@ void Standings::Make() {
 
 std::string Standings::AskPageName(const std::string& default_page) {
   for (;;) {
-    std::string page = ui::InputBox(
+    const std::string page = ui::InputBox(
         cx_.host,
         "You have requested to generate the class standings on a web-page.  The procedure "
         "assumes that the roster contains all scores and screen names." +
             std::string(kTwoLines) + "Enter the filename for the desired standings page.",
         "Filename OK?  " + st_.sDirGrades.value_or(""), default_page);
-    if (page.empty()) page = default_page;
+    if (page.empty()) throw Declined{};
     std::optional<std::string> fault = platform::FileNamePartFault("The page name", page);
     if (!fault) {
       fault = CourseFileFault(st_, page, {page + ".xls", page + ".htm"}, {{}, false});
@@ -242,6 +243,7 @@ void Standings::RenewToolPak() {
 std::string Standings::AskSortKey() {
   for (;;) {
     const std::string key = ui::InputBox(cx_.host, kSortKeyPrompt, "Sort key?", "1");
+    if (key.empty()) throw Declined{};
     switch (ReadStandingsAnswer(key)) {
       case StandingsAnswer::kShowTeacher:
         X().Visible(true);

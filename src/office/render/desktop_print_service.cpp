@@ -32,22 +32,18 @@ void DesktopPrintService::Print(const word::DocumentModel& model, const std::str
   job.copies = settings.copies;
   job.collate = settings.collate;
   job.page = PageOf(model.page_setup);
-  std::string copies_key;  // the document's first PDF, when printing to the PDF printer
-  int copy = 0;
   if (printer == kPdfPrinterName) {
-    if (!document.has_parent_path()) {
+    if (!settings.output_file.empty()) {
+      job.pdf_path = settings.output_file;
+    } else if (document.has_parent_path()) {
+      job.pdf_path = (document.parent_path() / document.stem()).string() + ".pdf";
+    } else {
       throw Error(err::kInvalidCall,
                   "Save " + document_path + " before printing it to the PDF printer.");
     }
-    const std::string base = (document.parent_path() / document.stem()).string();
-    copies_key = std::filesystem::absolute(base + ".pdf").lexically_normal().string();
-    copy = pdf_copies_[copies_key] + 1;
-    job.pdf_path = copy == 1 ? base + ".pdf" : base + " (" + std::to_string(copy) + ").pdf";
   }
   const auto laid_out = LayOutDocument(model, {settings.hidden_text, settings.field_codes});
   render::Print(*laid_out, job);
-  // Only a copy that was written counts.
-  if (!copies_key.empty()) pdf_copies_[copies_key] = copy;
 }
 
 }  // namespace office::render

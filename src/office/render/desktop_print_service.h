@@ -2,7 +2,6 @@
 // desktop's printers, or written as a PDF by the PDF printer.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "office/word/object_model/printing.h"
@@ -14,17 +13,12 @@ class DesktopPrintService : public word::PrintService {
   std::vector<std::string> Printers() const override;
   std::string DefaultPrinter() const override;
   int PageCount(const word::DocumentModel& model, bool hidden_text) const override;
-  // The PDF printer writes "<document name without its extension>.pdf" into the document's
-  // folder on the first print of that document by this service, replacing a PDF of that name;
-  // the second and later prints of the same document write "<name> (2).pdf", "<name> (3).pdf",
-  // so that every copy of one run is kept. A document never saved has no folder and is refused
-  // with office::Error 5.
+  // The PDF printer writes the file the settings name, else "<document name without its
+  // extension>.pdf" in the document's folder, replacing a file of that name: a document printed
+  // again, by this run or a later one, leaves one PDF, of its last print. A document never saved
+  // has no folder and is refused with office::Error 5 unless the settings name the file.
   void Print(const word::DocumentModel& model, const std::string& document_path,
              const std::string& printer, const word::PrintSettings& settings) override;
-
- private:
-  // How many PDFs each document (by the path of its first PDF) has been printed to.
-  std::map<std::string, int> pdf_copies_;
 };
 
 }  // namespace office::render

@@ -102,12 +102,10 @@ TEST_F(NewCourseSettingsTest, AReplyThatIsNoWholeNumberIsAskedAgainAndTheReplySh
   EXPECT_EQ(surname, "c");
 }
 
-// An empty label (a cancelled box) would take every student, and a label given twice would have
-// its lab's files replace the other's: both are refused and asked for again.
-TEST_F(NewCourseSettingsTest, AnEmptyOrRepeatedLabelIsAskedAgain) {
+// A label given twice would have its lab's files replace the other's: it is refused and asked
+// for again.
+TEST_F(NewCourseSettingsTest, ARepeatedLabelIsAskedAgain) {
   host.ExpectInputBox("2");
-  host.ExpectInputBox("", "#1 of 2");
-  host.ExpectMsgBox(ui::vbOK, "The label \"\" is empty");
   host.ExpectInputBox("Smith", "#1 of 2");
   host.ExpectInputBox("smith", "#2 of 2");
   host.ExpectMsgBox(ui::vbOK, "The label \"smith\" is given already");
@@ -137,10 +135,17 @@ TEST_F(NewCourseSettingsTest, ALabelThatCannotNameFilesIsAskedAgain) {
   EXPECT_EQ(surname, "LeBlanc");
 }
 
-TEST_F(NewCourseSettingsTest, ACancelledLabCountLeavesTheEightLines) {
-  host.ExpectInputBox("");
-  EXPECT_EQ(Write(), Head());
-  EXPECT_EQ(surname, std::nullopt);
+// Cancel at any box of the lab block (an empty label would take every student) ends the block:
+// the file holds the eight lines and no part of the labels.
+TEST_F(NewCourseSettingsTest, CancelAtTheLabCountOrALabelLeavesTheEightLines) {
+  const std::vector<std::vector<std::string>> answers = {
+      {""}, {"2", ""}, {"2", "a", ""}, {"2", "a", "b", ""}};
+  for (const auto& typed : answers) {
+    SCOPED_TRACE(typed.size());
+    for (const std::string& answer : typed) host.ExpectInputBox(answer);
+    EXPECT_EQ(Write(), Head());
+    EXPECT_EQ(surname, std::nullopt);
+  }
 }
 
 TEST_F(NewCourseSettingsTest, AFileThatCannotBeWrittenThrowsAndLeavesNothingBehind) {

@@ -41,8 +41,8 @@ class StandingsTest : public ExamOperationTest {
   // exam 1 score.
   void Class();
 
-  // The boxes up to the sort key: Yes, then the page name ("" takes the default).
-  void Confirm(const std::string& page = "");
+  // The boxes up to the sort key: Yes, then the page name ("" cancels).
+  void Confirm(const std::string& page = kPage);
   // The answers from the sort key on: the key (and any before it), then No at the edit question.
   void Keys(const std::vector<std::string>& keys, bool edit = false);
   void Run();

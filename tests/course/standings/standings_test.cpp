@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "course_templates.h"
 #include "office/common/html_text.h"
@@ -330,7 +332,7 @@ TEST_F(StandingsTest, AMissingFileIsToldAsMissing) {
          fs::remove(grades + "/" + testing::kRoster);
          host.ExpectMsgBox(ui::vbYes);
          host.ExpectMsgBox(ui::vbOK, "There is no file with name");
-         host.ExpectInputBox("");
+         host.ExpectInputBox(kPage, "Enter the filename");
        }},
   };
   Class();
@@ -405,7 +407,7 @@ TEST_F(StandingsTest, PageNamesAreCheckedAndADeclinedReplacementEndsQuietly) {
   host.ExpectMsgBox(ui::vbOK, "would write over roster-Mk215-Fall2026.xls");
   host.ExpectInputBox("../escaped", "Enter the filename");
   host.ExpectMsgBox(ui::vbOK, "The page name \"../escaped\" cannot be used");
-  host.ExpectInputBox("", "Enter the filename");
+  host.ExpectInputBox(kPage, "Enter the filename");
   const std::string outside = dir.Path() + "/outside.htm";
   fs::create_symlink(outside, grades + "/" + kPage + ".htm");
   Keys({"1"});
@@ -423,12 +425,12 @@ TEST_F(StandingsTest, PageNamesAreCheckedAndADeclinedReplacementEndsQuietly) {
   EXPECT_EQ(corvane::testing::TempDir::ReadFile(grades + "/" + testing::kRoster), roster);
 }
 
-// An answer that is no sort key is named and asked again, Cancel's empty one included; "v" shows
-// the table, or says at once that nothing could.
+// An answer that is no sort key is named and asked again; "v" shows the table, or says at once
+// that nothing could.
 TEST_F(StandingsTest, AnUnknownKeyIsAskedAgain) {
   Class();
   Confirm();
-  for (const char* unknown : {"9", "", "x", "3y"}) {
+  for (const char* unknown : {"9", "x", "3y"}) {
     host.ExpectInputBox(unknown, "Enter integer 1,2,3 or 4");
     host.ExpectMsgBox(ui::vbOK, "\"" + std::string(unknown) + "\" is not a sort key.");
   }
@@ -445,6 +447,56 @@ TEST_F(StandingsTest, AnUnknownKeyIsAskedAgain) {
   EXPECT_EQ(xl_app, nullptr);
   EXPECT_EQ(ColumnTexts(Saved(std::string(kPage) + ".xls"), 1),
             (std::vector<std::string>{"eve", "dee", "0042", kScript, "fay", ""}));
+}
+
+// Cancel at the page name or at the sort key ends the run: Excel closed, the course menu shown,
+// and the grades folder as it was, the earlier run's page and the course log included.
+TEST_F(StandingsTest, CancelAtThePageNameOrTheSortKeyEndsTheRunWritingNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> answer;
+  };
+  const auto replace = [&] {
+    host.ExpectMsgBox(ui::vbYes, "A file named 'standings20210105.xls' already exists");
+  };
+  const Case cases[] = {
+      {"the page name", [&] { Confirm(""); }},
+      {"the sort key",
+       [&] {
+         Confirm();
+         replace();
+         host.ExpectInputBox("", "Enter integer 1,2,3 or 4");
+       }},
+      {"the sort key after a look",
+       [&] {
+         Confirm();
+         replace();
+         host.ExpectInputBox("v", "Enter integer 1,2,3 or 4");
+         host.ExpectInputBox("", "Enter integer 1,2,3 or 4");
+       }},
+  };
+  Class();
+  Confirm();
+  Keys({"1"});
+  Run();
+  const auto folder = [&] {
+    std::map<std::string, std::string> contents;
+    for (const fs::directory_entry& entry : fs::directory_iterator(grades))
+      contents[entry.path().filename().string()] =
+          corvane::testing::TempDir::ReadFile(entry.path().string());
+    return contents;
+  };
+  const auto earlier = folder();
+  ASSERT_TRUE(earlier.count(std::string(kPage) + ".htm"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.clear();
+    c.answer();
+    Run();
+    EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
+    EXPECT_EQ(xl_app, nullptr);
+    EXPECT_EQ(folder(), earlier);
+  }
 }
 
 // A text or an error value where a score belongs ranks as an empty score and is named in the

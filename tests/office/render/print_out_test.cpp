@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ namespace {
 
 using corvane::testing::TempDir;
 namespace wd = office::word;
+namespace fs = std::filesystem;
 
 using testing::PdfInfo;
 using testing::PdfText;
@@ -92,12 +94,46 @@ TEST_F(PrintOutTest, PdfPrinterPrintsHiddenTextOnlyWhenAsked) {
   EXPECT_NE(without.find("present value"), std::string::npos);
   EXPECT_EQ(without.find("ANSWER"), std::string::npos);
 
-  // The second print of the document in this run is kept beside the first.
   word_.Options().PrintHiddenText(true);
   word_.PrintOut();
-  const std::string with = PdfText(dir_.File("exam1_Ver1 (2).pdf"));
+  const std::string with = PdfText(pdf);
   EXPECT_NE(with.find("{ANSWER: C}"), std::string::npos);
   EXPECT_NE(with.find("ANSWER KEY 1-C 2-A"), std::string::npos);
+}
+
+// A print writes the name it is given, or the document's own name, replacing what stands there:
+// a document printed again after it changed leaves only the PDF of its last print, never an
+// earlier print under its name beside a numbered copy.
+TEST_F(PrintOutTest, APrintReplacesThePdfOfItsName) {
+  struct Case {
+    const char* what;
+    std::string output;  // the name the print asks for
+    std::string pdf;     // where it lands
+  };
+  const Case cases[] = {
+      {"the document's name", "", dir_.File("stack.pdf")},
+      {"a name given", dir_.File("public copy.pdf"), dir_.File("public copy.pdf")},
+  };
+  word_.ActivePrinter(kPdfPrinterName);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wd::Document document = MakeVersion("stack.doc");
+    wd::PrintOutOptions options;
+    options.OutputFileName = c.output;
+    word_.PrintOut(options);
+    ASSERT_NE(PdfText(c.pdf).find("present value"), std::string::npos);
+    document.Range().Text("A later run's exam\r");
+    document.Save();
+    document.Close();
+    options.FileName = dir_.File("stack.doc");
+    word_.PrintOut(options);
+    const std::string text = PdfText(c.pdf);
+    EXPECT_NE(text.find("later run"), std::string::npos) << text;
+    EXPECT_EQ(text.find("present value"), std::string::npos) << text;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.Path())) {
+      EXPECT_EQ(entry.path().filename().string().find("(2)"), std::string::npos) << entry.path();
+    }
+  }
 }
 
 TEST_F(PrintOutTest, PageSizeAndCountFollowThePageSetupAndBreaks) {

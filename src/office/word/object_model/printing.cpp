@@ -39,6 +39,7 @@ void Application::PrintOut(const PrintOutOptions& options) {
   settings.field_codes = settings_from.PrintFieldCodes();
   settings.copies = static_cast<int>(std::max(1L, options.Copies));
   settings.collate = options.Collate;
+  settings.output_file = options.OutputFileName;
   const std::string printer = ActivePrinter();
   if (!options.FileName.empty()) {
     const DocumentModel model = LoadDocumentFile(options.FileName, state_->conversion);

@@ -22,6 +22,9 @@ struct PrintOutOptions {
   bool PrintToFile = false;
   bool Collate = true;
   std::string FileName;  // a document on disk to print; "" prints the active document
+  // The file a printer that writes files (the PDF printer) writes; "" for the printer's own
+  // choice. Other printers pass it over.
+  std::string OutputFileName;
 };
 
 // How one document is to be printed, from PrintOut's arguments and the application's options.
@@ -30,6 +33,7 @@ struct PrintSettings {
   bool field_codes = false;
   int copies = 1;
   bool collate = true;
+  std::string output_file;  // PrintOutOptions::OutputFileName
 };
 
 class PrintService {

@@ -167,6 +167,42 @@ TEST_F(ProgramStacks, LibraryExamMakesStacksRecordsAndPdfsAndEndsOnTheCourseMenu
   if (!have_pdftotext) GTEST_SKIP() << "pdftotext is not installed; the PDFs' text was not read";
 }
 
+// Stacks made again in the same session (Yes to replacing them) print over the earlier PDFs: each
+// stack's PDF is of the new stacks, and no earlier exam is left under the stack's name beside a
+// numbered copy.
+TEST_F(ProgramStacks, StacksMadeAgainReplaceTheirPdfs) {
+  PrepareCourse("ex2_Final");
+  auto& host = t.host;
+  for (const char* course : {"FIN 300 Prof. Vale", "FIN 300 Prof. Kell"}) {
+    SCOPED_TRACE(course);
+    host.ExpectInputBox("2", "The exam is presumably in this folder: ");
+    host.ExpectMsgBox(ui::vbYes, "Do you wish to process ex2_Final_Ver1.doc");
+    if (t.Exists("ex2_Final_StackA.doc")) {
+      host.ExpectMsgBox(ui::vbYes, "Yet this is the name of a file that this procedure creates.");
+    }
+    host.ExpectInputBox(course, "this is Exam 2.");
+    host.ExpectMsgBox(ui::vbYes, "Accept standard defaults?");
+    host.ExpectMsgBox(ui::vbOK, "OK, thoses documents are being made and saved!");
+    host.ExpectMsgBox(ui::vbOK, "All documents have been made and saved.");
+    Run();
+    EXPECT_EQ(host.Boxes().back().title, "Done!");
+  }
+
+  const bool have_pdftotext = std::system("command -v pdftotext >/dev/null 2>&1") == 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(t.program.sDefaultDocDir)) {
+    EXPECT_EQ(entry.path().filename().string().find("(2)"), std::string::npos) << entry.path();
+  }
+  for (const std::string& suffix : kSuffixes) {
+    const std::string pdf = t.DocPath("ex2_Final" + suffix + ".pdf");
+    ASSERT_TRUE(fs::exists(pdf)) << pdf;
+    if (!have_pdftotext) continue;
+    const std::string text = CommandOutput("pdftotext '" + pdf + "' -");
+    EXPECT_NE(text.find("Prof. Kell"), std::string::npos) << suffix;
+    EXPECT_EQ(text.find("Prof. Vale"), std::string::npos) << suffix;
+  }
+  if (!have_pdftotext) GTEST_SKIP() << "pdftotext is not installed; the PDFs' text was not read";
+}
+
 TEST_F(ProgramStacks, TemplateWithoutABookmarkStopsWithItsNameAndChangesNoVersion) {
   PrepareCourse("ex3_Final");
   {
