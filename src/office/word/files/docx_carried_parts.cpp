@@ -183,6 +183,37 @@ std::string TargetFrom(std::string_view source, const std::string& part) {
 
 // ---- the copy ----
 
+// Whether anything of the fragment may refer outside its story.
+bool AnyReference(const Fragment& f) {
+  for (const StoryObject& o : f.objects) {
+    if (const auto* opaque = std::get_if<OpaqueObject>(&o); opaque && MayRefer(opaque->preserved))
+      return true;
+  }
+  for (const ParaFormat& p : f.para_formats) {
+    if (MayRefer(p.preserved)) return true;
+  }
+  return false;
+}
+
+// A paragraph numbered by its style keeps its numbers where the style is missing or numbers
+// otherwise: the numbering the style chain gives becomes the paragraph's own.
+void NumberingOfStylesMadeDirect(const StyleSheet& styles, Fragment& f) {
+  for (ParaFormat& p : f.para_formats) {
+    if (!p.style || p.preserved.find("<w:numPr") != std::string::npos) continue;
+    const StyleDefinition* style = styles.FindById(*p.style);
+    for (int depth = 0; style && depth < 16; ++depth) {
+      const std::string& kept = style->para.preserved;
+      const std::size_t start = kept.find("<w:numPr");
+      if (start != std::string::npos) {
+        const std::size_t end = kept.find("</w:numPr>", start);
+        if (end != std::string::npos) p.preserved += kept.substr(start, end + 10 - start);
+        break;
+      }
+      style = style->based_on ? styles.FindById(*style->based_on) : nullptr;
+    }
+  }
+}
+
 class Gatherer {
  public:
   explicit Gatherer(const DocumentModel& source)
@@ -546,6 +577,8 @@ class Bringer {
 
 void CarryPackageParts(const DocumentModel& source, Fragment& fragment) {
   fragment.carried.reset();
+  NumberingOfStylesMadeDirect(source.styles, fragment);
+  if (!AnyReference(fragment)) return;
   CarriedParts carried = Gatherer(source).Gather(fragment);
   if (!carried.Empty()) fragment.carried = std::make_shared<const CarriedParts>(std::move(carried));
 }
