@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,12 @@ TEST_F(CarriedPartsTest, ListsOfTwoSourcesKeepTheirOwnDefinitions) {
                      "styles", "rId10"}}),
       target);
   // Each paste is a list of its own: its numbers start again, and the bullets stay bullets.
-  EXPECT_THAT(Save(target).ListFormats(),
+  const SavedPackage saved = Save(target);
+  EXPECT_THAT(saved.ListFormats(),
               ElementsAre("decimal 1", "decimal 1", "bullet 2", "bullet 2", "upperRoman 3"));
+  const std::vector<std::string> nsids = saved.ListNsids();
+  EXPECT_EQ(std::set<std::string>(nsids.begin(), nsids.end()).size(), 3u)
+      << "lists of one source's nsid are told apart";
 }
 
 TEST_F(CarriedPartsTest, AFootnotePastedTwiceIsTwoNotesAndCommentsStayBehind) {

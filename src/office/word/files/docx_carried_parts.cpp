@@ -1,5 +1,7 @@
 #include "office/word/files/docx_carried_parts.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -104,9 +106,9 @@ bool Rename(pugi::xml_node parent, const Renaming& renaming, int depth = 0) {
     if (IsCommentMark(c)) {
       parent.remove_child(c);
       changed = true;
-    } else if (Named(c, "w:footnoteReference")) {
+    } else if (Named(c, kFootnotes.reference)) {
       rename_or_drop(renaming.footnote, "w:id");
-    } else if (Named(c, "w:endnoteReference")) {
+    } else if (Named(c, kEndnotes.reference)) {
       rename_or_drop(renaming.endnote, "w:id");
     } else if (Named(c, "w:numId")) {
       rename_or_drop(renaming.list, "w:val");
@@ -485,6 +487,11 @@ class Bringer {
     pugi::xml_node root = doc.document_element();
     long abstract_id = LargestId(root, "w:abstractNum", "w:abstractNumId");
     long num_id = LargestId(root, "w:num", "w:numId");
+    // A list definition's nsid tells it apart from the others: those of the same nsid are one list
+    // to a reader that merges them, whose numbers would then run on from question to question.
+    std::set<std::string> nsids;
+    for (pugi::xml_node a : root.children("w:abstractNum"))
+      nsids.insert(a.child("w:nsid").attribute("w:val").value());
     for (const CarriedList& list : carried_.lists) {
       pugi::xml_node before_num = root.child("w:num");
       if (!before_num) before_num = root.child("w:numIdMacAtCleanup");
@@ -495,6 +502,16 @@ class Bringer {
       if (!abstract || !Named(abstract, "w:abstractNum")) continue;
       if (before_num) root.insert_move_before(abstract, before_num);
       abstract.attribute("w:abstractNumId").set_value(++abstract_id);
+      if (pugi::xml_node nsid = abstract.child("w:nsid")) {
+        auto value = static_cast<std::uint32_t>(std::hash<std::string>()(list.abstract_xml) ^
+                                                static_cast<std::size_t>(abstract_id));
+        char hex[9];
+        do {
+          std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(value++));
+        } while (!nsids.insert(hex).second);
+        if (!nsid.attribute("w:val")) nsid.append_attribute("w:val");
+        nsid.attribute("w:val").set_value(hex);
+      }
       // A picture bullet names a picture of the source's numbering part: its text bullet stays.
       while (pugi::xml_node pic = abstract.find_node(
                  [](pugi::xml_node n) { return Named(n, "w:lvlPicBulletId"); })) {
