@@ -4,6 +4,7 @@
 // every part written declares every prefix it uses.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,18 @@ namespace office::ooxml {
 // parsed text: a part whose declarations all stand on its root in that spelling is left as it is
 // without a walk of its elements.
 void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes);
+
+// Renames the elements and attributes of a piece cut out of a part (its top-level elements, parsed
+// as a fragment) as UnifyNamespaces renames those of a whole part, with `outer` (prefix and
+// namespace, "" for the default one) the bindings in scope where the piece stood, and drops the
+// declarations of the namespaces it renames. `bytes` are the parsed text: a piece in a part spelled
+// as the engines read it is left without a walk of its elements.
+void UnifyPiece(pugi::xml_document& piece, std::string_view bytes,
+                std::span<const std::pair<std::string, std::string>> outer);
+
+// The bindings in scope at an element, its own among them, nearest first (prefix and namespace, ""
+// for the default one).
+std::vector<std::pair<std::string, std::string>> BindingsInScope(const pugi::xml_node& element);
 
 // True when an element or attribute of the tree uses a prefix no declaration binds where it
 // stands ("xml" is always bound).

@@ -1,6 +1,6 @@
 // Namespace prefixes of parsed parts brought to the engines' spelling, and what must stay as the
 // file has it: a prefix bound to two namespaces in different places, a prefix the engines read by
-// bound to a namespace of its own.
+// bound to a namespace of its own, elements in no namespace.
 #include "office/common/ooxml_namespaces.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@ using corvane::testing::NamespaceFault;
 
 constexpr char kMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr char kRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr char kStrictMain[] = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+constexpr char kStrictRel[] = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 
 TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
   struct Case {
@@ -39,6 +41,29 @@ TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
       {"a prefix the engines read by, bound to another namespace, is left alone",
        "<w:doc xmlns:w=\"urn:other\"><w:x/></w:doc>",
        "<w:doc xmlns:w=\"urn:other\"><w:x/></w:doc>"},
+      {"several declarations leave one element, its other attributes stay",
+       "<root><a xmlns:k=\"urn:k\" z=\"1\" xmlns:j=\"urn:j\"><k:x j:y=\"2\"/></a></root>",
+       "<root xmlns:j=\"urn:j\" xmlns:k=\"urn:k\"><a z=\"1\"><k:x j:y=\"2\"/></a></root>"},
+      {"xmlns=\"\" stays where it takes elements out of the default namespace",
+       std::string("<worksheet xmlns=\"") + kMain +
+           "\"><ext><plain xmlns=\"\"><inner/></plain></ext></worksheet>",
+       std::string("<worksheet xmlns=\"") + kMain +
+           "\"><ext><plain xmlns=\"\"><inner/></plain></ext></worksheet>"},
+      {"elements in no namespace stay there when the root takes the default one",
+       std::string("<x:worksheet xmlns:x=\"") + kMain +
+           "\"><x:ext><plain><inner/></plain><other/></x:ext></x:worksheet>",
+       std::string("<worksheet xmlns=\"") + kMain +
+           "\"><ext><plain xmlns=\"\"><inner/></plain><other xmlns=\"\"/></ext></worksheet>"},
+      {"Strict namespaces read under the engines' prefixes and stay Strict",
+       std::string("<x:workbook xmlns:x=\"") + kStrictMain + "\"><x:sheets><x:sheet xmlns:rel=\"" +
+           kStrictRel + "\" rel:id=\"rId1\"/></x:sheets></x:workbook>",
+       std::string("<workbook xmlns=\"") + kStrictMain + "\" xmlns:r=\"" + kStrictRel +
+           "\"><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"},
+      {"a Strict and a transitional namespace of one prefix are left as the file has them",
+       std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:y=\"" + kStrictMain +
+           "\"><x:a/><y:b/></x:workbook>",
+       std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:y=\"" + kStrictMain +
+           "\"><x:a/><y:b/></x:workbook>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
