@@ -1,5 +1,6 @@
 #include "office/common/ooxml_namespaces.h"
 
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -303,7 +304,97 @@ bool SpelledAsUnified(std::span<const Binding> outer) {
   return true;
 }
 
+// The prefixes to rename, and to what, where the bindings in scope are `scope` throughout (no
+// element declares any); nullopt where the default namespace is read under a prefix, none where
+// renaming would be unsafe or there is nothing to rename.
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> FixedRenames(
+    std::span<const Binding> scope) {
+  Declarations d;
+  std::vector<std::pair<std::string_view, std::string_view>> renames;  // from, to
+  std::unordered_set<std::string_view> seen;
+  for (const Binding& b : scope) {
+    d.Note(b.prefix, b.uri, false);
+    if (!seen.insert(b.prefix).second) continue;  // nearer bindings come first
+    const Binding* u = UnifiedFor(b.uri);
+    if (!u || u->prefix == b.prefix) continue;
+    if (b.prefix.empty()) return std::nullopt;
+    renames.emplace_back(b.prefix, u->prefix);
+  }
+  if (d.unsafe || (d.undeclares_default && d.renames_to_default)) renames.clear();
+  return renames;
+}
+
+// Appends the name that starts at `at` with its prefix renamed as `renames` says; where it ends.
+std::size_t AppendName(std::string_view text, std::size_t at,
+                       std::span<const std::pair<std::string_view, std::string_view>> renames,
+                       std::string& out) {
+  std::size_t end = at, colon = std::string_view::npos;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '=' || c == '/' || c == '>' ||
+        c == '<' || c == '"' || c == '\'')
+      break;
+    if (c == ':' && colon == std::string_view::npos) colon = end;
+  }
+  const std::string_view name = text.substr(at, end - at);
+  if (colon != std::string_view::npos) {
+    const std::string_view prefix = text.substr(at, colon - at);
+    for (const auto& [from, to] : renames) {
+      if (from != prefix) continue;
+      out.append(to);
+      if (!to.empty()) out += ':';
+      out.append(text.substr(colon + 1, end - colon - 1));
+      return end;
+    }
+  }
+  out.append(name);
+  return end;
+}
+
 }  // namespace
+
+std::optional<std::string> RespellPiece(
+    std::string_view bytes, std::span<const std::pair<std::string, std::string>> outer) {
+  if (bytes.find("xmlns") != std::string_view::npos) return std::nullopt;
+  std::vector<Binding> scope;
+  scope.reserve(outer.size());
+  for (const auto& [prefix, uri] : outer) scope.push_back({prefix, uri});
+  const auto renames = FixedRenames(scope);
+  if (!renames || renames->empty()) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t open = bytes.find('<', at);
+    if (open == std::string_view::npos) {
+      out.append(bytes.substr(at));
+      break;
+    }
+    out.append(bytes.substr(at, open + 1 - at));
+    at = open + 1;
+    if (at < bytes.size() && bytes[at] == '/') {
+      out += '/';
+      ++at;
+    }
+    at = AppendName(bytes, at, *renames, out);
+    // The attributes, to the end of the tag.
+    while (at < bytes.size() && bytes[at] != '>' && bytes[at] != '<') {
+      const char c = bytes[at];
+      if (c == '"' || c == '\'') {
+        const std::size_t close = bytes.find(c, at + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        out.append(bytes.substr(at, close + 1 - at));
+        at = close + 1;
+      } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '=') {
+        out += c;
+        ++at;
+      } else {
+        at = AppendName(bytes, at, *renames, out);
+      }
+    }
+  }
+  return out;
+}
 
 void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes) {
   pugi::xml_node root = doc.document_element();
@@ -374,11 +465,11 @@ void UnifyPiece(pugi::xml_document& piece, std::string_view bytes,
   if (!declares && SpelledAsUnified(scope)) return;
   Declarations d;
   for (const Binding& b : scope) d.Note(b.prefix, b.uri, false);
+  // One walk for all the piece's elements: each run leaves the outer bindings as it found them.
   auto each_top = [&](auto&& visit) {
-    for (pugi::xml_node top = FirstElementChild(piece); top; top = NextElementSibling(top)) {
-      ScopedWalk walk(scope);
+    ScopedWalk walk(scope);
+    for (pugi::xml_node top = FirstElementChild(piece); top; top = NextElementSibling(top))
       walk.Run(top, [&](pugi::xml_node n) { visit(n, walk); });
-    }
   };
   if (declares) {
     each_top([&](pugi::xml_node n, const ScopedWalk&) {

@@ -4,6 +4,7 @@
 // every part written declares every prefix it uses.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes);
 // as the engines read it is left without a walk of its elements.
 void UnifyPiece(pugi::xml_document& piece, std::string_view bytes,
                 std::span<const std::pair<std::string, std::string>> outer);
+
+// The text of a piece cut out of a part (elements and text only: no comments, CDATA or processing
+// instructions) with its names spelled as UnifyPiece would rename them, where no element of the
+// piece declares a namespace and `outer` has prefixes to rename; nullopt otherwise (the piece is
+// read as it is, and UnifyPiece renames it once parsed). Renaming the text costs less than
+// renaming each element of the parsed piece.
+std::optional<std::string> RespellPiece(std::string_view bytes,
+                                        std::span<const std::pair<std::string, std::string>> outer);
 
 // The bindings in scope at an element, its own among them, nearest first (prefix and namespace, ""
 // for the default one).

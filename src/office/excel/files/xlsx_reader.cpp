@@ -274,13 +274,11 @@ class SheetPart {
       pugi::xml_document piece;
       // Pieces that parse each hold whole rows; a piece that does not (a row of rows) is read
       // with the rest of the rows.
-      if (!ParsePiece(piece, rows_.substr(at, end - at))) {
-        if (end == rows_.size() || !ParsePiece(piece, rows_.substr(at)))
+      if (!ReadPiece(piece, rows_.substr(at, end - at))) {
+        if (end == rows_.size() || !ReadPiece(piece, rows_.substr(at)))
           ThrowDamagedWorkbook("the sheet part " + name_ + " is missing or no readable XML");
         end = rows_.size();
       }
-      // The rows read under the names the part spells them with where they stand.
-      ooxml::UnifyPiece(piece, rows_.substr(at, end - at), outer_);
       for (pugi::xml_node r : piece.children("row")) visit(r);
       at = end;
     }
@@ -413,6 +411,16 @@ class SheetPart {
          at = text.find(mark, at + 1))
       if (text[at - 1] == '<') return true;
     return false;
+  }
+
+  // Parses a piece of the rows, its names spelled as the engines read them whatever prefixes the
+  // part gives them; false when it is no XML.
+  bool ReadPiece(pugi::xml_document& piece, std::string_view xml) const {
+    if (const std::optional<std::string> respelled = ooxml::RespellPiece(xml, outer_))
+      return ParsePiece(piece, *respelled);
+    if (!ParsePiece(piece, xml)) return false;
+    ooxml::UnifyPiece(piece, xml, outer_);
+    return true;
   }
 
   // Parses a piece of the rows as the package layer parses a part; false when it is no XML.
