@@ -55,11 +55,11 @@ std::string Rows(int cells, const std::string& prefix) {
   return rows;
 }
 
-// A sheet of `cells` numbers whose root declares 100,000 prefixes of namespaces of their own
-// besides the main one under "x", the rows and cells spelled with "x".
-std::string ManyDeclarations(int cells) {
+// A sheet of `cells` numbers whose root declares `declarations` prefixes of namespaces of their
+// own besides the main one under "x", the rows and cells spelled with "x".
+std::string ManyDeclarations(int cells, int declarations) {
   std::string root = "<x:worksheet xmlns:x=\"" + std::string(kMain) + "\"";
-  for (int k = 0; k < 100'000; ++k)
+  for (int k = 0; k < declarations; ++k)
     root += " xmlns:p" + std::to_string(k) + "=\"urn:p" + std::to_string(k) + "\"";
   return OneSheet(root + "><x:sheetData>" + Rows(cells, "x:") + "</x:sheetData></x:worksheet>");
 }
@@ -74,17 +74,20 @@ void Open(benchmark::State& state, const std::string& package, bool save) {
   hostile_input::ReportPeak(state, before);
 }
 
+// 200,000 cells (open) or 20,000 (open and save) under 50,000 or 100,000 declarations: twice the
+// declarations take about twice the time.
 void BM_OpenSheetOfManyDeclarations(benchmark::State& state) {
-  static const std::string package = ManyDeclarations(200'000);
-  Open(state, package, false);
+  Open(state, ManyDeclarations(200'000, static_cast<int>(state.range(0))), false);
 }
-BENCHMARK(BM_OpenSheetOfManyDeclarations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSheetOfManyDeclarations)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenAndSaveSheetOfManyDeclarations(benchmark::State& state) {
-  static const std::string package = ManyDeclarations(20'000);
-  Open(state, package, true);
+  Open(state, ManyDeclarations(20'000, static_cast<int>(state.range(0))), true);
 }
-BENCHMARK(BM_OpenAndSaveSheetOfManyDeclarations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndSaveSheetOfManyDeclarations)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 // A million cells, spelled without a prefix (0) or with one for the whole part (1).
 void BM_OpenMillionCells(benchmark::State& state) {
