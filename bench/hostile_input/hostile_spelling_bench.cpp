@@ -74,8 +74,8 @@ void Open(benchmark::State& state, const std::string& package, bool save) {
   hostile_input::ReportPeak(state, before);
 }
 
-// 200,000 cells (open) or 20,000 (open and save) under 50,000 or 100,000 declarations: twice the
-// declarations take about twice the time.
+// 200,000 cells (open) or 20,000 (open and save) under 50,000 or 100,000 declarations: the time
+// grows about as the declarations do, not as their square.
 void BM_OpenSheetOfManyDeclarations(benchmark::State& state) {
   Open(state, ManyDeclarations(200'000, static_cast<int>(state.range(0))), false);
 }

@@ -19,9 +19,11 @@ namespace office::ooxml {
 // they read them under (the spreadsheet, package relationships and content types namespaces as the
 // default one; the document namespace as "w", part relationships as "r", drawings as "xdr" and
 // "a"), declares those on the root element alone, and moves the declarations of other prefixes
-// from inner elements to the root where no element binds the prefix otherwise. `bytes` are the
-// parsed text: a part whose declarations all stand on its root in that spelling is left as it is
-// without a walk of its elements.
+// from inner elements to the root where no element binds the prefix otherwise. The Strict
+// spellings of those namespaces are read under the same prefixes and stay Strict. An xmlns=""
+// stays where it stands, and elements in no namespace are marked so (xmlns="") where the root is
+// to declare a default namespace. `bytes` are the parsed text: a part whose declarations all stand
+// on its root in that spelling is left as it is without a walk of its elements.
 void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes);
 
 // Renames the elements and attributes of a piece cut out of a part (its top-level elements, parsed

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "office/common/ooxml_xml.h"
 #include "support/xml_namespaces.h"
@@ -72,6 +76,51 @@ TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
     const std::string xml = PartXml(doc);
     EXPECT_EQ(xml.substr(xml.find('\n') + 1), c.written);
     EXPECT_EQ(NamespaceFault(xml), "");
+  }
+}
+
+// A piece cut out of a part (rows of a sheet) reads under the engines' names from the bindings in
+// scope where it stood: its text renamed before it is parsed, or, where it declares namespaces
+// itself, the parsed piece.
+TEST(OoxmlNamespacesTest, PiecesReadUnderTheEnginesNamesFromTheBindingsWhereTheyStood) {
+  const std::vector<std::pair<std::string, std::string>> outer = {
+      {"x", kMain}, {"rel", kRel}, {"k", "urn:k"}, {"", kMain}};
+  auto print = [](const pugi::xml_document& doc) {
+    std::ostringstream out;
+    for (pugi::xml_node n : doc.children()) n.print(out, "", pugi::format_raw);
+    return out.str();
+  };
+  auto parse = [](pugi::xml_document& doc, std::string_view xml) {
+    return static_cast<bool>(
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment));
+  };
+  struct Case {
+    const char* what;
+    std::string piece;
+    std::string read;
+  };
+  const Case cases[] = {
+      {"names and attributes under prefixes of the engines' namespaces",
+       "<x:row r=\"1\"><x:c rel:id=\"a>b\" k:y=\"x:z\"><x:v>1 > 0</x:v></x:c><x:c/>"
+       "<c/></x:row><x:row/>",
+       "<row r=\"1\"><c r:id=\"a>b\" k:y=\"x:z\"><v>1 > 0</v></c><c/><c/></row><row/>"},
+      {"a piece declaring the namespace itself",
+       std::string("<row><y:c xmlns:y=\"") + kMain + "\" r=\"A1\"><y:v>2</y:v></y:c></row>",
+       "<row><c r=\"A1\"><v>2</v></c></row>"},
+      {"a prefix bound to another namespace within the piece",
+       "<x:row><x:c xmlns:x=\"urn:other\"/></x:row>", "<row><x:c xmlns:x=\"urn:other\"/></row>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pugi::xml_document piece, expected;
+    if (const std::optional<std::string> respelled = RespellPiece(c.piece, outer)) {
+      ASSERT_TRUE(parse(piece, *respelled));
+    } else {
+      ASSERT_TRUE(parse(piece, c.piece));
+      UnifyPiece(piece, c.piece, outer);
+    }
+    ASSERT_TRUE(parse(expected, c.read));
+    EXPECT_EQ(print(piece), print(expected));
   }
 }
 
