@@ -1,10 +1,14 @@
 #include "office/common/ooxml_namespaces.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace office::ooxml {
@@ -24,6 +28,12 @@ constexpr Binding kUnified[] = {
     {"r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
     {"xdr", "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"},
     {"a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+    // The same namespaces as Strict files spell them.
+    {"", "http://purl.oclc.org/ooxml/spreadsheetml/main"},
+    {"w", "http://purl.oclc.org/ooxml/wordprocessingml/main"},
+    {"r", "http://purl.oclc.org/ooxml/officeDocument/relationships"},
+    {"xdr", "http://purl.oclc.org/ooxml/drawingml/spreadsheetDrawing"},
+    {"a", "http://purl.oclc.org/ooxml/drawingml/main"},
 };
 
 // The prefixes the office formats define, for a prefix a written part uses undeclared (a piece of
@@ -115,30 +125,37 @@ pugi::xml_node NextElementSibling(const pugi::xml_node& n) {
 }
 
 // Walks the elements below and with `root` in document order, keeping the bindings in scope at
-// each; visit(element, scope) sees the element's own declarations in the scope.
+// each; visit(element, scope) sees the element's own declarations in the scope. A prefix is found
+// in the bindings of its own, so that a part declaring many prefixes is walked in time linear in
+// its size.
 class ScopedWalk {
  public:
+  // With the bindings in scope where the walked elements stand (those of a piece cut out of its
+  // part).
+  explicit ScopedWalk(std::span<const Binding> outer = {}) {
+    for (const Binding& b : outer) Bind(b.prefix, b.uri);
+  }
+
   // The binding of a prefix where the visited element stands; null when unbound.
   const std::string_view* Find(std::string_view prefix) const {
-    for (auto it = bound_.rbegin(); it != bound_.rend(); ++it)
-      if (it->prefix == prefix) return &it->uri;
-    return nullptr;
+    const auto it = by_prefix_.find(prefix);
+    return it == by_prefix_.end() || it->second.empty() ? nullptr : &it->second.back();
   }
 
   template <typename Visit>
   void Run(pugi::xml_node root, Visit&& visit) {
     pugi::xml_node n = root;
     while (n) {
-      marks_.push_back(bound_.size());
+      marks_.push_back(pushed_.size());
       for (pugi::xml_attribute a : n.attributes())
-        if (auto p = DeclaredPrefix(a)) bound_.push_back({*p, a.value()});
+        if (auto p = DeclaredPrefix(a)) Bind(*p, a.value());
       visit(n);
       if (pugi::xml_node child = FirstElementChild(n)) {
         n = child;
         continue;
       }
       while (n) {
-        bound_.resize(marks_.back());
+        Unbind(marks_.back());
         marks_.pop_back();
         if (n == root) {
           n = {};
@@ -154,9 +171,38 @@ class ScopedWalk {
   }
 
  private:
-  std::vector<Binding> bound_;
+  void Bind(std::string_view prefix, std::string_view uri) {
+    std::vector<std::string_view>& uris = by_prefix_[prefix];
+    uris.push_back(uri);
+    pushed_.push_back(&uris);  // the map's values stay where they are as it grows
+  }
+  void Unbind(std::size_t mark) {
+    while (pushed_.size() > mark) {
+      pushed_.back()->pop_back();
+      pushed_.pop_back();
+    }
+  }
+
+  std::unordered_map<std::string_view, std::vector<std::string_view>> by_prefix_;
+  std::vector<std::vector<std::string_view>*> pushed_;
   std::vector<std::size_t> marks_;
 };
+
+// Removes attributes of an element in time linear in its attributes: pugixml checks that each
+// removed attribute belongs to the element by walking them.
+void RemoveAttributes(pugi::xml_node n, std::span<const pugi::xml_attribute> drop) {
+  if (drop.size() == 1) {
+    n.remove_attribute(drop.front());
+    return;
+  }
+  std::unordered_set<const void*> dropped;
+  for (const pugi::xml_attribute& a : drop) dropped.insert(a.internal_object());
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (pugi::xml_attribute a : n.attributes())
+    if (!dropped.count(a.internal_object())) kept.emplace_back(a.name(), a.value());
+  n.remove_attributes();
+  for (const auto& [name, value] : kept) n.append_attribute(name.c_str()).set_value(value.c_str());
+}
 
 // Whether a part's declarations already stand on its root in the unified spelling, with no
 // declaration below the root: then nothing needs renaming or moving.
@@ -181,33 +227,43 @@ struct Declarations {
   std::map<std::string, std::string, std::less<>> below_root;
   std::set<std::string, std::less<>> conflicting;
   std::set<std::string, std::less<>> unified_used;  // namespaces of kUnified that are declared
-  bool unsafe = false;                              // a spelling the unified one would clash with
+  // The namespace of kUnified each of the engines' prefixes stands for.
+  std::map<std::string_view, std::string_view> unified_by_prefix;
+  bool undeclares_default = false;  // some element declares xmlns=""
+  bool renames_to_default = false;  // a namespace read unprefixed is declared under a prefix
+  bool unsafe = false;              // a spelling the unified one would clash with
+
+  // Takes in one declaration; `movable` for one below the root, which may move to it.
+  void Note(std::string_view prefix, std::string_view uri, bool movable) {
+    if (const Binding* u = UnifiedFor(uri)) {
+      unified_used.insert(std::string(uri));
+      // Two namespaces the engines read under one prefix (a Strict and a transitional one).
+      const auto [it, added] = unified_by_prefix.emplace(u->prefix, u->uri);
+      if (!added && it->second != uri) unsafe = true;
+      renames_to_default = renames_to_default || (u->prefix.empty() && !prefix.empty());
+      return;
+    }
+    // Another namespace under a prefix the engines read by, or as the default one: renaming to
+    // the unified spelling would change what names mean.
+    if (IsUnifiedPrefix(prefix) || (prefix.empty() && !uri.empty())) unsafe = true;
+    if (prefix.empty()) {
+      // xmlns="" takes the elements below it out of the default namespace: it stays where it
+      // stands.
+      undeclares_default = true;
+      return;
+    }
+    if (!movable) return;
+    auto [it, inserted] = below_root.emplace(std::string(prefix), std::string(uri));
+    if (!inserted && it->second != uri) conflicting.insert(std::string(prefix));
+  }
 };
 
 Declarations Survey(const pugi::xml_node& root) {
   Declarations d;
-  std::string_view unified_default;
   ScopedWalk walk;
   walk.Run(root, [&](pugi::xml_node n) {
-    for (pugi::xml_attribute a : n.attributes()) {
-      const auto p = DeclaredPrefix(a);
-      if (!p) continue;
-      const std::string_view uri = a.value();
-      if (const Binding* u = UnifiedFor(uri)) {
-        d.unified_used.insert(std::string(uri));
-        if (u->prefix.empty()) {
-          if (!unified_default.empty() && unified_default != uri) d.unsafe = true;
-          unified_default = u->uri;
-        }
-        continue;
-      }
-      // Another namespace under a prefix the engines read by, or as the default one: renaming to
-      // the unified spelling would change what names mean.
-      if (IsUnifiedPrefix(*p) || (p->empty() && !uri.empty())) d.unsafe = true;
-      if (n == root) continue;
-      auto [it, inserted] = d.below_root.emplace(std::string(*p), std::string(uri));
-      if (!inserted && it->second != uri) d.conflicting.insert(std::string(*p));
-    }
+    for (pugi::xml_attribute a : n.attributes())
+      if (const auto p = DeclaredPrefix(a)) d.Note(*p, a.value(), n != root);
   });
   for (pugi::xml_attribute a : root.attributes()) {
     const auto p = DeclaredPrefix(a);
@@ -215,6 +271,8 @@ Declarations Survey(const pugi::xml_node& root) {
     auto it = d.below_root.find(*p);
     if (it != d.below_root.end() && it->second != a.value()) d.conflicting.insert(std::string(*p));
   }
+  // An element renamed to the unprefixed spelling below an xmlns="" would leave its namespace.
+  if (d.undeclares_default && d.renames_to_default) d.unsafe = true;
   return d;
 }
 
@@ -235,48 +293,218 @@ std::optional<std::string> Renamed(std::string_view name, const ScopedWalk& walk
   return out;
 }
 
+// Renames the element and its attributes to the unified spelling.
+void RenameElement(pugi::xml_node n, const ScopedWalk& walk) {
+  if (auto name = Renamed(n.name(), walk, false)) n.set_name(name->c_str());
+  for (pugi::xml_attribute a : n.attributes())
+    if (auto name = Renamed(a.name(), walk, true)) a.set_name(name->c_str());
+}
+
+// Whether the part's declarations, with those of `outer` in scope, leave nothing to rename.
+bool SpelledAsUnified(std::span<const Binding> outer) {
+  for (const Binding& b : outer) {
+    const Binding* u = UnifiedFor(b.uri);
+    if (u ? u->prefix != b.prefix : IsUnifiedPrefix(b.prefix) || b.prefix.empty()) return false;
+  }
+  return true;
+}
+
+// The prefixes to rename, and to what, where the bindings in scope are `scope` throughout (no
+// element declares any); nullopt where the default namespace is read under a prefix, none where
+// renaming would be unsafe or there is nothing to rename.
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> FixedRenames(
+    std::span<const Binding> scope) {
+  Declarations d;
+  std::vector<std::pair<std::string_view, std::string_view>> renames;  // from, to
+  std::unordered_set<std::string_view> seen;
+  for (const Binding& b : scope) {
+    d.Note(b.prefix, b.uri, false);
+    if (!seen.insert(b.prefix).second) continue;  // nearer bindings come first
+    const Binding* u = UnifiedFor(b.uri);
+    if (!u || u->prefix == b.prefix) continue;
+    if (b.prefix.empty()) return std::nullopt;
+    renames.emplace_back(b.prefix, u->prefix);
+  }
+  if (d.unsafe || (d.undeclares_default && d.renames_to_default)) renames.clear();
+  return renames;
+}
+
+// Appends the name that starts at `at` with its prefix renamed as `renames` says; where it ends.
+std::size_t AppendName(std::string_view text, std::size_t at,
+                       std::span<const std::pair<std::string_view, std::string_view>> renames,
+                       std::string& out) {
+  std::size_t end = at, colon = std::string_view::npos;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '=' || c == '/' || c == '>' ||
+        c == '<' || c == '"' || c == '\'')
+      break;
+    if (c == ':' && colon == std::string_view::npos) colon = end;
+  }
+  const std::string_view name = text.substr(at, end - at);
+  if (colon != std::string_view::npos) {
+    const std::string_view prefix = text.substr(at, colon - at);
+    for (const auto& [from, to] : renames) {
+      if (from != prefix) continue;
+      out.append(to);
+      if (!to.empty()) out += ':';
+      out.append(text.substr(colon + 1, end - colon - 1));
+      return end;
+    }
+  }
+  out.append(name);
+  return end;
+}
+
 }  // namespace
+
+std::optional<std::string> RespellPiece(
+    std::string_view bytes, std::span<const std::pair<std::string, std::string>> outer) {
+  if (bytes.find("xmlns") != std::string_view::npos) return std::nullopt;
+  std::vector<Binding> scope;
+  scope.reserve(outer.size());
+  for (const auto& [prefix, uri] : outer) scope.push_back({prefix, uri});
+  const auto renames = FixedRenames(scope);
+  if (!renames || renames->empty()) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t open = bytes.find('<', at);
+    if (open == std::string_view::npos) {
+      out.append(bytes.substr(at));
+      break;
+    }
+    out.append(bytes.substr(at, open + 1 - at));
+    at = open + 1;
+    if (at < bytes.size() && bytes[at] == '/') {
+      out += '/';
+      ++at;
+    }
+    at = AppendName(bytes, at, *renames, out);
+    // The attributes, to the end of the tag.
+    while (at < bytes.size() && bytes[at] != '>' && bytes[at] != '<') {
+      const char c = bytes[at];
+      if (c == '"' || c == '\'') {
+        const std::size_t close = bytes.find(c, at + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        out.append(bytes.substr(at, close + 1 - at));
+        at = close + 1;
+      } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '=') {
+        out += c;
+        ++at;
+      } else {
+        at = AppendName(bytes, at, *renames, out);
+      }
+    }
+  }
+  return out;
+}
 
 void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes) {
   pugi::xml_node root = doc.document_element();
   if (!root || AlreadyUnified(root, bytes)) return;
   const Declarations d = Survey(root);
   if (d.unsafe) return;
+  std::unordered_set<std::string> on_root;
+  for (pugi::xml_attribute a : root.attributes()) on_root.insert(a.name());
+  // The root is to declare a default namespace it did not: the unprefixed elements that were in
+  // no namespace say so, at the top of each such run.
+  bool default_added = false;
+  for (const auto& [prefix, uri] : d.unified_by_prefix)
+    default_added = default_added || (prefix.empty() && !on_root.count("xmlns"));
 
   // Names first, while the declarations still say what each prefix means.
+  std::unordered_set<const void*> in_no_namespace;
   ScopedWalk walk;
   walk.Run(root, [&](pugi::xml_node n) {
-    if (auto name = Renamed(n.name(), walk, false)) n.set_name(name->c_str());
-    for (pugi::xml_attribute a : n.attributes())
-      if (auto name = Renamed(a.name(), walk, true)) a.set_name(name->c_str());
+    if (default_added && n != root && PrefixOf(n.name()).empty() && !walk.Find("")) {
+      if (!in_no_namespace.count(n.parent().internal_object()))
+        n.append_attribute("xmlns").set_value("");
+      in_no_namespace.insert(n.internal_object());
+    }
+    RenameElement(n, walk);
   });
 
   // Then the declarations: the unified ones and the movable others leave every element...
-  std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> drop;
+  std::vector<pugi::xml_attribute> drop;
   ScopedWalk again;
   again.Run(root, [&](pugi::xml_node n) {
+    drop.clear();
     for (pugi::xml_attribute a : n.attributes()) {
       const auto p = DeclaredPrefix(a);
       if (!p) continue;
       const Binding* unified = UnifiedFor(a.value());
       // The root's own declarations in the engines' spelling stay where they stand.
       if (n == root && unified && unified->prefix == *p) continue;
-      if (unified || (n != root && !d.conflicting.count(*p))) drop.emplace_back(n, a);
+      if (unified || (n != root && !p->empty() && !d.conflicting.count(*p))) drop.push_back(a);
     }
+    if (drop.empty()) return;
+    for (const pugi::xml_attribute& a : drop)
+      if (n == root) on_root.erase(a.name());
+    RemoveAttributes(n, drop);
   });
-  for (auto& [n, a] : drop) n.remove_attribute(a);
   // ...and stand on the root.
   for (auto it = std::rbegin(kUnified); it != std::rend(kUnified); ++it) {
     if (!d.unified_used.count(it->uri)) continue;
     const std::string name = it->prefix.empty() ? "xmlns" : "xmlns:" + std::string(it->prefix);
-    if (!root.attribute(name.c_str()))
-      root.prepend_attribute(name.c_str()).set_value(std::string(it->uri).c_str());
+    if (on_root.count(name)) continue;
+    pugi::xml_attribute added = root.prepend_attribute(name.c_str());
+    added.set_value(std::string(it->uri).c_str());
+    on_root.insert(name);
   }
   for (const auto& [prefix, uri] : d.below_root) {
     if (d.conflicting.count(prefix)) continue;
     const std::string name = "xmlns:" + prefix;
-    if (!root.attribute(name.c_str())) root.append_attribute(name.c_str()).set_value(uri.c_str());
+    if (!on_root.count(name)) root.append_attribute(name.c_str()).set_value(uri.c_str());
   }
+}
+
+void UnifyPiece(pugi::xml_document& piece, std::string_view bytes,
+                std::span<const std::pair<std::string, std::string>> outer) {
+  std::vector<Binding> scope;
+  scope.reserve(outer.size());
+  for (const auto& [prefix, uri] : outer) scope.push_back({prefix, uri});
+  // Declarations within the piece are rare: without them, one walk renames.
+  const bool declares = bytes.find("xmlns") != std::string_view::npos;
+  if (!declares && SpelledAsUnified(scope)) return;
+  Declarations d;
+  for (const Binding& b : scope) d.Note(b.prefix, b.uri, false);
+  // One walk for all the piece's elements: each run leaves the outer bindings as it found them.
+  auto each_top = [&](auto&& visit) {
+    ScopedWalk walk(scope);
+    for (pugi::xml_node top = FirstElementChild(piece); top; top = NextElementSibling(top))
+      walk.Run(top, [&](pugi::xml_node n) { visit(n, walk); });
+  };
+  if (declares) {
+    each_top([&](pugi::xml_node n, const ScopedWalk&) {
+      for (pugi::xml_attribute a : n.attributes())
+        if (const auto p = DeclaredPrefix(a)) d.Note(*p, a.value(), false);
+    });
+  }
+  if (d.unsafe || (d.undeclares_default && d.renames_to_default)) return;
+  each_top([](pugi::xml_node n, const ScopedWalk& walk) { RenameElement(n, walk); });
+  if (!declares) return;
+  // The unified declarations go: the piece's names no longer use them.
+  std::vector<pugi::xml_attribute> drop;
+  each_top([&](pugi::xml_node n, const ScopedWalk&) {
+    drop.clear();
+    for (pugi::xml_attribute a : n.attributes())
+      if (DeclaredPrefix(a) && UnifiedFor(a.value())) drop.push_back(a);
+    if (!drop.empty()) RemoveAttributes(n, drop);
+  });
+}
+
+std::vector<std::pair<std::string, std::string>> BindingsInScope(const pugi::xml_node& element) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::unordered_set<std::string_view> seen;
+  for (pugi::xml_node n = element; n && n.type() == pugi::node_element; n = n.parent()) {
+    for (pugi::xml_attribute a : n.attributes()) {
+      const auto p = DeclaredPrefix(a);
+      if (p && seen.insert(*p).second) out.emplace_back(std::string(*p), a.value());
+    }
+  }
+  return out;
 }
 
 namespace {
@@ -356,17 +584,12 @@ void DeclareUsedPrefixes(pugi::xml_document& doc) {
 
 std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(
     const pugi::xml_node& element) {
-  std::vector<std::pair<std::string, std::string>> out;
-  for (const std::string& prefix : UndeclaredPrefixes(element, false, true)) {
-    const std::string name = "xmlns:" + prefix;
-    for (pugi::xml_node n = element.parent(); n; n = n.parent()) {
-      if (pugi::xml_attribute a = n.attribute(name.c_str())) {
-        out.emplace_back(name, a.value());
-        break;
-      }
-    }
-  }
-  return out;
+  const std::set<std::string> needed = UndeclaredPrefixes(element, false, true);
+  if (needed.empty()) return {};
+  std::map<std::string, std::string> found;
+  for (auto& [prefix, uri] : BindingsInScope(element.parent()))
+    if (!prefix.empty() && needed.count(prefix)) found.emplace("xmlns:" + prefix, std::move(uri));
+  return {found.begin(), found.end()};
 }
 
 }  // namespace office::ooxml

@@ -4,6 +4,8 @@
 // every part written declares every prefix it uses.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,10 +19,32 @@ namespace office::ooxml {
 // they read them under (the spreadsheet, package relationships and content types namespaces as the
 // default one; the document namespace as "w", part relationships as "r", drawings as "xdr" and
 // "a"), declares those on the root element alone, and moves the declarations of other prefixes
-// from inner elements to the root where no element binds the prefix otherwise. `bytes` are the
-// parsed text: a part whose declarations all stand on its root in that spelling is left as it is
-// without a walk of its elements.
+// from inner elements to the root where no element binds the prefix otherwise. The Strict
+// spellings of those namespaces are read under the same prefixes and stay Strict. An xmlns=""
+// stays where it stands, and elements in no namespace are marked so (xmlns="") where the root is
+// to declare a default namespace. `bytes` are the parsed text: a part whose declarations all stand
+// on its root in that spelling is left as it is without a walk of its elements.
 void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes);
+
+// Renames the elements and attributes of a piece cut out of a part (its top-level elements, parsed
+// as a fragment) as UnifyNamespaces renames those of a whole part, with `outer` (prefix and
+// namespace, "" for the default one) the bindings in scope where the piece stood, and drops the
+// declarations of the namespaces it renames. `bytes` are the parsed text: a piece in a part spelled
+// as the engines read it is left without a walk of its elements.
+void UnifyPiece(pugi::xml_document& piece, std::string_view bytes,
+                std::span<const std::pair<std::string, std::string>> outer);
+
+// The text of a piece cut out of a part (elements and text only: no comments, CDATA or processing
+// instructions) with its names spelled as UnifyPiece would rename them, where no element of the
+// piece declares a namespace and `outer` has prefixes to rename; nullopt otherwise (the piece is
+// read as it is, and UnifyPiece renames it once parsed). Renaming the text costs less than
+// renaming each element of the parsed piece.
+std::optional<std::string> RespellPiece(std::string_view bytes,
+                                        std::span<const std::pair<std::string, std::string>> outer);
+
+// The bindings in scope at an element, its own among them, nearest first (prefix and namespace, ""
+// for the default one).
+std::vector<std::pair<std::string, std::string>> BindingsInScope(const pugi::xml_node& element);
 
 // True when an element or attribute of the tree uses a prefix no declaration binds where it
 // stands ("xml" is always bound).

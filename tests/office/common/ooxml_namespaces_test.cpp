@@ -1,11 +1,15 @@
 // Namespace prefixes of parsed parts brought to the engines' spelling, and what must stay as the
 // file has it: a prefix bound to two namespaces in different places, a prefix the engines read by
-// bound to a namespace of its own.
+// bound to a namespace of its own, elements in no namespace.
 #include "office/common/ooxml_namespaces.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "office/common/ooxml_xml.h"
 #include "support/xml_namespaces.h"
@@ -17,6 +21,8 @@ using corvane::testing::NamespaceFault;
 
 constexpr char kMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr char kRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr char kStrictMain[] = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+constexpr char kStrictRel[] = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 
 TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
   struct Case {
@@ -39,6 +45,29 @@ TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
       {"a prefix the engines read by, bound to another namespace, is left alone",
        "<w:doc xmlns:w=\"urn:other\"><w:x/></w:doc>",
        "<w:doc xmlns:w=\"urn:other\"><w:x/></w:doc>"},
+      {"several declarations leave one element, its other attributes stay",
+       "<root><a xmlns:k=\"urn:k\" z=\"1\" xmlns:j=\"urn:j\"><k:x j:y=\"2\"/></a></root>",
+       "<root xmlns:j=\"urn:j\" xmlns:k=\"urn:k\"><a z=\"1\"><k:x j:y=\"2\"/></a></root>"},
+      {"xmlns=\"\" stays where it takes elements out of the default namespace",
+       std::string("<worksheet xmlns=\"") + kMain +
+           "\"><ext><plain xmlns=\"\"><inner/></plain></ext></worksheet>",
+       std::string("<worksheet xmlns=\"") + kMain +
+           "\"><ext><plain xmlns=\"\"><inner/></plain></ext></worksheet>"},
+      {"elements in no namespace stay there when the root takes the default one",
+       std::string("<x:worksheet xmlns:x=\"") + kMain +
+           "\"><x:ext><plain><inner/></plain><other/></x:ext></x:worksheet>",
+       std::string("<worksheet xmlns=\"") + kMain +
+           "\"><ext><plain xmlns=\"\"><inner/></plain><other xmlns=\"\"/></ext></worksheet>"},
+      {"Strict namespaces read under the engines' prefixes and stay Strict",
+       std::string("<x:workbook xmlns:x=\"") + kStrictMain + "\"><x:sheets><x:sheet xmlns:rel=\"" +
+           kStrictRel + "\" rel:id=\"rId1\"/></x:sheets></x:workbook>",
+       std::string("<workbook xmlns=\"") + kStrictMain + "\" xmlns:r=\"" + kStrictRel +
+           "\"><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"},
+      {"a Strict and a transitional namespace of one prefix are left as the file has them",
+       std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:y=\"" + kStrictMain +
+           "\"><x:a/><y:b/></x:workbook>",
+       std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:y=\"" + kStrictMain +
+           "\"><x:a/><y:b/></x:workbook>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -47,6 +76,51 @@ TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
     const std::string xml = PartXml(doc);
     EXPECT_EQ(xml.substr(xml.find('\n') + 1), c.written);
     EXPECT_EQ(NamespaceFault(xml), "");
+  }
+}
+
+// A piece cut out of a part (rows of a sheet) reads under the engines' names from the bindings in
+// scope where it stood: its text renamed before it is parsed, or, where it declares namespaces
+// itself, the parsed piece.
+TEST(OoxmlNamespacesTest, PiecesReadUnderTheEnginesNamesFromTheBindingsWhereTheyStood) {
+  const std::vector<std::pair<std::string, std::string>> outer = {
+      {"x", kMain}, {"rel", kRel}, {"k", "urn:k"}, {"", kMain}};
+  auto print = [](const pugi::xml_document& doc) {
+    std::ostringstream out;
+    for (pugi::xml_node n : doc.children()) n.print(out, "", pugi::format_raw);
+    return out.str();
+  };
+  auto parse = [](pugi::xml_document& doc, std::string_view xml) {
+    return static_cast<bool>(
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment));
+  };
+  struct Case {
+    const char* what;
+    std::string piece;
+    std::string read;
+  };
+  const Case cases[] = {
+      {"names and attributes under prefixes of the engines' namespaces",
+       "<x:row r=\"1\"><x:c rel:id=\"a>b\" k:y=\"x:z\"><x:v>1 > 0</x:v></x:c><x:c/>"
+       "<c/></x:row><x:row/>",
+       "<row r=\"1\"><c r:id=\"a>b\" k:y=\"x:z\"><v>1 > 0</v></c><c/><c/></row><row/>"},
+      {"a piece declaring the namespace itself",
+       std::string("<row><y:c xmlns:y=\"") + kMain + "\" r=\"A1\"><y:v>2</y:v></y:c></row>",
+       "<row><c r=\"A1\"><v>2</v></c></row>"},
+      {"a prefix bound to another namespace within the piece",
+       "<x:row><x:c xmlns:x=\"urn:other\"/></x:row>", "<row><x:c xmlns:x=\"urn:other\"/></row>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pugi::xml_document piece, expected;
+    if (const std::optional<std::string> respelled = RespellPiece(c.piece, outer)) {
+      ASSERT_TRUE(parse(piece, *respelled));
+    } else {
+      ASSERT_TRUE(parse(piece, c.piece));
+      UnifyPiece(piece, c.piece, outer);
+    }
+    ASSERT_TRUE(parse(expected, c.read));
+    EXPECT_EQ(print(piece), print(expected));
   }
 }
 

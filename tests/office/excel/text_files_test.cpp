@@ -10,6 +10,7 @@
 #include "office/excel/files/text_reader.h"
 #include "office/excel/object_model/application.h"
 #include "platform/error.h"
+#include "platform/utf8.h"
 #include "scripted_prompts.h"
 #include "support/error_number.h"
 #include "support/temp_dir.h"
@@ -79,6 +80,59 @@ TEST(TextFilesTest, TextIsToldByContentAndDecodedByItsMarkOrBytes) {
   EXPECT_EQ(
       ErrorNumberOf([&] { xl.Workbooks().Open(dir.WriteFile("x.dat", std::string("a\0b", 3))); }),
       1004);
+}
+
+// A mark says how the text is encoded, however often it stands at the start: UTF-32 is not read as
+// UTF-16 (whose little-endian mark begins the same), and a mark written twice leaves nothing
+// before the first cell's text.
+TEST(TextFilesTest, ByteOrderMarksSayTheEncodingAndLeaveNothingInTheFirstCell) {
+  const std::u32string text = U"User\tScore\r\nann\t7\u00e9\U0001F600\r\n";
+  // The characters as units of `width` bytes (UTF-16 with surrogate pairs).
+  auto encoded = [&](std::u32string_view chars, int width, bool big_endian) {
+    std::vector<char32_t> units;
+    for (char32_t c : chars) {
+      if (width == 2 && c > 0xFFFF) {
+        units.push_back(0xD800 + ((c - 0x10000) >> 10));
+        units.push_back(0xDC00 + ((c - 0x10000) & 0x3FF));
+      } else {
+        units.push_back(c);
+      }
+    }
+    std::string out;
+    for (char32_t u : units)
+      for (int k = 0; k < width; ++k)
+        out += static_cast<char>(u >> (8 * (big_endian ? width - 1 - k : k)) & 0xFF);
+    return out;
+  };
+  const std::u32string once = U"\uFEFF" + text, twice = U"\uFEFF\uFEFF" + text;
+  const std::pair<const char*, std::string> files[] = {
+      {"UTF-32, little-endian", encoded(once, 4, false)},
+      {"UTF-32, big-endian", encoded(once, 4, true)},
+      {"UTF-16 marked twice", encoded(twice, 2, false)},
+      {"UTF-8 marked twice", platform::EncodeUtf8(twice)},
+  };
+  TempDir dir;
+  Application xl;
+  for (const auto& [what, bytes] : files) {
+    xl.Workbooks().Open(dir.WriteFile("gradebook.txt", bytes));
+    EXPECT_EQ(xl.Range("A1").Value(), Value::Text("User")) << what;
+    EXPECT_EQ(xl.Range("B1").Value(), Value::Text("Score")) << what;
+    EXPECT_EQ(xl.Range("B2").Value(), Value::Text("7\xC3\xA9\xF0\x9F\x98\x80")) << what;
+    xl.ActiveWorkbook().Close(false);
+  }
+}
+
+// Fields of megabytes of characters that cut typed text into tokens (dates, times) are read whole,
+// as the text they are.
+TEST(TextFilesTest, LongFieldsOfSeparatorsAndQuotesAreReadAsTheirText) {
+  const std::string slashes(std::size_t{1} << 20, '/');
+  const std::string quotes(std::size_t{1} << 20, '"');
+  TempDir dir;
+  Application xl;
+  xl.Workbooks().Open(dir.WriteFile("download.csv", slashes + ",\"" + quotes + "\",1/2/2020\n"));
+  EXPECT_EQ(xl.Range("A1").Value(), Value::Text(slashes));
+  EXPECT_EQ(xl.Range("B1").Value(), Value::Text(quotes.substr(quotes.size() / 2)));
+  EXPECT_EQ(xl.Range("C1").Text(), "1/2/2020");
 }
 
 TEST(TextFilesTest, FieldsAreCutAtSeparatorsLineEndsAndQuotes) {

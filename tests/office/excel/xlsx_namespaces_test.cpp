@@ -1,13 +1,16 @@
 // Workbooks whose parts spell their namespaces as other writers do (declared on the root, on each
-// element that uses them, under other prefixes, as the default namespace of each element) are read,
-// changed and saved; every part of the saved file then binds every prefix it uses, and LibreOffice
-// reads the changed value back.
+// element that uses them, under other prefixes, as the default namespace of each element, rows and
+// cells prefixed in an unprefixed sheetData, elements taken out of the default namespace, the
+// Strict namespaces) are read, changed and saved; every part of the saved file then binds every
+// prefix it uses, the cells stand in the sheet's namespace, and LibreOffice reads the changed
+// value back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "office/common/ooxml_package.h"
 #include "office/common/zip_package.h"
 #include "office/excel/object_model/application.h"
 #include "support/libreoffice.h"
@@ -18,14 +21,18 @@ namespace office::excel {
 namespace {
 
 using corvane::testing::HaveLibreOffice;
+using corvane::testing::NamespacesOf;
 using corvane::testing::PackageNamespaceFaults;
 using corvane::testing::Soffice;
 using corvane::testing::TempDir;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr char kMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr char kRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr char kPackageRel[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr char kStrictMain[] = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+constexpr char kStrictRel[] = "http://purl.oclc.org/ooxml/officeDocument/relationships";
 
 std::string Q(const char* uri) {
   return std::string("\"") + uri + "\"";
@@ -37,16 +44,25 @@ struct Shape {
   std::string workbook;
   std::string sheet;
   std::string workbook_rels;
-  std::string sheet_rels;  // none when empty
+  std::string sheet_rels;    // none when empty
+  const char* main = kMain;  // the namespace of the sheet's elements
+  const char* types = kRel;  // the start of the relationship types
+  const char* outside = "";  // an element of the sheet in no namespace, which stays so
 };
 
 std::string RelsOf(const std::string& ids_and_targets) {
   return "<Relationships xmlns=" + Q(kPackageRel) + ">" + ids_and_targets + "</Relationships>";
 }
 
-std::string SheetRelationship() {
-  return std::string(R"(<Relationship Id="rId1" Type=")") + kRel +
+std::string SheetRelationship(const char* types = kRel) {
+  return std::string(R"(<Relationship Id="rId1" Type=")") + types +
          R"(/worksheet" Target="worksheets/sheet1.xml"/>)";
+}
+
+// A workbook in the main namespace with one sheet, "Quizzes".
+std::string PlainWorkbook() {
+  return "<workbook xmlns=" + Q(kMain) + " xmlns:r=" + Q(kRel) +
+         R"(><sheets><sheet name="Quizzes" sheetId="1" r:id="rId1"/></sheets></workbook>)";
 }
 
 std::vector<Shape> Shapes() {
@@ -90,6 +106,33 @@ std::vector<Shape> Shapes() {
            R"(><row r="1"><c xmlns=)" + Q(kMain) +
            R"( r="A1"><v>1</v></c></row></sheetData></worksheet>)",
        RelsOf(SheetRelationship()), ""},
+      {"prefixed rows and cells in an unprefixed sheetData, declared on the root", PlainWorkbook(),
+       "<worksheet xmlns=" + Q(kMain) + " xmlns:x=" + Q(kMain) +
+           R"(><sheetData><x:row r="1"><x:c r="A1"><x:v>1</x:v></x:c></x:row></sheetData>)"
+           "</worksheet>",
+       RelsOf(SheetRelationship()), ""},
+      {"prefixed rows and cells, declared on the row", PlainWorkbook(),
+       "<worksheet xmlns=" + Q(kMain) + "><sheetData><x:row xmlns:x=" + Q(kMain) +
+           R"( r="1"><x:c r="A1"><x:v>1</x:v></x:c></x:row></sheetData></worksheet>)",
+       RelsOf(SheetRelationship()), ""},
+      {"prefixed cells, declared on the cell", PlainWorkbook(),
+       "<worksheet xmlns=" + Q(kMain) + R"(><sheetData><row r="1"><x:c xmlns:x=)" + Q(kMain) +
+           R"( r="A1"><x:v>1</x:v></x:c></row></sheetData></worksheet>)",
+       RelsOf(SheetRelationship()), ""},
+      {"elements taken out of the default namespace below the root", PlainWorkbook(),
+       "<worksheet xmlns=" + Q(kMain) +
+           R"(><sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData><extLst>)"
+           R"(<ext uri="{5C7B4D2E-0000-4000-8000-00000000A1B2}"><lab:note xmlns:lab="urn:lab">)"
+           R"(<plain xmlns=""><inner/></plain></lab:note></ext></extLst></worksheet>)",
+       RelsOf(SheetRelationship()), "", kMain, kRel, "inner"},
+      {"Strict, the sheet under another prefix",
+       "<workbook xmlns=" + Q(kStrictMain) + " xmlns:r=" + Q(kStrictRel) +
+           R"( conformance="strict"><sheets><sheet name="Quizzes" sheetId="1" r:id="rId1"/>)"
+           "</sheets></workbook>",
+       "<s:worksheet xmlns:s=" + Q(kStrictMain) +
+           R"(><s:sheetData><s:row r="1"><s:c r="A1"><s:v>1</s:v></s:c></s:row></s:sheetData>)"
+           "</s:worksheet>",
+       RelsOf(SheetRelationship(kStrictRel)), "", kStrictMain, kStrictRel},
   };
 }
 
@@ -102,7 +145,7 @@ std::string Package(const Shape& shape) {
        R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
        R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
        R"(</Types>)"},
-      {"_rels/.rels", RelsOf(std::string(R"(<Relationship Id="rId1" Type=")") + kRel +
+      {"_rels/.rels", RelsOf(std::string(R"(<Relationship Id="rId1" Type=")") + shape.types +
                              R"(/officeDocument" Target="xl/workbook.xml"/>)")},
       {"xl/workbook.xml", shape.workbook},
       {"xl/_rels/workbook.xml.rels", shape.workbook_rels},
@@ -126,7 +169,15 @@ TEST(XlsxNamespacesTest, WorkbooksOfOtherWritersStayValidThroughOpenChangeAndSav
       wb.Save();
       wb.Close();
     }
-    EXPECT_THAT(PackageNamespaceFaults(TempDir::ReadFile(path)), IsEmpty());
+    const std::string saved = TempDir::ReadFile(path);
+    EXPECT_THAT(PackageNamespaceFaults(saved), IsEmpty());
+    const office::ZipParts parts = office::ReadZip(saved, 1);
+    const std::string* sheet = office::ooxml::FindPart(parts, "xl/worksheets/sheet1.xml");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_THAT(NamespacesOf(*sheet, "c"), ElementsAre(shape.main));
+    if (*shape.outside) {
+      EXPECT_THAT(NamespacesOf(*sheet, shape.outside), ElementsAre(""));
+    }
     Application xl;
     Workbook wb = xl.Workbooks().Open(path);
     EXPECT_EQ(wb.Sheets()("Quizzes").Range("A1").Value(), Value::Number(1));

@@ -450,37 +450,71 @@ TEST(XlsxTest, SharedFormulasInlineStringsAndUnknownFormulas) {
 
 // A sheet of a few megabytes is read in pieces of rows: it reads as the same sheet read as one
 // tree (a comment among the rows keeps it whole), also when cells hold elements named "row"
-// (where a piece cannot end), and it is saved with every cell.
+// (where a piece cannot end), and it is saved with every cell; the same whether the rows and
+// cells are spelled without a prefix or with one, declared on each row, on the root, or used for
+// the whole part.
 TEST(XlsxTest, ALargeSheetReadsAsTheSameCellsWhetherCutIntoPiecesOrNot) {
-  std::string rows;
+  constexpr char kMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  struct Spelling {
+    const char* what;
+    std::string prefix;      // of the rows and cells
+    std::string row_decl;    // declared on each row
+    std::string sheet_head;  // the part up to the rows; empty for Package's own
+    std::string sheet_tail;
+  };
+  const std::string x = std::string(" xmlns:x=\"") + kMain + "\"";
+  const Spelling spellings[] = {
+      {"no prefix", "", "", "", ""},
+      {"a prefix declared on each row", "x:", x, "", ""},
+      {"a prefix declared on the root", "x:", "",
+       std::string("<worksheet xmlns=\"") + kMain + "\"" + x + "><sheetData>",
+       "</sheetData></worksheet>"},
+      {"a prefix for the whole part", "x:", "", "<x:worksheet" + x + "><x:sheetData>",
+       "</x:sheetData></x:worksheet>"},
+  };
   constexpr int kRows = 40'005;  // the last row with a cell in column C
-  for (int r = 1; r <= kRows; ++r) {
-    const std::string n = std::to_string(r);
-    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
-            "\"><f>A" + n + "*2</f><v>" + std::to_string(2 * r) + "</v></c>";
-    if (r % 7 == 0) rows += "<c r=\"C" + n + "\"><x><row>" + n + "</row></x><v>1</v></c>";
-    rows += "</row>";
-  }
-  CalcEngine engine;
-  WorkbookContent pieces = ReadXlsx(Package(rows), engine);
-  WorkbookContent whole = ReadXlsx(Package("<!-- one tree -->" + rows), engine);
-  WorkbookContent saved = ReadXlsx(WriteXlsx(pieces), engine);
-  for (WorkbookContent* content : {&pieces, &saved}) {
-    const Book& book = *content->book;
-    const SheetId s = book.SheetAt(0).Id();
-    const SheetId w = whole.book->SheetAt(0).Id();
-    int differences = 0;
-    for (int r = 0; r < kRows; ++r) {
-      for (int c = 0; c < 3; ++c) {
-        const CellAddress at{r, c};
-        if (book.GetValue(s, at) != whole.book->GetValue(w, at) ||
-            book.GetFormula(s, at) != whole.book->GetFormula(w, at))
-          ++differences;
-      }
+  for (const Spelling& spelling : spellings) {
+    SCOPED_TRACE(spelling.what);
+    const std::string& p = spelling.prefix;
+    std::string rows;
+    for (int r = 1; r <= kRows; ++r) {
+      const std::string n = std::to_string(r);
+      rows += "<" + p + "row" + spelling.row_decl + " r=\"" + n + "\"><" + p + "c r=\"A" + n +
+              "\"><" + p + "v>" + n + "</" + p + "v></" + p + "c><" + p + "c r=\"B" + n + "\"><" +
+              p + "f>A" + n + "*2</" + p + "f><" + p + "v>" + std::to_string(2 * r) + "</" + p +
+              "v></" + p + "c>";
+      if (r % 7 == 0)
+        rows += "<" + p + "c r=\"C" + n + "\"><x><row>" + n + "</row></x><" + p + "v>1</" + p +
+                "v></" + p + "c>";
+      rows += "</" + p + "row>";
     }
-    EXPECT_EQ(differences, 0);
-    EXPECT_EQ(book.GetFormula(s, {kRows - 1, 1}), "=A40005*2");
-    EXPECT_EQ(book.GetValue(s, {kRows - 1, 2}), Value::Number(1));
+    auto package = [&](const std::string& data) {
+      if (spelling.sheet_head.empty()) return Package(data);
+      return WithParts(Package(""), {{"xl/worksheets/sheet1.xml",
+                                      spelling.sheet_head + data + spelling.sheet_tail}});
+    };
+    CalcEngine engine;
+    WorkbookContent pieces = ReadXlsx(package(rows), engine);
+    WorkbookContent whole = ReadXlsx(package("<!-- one tree -->" + rows), engine);
+    WorkbookContent saved = ReadXlsx(WriteXlsx(pieces), engine);
+    for (WorkbookContent* content : {&pieces, &saved}) {
+      const Book& book = *content->book;
+      const SheetId s = book.SheetAt(0).Id();
+      const SheetId w = whole.book->SheetAt(0).Id();
+      int differences = 0;
+      for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < 3; ++c) {
+          const CellAddress at{r, c};
+          if (book.GetValue(s, at) != whole.book->GetValue(w, at) ||
+              book.GetFormula(s, at) != whole.book->GetFormula(w, at))
+            ++differences;
+        }
+      }
+      EXPECT_EQ(differences, 0);
+      EXPECT_EQ(book.GetValue(s, {0, 0}), Value::Number(1));
+      EXPECT_EQ(book.GetFormula(s, {kRows - 1, 1}), "=A40005*2");
+      EXPECT_EQ(book.GetValue(s, {kRows - 1, 2}), Value::Number(1));
+    }
   }
 }
 

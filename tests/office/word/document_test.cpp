@@ -201,8 +201,9 @@ TEST_F(DocumentTest, OpeningAMissingFileIs5174) {
   EXPECT_NE(e.Description().find("missing.doc"), std::string::npos);
 }
 
-// What is no document file is refused with the open's own errors, naming it, before a byte of it
-// is read: a FIFO would hold the open for good, a device or a huge file would fill the memory.
+// What is no document file is refused with the open's own errors, naming it and what is wrong with
+// it, before a byte of it is read: a FIFO would hold the open for good, a device or a huge file
+// would fill the memory.
 TEST_F(DocumentTest, WhatIsNoDocumentFileIsRefusedBeforeAByteOfItIsRead) {
   for (const HostilePath& p : LayHostilePaths(dir, ".docx")) {
     const std::uint64_t before = BytesReadSoFar();
@@ -210,6 +211,10 @@ TEST_F(DocumentTest, WhatIsNoDocumentFileIsRefusedBeforeAByteOfItIsRead) {
     EXPECT_LT(BytesReadSoFar() - before, 4096u) << p.name;
     EXPECT_EQ(e.Number(), p.too_large ? err::kFileCorrupt : err::kDocumentNotFound) << p.name;
     EXPECT_NE(e.Description().find(p.path), std::string::npos) << p.name;
+    // What exists is not said to be missing.
+    EXPECT_NE(e.Description().find(p.too_large ? "is too large" : "is not a regular file"),
+              std::string::npos)
+        << e.Description();
   }
   EXPECT_EQ(app.Documents().Count(), 0);
 }

@@ -1,4 +1,5 @@
-// Documents whose parts spell their namespaces as other writers do are read, changed and saved;
+// Documents whose parts spell their namespaces as other writers do, the Strict ones among them, are
+// read, changed and saved;
 // every part of the saved file then binds every prefix it uses, also where a piece of one of them
 // was pasted into a new document, and LibreOffice reads the changed text back.
 #include <gmock/gmock.h>
@@ -29,9 +30,13 @@ using ::testing::IsEmpty;
 
 constexpr char kWord[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
+constexpr char kStrictWord[] = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr char kStrictRel[] = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+
 struct Shape {
   const char* writer;
   std::string document;
+  office::ZipParts other_parts = {};  // set beside the document part
 };
 
 std::vector<Shape> Shapes() {
@@ -44,6 +49,15 @@ std::vector<Shape> Shapes() {
        std::string("<w:document xmlns:w=\"") + kWord +
            "\"><w:body><w:p xmlns:k=\"urn:example:kept\"><w:r><w:t>Question one</w:t></w:r>"
            "<w:r><k:mark k:kind=\"lab\"/></w:r></w:p></w:body></w:document>"},
+      {"Strict, under another prefix",
+       std::string("<s:document xmlns:s=\"") + kStrictWord + "\" xmlns:rel=\"" + kStrictRel +
+           "\" s:conformance=\"strict\"><s:body><s:p><s:r><s:t>Question one</s:t></s:r></s:p>"
+           "</s:body></s:document>",
+       {{"_rels/.rels",
+         std::string("<Relationships "
+                     "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"") +
+             kStrictRel + "/officeDocument\" Target=\"word/document.xml\"/></Relationships>"}}},
   };
 }
 
@@ -51,8 +65,9 @@ TEST(DocxNamespacesTest, DocumentsOfOtherWritersStayValidThroughEditSaveAndPaste
   for (const Shape& shape : Shapes()) {
     SCOPED_TRACE(shape.writer);
     TempDir dir;
-    const std::string path = dir.WriteFile(
-        "exam.docx", WithParts(MakeDocx("<w:p/>"), {{"word/document.xml", shape.document}}));
+    office::ZipParts parts = shape.other_parts;
+    parts.emplace_back("word/document.xml", shape.document);
+    const std::string path = dir.WriteFile("exam.docx", WithParts(MakeDocx("<w:p/>"), parts));
     Application word;
     Document doc = word.Documents().Open(path);
     ASSERT_EQ(doc.Content().Text().substr(0, 12), "Question one");

@@ -173,10 +173,17 @@ struct Token {
   int digits = 0;
 };
 
-std::vector<Token> Tokenize(std::string_view s) {
+// No date or time an entry reads as has more tokens than this.
+constexpr std::size_t kMostTokens = 16;
+
+// The tokens of an entry, blanks next to other separators left out; none when there are more than
+// kMostTokens, found without cutting the rest of a long entry into tokens.
+std::optional<std::vector<Token>> Tokenize(std::string_view s) {
   std::vector<Token> out;
+  std::size_t kept = 0;  // tokens other than blanks: none of them is left out
   std::size_t i = 0;
   while (i < s.size()) {
+    if (kept > kMostTokens) return std::nullopt;
     char c = s[i];
     if (IsDigit(c)) {
       std::size_t j = i;
@@ -192,11 +199,14 @@ std::vector<Token> Tokenize(std::string_view s) {
       ++i;
       if (!out.empty() && out.back().kind == Token::kSep) continue;
       out.push_back({Token::kSep, " "});
+      continue;
     } else {
       out.push_back({Token::kSep, std::string(1, c)});
       ++i;
     }
+    ++kept;
   }
+  if (kept > kMostTokens) return std::nullopt;
   // Blanks next to other separators do not count.
   std::vector<Token> cleaned;
   for (std::size_t k = 0; k < out.size(); ++k) {
@@ -208,8 +218,9 @@ std::vector<Token> Tokenize(std::string_view s) {
     if (out[k].kind == Token::kSep && out[k].text != " " && !cleaned.empty() &&
         cleaned.back().kind == Token::kSep && cleaned.back().text == " ")
       cleaned.pop_back();
-    cleaned.push_back(out[k]);
+    cleaned.push_back(std::move(out[k]));
   }
+  if (cleaned.size() > kMostTokens) return std::nullopt;
   return cleaned;
 }
 
@@ -353,8 +364,9 @@ std::optional<TypedNumber> ParseTypedNumber(std::string_view text,
   if (s.empty()) return std::nullopt;
   if (auto n = ParsePlainNumber(s)) return n;
   if (auto n = ParseMixedFraction(s)) return n;
-  std::vector<Token> tokens = Tokenize(s);
-  if (tokens.empty() || tokens.size() > 16) return std::nullopt;
+  std::optional<std::vector<Token>> tokenized = Tokenize(s);
+  if (!tokenized || tokenized->empty()) return std::nullopt;
+  std::vector<Token>& tokens = *tokenized;
   // Split at the first ":" preceded by a number: the date goes before it, the time from it.
   std::size_t time_start = tokens.size();
   for (std::size_t k = 1; k < tokens.size(); ++k) {

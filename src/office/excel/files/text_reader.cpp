@@ -39,6 +39,33 @@ std::string Utf16ToUtf8(std::string_view bytes, bool big_endian) {
   return out;
 }
 
+// UTF-32 bytes (after the byte-order mark) as UTF-8; a value that is no character and a cut-short
+// last unit become U+FFFD.
+std::string Utf32ToUtf8(std::string_view bytes, bool big_endian) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  std::size_t i = 0;
+  for (; i + 3 < bytes.size(); i += 4) {
+    char32_t c = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto byte = static_cast<unsigned char>(bytes[i + (big_endian ? k : 3 - k)]);
+      c = c << 8 | byte;
+    }
+    platform::AppendUtf8(out, c);
+  }
+  if (i < bytes.size()) platform::AppendUtf8(out, 0xFFFD);
+  return out;
+}
+
+// The text without the byte-order marks it starts with: a file saved twice with one holds two.
+std::string WithoutByteOrderMarks(std::string text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  std::size_t marks = 0;
+  while (std::string_view(text).substr(marks).starts_with(kMark)) marks += kMark.size();
+  text.erase(0, marks);
+  return text;
+}
+
 // The name a sheet of a text file gets: the characters a sheet name cannot hold become "_", and
 // the name is cut to 31 characters.
 std::string SheetNameFor(const std::string& name) {
@@ -96,12 +123,16 @@ std::optional<Quoted> QuotedField(std::string_view text, std::size_t at,
 }  // namespace
 
 std::string DecodeTextFile(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF"))
-    bytes.remove_prefix(3);
-  else if (bytes.starts_with("\xFF\xFE"))
-    return Utf16ToUtf8(bytes.substr(2), false);
-  else if (bytes.starts_with("\xFE\xFF"))
-    return Utf16ToUtf8(bytes.substr(2), true);
+  constexpr std::string_view kUtf32Big("\0\0\xFE\xFF", 4), kUtf32Little("\xFF\xFE\0\0", 4);
+  if (bytes.starts_with(kUtf32Little))
+    return WithoutByteOrderMarks(Utf32ToUtf8(bytes.substr(4), false));
+  if (bytes.starts_with(kUtf32Big))
+    return WithoutByteOrderMarks(Utf32ToUtf8(bytes.substr(4), true));
+  if (bytes.starts_with("\xFF\xFE"))
+    return WithoutByteOrderMarks(Utf16ToUtf8(bytes.substr(2), false));
+  if (bytes.starts_with("\xFE\xFF"))
+    return WithoutByteOrderMarks(Utf16ToUtf8(bytes.substr(2), true));
+  while (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   return platform::ToUtf8(bytes);
 }
 

@@ -12,8 +12,9 @@
 
 namespace office::excel {
 
-// The text of a file as UTF-8: UTF-8 with or without a byte-order mark, UTF-16 (either byte
-// order) with one, and otherwise Windows-1252 when the bytes are not valid UTF-8.
+// The text of a file as UTF-8: UTF-8 with or without a byte-order mark, UTF-32 and UTF-16 (either
+// byte order) with one, and otherwise Windows-1252 when the bytes are not valid UTF-8. The text
+// starts after every byte-order mark it begins with.
 std::string DecodeTextFile(std::string_view bytes);
 
 // How a text is cut into fields.

@@ -91,6 +91,7 @@ WorkbookFormat DetectWorkbookFormat(std::string_view bytes) {
     return WorkbookFormat::kOther;
   }
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+      bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4)) ||
       bytes.find('\0') == std::string_view::npos)
     return WorkbookFormat::kText;
   return WorkbookFormat::kOther;

@@ -14,7 +14,7 @@ enum class WorkbookFormat {
   kOoxml,      // a ZIP package (.xlsx content, whatever the name says)
   kLegacy,     // an OLE compound file holding a workbook stream (.xls from Excel 97-2003)
   kEncrypted,  // an OLE compound file holding a password-encrypted package
-  kText,       // text: UTF-16 with a byte-order mark, or bytes without a NUL
+  kText,       // text: UTF-32 or UTF-16 with a byte-order mark, or bytes without a NUL
   kOther,      // anything else
 };
 

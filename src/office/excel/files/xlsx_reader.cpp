@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "office/common/ooxml_namespaces.h"
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
@@ -248,7 +249,8 @@ class SheetPart {
     const std::string* xml = ooxml::FindPart(parts, name);
     if (!xml) return false;
     if (Split(*xml)) {
-      if (ooxml::ParseXml(doc_, skeleton_, "the part " + name) && doc_.child("worksheet"))
+      if (ReadOuterBindings() && ooxml::ParseXml(doc_, skeleton_, "the part " + name) &&
+          doc_.child("worksheet"))
         return true;
       split_ = false;
     }
@@ -266,15 +268,14 @@ class SheetPart {
     while (at < rows_.size()) {
       std::size_t end = rows_.size();
       if (rows_.size() - at > kRowPieceBytes) {
-        constexpr std::string_view kRowEnd = "</row>";
-        const std::size_t found = rows_.find(kRowEnd, at + kRowPieceBytes);
-        if (found != std::string_view::npos) end = found + kRowEnd.size();
+        const std::size_t found = RowEndAfter(rows_, at + kRowPieceBytes);
+        if (found != std::string_view::npos) end = found;
       }
       pugi::xml_document piece;
       // Pieces that parse each hold whole rows; a piece that does not (a row of rows) is read
       // with the rest of the rows.
-      if (!ParsePiece(piece, rows_.substr(at, end - at))) {
-        if (end == rows_.size() || !ParsePiece(piece, rows_.substr(at)))
+      if (!ReadPiece(piece, rows_.substr(at, end - at))) {
+        if (end == rows_.size() || !ReadPiece(piece, rows_.substr(at)))
           ThrowDamagedWorkbook("the sheet part " + name_ + " is missing or no readable XML");
         end = rows_.size();
       }
@@ -310,25 +311,21 @@ class SheetPart {
           declaration.substr(encoding).find("utf-8") == std::string_view::npos)
         return false;
     }
-    constexpr std::string_view kStart = "<sheetData", kEnd = "</sheetData>";
-    std::size_t start = text.find(kStart);
-    while (start != std::string_view::npos) {
-      const char next = start + kStart.size() < text.size() ? text[start + kStart.size()] : '\0';
-      if (next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n') break;
-      start = text.find(kStart, start + 1);
-    }
-    if (start == std::string_view::npos) return false;
-    const std::string_view head = text.substr(0, start);
+    // sheetData under any prefix: its start tag, and the end tag under the same prefix.
+    const std::optional<std::size_t> start = FindStartTag(text, "sheetData");
+    if (!start) return false;
+    const std::string_view head = text.substr(0, *start);
     if (head.find("<!--") != std::string_view::npos || head.find("<![") != std::string_view::npos)
       return false;
-    const std::size_t tag_end = text.find('>', start);
-    if (tag_end == std::string_view::npos || text[tag_end - 1] == '/') return false;
-    const std::string_view tag = text.substr(start, tag_end - start);
-    if (tag.find('"') != std::string_view::npos || tag.find('\'') != std::string_view::npos)
-      return false;
-    const std::size_t rows_begin = tag_end + 1;
+    const std::size_t name_end =
+        text.find("sheetData", *start) + std::string_view("sheetData").size();
+    const std::string end_tag =
+        "</" + std::string(text.substr(*start + 1, name_end - *start - 1)) + ">";
+    const std::optional<std::size_t> tag_end = TagEnd(text, name_end);
+    if (!tag_end || text[*tag_end - 1] == '/') return false;
+    const std::size_t rows_begin = *tag_end + 1;
     const void* found =
-        memmem(text.data() + rows_begin, text.size() - rows_begin, kEnd.data(), kEnd.size());
+        memmem(text.data() + rows_begin, text.size() - rows_begin, end_tag.data(), end_tag.size());
     if (!found) return false;
     const auto rows_end = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
     rows_ = text.substr(rows_begin, rows_end - rows_begin);
@@ -339,6 +336,74 @@ class SheetPart {
     return true;
   }
 
+  // Whether the character may stand in an element's name.
+  static bool IsNameChar(char c) {
+    return c != '<' && c != '>' && c != '/' && c != '=' && c != '"' && c != '\'' && c != ' ' &&
+           c != '\t' && c != '\r' && c != '\n';
+  }
+
+  // Where the first start tag of an element of this local name begins (its "<"), under any
+  // prefix.
+  static std::optional<std::size_t> FindStartTag(std::string_view text, std::string_view local) {
+    for (std::size_t at = text.find(local); at != std::string_view::npos;
+         at = text.find(local, at + 1)) {
+      const std::size_t after = at + local.size();
+      const char next = after < text.size() ? text[after] : '\0';
+      if (next != '>' && next != '/' && next != ' ' && next != '\t' && next != '\r' && next != '\n')
+        continue;
+      if (at >= 1 && text[at - 1] == '<') return at - 1;
+      if (at < 2 || text[at - 1] != ':') continue;
+      std::size_t begin = at - 1;
+      while (begin > 0 && IsNameChar(text[begin - 1]) && text[begin - 1] != ':') --begin;
+      if (begin + 1 < at && begin > 0 && text[begin - 1] == '<') return begin - 1;
+    }
+    return std::nullopt;
+  }
+
+  // The ">" that ends the tag whose name ends at `from`, past quoted attribute values.
+  static std::optional<std::size_t> TagEnd(std::string_view text, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+      const char c = text[at];
+      if (c == '>') return at;
+      if (c == '"' || c == '\'') {
+        at = text.find(c, at + 1);
+        if (at == std::string_view::npos) return std::nullopt;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Where the first end tag of a row (under any prefix) at or after `from` ends, or npos.
+  static std::size_t RowEndAfter(std::string_view rows, std::size_t from) {
+    constexpr std::string_view kRow = "row>";
+    for (std::size_t at = rows.find(kRow, from); at != std::string_view::npos;
+         at = rows.find(kRow, at + 1)) {
+      std::size_t name = at;
+      if (name >= 1 && rows[name - 1] == ':') {
+        --name;
+        while (name > 0 && IsNameChar(rows[name - 1]) && rows[name - 1] != ':') --name;
+      }
+      if (name >= 2 && rows[name - 1] == '/' && rows[name - 2] == '<') return at + kRow.size();
+    }
+    return std::string_view::npos;
+  }
+
+  // The namespace bindings in scope where the rows stand, from the part without its rows as it
+  // spells them (before the spelling is unified); false when it does not parse.
+  bool ReadOuterBindings() {
+    pugi::xml_document raw;
+    if (!raw.load_buffer(skeleton_.data(), skeleton_.size(), kParseOptions, pugi::encoding_utf8))
+      return false;
+    const pugi::xml_node data = raw.find_node([](const pugi::xml_node& n) {
+      const std::string_view name = n.name();
+      return n.type() == pugi::node_element &&
+             (name == "sheetData" || name.ends_with(":sheetData"));
+    });
+    if (!data) return false;
+    outer_ = ooxml::BindingsInScope(data);
+    return true;
+  }
+
   // Whether the text holds "<" followed by `mark` (a comment, CDATA or a processing instruction),
   // found through the mark, which is the rarer of the two.
   static bool HoldsMarkup(std::string_view text, char mark) {
@@ -346,6 +411,16 @@ class SheetPart {
          at = text.find(mark, at + 1))
       if (text[at - 1] == '<') return true;
     return false;
+  }
+
+  // Parses a piece of the rows, its names spelled as the engines read them whatever prefixes the
+  // part gives them; false when it is no XML.
+  bool ReadPiece(pugi::xml_document& piece, std::string_view xml) const {
+    if (const std::optional<std::string> respelled = ooxml::RespellPiece(xml, outer_))
+      return ParsePiece(piece, *respelled);
+    if (!ParsePiece(piece, xml)) return false;
+    ooxml::UnifyPiece(piece, xml, outer_);
+    return true;
   }
 
   // Parses a piece of the rows as the package layer parses a part; false when it is no XML.
@@ -377,7 +452,8 @@ class SheetPart {
   std::string name_;
   pugi::xml_document doc_;
   std::string skeleton_;
-  std::string_view rows_;  // in the package's bytes of the part
+  std::string_view rows_;                                   // in the package's bytes of the part
+  std::vector<std::pair<std::string, std::string>> outer_;  // the bindings in scope at the rows
   bool split_ = false;
 };
 
@@ -430,6 +506,8 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
     for (pugi::xml_attribute a : r.attributes()) {
       const std::string_view name = a.name();
       if (formatted && (name == "s" || name == "customFormat")) continue;
+      // The row's cells are written back unprefixed, in the part's own default namespace.
+      if (name == "xmlns") continue;
       if (name != "r" && name != "spans") attributes.emplace_back(name, a.value());
     }
     if (!attributes.empty()) layout.row_attributes[row] = std::move(attributes);

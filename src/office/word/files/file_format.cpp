@@ -88,10 +88,14 @@ std::string ReadDocumentFile(const std::string& path) {
     case platform::RegularFile::Refusal::kNone:
       break;
     case platform::RegularFile::Refusal::kMissing:
-    case platform::RegularFile::Refusal::kNotAFile:
       throw Error(
           office::err::kDocumentNotFound,
           "Sorry, we couldn't find your file. Was it moved, renamed, or deleted?\n(" + path + ")");
+    case platform::RegularFile::Refusal::kNotAFile:
+      throw Error(office::err::kDocumentNotFound,
+                  "The file " + path +
+                      " is not a regular file (it is a folder, a device or a pipe), so it cannot "
+                      "be opened as a document.");
     case platform::RegularFile::Refusal::kTooLarge:
       throw Error(err::kFileCorrupt,
                   "The file " + path + " is too large to be a document this program opens.");

@@ -33,7 +33,8 @@ std::string ConversionCommand(const std::string& path);
 
 // The bytes of a document file, read once, and only after the path is known to lead to a regular
 // file no larger than a document gets. Throws office::Error naming the file: kDocumentNotFound
-// (5174) when there is no such file or it is none (a folder, a FIFO, a device), kFileCorrupt
+// (5174) when there is no such file or it is none (a folder, a FIFO, a device: the message says
+// it is not a regular file), kFileCorrupt
 // (5792) when it is too large, kPermissionDenied when it cannot be read.
 std::string ReadDocumentFile(const std::string& path);
 
