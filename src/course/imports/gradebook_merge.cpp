@@ -92,6 +92,9 @@ class GradebookMerge {
   int merged_ = 0;
   int skipped_ = 0;
   int refused_ = 0;
+  // Scores of matched records left out because the exam dates move them onto a column another
+  // operation keeps.
+  int held_back_ = 0;
 };
 
 void GradebookMerge::Run() {
@@ -179,6 +182,7 @@ void GradebookMerge::Process(int r, const xl::Value& username) {
                                        DateSerial(cx_.clock())));
   }
   if (processed_ >= kMostRecords) OutOfRange();
+  const int held_back_before = held_back_;
   bool written = false;
   for (;;) {
     if (const std::optional<int> row = Find(username)) {
@@ -202,6 +206,8 @@ void GradebookMerge::Process(int r, const xl::Value& username) {
             office::vb::RoundHalfEven(static_cast<double>(processed_) / Rows(), 4) * 100);
   if (written) {
     ++merged_;
+  } else if (held_back_ > held_back_before) {
+    ++refused_;  // matched, and each of its scores held back is logged where it was
   } else if (Text(username).find("bb_demo") != std::string::npos) {
     ++skipped_;
   } else {
@@ -241,6 +247,7 @@ bool GradebookMerge::WriteScores(int r, int i, const xl::Value& username) {
       Exception("Not imported: eLearning Username =" + Text(username) + " score " + Text(score) +
                 " for Exam #" + std::to_string(exam) + ": the exam dates move it into column " +
                 xl::ColumnLetters(cell.Column() - 1) + ", which holds " + owned->second + ".");
+      ++held_back_;
       continue;
     }
     cell.Value(score);
@@ -296,6 +303,7 @@ void GradebookMerge::Finish() {
       "  Records in the file: " + std::to_string(records_) +
       "; merged: " + std::to_string(merged_) + "; skipped: " + std::to_string(skipped_) +
       "; refused: " + std::to_string(refused_);
+  if (held_back_ > 0) summary += "; scores held back: " + std::to_string(held_back_);
   if (unmatched_) {
     summary +=
         std::string(kCrLf) + "   CAUTION: Some eScores did not match to a Username." + kTwoLines;

@@ -300,9 +300,10 @@ TEST_F(GradebookImportTest, WaysBackAndRefusals) {
 }
 
 // Text downloads as they come: usernames that look like numbers, dates and logicals, a student ID
-// with leading zeros, an "Availability" column where the section is expected and stray quotes.
-// Every record reaches its own row, the new student's row has its number and no section, and the
-// summary accounts for each record.
+// with leading zeros, an "Availability" column where the section is expected and stray quotes,
+// also a pair of them with no other quote between (one opening a field, one before a separator
+// records later). Every record reaches its own row, the new student's row has its number and no
+// section, and the summary accounts for each record.
 TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
   const std::vector<std::vector<std::string>> records = {
       {"Last Name", "First Name", "Username", "Student ID", "\"Midterm", "Availability", "Exam 1",
@@ -311,15 +312,16 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
       {"Jones", "Bob", "1/2", "1002", "a, b", "Yes", "85", "8"},
       {"Cruz", "Carol", "TRUE", "1003", "", "Yes", "90", "7"},
       {"Kid", "New", "1234", "00012345", "", "Yes", "70", "6"},
-      {"Eng", "Erin", "erin", "1005", "two\nlines", "Yes", "60", "5"},
+      {"Eng", "Erin\"", "erin", "1005", "two\nlines", "Yes", "60", "5"},
   };
   struct Form {
     const char* file;
     char separator;
     bool utf16;
+    bool bare = false;  // no field quoted, the column E left empty: the quotes are all stray
   };
   for (const Form& form : {Form{"grades.csv", ',', false}, Form{"grades.txt", '\t', false},
-                           Form{"grades.txt", '\t', true}}) {
+                           Form{"grades.txt", '\t', true}, Form{"strays.csv", ',', false, true}}) {
     SCOPED_TRACE(std::string(form.file) + (form.utf16 ? " UTF-16" : ""));
     fs::remove(CourseLog::LogPath(grades + "/"));
     Roster();
@@ -329,8 +331,8 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
     std::string text;
     for (const auto& record : records) {
       for (std::size_t c = 0; c < record.size(); ++c) {
-        const std::string& field = record[c];
-        const bool quote = field.find_first_of(",\n") != std::string::npos;
+        const std::string field = form.bare && c == 4 ? std::string() : record[c];
+        const bool quote = !form.bare && field.find_first_of(",\n") != std::string::npos;
         text += (c ? std::string(1, form.separator) : "") + (quote ? "\"" + field + "\"" : field);
       }
       text += "\r\n";
@@ -401,7 +403,7 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
 }
 
 // Once the exam dates have moved a score as far left as the buyback points, it is not written
-// there: the buyback points stay and the log names the score.
+// there: the buyback points stay, the log names the score and the summary counts it.
 TEST_F(GradebookImportTest, AScoreNeverOverwritesTheBuybackPoints) {
   Roster();
   // Exam 2's first date has passed too: a group-1 score of heading 1 moves three columns left.
@@ -429,6 +431,8 @@ TEST_F(GradebookImportTest, AScoreNeverOverwritesTheBuybackPoints) {
             "dates move it into column O, which holds exam 1's buyback points.");
   EXPECT_TRUE(host.Boxes()[host.Boxes().size() - 2].prompt.find(
                   "CAUTION: Some eScores did not match") != std::string::npos);
+  EXPECT_NE(host.Boxes()[host.Boxes().size() - 2].prompt.find("; scores held back: 1"),
+            std::string::npos);
 }
 
 TEST_F(GradebookImportTest, EndsBeforeAnythingOpensForARosterTypeWithoutColumns) {
