@@ -402,6 +402,38 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
   }
 }
 
+// A quote opened in one record and closed before a separator records later, over lines that are
+// not all records of the first line's width (one lacks its last field), makes one record of them:
+// the log names that record with the lines it holds, and the summary counts it.
+TEST_F(GradebookImportTest, ARecordRunningOverLinesIsNamedWithTheLinesItHolds) {
+  Roster();
+  SetRosterCell(8, testing::kColJ, T("007"));
+  SetRosterCell(9, testing::kColJ, T("1/2"));
+  std::ofstream(grades + "/lost.csv", std::ios::binary)
+      << "Last Name,First Name,Username,Student ID,Midterm,Availability,Exam 1,Quiz 1\r\n"
+         "Smith,\"Bobby,007,1001,,Yes,80,9\r\n"
+         "Jones,Bob,1/2,1002,,Yes,85\r\n"
+         "Eng,Erin\",erin,1005,,Yes,60,5\r\n";
+  host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+  host.ExpectInputBox("lost.csv", "The current procedure imports raw points");
+  host.ExpectInputBox("7 8-8");
+  host.ExpectInputBox("1");
+  host.ExpectMsgBox(ui::vbYes, "Data merges:");
+  host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records");
+  host.ExpectMsgBox(ui::vbOK, "Input File: lost.csv");
+  host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+  Run();
+  const std::vector<std::string> log = Log();
+  const auto named = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("Record 1 ") != std::string::npos &&
+           line.find("Jones,Bob,1/2,1002,,Yes,85") != std::string::npos;
+  });
+  EXPECT_NE(named, log.end());
+  const std::string& summary = host.Boxes()[host.Boxes().size() - 2].prompt;
+  EXPECT_NE(summary.find("Records in the file: 1;"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("; records running over several lines: 1"), std::string::npos) << summary;
+}
+
 // Once the exam dates have moved a score as far left as the buyback points, it is not written
 // there: the buyback points stay, the log names the score and the summary counts it.
 TEST_F(GradebookImportTest, AScoreNeverOverwritesTheBuybackPoints) {
