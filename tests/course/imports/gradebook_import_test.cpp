@@ -45,6 +45,20 @@ class GradebookImportTest : public testing::GradebookTest {
     host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
     host.ExpectInputBox("exportedcourse" + Stamp(), "The current procedure imports raw points");
   }
+  // The answers of a run on the text download `file`: the exam in column G, the quiz in H, exam
+  // 1, no record ignored, and Yes to adding the student of `new_username` when one is given.
+  void ExpectTextRun(const std::string& file, const std::string& new_username = {}) {
+    host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+    host.ExpectInputBox(file, "The current procedure imports raw points");
+    host.ExpectInputBox("7 8-8");
+    host.ExpectInputBox("1");
+    host.ExpectMsgBox(ui::vbYes, "Data merges:");
+    host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records");
+    if (!new_username.empty())
+      host.ExpectMsgBox(ui::vbYes, "New username with data, " + new_username + ", found");
+    host.ExpectMsgBox(ui::vbOK, "Input File: " + file);
+    host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+  }
   std::string Title() const {
     return ShortDate(kNow) + " Execute importation of eScores into roster from " + File();
   }
@@ -347,15 +361,7 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
     out.close();
     const Cells before = ReadRoster();
 
-    host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
-    host.ExpectInputBox(form.file, "The current procedure imports raw points");
-    host.ExpectInputBox("7 8-8");
-    host.ExpectInputBox("1");
-    host.ExpectMsgBox(ui::vbYes, "Data merges:");
-    host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records");
-    host.ExpectMsgBox(ui::vbYes, "New username with data, 1234, found");
-    host.ExpectMsgBox(ui::vbOK, "Input File: " + std::string(form.file));
-    host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+    ExpectTextRun(form.file, "1234");
     Run();
 
     Cells expected = before;
@@ -414,14 +420,7 @@ TEST_F(GradebookImportTest, ARecordRunningOverLinesIsNamedWithTheLinesItHolds) {
          "Smith,\"Bobby,007,1001,,Yes,80,9\r\n"
          "Jones,Bob,1/2,1002,,Yes,85\r\n"
          "Eng,Erin\",erin,1005,,Yes,60,5\r\n";
-  host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
-  host.ExpectInputBox("lost.csv", "The current procedure imports raw points");
-  host.ExpectInputBox("7 8-8");
-  host.ExpectInputBox("1");
-  host.ExpectMsgBox(ui::vbYes, "Data merges:");
-  host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records");
-  host.ExpectMsgBox(ui::vbOK, "Input File: lost.csv");
-  host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+  ExpectTextRun("lost.csv");
   Run();
   const std::vector<std::string> log = Log();
   const auto named = std::find_if(log.begin(), log.end(), [](const std::string& line) {
