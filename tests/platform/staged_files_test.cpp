@@ -83,6 +83,65 @@ TEST(StagedFilesTest, CommitReplacesALinkNotWhereItLeads) {
   EXPECT_EQ(TempDir::ReadFile(grades + "/linked.htm"), "page two");
 }
 
+// A file that cannot take its place (a folder stands at its name) leaves every name as it was:
+// the files moved before it are moved back, whether a file, a link or nothing stood there.
+TEST(StagedFilesTest, CommitMovesAllTheFilesOrNone) {
+  TempDir dir;
+  const std::string outside = dir.File("outside");
+  fs::create_directory(outside);
+  std::ofstream(outside + "/kept.htm") << "kept";
+  const std::string grades = dir.File("grades");
+  fs::create_directory(grades);
+  std::ofstream(grades + "/page.xls") << "earlier run";
+  fs::create_symlink(outside + "/kept.htm", grades + "/linked.htm");
+  fs::create_directory(grades + "/page.htm");
+  const std::vector<std::string> before = Names(grades);
+  {
+    StagedFiles files(grades);
+    for (const char* name : {"page.xls", "new.csv", "linked.htm", "page.htm"})
+      WriteFileAtomically(files.PathOf(name), std::string("this run's ") + name);
+    EXPECT_THROW(files.Commit(), office::Error);
+    EXPECT_TRUE(files.LeftInPlace().empty());
+    EXPECT_EQ(TempDir::ReadFile(grades + "/page.xls"), "earlier run");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(grades + "/new.csv")));
+    EXPECT_EQ(fs::read_symlink(grades + "/linked.htm"), outside + "/kept.htm");
+    EXPECT_TRUE(fs::is_directory(grades + "/page.htm"));
+  }
+  EXPECT_EQ(Names(grades), before) << "nothing of the run is left behind";
+  EXPECT_EQ(TempDir::ReadFile(outside + "/kept.htm"), "kept");
+}
+
+// The staging folder of a run that ended without removing it (a run killed half-way) goes with
+// whatever it holds when the next run stages files in the folder; that of a run still going stays,
+// and a link that bears such a name is no staging folder: neither it nor what it leads to goes.
+TEST(StagedFilesTest, TheNextRunRemovesStaleStagingFoldersOnly) {
+  TempDir dir;
+  const std::string grades = dir.File("grades");
+  fs::create_directory(grades);
+  fs::create_directory(grades + "/.corvane-run-Ab12Cd");
+  std::ofstream(grades + "/.corvane-run-Ab12Cd/page.xls") << "names and numbers";
+  const std::string outside = dir.File("outside");
+  fs::create_directory(outside);
+  std::ofstream(outside + "/mine.xls") << "mine";
+  fs::create_directory_symlink(outside, grades + "/.corvane-run-linked");
+  std::ofstream(grades + "/roster.xls") << "roster";
+
+  StagedFiles going(grades);
+  const std::string going_file = going.PathOf("standings.htm");
+  WriteFileAtomically(going_file, "half made");
+  {
+    StagedFiles next(grades);
+    WriteFileAtomically(next.PathOf("page.htm"), "page");
+    EXPECT_FALSE(fs::exists(grades + "/.corvane-run-Ab12Cd"));
+    EXPECT_EQ(TempDir::ReadFile(going_file), "half made");
+    EXPECT_TRUE(fs::is_symlink(grades + "/.corvane-run-linked"));
+    EXPECT_EQ(TempDir::ReadFile(outside + "/mine.xls"), "mine");
+    next.Commit();
+  }
+  EXPECT_EQ(TempDir::ReadFile(grades + "/page.htm"), "page");
+  EXPECT_EQ(TempDir::ReadFile(grades + "/roster.xls"), "roster");
+}
+
 TEST(StagedFilesTest, AFolderThatCannotBeWrittenIsToldAtTheFirstPath) {
   TempDir dir;
   StagedFiles files(dir.File("missing"));

@@ -639,9 +639,9 @@ class TermRoad : public ::testing::Test {
       program.course_windows.frmRSMain->cmdImportAnalyzer.Click();
       transfer.txtExamNum.SetText(std::to_string(exam));
       host.ExpectMsgBox(ui::vbYes, "from the exam analyzer into one or more label files.");
-      // Exam 2's misread sheet took its lab code back from the roster and goes out too, before
-      // the sheet that replaced it.
-      const std::size_t exported = rows.size() - 1 + (exam == 2 ? 1 : 0);
+      // Exam 2's misread sheet, replaced by the later scan of the same student, goes to no label
+      // file: every student stands in one once, with the score the roster keeps.
+      const std::size_t exported = rows.size() - 1;
       host.ExpectMsgBox(ui::vbOK, "Number of exam scores exported: " + std::to_string(exported) +
                                       "\r\n          Number of mismatches: 1");
       transfer.cmdExportScores.Click();
@@ -661,10 +661,14 @@ class TermRoad : public ::testing::Test {
                                       .Item("student_number")
                                       .RefersToRange();
         std::map<std::string, double> filed;
+        std::size_t listed = 0;
         for (int i = 1; i <= numbers.Count(); ++i) {
           const xl::Range cell = numbers.Item(i, 1);
-          if (!cell.Text().empty()) filed[cell.Text()] = cell.Offset(0, -4).Value().number();
+          if (cell.Text().empty()) continue;
+          filed[cell.Text()] = cell.Offset(0, -4).Value().number();
+          ++listed;
         }
+        EXPECT_EQ(listed, want.size()) << "each student once";
         ASSERT_EQ(filed.size(), want.size());
         for (const auto& [number, score] : want) EXPECT_NEAR(filed[number], score, 1e-9) << number;
       }

@@ -38,8 +38,12 @@ std::string OtherProgramLockFile(const std::string& workbook_path) {
 bool MayWriteRoster(ui::Host& host, const std::string& grades_folder, const std::string& roster) {
   const std::string path = platform::JoinPath(grades_folder, roster);
   const std::string lock = OtherProgramLockFile(path);
+  // Any entry of that name is a lock, looked at without following it: a link there (dangling, or
+  // one of a loop of links) is what the other program keeps, not a file missing. Where the folder
+  // cannot tell, the roster counts as held.
   std::error_code error;
-  if (!std::filesystem::exists(lock, error)) return true;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(lock, error);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
   return ui::MsgBox(host,
                     "The roster " + path + " is open in another program: its lock file " + lock +
                         " stands beside it.\r\n\r\nIf this operation writes the roster now, the "

@@ -53,6 +53,7 @@ class GradebookMerge {
   void ReadRoster();
   int RecordCount() const;
   bool IsBlank(int r) const;
+  void NoteLinesRunTogether(int r);
   void Process(int r, const xl::Value& username);
   bool HasScore(int r) const;
   std::optional<int> Find(const xl::Value& username) const;
@@ -92,6 +93,11 @@ class GradebookMerge {
   int merged_ = 0;
   int skipped_ = 0;
   int refused_ = 0;
+  // Scores of matched records left out because the exam dates move them onto a column another
+  // operation keeps.
+  int held_back_ = 0;
+  // Records whose fields ran over line ends of a text download.
+  int run_together_ = 0;
 };
 
 void GradebookMerge::Run() {
@@ -105,6 +111,7 @@ void GradebookMerge::Run() {
   for (int r = 1; r <= records; ++r) {
     if (IsBlank(r)) continue;
     ++records_;
+    NoteLinesRunTogether(r);
     const xl::Value username = Record(r, plan_.username_column);
     if (!functions_.IsText(username) && !functions_.IsNumber(username)) {
       ++refused_;
@@ -151,6 +158,33 @@ bool GradebookMerge::IsBlank(int r) const {
                      [&](int column) { return Record(r, column).IsEmpty(); });
 }
 
+// A record whose names, number, section or username hold a line end ran over lines of the file (a
+// quote opened in one line and closed in another): lines that may be records of their own are in
+// it, unread as such. The log names the record and what it holds, and the summary counts it.
+void GradebookMerge::NoteLinesRunTogether(int r) {
+  for (int column : {kDownloadLastNameColumn, kDownloadFirstNameColumn, kDownloadNumberColumn,
+                     kDownloadSectionColumn, plan_.username_column}) {
+    const xl::Value field = Record(r, column);
+    if (!field.IsText() || field.text().find_first_of("\r\n") == std::string::npos) continue;
+    ++run_together_;
+    // The lines it holds, separated by " | ", on one line of the log.
+    const std::string& text = field.text();
+    std::string lines;
+    for (std::size_t at = 0;;) {
+      const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+      lines += text.substr(at, end - at);
+      if (end == text.size()) break;
+      lines += " | ";
+      at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    Exception("Record " + std::to_string(r) + " of the download (sheet row " +
+              std::to_string(r + 1) + ") runs over several lines of the file: its column " +
+              xl::ColumnLetters(column - 1) + " holds \"" + lines +
+              "\". Records of the file among those lines were not imported; check the download.");
+    return;
+  }
+}
+
 void GradebookMerge::ReadRoster() {
   numbers_ = StudentNumbers(*books_.roster);
   const long long rows = numbers_.Count();
@@ -179,6 +213,7 @@ void GradebookMerge::Process(int r, const xl::Value& username) {
                                        DateSerial(cx_.clock())));
   }
   if (processed_ >= kMostRecords) OutOfRange();
+  const int held_back_before = held_back_;
   bool written = false;
   for (;;) {
     if (const std::optional<int> row = Find(username)) {
@@ -202,6 +237,8 @@ void GradebookMerge::Process(int r, const xl::Value& username) {
             office::vb::RoundHalfEven(static_cast<double>(processed_) / Rows(), 4) * 100);
   if (written) {
     ++merged_;
+  } else if (held_back_ > held_back_before) {
+    ++refused_;  // matched, and each of its scores held back is logged where it was
   } else if (Text(username).find("bb_demo") != std::string::npos) {
     ++skipped_;
   } else {
@@ -241,6 +278,7 @@ bool GradebookMerge::WriteScores(int r, int i, const xl::Value& username) {
       Exception("Not imported: eLearning Username =" + Text(username) + " score " + Text(score) +
                 " for Exam #" + std::to_string(exam) + ": the exam dates move it into column " +
                 xl::ColumnLetters(cell.Column() - 1) + ", which holds " + owned->second + ".");
+      ++held_back_;
       continue;
     }
     cell.Value(score);
@@ -296,6 +334,10 @@ void GradebookMerge::Finish() {
       "  Records in the file: " + std::to_string(records_) +
       "; merged: " + std::to_string(merged_) + "; skipped: " + std::to_string(skipped_) +
       "; refused: " + std::to_string(refused_);
+  if (held_back_ > 0) summary += "; scores held back: " + std::to_string(held_back_);
+  if (run_together_ > 0) {
+    summary += "; records running over several lines: " + std::to_string(run_together_);
+  }
   if (unmatched_) {
     summary +=
         std::string(kCrLf) + "   CAUTION: Some eScores did not match to a Username." + kTwoLines;

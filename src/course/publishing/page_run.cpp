@@ -57,7 +57,15 @@ bool PageRun::Place() {
       return false;
     }
   }
-  Step("Moving the files of this run into the grades folder failed.", [&] { files_->Commit(); });
+  try {
+    files_->Commit();
+  } catch (const office::Error& e) {
+    StepFailure failure{"Moving the files of this run into the grades folder failed.",
+                        e.Description()};
+    for (const std::string& file : files_->LeftInPlace())
+      failure.kept.push_back(files_->TargetOf(file));
+    throw failure;
+  }
   files_.reset();
   return true;
 }
@@ -66,7 +74,12 @@ void PageRun::Abandon(const StepFailure& failure, const std::string& not_made) {
   QuitExcel();
   files_.reset();
   HideProgress();
-  ui::MsgBox(cx_.host, failure.step + kTwoLines + failure.description + kTwoLines + not_made);
+  std::string ending = not_made;
+  if (!failure.kept.empty()) {
+    ending = "Of this run's files only these took their places:";
+    for (const std::string& file : failure.kept) ending += "\r\n" + file;
+  }
+  ui::MsgBox(cx_.host, failure.step + kTwoLines + failure.description + kTwoLines + ending);
 }
 
 }  // namespace course

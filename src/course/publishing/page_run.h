@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "course/common/course_run.h"
 #include "office/excel/object_model/workbook.h"
@@ -15,10 +16,13 @@
 
 namespace course {
 
-// A step that failed: what it was doing (as the message to the teacher names it) and why.
+// A step that failed: what it was doing (as the message to the teacher names it) and why; and,
+// when moving the run's files into place failed half-way, the files of the run that stay in the
+// grades folder because what they replaced could not be put back.
 struct StepFailure {
   std::string step;
   std::string description;
+  std::vector<std::string> kept = {};
 };
 
 class PageRun : public CourseRun {
@@ -50,9 +54,10 @@ class PageRun : public CourseRun {
   // The grades folder's text joined with a file's name, as messages show it.
   std::string GradesText(const std::string& file) const;
 
-  // Runs the page's steps, then moves the run's files into the grades folder. When a step or the
-  // move fails, ends the run: Excel quit without saving, the files of the run removed, the
-  // progress window hidden, then a message with the failure and `not_made`; false then. A name
+  // Runs the page's steps, then moves the run's files into the grades folder, all of them or none.
+  // When a step or the move fails, ends the run: Excel quit without saving, the files of the run
+  // removed, the progress window hidden, then a message with the failure and `not_made` (or, in
+  // its place, which files of the run stay where the move could not be undone); false then. A name
   // the teacher declines to replace (a symbolic link stands there) ends the run quietly, with
   // nothing moved; false too.
   template <class Steps>

@@ -27,7 +27,7 @@ class ScorePages : PageRun {
   void Run(const std::string& document);
 
  private:
-  void OpenAnalyzer(const std::string& copy);
+  void OpenAnalyzer();
   void StudentScores();
   void QuestionStats();
   // The student scores sheet's title: the term, the exam and today's date.
@@ -55,7 +55,7 @@ void ScorePages::Run(const std::string& document) {
   const bool made = Completed(
       [&] {
         Step("Excel could not be started.", [&] { StartPageExcel(); });
-        OpenAnalyzer("StudentScores.xls");
+        OpenAnalyzer();
         StudentScores();
         QuestionStats();
       },
@@ -68,14 +68,12 @@ void ScorePages::Run(const std::string& document) {
         "These are ready to go public by uploading to the website!");
 }
 
-// Opens the analyzer, read-only and in manual calculation, saves it at once as the copy and goes
-// to its student block.
-void ScorePages::OpenAnalyzer(const std::string& copy) {
+// Opens the analyzer, read-only and in manual calculation, and goes to its student block.
+void ScorePages::OpenAnalyzer() {
   Step("The Exam Analyzer " + analyzer_ + " could not be opened.", [&] {
     book_ = OpenData(GradesPath(cx_.course.sAnalyzerFile), true);
     X().Calculation(xl::kCalculationManual);
   });
-  SaveAs("The copy " + GradesText(File(copy)) + " could not be saved.", *book_, File(copy));
   Step("The Exam Analyzer " + analyzer_ + " has no sheet RawData.",
        [&] { X().Sheets().Item("RawData").Select(); });
   Step("The Exam Analyzer " + analyzer_ + " has no name only_sort_this_data.",
@@ -130,14 +128,20 @@ void ScorePages::StudentScores() {
     WriteAsText(X().Range("B1"), Title());
   });
   Progress("Saving files...", 80);
-  Step("Saving " + GradesText(File("StudentScores.xls")) + " failed.", [&] { book_->Save(); });
+  // The copy is written for the first time now, when nothing confidential is left in it: a run
+  // stopped before this point has written nothing of the students anywhere.
+  SaveAs("Saving " + GradesText(File("StudentScores.xls")) + " failed.", *book_,
+         File("StudentScores.xls"));
   SaveAs("Saving " + GradesText(File("StudentScores.htm")) + " failed.", *book_,
          File("StudentScores.htm"), xl::file_format::kHtml);
   Step("Closing the student scores failed.", [&] { book_->Close(); });
 }
 
 void ScorePages::QuestionStats() {
-  OpenAnalyzer("QuestionStats.xls");
+  OpenAnalyzer();
+  // The whole analyzer, re-sorted: a copy kept in the grades folder, never posted.
+  SaveAs("The copy " + GradesText(File("QuestionStats.xls")) + " could not be saved.", *book_,
+         File("QuestionStats.xls"));
   Step("Sorting the students by key and points failed.", [&] {
     X().Selection().Sort(X().Range("B16"), xl::kAscending, X().Range("G16"), xl::kAscending, 0);
     X().Calculate();

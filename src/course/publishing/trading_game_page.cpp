@@ -111,14 +111,12 @@ void TradingGamePage::Run() {
         "It is ready to go public by uploading to the website!");
 }
 
-// Opens the grader's workbook read-only, saves it at once under the page's name and finds its
-// student rows.
+// Opens the grader's workbook read-only and finds its student rows.
 void TradingGamePage::OpenGraderFile(const std::string& grader) {
   Step("The grader's workbook " + GradesText(grader) + " could not be opened.", [&] {
     book_ = OpenData(GradesPath(grader), true);
     X().Calculation(xl::kCalculationManual);
   });
-  SaveAs("The copy " + GradesText(page_xls_) + " could not be saved.", *book_, page_xls_);
   Step("The grader's workbook " + GradesText(grader) + " has no name student_number.", [&] {
     X().Goto("student_number");
     n_ = X().Selection().Rows().Count();
@@ -201,7 +199,9 @@ void TradingGamePage::RemoveConfidentialData() {
 
 void TradingGamePage::Publish() {
   const std::string htm = page_ + ".htm";
-  Step("Saving " + GradesText(page_xls_) + " failed.", [&] { book_->Save(); });
+  // The page's workbook is written for the first time now, when the names, numbers and e-mail
+  // addresses are gone: a run stopped before this point has written nothing of them anywhere.
+  SaveAs("Saving " + GradesText(page_xls_) + " failed.", *book_, page_xls_);
   std::optional<xl::PublishObject> item;
   Step("Publishing " + GradesText(htm) + " failed.", [&] {
     item = book_->PublishObjects().Add(xl::publish::kSourceSheet, RunPath(htm), "Quizzes", "",

@@ -17,6 +17,10 @@ namespace {
 // zlib's level for saved packages: its highest (libzip's default) takes more than twice the time
 // of this one for files a few per cent smaller.
 constexpr zip_uint32_t kDeflateLevel = 6;
+// The time every saved entry carries, 1980-01-01 00:00 in the archive's DOS form (the earliest it
+// holds), as office programs write it: two saves of the same content are the same bytes.
+constexpr zip_uint16_t kEntryDosTime = 0;
+constexpr zip_uint16_t kEntryDosDate = 1 << 5 | 1;  // month 1, day 1 of year 0 (1980)
 
 // How many of the bytes are `target`: a word of eight at a time, the matches of each byte place
 // summed in that place for up to 255 words before they are added up.
@@ -156,7 +160,9 @@ std::string WriteZip(const ZipParts& parts, long error_number) {
       break;
     }
     if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                 kDeflateLevel) < 0) {
+                                 kDeflateLevel) < 0 ||
+        zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), kEntryDosTime,
+                             kEntryDosDate, 0) < 0) {
       ok = false;
       break;
     }

@@ -33,7 +33,9 @@ struct ZipLimits {
 // office::Error(error_number) for a damaged archive, one that names an entry twice, and one over
 // the limits (a description saying it is too large).
 ZipParts ReadZip(std::string_view bytes, long error_number, const ZipLimits& limits = {});
-// A compressed ZIP archive of the parts. Throws office::Error(error_number) when libzip fails.
+// A compressed ZIP archive of the parts, every entry dated 1980-01-01 00:00 whenever it is written,
+// so that the same parts always give the same bytes. Throws office::Error(error_number) when
+// libzip fails.
 std::string WriteZip(const ZipParts& parts, long error_number);
 
 }  // namespace office

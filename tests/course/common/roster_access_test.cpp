@@ -1,13 +1,20 @@
-// The roster's access: its file name from course number and term, its student rows, and the
-// exam-key records (the lowest, newest match wins, letter case counts, a gap ends the list).
+// The roster's access: its file name from course number and term, the lock file of another program
+// that holds it, its student rows, and the exam-key records (the lowest, newest match wins, letter
+// case counts, a gap ends the list).
 #include "course/common/roster_access.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <utility>
 
 #include "office/excel/object_model/names.h"
 #include "office/excel/object_model/workbooks.h"
 #include "platform/error.h"
 #include "support/temp_dir.h"
+#include "ui/testing/scripted_host.h"
 
 namespace course {
 namespace {
@@ -20,6 +27,34 @@ TEST(RosterAccess, NameDropsOnlyTheTermsFirstBlank) {
   EXPECT_EQ(RosterName("Mk215", "Spring 2010"), "roster-Mk215-Spring2010.xls");
   EXPECT_EQ(RosterName("Mk215", "Fall Term 2011"), "roster-Mk215-FallTerm 2011.xls");
   EXPECT_EQ(RosterName("Mk215", "Summer"), "roster-Mk215-Summer.xls");
+}
+
+// Whatever stands at the lock file's name holds the roster, looked at without following it: a
+// file, a folder, a dangling link, a loop of links. The teacher is asked, and No keeps the roster
+// unwritten; with nothing there nobody is asked.
+TEST(RosterAccess, AnyEntryAtTheLockFilesNameHoldsTheRoster) {
+  namespace fs = std::filesystem;
+  const std::pair<const char*, std::function<void(const std::string&)>> entries[] = {
+      {"a file", [](const std::string& lock) { std::ofstream(lock) << "Teacher,host;\n"; }},
+      {"a folder", [](const std::string& lock) { fs::create_directory(lock); }},
+      {"a dangling link", [](const std::string& lock) { fs::create_symlink("gone", lock); }},
+      {"a loop of links",
+       [](const std::string& lock) {
+         fs::create_symlink(lock + ".other", lock);
+         fs::create_symlink(lock, lock + ".other");
+       }},
+  };
+  for (const auto& [what, make] : entries) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    ui::testing::ScriptedHost host;
+    EXPECT_TRUE(MayWriteRoster(host, dir.Path(), "roster.xls"));
+    EXPECT_TRUE(host.Boxes().empty());
+    const std::string lock = OtherProgramLockFile(dir.File("roster.xls"));
+    make(lock);
+    host.ExpectMsgBox(ui::vbNo, "its lock file " + lock);
+    EXPECT_FALSE(MayWriteRoster(host, dir.Path(), "roster.xls"));
+  }
 }
 
 TEST(RosterAccess, OpensTheRosterWithManualCalculationAndWalksItsStudentsAndRecords) {

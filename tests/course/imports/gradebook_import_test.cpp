@@ -45,6 +45,20 @@ class GradebookImportTest : public testing::GradebookTest {
     host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
     host.ExpectInputBox("exportedcourse" + Stamp(), "The current procedure imports raw points");
   }
+  // The answers of a run on the text download `file`: the exam in column G, the quiz in H, exam
+  // 1, no record ignored, and Yes to adding the student of `new_username` when one is given.
+  void ExpectTextRun(const std::string& file, const std::string& new_username = {}) {
+    host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
+    host.ExpectInputBox(file, "The current procedure imports raw points");
+    host.ExpectInputBox("7 8-8");
+    host.ExpectInputBox("1");
+    host.ExpectMsgBox(ui::vbYes, "Data merges:");
+    host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records");
+    if (!new_username.empty())
+      host.ExpectMsgBox(ui::vbYes, "New username with data, " + new_username + ", found");
+    host.ExpectMsgBox(ui::vbOK, "Input File: " + file);
+    host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+  }
   std::string Title() const {
     return ShortDate(kNow) + " Execute importation of eScores into roster from " + File();
   }
@@ -300,9 +314,10 @@ TEST_F(GradebookImportTest, WaysBackAndRefusals) {
 }
 
 // Text downloads as they come: usernames that look like numbers, dates and logicals, a student ID
-// with leading zeros, an "Availability" column where the section is expected and stray quotes.
-// Every record reaches its own row, the new student's row has its number and no section, and the
-// summary accounts for each record.
+// with leading zeros, an "Availability" column where the section is expected and stray quotes,
+// also a pair of them with no other quote between (one opening a field, one before a separator
+// records later). Every record reaches its own row, the new student's row has its number and no
+// section, and the summary accounts for each record.
 TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
   const std::vector<std::vector<std::string>> records = {
       {"Last Name", "First Name", "Username", "Student ID", "\"Midterm", "Availability", "Exam 1",
@@ -311,15 +326,16 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
       {"Jones", "Bob", "1/2", "1002", "a, b", "Yes", "85", "8"},
       {"Cruz", "Carol", "TRUE", "1003", "", "Yes", "90", "7"},
       {"Kid", "New", "1234", "00012345", "", "Yes", "70", "6"},
-      {"Eng", "Erin", "erin", "1005", "two\nlines", "Yes", "60", "5"},
+      {"Eng", "Erin\"", "erin", "1005", "two\nlines", "Yes", "60", "5"},
   };
   struct Form {
     const char* file;
     char separator;
     bool utf16;
+    bool bare = false;  // no field quoted, the column E left empty: the quotes are all stray
   };
   for (const Form& form : {Form{"grades.csv", ',', false}, Form{"grades.txt", '\t', false},
-                           Form{"grades.txt", '\t', true}}) {
+                           Form{"grades.txt", '\t', true}, Form{"strays.csv", ',', false, true}}) {
     SCOPED_TRACE(std::string(form.file) + (form.utf16 ? " UTF-16" : ""));
     fs::remove(CourseLog::LogPath(grades + "/"));
     Roster();
@@ -329,8 +345,8 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
     std::string text;
     for (const auto& record : records) {
       for (std::size_t c = 0; c < record.size(); ++c) {
-        const std::string& field = record[c];
-        const bool quote = field.find_first_of(",\n") != std::string::npos;
+        const std::string field = form.bare && c == 4 ? std::string() : record[c];
+        const bool quote = !form.bare && field.find_first_of(",\n") != std::string::npos;
         text += (c ? std::string(1, form.separator) : "") + (quote ? "\"" + field + "\"" : field);
       }
       text += "\r\n";
@@ -345,15 +361,7 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
     out.close();
     const Cells before = ReadRoster();
 
-    host.ExpectMsgBox(ui::vbNo, "YES to accept standard defaults");
-    host.ExpectInputBox(form.file, "The current procedure imports raw points");
-    host.ExpectInputBox("7 8-8");
-    host.ExpectInputBox("1");
-    host.ExpectMsgBox(ui::vbYes, "Data merges:");
-    host.ExpectMsgBox(ui::vbNo, "Click YES to ignore records");
-    host.ExpectMsgBox(ui::vbYes, "New username with data, 1234, found");
-    host.ExpectMsgBox(ui::vbOK, "Input File: " + std::string(form.file));
-    host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
+    ExpectTextRun(form.file, "1234");
     Run();
 
     Cells expected = before;
@@ -400,8 +408,33 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
   }
 }
 
+// A quote opened in one record and closed before a separator records later, over lines that are
+// not all records of the first line's width (one lacks its last field), makes one record of them:
+// the log names that record with the lines it holds, and the summary counts it.
+TEST_F(GradebookImportTest, ARecordRunningOverLinesIsNamedWithTheLinesItHolds) {
+  Roster();
+  SetRosterCell(8, testing::kColJ, T("007"));
+  SetRosterCell(9, testing::kColJ, T("1/2"));
+  std::ofstream(grades + "/lost.csv", std::ios::binary)
+      << "Last Name,First Name,Username,Student ID,Midterm,Availability,Exam 1,Quiz 1\r\n"
+         "Smith,\"Bobby,007,1001,,Yes,80,9\r\n"
+         "Jones,Bob,1/2,1002,,Yes,85\r\n"
+         "Eng,Erin\",erin,1005,,Yes,60,5\r\n";
+  ExpectTextRun("lost.csv");
+  Run();
+  const std::vector<std::string> log = Log();
+  const auto named = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("Record 1 ") != std::string::npos &&
+           line.find("Jones,Bob,1/2,1002,,Yes,85") != std::string::npos;
+  });
+  EXPECT_NE(named, log.end());
+  const std::string& summary = host.Boxes()[host.Boxes().size() - 2].prompt;
+  EXPECT_NE(summary.find("Records in the file: 1;"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("; records running over several lines: 1"), std::string::npos) << summary;
+}
+
 // Once the exam dates have moved a score as far left as the buyback points, it is not written
-// there: the buyback points stay and the log names the score.
+// there: the buyback points stay, the log names the score and the summary counts it.
 TEST_F(GradebookImportTest, AScoreNeverOverwritesTheBuybackPoints) {
   Roster();
   // Exam 2's first date has passed too: a group-1 score of heading 1 moves three columns left.
@@ -429,6 +462,8 @@ TEST_F(GradebookImportTest, AScoreNeverOverwritesTheBuybackPoints) {
             "dates move it into column O, which holds exam 1's buyback points.");
   EXPECT_TRUE(host.Boxes()[host.Boxes().size() - 2].prompt.find(
                   "CAUTION: Some eScores did not match") != std::string::npos);
+  EXPECT_NE(host.Boxes()[host.Boxes().size() - 2].prompt.find("; scores held back: 1"),
+            std::string::npos);
 }
 
 TEST_F(GradebookImportTest, EndsBeforeAnythingOpensForARosterTypeWithoutColumns) {

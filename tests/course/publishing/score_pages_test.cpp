@@ -275,6 +275,19 @@ TEST_F(ScorePagesTest, StudentScoresAndQuestionStatsHoldNothingConfidential) {
   EXPECT_GT(texts, 100);
 }
 
+// The student scores copy is written only once the names, numbers and answers are gone: at no step
+// the run shows does a file of it hold any, so that a run stopped there leaves none.
+TEST_F(ScorePagesTest, NothingConfidentialIsWrittenBeforeItIsRemoved) {
+  host.ExpectMsgBox(ui::vbOK, "OK, the student scores and responses");
+  const std::vector<std::string> steps =
+      testing::StepsWithoutStagedSecrets(Ctx(), folder.Grades(), Secrets(), [](CourseContext& cx) {
+        PublishScorePages(cx, {kDocument, "9:30:00 AM 12/2/2026", "16"}, "1");
+      });
+  for (const char* step : {"Removing confidential data...", "Saving files..."})
+    EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+  for (const char* file : kOutputs) EXPECT_TRUE(fs::exists(folder.File(file))) << file;
+}
+
 TEST_F(ScorePagesTest, WithoutTheTextBoxBothPagesAreMade) {
   Change([](xl::Workbook& book) {
     book.Sheets().Item("RawData").Shapes().Item("Text Box 2").Delete();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -229,6 +230,50 @@ TEST_F(TradingGamePageTest, NamesThatLeaveTheFolderOrTakeACourseFileAreAskedAgai
     EXPECT_FALSE(fs::exists(dir.Path() + escaped)) << escaped;
     EXPECT_FALSE(fs::exists(fs::path(dir.Path()).parent_path().string() + escaped)) << escaped;
   }
+}
+
+// The page's workbook is written only once the names, numbers and e-mail addresses are gone: at
+// no step the run shows does a file of it hold any, so that a run stopped there leaves none.
+TEST_F(TradingGamePageTest, NothingConfidentialIsWrittenBeforeItIsRemoved) {
+  host.ExpectInputBox("lab_Online_Fall 2010");
+  host.ExpectInputBox("TG-Online");
+  host.ExpectMsgBox(ui::vbOK, "OK, the TG scores have been written");
+  std::vector<std::string> secrets = {"@school.edu", "90817"};
+  for (const RosterStudent& s : kRoster) secrets.push_back(s.name.substr(0, s.name.find(',')));
+  const std::vector<std::string> steps = testing::StepsWithoutStagedSecrets(
+      Context(), folder.Grades(), secrets, [](CourseContext& cx) { PublishTradingGamePage(cx); });
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "Removing confidential data..."), steps.end());
+  EXPECT_TRUE(fs::exists(folder.File("TG-Online.htm")));
+  EXPECT_EQ(
+      testing::Leaked(testing::ShownTexts(folder.Open("TG-Online.xls")), {"90817", "@school.edu"}),
+      std::vector<std::string>{});
+}
+
+// A run whose files cannot all take their places (a folder stands at the web page's name) leaves
+// every page of the run before as it was, the workbook moved first included.
+TEST_F(TradingGamePageTest, FilesThatCannotAllTakeTheirPlacesLeaveTheEarlierPages) {
+  const auto run = [&](const std::string& last_box) {
+    host.ExpectInputBox("lab_Online_Fall 2010");
+    host.ExpectInputBox("TG-Online");
+    host.ExpectMsgBox(ui::vbOK, last_box);
+    Run();
+  };
+  run("OK, the TG scores have been written");
+  const std::string book = TempDir::ReadFile(folder.File("TG-Online.xls"));
+  {  // a new round, so that this run's page differs from the last
+    xl::Application excel;
+    auto grader = excel.Workbooks().Open(folder.File(kGrader));
+    grader.Sheets().Item("Quizzes").Range("AE11").Value(xl::Value::Number(99));
+    grader.Save();
+  }
+  grader_bytes = TempDir::ReadFile(folder.File(kGrader));
+  fs::remove(folder.File("TG-Online.htm"));
+  fs::create_directory(folder.File("TG-Online.htm"));
+  run("Moving the files of this run into the grades folder failed.");
+  EXPECT_EQ(TempDir::ReadFile(folder.File("TG-Online.xls")), book);
+  EXPECT_TRUE(fs::is_directory(folder.File("TG-Online.htm")));
+  for (const auto& entry : fs::directory_iterator(folder.Grades()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".corvane-run-")) << entry.path();
 }
 
 // A run that fails after its first save leaves the pages of the run before as they were, and a

@@ -10,6 +10,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -209,6 +211,32 @@ TEST(WriteZip, DeflatesAtTheNormalLevel) {
   EXPECT_EQ(field(6) >> 1 & 3, 0) << "the level the header names";
   EXPECT_LT(bytes.size(), xml.size() / 4);
   EXPECT_EQ(ReadZip(bytes, kErrorNumber).at(0).second, xml);
+}
+
+// Every entry carries one fixed time in its local header and in the central directory, never the
+// clock's, so that two saves of the same content are the same bytes whenever they fall.
+TEST(WriteZip, EveryEntryCarriesOneFixedTime) {
+  const std::string bytes = WriteZip(
+      {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<w:document/>"}}, kErrorNumber);
+  const auto field = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                 static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  // Where each kind of header keeps its time; the date follows it.
+  const std::pair<std::string_view, std::size_t> headers[] = {{"PK\x03\x04", 10},
+                                                              {"PK\x01\x02", 12}};
+  for (const auto& [signature, time_at] : headers) {
+    int seen = 0;
+    for (std::size_t at = bytes.find(signature); at != std::string::npos;
+         at = bytes.find(signature, at + 1), ++seen) {
+      EXPECT_EQ(field(at + time_at), 0u) << "00:00:00 at " << at;
+      const unsigned date = field(at + time_at + 2);
+      EXPECT_EQ(date >> 9, 0u) << "1980 at " << at;
+      EXPECT_EQ(date >> 5 & 15, 1u) << "January at " << at;
+      EXPECT_EQ(date & 31, 1u) << "the first at " << at;
+    }
+    EXPECT_EQ(seen, 2) << "a header of each entry";
+  }
 }
 
 TEST(WriteZip, WhatItWritesReadsBackAsGiven) {

@@ -147,9 +147,23 @@ TEST(TextFilesTest, FieldsAreCutAtSeparatorsLineEndsAndQuotes) {
       {"\"open\r\nline", {{"\"open"}, {"line"}}},
       {"a,\"Bo\nb,\"Mid\"x", {{"a", "\"Bo"}, {"b", "Midx"}}},
       {"\"two\nlines\",c", {{"two\nlines", "c"}}},
+      // A quote opened in one record and one closed before a separator records later make no
+      // field of the records between where each line holds a record of the first line's width;
+      // where the lines are no such records, the field runs over them.
+      {"L,F,U\nAbel,Al,a\nBaker,\"Bobby,b\nCole,Carol,c\nEvans,Erin\",e\n",
+       {{"L", "F", "U"},
+        {"Abel", "Al", "a"},
+        {"Baker", "\"Bobby", "b"},
+        {"Cole", "Carol", "c"},
+        {"Evans", "Erin\"", "e"}}},
+      {"L,F,U\nLee,\"one\ntwo, three\",c\n", {{"L", "F", "U"}, {"Lee", "one\ntwo, three", "c"}}},
+      {"L,F,U\nLee,\"one\n\nfour\",c\n", {{"L", "F", "U"}, {"Lee", "one\n\nfour", "c"}}},
   };
   for (const auto& [text, rows] : cases)
     EXPECT_EQ(SplitFields(text, TextLayout{','}), rows) << text;
+  EXPECT_EQ(SplitFields("L\tF\tU\r\nBaker\t\"Bobby\tb\r\nEvans\tErin\"\te\r\n", TextLayout{'\t'}),
+            (std::vector<std::vector<std::string>>{
+                {"L", "F", "U"}, {"Baker", "\"Bobby", "b"}, {"Evans", "Erin\"", "e"}}));
   EXPECT_EQ(SplitFields("\"a,b\",c\n", TextLayout{std::nullopt, false}),
             (std::vector<std::vector<std::string>>{{"\"a,b\",c"}}));
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "course/common/cell_text.h"
@@ -9,6 +10,7 @@
 #include "course/common/exam_analyzer.h"
 #include "course/common/label_match.h"
 #include "course/common/roster_access.h"
+#include "course/common/student_numbers.h"
 #include "course/common/template_access.h"
 #include "course/common/typed_names.h"
 #include "course/settings/course_state.h"
@@ -27,6 +29,9 @@ namespace xl = office::excel;
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kTwoLines = "\r\n\r\n";
 constexpr const char* kSeparator = "/\\";
+// Offsets from an analyzer record's student-number cell.
+constexpr int kRawPoints = -2;
+constexpr int kName = -1;
 
 std::string Str(long long n) {
   return std::to_string(n);
@@ -61,6 +66,7 @@ class CourierFiles : CourseRun {
  private:
   bool OpenAnalyzer();
   void Assign();
+  void LeaveOutReplaced();
   // Makes the label's workbook; its number of rows written, none when it was not saved.
   std::optional<int> MakeWorkbook(std::size_t label, bool& first_done);
   void WriteRow(const xl::Range& numbers, int j, const AnalyzerRow& row);
@@ -79,6 +85,8 @@ class CourierFiles : CourseRun {
   int rows_ = 0;
   std::vector<std::optional<std::size_t>> assigned_;
   std::vector<int> counts_;
+  // The records of students scanned again later, each with the record that replaced it.
+  std::vector<std::pair<int, int>> replaced_;
   int exported_ = 0;
   std::vector<std::string> not_written_;
 };
@@ -158,6 +166,33 @@ void CourierFiles::Assign() {
     if (label) ++counts_[*label];
     assigned_[r - 1] = label;
     Tick(10, "Progress: Arranging scores to export ...... ", 80.0 * r / rows_);
+  }
+  LeaveOutReplaced();
+}
+
+// A student scanned twice keeps the later record with points in the analyzer's order, as the
+// transfer into the roster does: the earlier goes to no label file, so that no lab instructor
+// lists the student twice with two scores.
+void CourierFiles::LeaveOutReplaced() {
+  std::unordered_map<std::string, int> last_of;  // by student-number key: the latest record
+  for (int r = 1; r <= rows_; ++r) {
+    std::string key;
+    try {
+      if (!office::vb::IsNumeric(
+              xl::ToVariant(StudentCell(analyzer_numbers_, r, kRawPoints).Value())))
+        continue;
+      key = StudentNumberKey(TextOf(StudentCell(analyzer_numbers_, r, 0).Value()));
+    } catch (const office::Error&) {
+      continue;  // a row that cannot be read replaces nothing
+    }
+    if (key.empty()) continue;
+    const auto [entry, first] = last_of.try_emplace(key, r);
+    if (first) continue;
+    const int earlier = entry->second;
+    entry->second = r;
+    replaced_.emplace_back(earlier, r);
+    if (const auto label = assigned_[earlier - 1]) --counts_[*label];
+    assigned_[earlier - 1].reset();
   }
 }
 
@@ -266,15 +301,33 @@ void CourierFiles::WriteRow(const xl::Range& numbers, int j, const AnalyzerRow& 
 
 void CourierFiles::Finish() {
   HideProgress();
-  int unmatched = 0;
+  int unmatched = -static_cast<int>(replaced_.size());
   for (const auto& label : assigned_) unmatched += label ? 0 : 1;
+  std::string text = "The export procedure is finished." + std::string(kTwoLines) +
+                     "Number of exam scores exported: " + Str(exported_) + kCrLf +
+                     "          Number of mismatches: " + Str(unmatched) + kCrLf;
+  if (!replaced_.empty()) {
+    text +=
+        "      Replaced by a later scan: " + Str(static_cast<long long>(replaced_.size())) + kCrLf;
+  }
+  text += "   Total number of exam scores: " + Str(rows_);
+  if (!replaced_.empty()) {
+    text += std::string(kTwoLines) +
+            "These students were scanned twice; only the later record went to a label file:";
+    office::ResumeNext unreadable;
+    for (const auto& [earlier, later] : replaced_) {
+      std::string student;
+      unreadable([&] {
+        student = TextOf(StudentCell(analyzer_numbers_, earlier, kName).Value()) + " " +
+                  TextOf(StudentCell(analyzer_numbers_, earlier, 0).Value());
+      });
+      text += kCrLf + ("    " + student + "  (record " + Str(earlier) + " replaced by record " +
+                       Str(later) + ")");
+    }
+  }
   office::ResumeNext next;
   next([&] { analyzer_->Close(false); });
   analyzer_.reset();
-  std::string text = "The export procedure is finished." + std::string(kTwoLines) +
-                     "Number of exam scores exported: " + Str(exported_) + kCrLf +
-                     "          Number of mismatches: " + Str(unmatched) + kCrLf +
-                     "   Total number of exam scores: " + Str(rows_);
   if (!not_written_.empty()) {
     text += std::string(kTwoLines) + "These label files were not written:";
     for (const std::string& file : not_written_) text += kCrLf + file;

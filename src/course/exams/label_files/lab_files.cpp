@@ -4,6 +4,7 @@
 
 #include "course/common/cell_text.h"
 #include "course/common/course_run.h"
+#include "course/common/host_alert_prompts.h"
 #include "course/common/label_match.h"
 #include "course/common/roster_access.h"
 #include "course/common/template_access.h"
@@ -17,7 +18,9 @@
 #include "office/excel/object_model/worksheet.h"
 #include "office/excel/object_model/xl_constants.h"
 #include "platform/case_folding.h"
+#include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/staged_files.h"
 #include "platform/utf8.h"
 
 namespace course {
@@ -86,6 +89,7 @@ class LabFiles : CourseRun {
   void MakeWorkbook(const std::string& code, const CodeGroup& group);
   void FillWorkbook(const xl::Workbook& lab, const std::string& code, const std::string& name,
                     const CodeGroup& group);
+  void Save(xl::Workbook& lab, const std::string& file);
   void Finish();
 
   xl::Range RosterCell(int student, int offset) const {
@@ -220,7 +224,8 @@ std::string LabFiles::InstructorName(const std::string& code) {
 }
 
 void LabFiles::MakeWorkbook(const std::string& code, const CodeGroup& group) {
-  const std::string target = Path("lab_" + code + "_" + st_.sTerm + ".xls");
+  const std::string file = "lab_" + code + "_" + st_.sTerm + ".xls";
+  const std::string target = Path(file);
   std::optional<xl::Workbook> lab;
   try {
     lab = OpenTemplate(X(), cx_.template_folder, kTemplate);
@@ -234,7 +239,7 @@ void LabFiles::MakeWorkbook(const std::string& code, const CodeGroup& group) {
     FillWorkbook(*lab, code, name, group);
     lab->Sheets().Item(kQuizzes).Select();
     X().Range("A1").Select();
-    lab->SaveAs(target);
+    Save(*lab, file);
     written_.push_back(target + " (" + Str(static_cast<long long>(group.students.size())) +
                        (group.students.size() == 1 ? " student)" : " students)"));
   } catch (const office::Error& e) {
@@ -305,6 +310,21 @@ void LabFiles::FillWorkbook(const xl::Workbook& lab, const std::string& code,
     }
     Tick(10, "Transferring data to " + code + " , " + Str(j) + " students", 90.0 * (j - 1) / count);
   }
+}
+
+// Saves the workbook as the grades folder's file of that name, asking first whether to replace what
+// stands there. The workbook is made aside and then moved into place, so that a symbolic link at
+// the name is replaced itself and the file it leads to, wherever that is, is never written.
+void LabFiles::Save(xl::Workbook& lab, const std::string& file) {
+  const std::string target = Path(file);
+  if (!MayReplace(cx_.host, target)) {
+    throw office::Error(office::err::kExcelFailure,
+                        "Method 'SaveAs' of object '_Workbook' failed: the file '" + target +
+                            "' was not replaced.");
+  }
+  platform::StagedFiles files(st_.sDirGrades.value_or(""));
+  lab.SaveAs(files.PathOf(file));
+  files.Commit();
 }
 
 void LabFiles::Finish() {

@@ -91,6 +91,7 @@ void EnterField(Book& book, SheetId sheet, CellAddress at, const std::string& fi
 struct Quoted {
   std::string text;
   std::size_t end = 0;  // just after the closing quote
+  bool over_line_end = false;
 };
 
 // The field in the quotes that open at `at`; none when the quote is never closed, or when the
@@ -99,7 +100,7 @@ struct Quoted {
 std::optional<Quoted> QuotedField(std::string_view text, std::size_t at,
                                   std::optional<char> separator) {
   Quoted quoted;
-  bool over_line_end = false;
+  bool& over_line_end = quoted.over_line_end;
   for (std::size_t i = at + 1; i < text.size(); ++i) {
     const char c = text[i];
     if (c != '"') {
@@ -118,6 +119,22 @@ std::optional<Quoted> QuotedField(std::string_view text, std::size_t at,
     }
   }
   return std::nullopt;
+}
+
+// Whether the lines from `from` (a row's start) to the line end after `end`, each read alone, hold
+// `fields` fields, as every line of a download that keeps one record a line does: a quoted field
+// over them would make one field of whole records.
+bool LinesAreRecords(std::string_view text, std::size_t from, std::size_t end, std::size_t fields,
+                     const TextLayout& layout) {
+  const std::size_t stop = std::min(text.find_first_of("\r\n", end), text.size());
+  for (std::size_t at = from; at < stop;) {
+    const std::size_t line_end = std::min(text.find_first_of("\r\n", at), stop);
+    const auto line = SplitFields(text.substr(at, line_end - at), layout);
+    if (line.size() != 1 || line.front().size() != fields) return false;
+    at = line_end;
+    if (at < stop) at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -141,6 +158,7 @@ std::vector<std::vector<std::string>> SplitFields(std::string_view text, const T
   std::vector<std::string> row;
   std::string field;
   std::size_t i = 0;
+  std::size_t row_start = 0;
   const std::size_t n = text.size();
   auto ends_field = [&](char c) {
     return c == '\r' || c == '\n' || (layout.separator && c == *layout.separator);
@@ -148,7 +166,14 @@ std::vector<std::vector<std::string>> SplitFields(std::string_view text, const T
   while (i < n) {
     // One field, from its first character.
     if (layout.quoted && text[i] == '"') {
-      if (auto quoted = QuotedField(text, i, layout.separator)) {
+      auto quoted = QuotedField(text, i, layout.separator);
+      // Where the lines it runs over read alone as records of the first line's width, its quote
+      // is a stray character: the lines are read as the records they are.
+      if (quoted && quoted->over_line_end && !rows.empty() &&
+          LinesAreRecords(text, row_start, quoted->end, rows.front().size(), layout)) {
+        quoted.reset();
+      }
+      if (quoted) {
         field = std::move(quoted->text);
         i = quoted->end;
       }
@@ -165,6 +190,7 @@ std::vector<std::vector<std::string>> SplitFields(std::string_view text, const T
     // A line end: CR LF, LF or CR.
     if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
     ++i;
+    row_start = i;
     rows.push_back(std::move(row));
     row.clear();
   }

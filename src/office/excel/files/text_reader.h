@@ -31,7 +31,10 @@ struct TextLayout {
 // belongs to the field. A quote that is never closed, or one whose field runs over a line end and
 // whose closing quote is followed by anything but a separator or line end, opens no quoted field:
 // it is a character of a field that ends at the next separator or line end, so a stray quote
-// cannot swallow the rest of the file. A line end at the very end of the text starts no row.
+// cannot swallow the rest of the file. Nor does one whose field, opened after the first line, runs
+// over lines that each, read alone, hold as many fields as the first line: in a download of one
+// record a line those lines are records, and they are read as such. A line end at the very end of
+// the text starts no row.
 std::vector<std::vector<std::string>> SplitFields(std::string_view text, const TextLayout& layout);
 
 // A workbook of one sheet named `sheet_name` (cut to what a sheet name holds) whose cells hold the

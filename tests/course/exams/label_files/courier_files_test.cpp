@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -188,6 +189,45 @@ TEST_F(CourierFiles, EveryRowGoesToTheLongestLabelItHoldsAndAnEmptyLabelTakesNoO
   EXPECT_EQ(Rows("AB").size(), 1u);
   EXPECT_EQ(Rows("ABC").size(), 2u);
   EXPECT_TRUE(Rows("").empty());
+}
+
+// A student scanned twice (the number written alike, or with leading zeros) goes to a label file
+// once, with the later scan's points, as the roster keeps them; the earlier scan goes to no label
+// file, and the summary counts it apart from the mismatches and names it.
+TEST_F(CourierFiles, AStudentScannedTwiceGoesToOneLabelFileWithTheLaterScan) {
+  const xl::Value half = xl::Value::Number(0.5);
+  Course(kOtherType, {"AB", "CD"},
+         {{"AB1", "Ann", "101", half, 30},
+          {"CD1", "Bob", "0102", half, 20},
+          {"AB1", "Ann", "101", half, 45},
+          {"AB2", "Bob", "102", half, 25},
+          {"CD1", "Cy", "103", half, 33},
+          {"zz", "Di", "104", half, 12}});
+  Run();
+  // Each row's number and raw points (columns H and F).
+  const auto scores = [&](const std::string& label) {
+    std::vector<std::string> scores;
+    for (const std::string& row : Rows(label)) {
+      std::vector<std::string> cells;
+      for (std::size_t at = 0;; ++at) {
+        const std::size_t bar = row.find('|', at);
+        cells.push_back(row.substr(at, bar - at));
+        if (bar == std::string::npos) break;
+        at = bar;
+      }
+      scores.push_back(cells.at(7) + ":" + cells.at(5));
+    }
+    std::sort(scores.begin(), scores.end());
+    return scores;
+  };
+  EXPECT_EQ(scores("AB"), (std::vector<std::string>{"101:45", "102:25"}));
+  EXPECT_EQ(scores("CD"), (std::vector<std::string>{"103:33"}));
+  const std::string& summary = host.Boxes().back().prompt;
+  EXPECT_TRUE(summary.starts_with(Summary(3, 1, 6).substr(0, Summary(3, 1, 6).rfind("\r\n"))))
+      << summary;
+  EXPECT_NE(summary.find(": 2\r\n   Total number of exam scores: 6"), std::string::npos) << summary;
+  for (const char* earlier : {"Ann 101", "Bob 0102"})
+    EXPECT_NE(summary.find(earlier), std::string::npos) << earlier;
 }
 
 TEST_F(CourierFiles, TheCaptionCountsRowsWrittenPlusFour) {

@@ -319,5 +319,30 @@ TEST_F(LabFiles, AKeptFileAndAMissingRosterAreSaid) {
   EXPECT_EQ(shown, std::vector<std::string>{"course menu"});
 }
 
+// Yes to replacing a lab workbook whose name is a symbolic link replaces the link itself: neither
+// the file a dangling link names nor one a link leads to, outside the grades folder, is written.
+TEST_F(LabFiles, ReplacingALinkReplacesTheLinkItself) {
+  Course({"ABC", "ABD"}, {{"Abel, Bo", "1001", "ABC10am"}, {"Cole, Di", "1003", "ABD2pm"}});
+  const std::string outside = dir.Path() + "/outside";
+  fs::create_directory(outside);
+  std::ofstream(outside + "/kept.xls") << "kept";
+  fs::create_symlink(outside + "/escaped.xls", folder.File(LabFile("ABC")));
+  fs::create_symlink(outside + "/kept.xls", folder.File(LabFile("ABD")));
+  Confirm();
+  host.ExpectInputBox("");
+  host.ExpectMsgBox(ui::vbYes, "already exists");
+  host.ExpectMsgBox(ui::vbYes, "already exists");
+  host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
+  Run();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/escaped.xls")));
+  EXPECT_EQ(TempDir::ReadFile(outside + "/kept.xls"), "kept");
+  for (const char* code : {"ABC", "ABD"}) {
+    EXPECT_FALSE(fs::is_symlink(folder.File(LabFile(code)))) << code;
+    EXPECT_EQ(At(folder.Open(LabFile(code)).Sheets().Item("Quizzes"), "B1"),
+              "Lab Roster\nFall 2026\n" + std::string(code))
+        << code;
+  }
+}
+
 }  // namespace
 }  // namespace course
