@@ -219,6 +219,13 @@ Operand Evaluator::Eval(std::uint32_t index) {
       return Eval(formula_->Children(n)[0]);
     case Node::Kind::kRef: {
       const RefSpec ref = ResolveRef(formula_->Ref(n), origin_);
+      if (ref.IsSheetSpan()) {
+        Reference span;
+        for (SheetId s : book_.SheetSpan(ref.sheet, ref.last_sheet))
+          span.areas.push_back(Area{s, ref.row0, ref.col0, ref.row1, ref.col1});
+        if (span.areas.empty()) return ErrorValue(ErrorCode::kRef);
+        return span;
+      }
       SheetId sheet = ref.sheet == kHostSheet ? host_sheet_ : ref.sheet;
       if (!book_.FindSheet(sheet)) return ErrorValue(ErrorCode::kRef);
       return Reference{{Area{sheet, ref.row0, ref.col0, ref.row1, ref.col1}}};
@@ -594,8 +601,10 @@ Operand Evaluator::EvalRefOperator(BinaryOp op, const Operand& a, const Operand&
 }
 
 std::optional<Reference> Evaluator::ReferenceFromText(std::string_view text, bool a1) {
-  ParseContext ctx = book_.ParsingContext(a1 ? Notation::kA1 : Notation::kR1C1, host_);
+  ParseContext ctx = book_.ParsingContext(a1 ? Notation::kA1 : Notation::kR1C1, host_, host_sheet_);
   if (auto parsed = ParseReferenceText(text, ctx)) {
+    // A span of sheets is no reference a text can give.
+    if (parsed->IsSheetSpan()) return std::nullopt;
     SheetId sheet = parsed->sheet == kHostSheet ? host_sheet_ : parsed->sheet;
     return Reference{{Area{sheet, parsed->row0, parsed->col0, parsed->row1, parsed->col1}}};
   }

@@ -164,6 +164,7 @@ class Lexer {
         break;
       }
     }
+    if (j < s_.size() && s_[j] == '[') return ReadTableReference(i, j, t);
     t.text = s_.substr(i, j - i);
     if (j < s_.size() && s_[j] == '!') {
       t.kind = FormulaToken::kSheet;
@@ -171,6 +172,24 @@ class Lexer {
     }
     t.kind = FormulaToken::kIdent;
     return j;
+  }
+
+  // A table reference: the table's name from i (none when i is `open`), then the brackets from
+  // `open` to the one closing it; an apostrophe makes the character after it plain.
+  std::size_t ReadTableReference(std::size_t i, std::size_t open, FormulaToken& t) {
+    int depth = 0;
+    for (std::size_t j = open; j < s_.size(); ++j) {
+      if (s_[j] == '\'') {
+        ++j;
+      } else if (s_[j] == '[') {
+        ++depth;
+      } else if (s_[j] == ']' && --depth == 0) {
+        t.kind = FormulaToken::kTable;
+        t.text = s_.substr(i, j + 1 - i);
+        return j + 1;
+      }
+    }
+    return Fail(open, "unterminated [");
   }
 
   // Parentheses, separators, braces and operators (<=, >= and <> are one token).
@@ -196,6 +215,8 @@ class Lexer {
       case '}':
         t.kind = FormulaToken::kRBrace;
         break;
+      case '[':
+        return ReadTableReference(i, i, t);
       case '+':
       case '-':
       case '*':

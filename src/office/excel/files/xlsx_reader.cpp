@@ -18,6 +18,7 @@
 #include "office/excel/files/xlsx_cell_formats.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
+#include "office/excel/files/xlsx_tables.h"
 #include "platform/error.h"
 #include "platform/utf8.h"
 
@@ -597,6 +598,8 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
       content.kept_names.push_back(std::move(name));
     }
   }
+  // The tables first: a formula of any sheet may refer to a table of another.
+  for (const auto& [id, part] : sheet_parts) ReadSheetTables(parts, part, id, book);
   for (const auto& [id, part] : sheet_parts) {
     SheetPart sheet_part;
     if (!sheet_part.Parse(parts, part))
