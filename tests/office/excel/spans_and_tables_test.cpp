@@ -2,6 +2,7 @@
 // what they give, how they are written back, what recalculates when a cell they read changes,
 // where a span goes when sheets are inserted, renamed or deleted, and workbooks with table parts
 // read, changed and saved.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "office/common/zip_package.h"
 #include "office/excel/files/xlsx_reader.h"
 #include "office/excel/files/xlsx_writer.h"
+#include "support/libreoffice.h"
+#include "support/temp_dir.h"
 
 namespace office::excel::testing {
 namespace {
@@ -254,6 +257,15 @@ TEST_F(Tables, AChangedInputRecalculatesTheTablesFormulas) {
   EXPECT_EQ(book.GetValue(grades, {5, 1}), N(310));
 }
 
+TEST_F(Tables, ACopiedSheetsFormulasReadTheTableTheyName) {
+  book.SetFormula(grades, {7, 0}, "=SUM(Scores[Score])+B2");
+  const SheetId copy = book.CopySheet(grades, "Grades (2)", 2);
+  book.SetValue(copy, {1, 1}, N(1000));  // the copy's B2, not the table's
+  EXPECT_EQ(book.GetFormula(copy, {7, 0}), "=SUM(Scores[Score])+B2");
+  EXPECT_EQ(book.GetValue(copy, {7, 0}), N(306 + 1000));
+  EXPECT_EQ(book.GetValue(grades, {7, 0}), N(306 + 81));
+}
+
 TEST_F(Tables, AReferenceToATableOfADeletedSheetIsRefError) {
   book.SetFormula(other, {0, 0}, "=SUM(Scores[Score])");
   book.DeleteSheet(grades);
@@ -328,7 +340,9 @@ TEST(TablePartsAndSpansInFiles, AnEditedInputIsCalculatedAndTheFormulasWrittenAs
       R"(<row r="4"><c r="A4" t="inlineStr"><is><t>Cy</t></is></c><c r="B4"><v>72</v></c><c r="C4" t="str"><f>IF([@Score]&gt;=60,"yes","no")</f><v>yes</v></c></row>)"
       R"(<row r="6"><c r="A6"><f>AVERAGE(Scores[Score])</f><v>70.666666666666671</v></c>)"
       R"(<c r="B6"><f>COUNTIF(Scores[Pass],"yes")</f><v>2</v></c>)"
-      R"(<c r="C6"><f>SUM(Quiz1:Quiz3!C2)</f><v>91</v></c></row>)";
+      R"(<c r="C6"><f>SUM(Quiz1:Quiz3!C2)</f><v>91</v></c>)"
+      R"(<c r="D6"><f t="shared" ref="D6:D7" si="0">SUM(Quiz1:Quiz3!C2)+B2</f><v>172</v></c></row>)"
+      R"(<row r="7"><c r="D7"><f t="shared" si="0"/><v>59</v></c></row>)";
   CalcEngine engine;
   WorkbookContent content =
       ReadXlsx(GradebookPackage({grades, QuizSheet(30), QuizSheet(31), QuizSheet(30)}), engine);
@@ -368,6 +382,33 @@ TEST(TablePartsAndSpansInFiles, AnEditedInputIsCalculatedAndTheFormulasWrittenAs
   EXPECT_NEAR(reread.GetValue(r, {5, 0}).number(), 215.0 / 3, 1e-12);
   EXPECT_EQ(reread.GetValue(r, {5, 1}), N(3));
   EXPECT_EQ(reread.GetValue(r, {5, 2}), N(101));
+  // A shared formula through the span, each cell reading its own row.
+  EXPECT_EQ(reread.GetFormula(r, {6, 3}), "=SUM(Quiz1:Quiz3!C3)+B3");
+  EXPECT_EQ(reread.GetValue(r, {5, 3}), N(101 + 81));
+  EXPECT_EQ(reread.GetValue(r, {6, 3}), N(62));
+
+  // LibreOffice reads the file and writes the references its own way (Quiz1:Quiz3!C2:C2,
+  // [@score]); we read those and calculate them alike.
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  corvane::testing::TempDir dir;
+  dir.WriteFile("ours.xlsx", saved);
+  const std::string cmd = "cd '" + dir.Path() + "' && " +
+                          corvane::testing::Soffice(dir.File("profile")) +
+                          " --convert-to xlsx --outdir out ours.xlsx >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  CalcEngine theirs_engine;
+  WorkbookContent theirs =
+      ReadXlsx(corvane::testing::TempDir::ReadFile(dir.File("out/ours.xlsx")), theirs_engine);
+  Book& lo = *theirs.book;
+  const SheetId l = lo.SheetAt(0).Id();
+  EXPECT_TRUE(theirs.Layout(l).kept_formulas.empty());
+  lo.SetValue(l, {3, 1}, N(50));  // Cy fails
+  lo.CalculateFull();
+  EXPECT_EQ(lo.GetValue(l, {3, 2}), T("no"));
+  EXPECT_NEAR(lo.GetValue(l, {5, 0}).number(), 193.0 / 3, 1e-12);
+  EXPECT_EQ(lo.GetValue(l, {5, 1}), N(2));
+  EXPECT_EQ(lo.GetValue(l, {5, 2}), N(101));
+  EXPECT_EQ(lo.GetValue(l, {6, 3}), N(62));
 }
 
 TEST(TablePartsAndSpansInFiles, AFormulaKeptAsReadHasTheFileCalculatedWhenItOpens) {

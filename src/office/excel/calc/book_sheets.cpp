@@ -9,10 +9,15 @@ namespace office::excel {
 namespace {
 
 // Points the references of a formula to `from` at `to` (names qualified by the sheet included);
-// a span of sheets stays the span it was.
+// a span of sheets stays the span it was, and a table reference the table it names.
 void Retarget(Formula& formula, SheetId from, SheetId to) {
-  for (RefSpec& ref : formula.refs)
-    if (ref.sheet == from && !ref.IsSheetSpan()) ref.sheet = to;
+  std::vector<bool> of_table(formula.refs.size());
+  for (const Node& node : formula.nodes)
+    if (node.kind == Node::Kind::kRef && formula.TableText(node)) of_table[node.index] = true;
+  for (std::size_t i = 0; i < formula.refs.size(); ++i) {
+    RefSpec& ref = formula.refs[i];
+    if (ref.sheet == from && !ref.IsSheetSpan() && !of_table[i]) ref.sheet = to;
+  }
   for (Node& node : formula.nodes)
     if (node.kind == Node::Kind::kName && node.aux == from) node.aux = to;
 }
