@@ -275,7 +275,8 @@ TEST_F(Tables, AReferenceToATableOfADeletedSheetIsRefError) {
 }
 
 // A workbook package with sheets Grades (the table part xl/tables/table1.xml over A1:C4 named
-// Scores) and Quiz1..Quiz3, each sheet part's sheetData given.
+// Scores, and the name Passes for its column Pass) and Quiz1..Quiz3, each sheet part's sheetData
+// given.
 std::string GradebookPackage(const std::vector<std::string>& sheet_data,
                              const std::string& calc_pr = "") {
   const std::string ns =
@@ -309,8 +310,11 @@ std::string GradebookPackage(const std::vector<std::string>& sheet_data,
           R"(<autoFilter ref="A1:C4"/><tableColumns count="3"><tableColumn id="1" name="Name"/>)"
           R"(<tableColumn id="2" name="Score"/><tableColumn id="3" name="Pass"/></tableColumns>)"
           R"(<tableStyleInfo name="TableStyleMedium9" showRowStripes="1"/></table>)");
-  parts.emplace_back("xl/workbook.xml", "<workbook" + ns + "><sheets>" + sheets + "</sheets>" +
-                                            calc_pr + "</workbook>");
+  parts.emplace_back("xl/workbook.xml",
+                     "<workbook" + ns + "><sheets>" + sheets + "</sheets>" +
+                         R"(<definedNames><definedName name="Passes">Scores[Pass]</definedName>)"
+                         "</definedNames>" +
+                         calc_pr + "</workbook>");
   parts.emplace_back("xl/_rels/workbook.xml.rels", workbook_rels + "</Relationships>");
   parts.emplace_back("_rels/.rels",
                      rels + "<Relationship Id=\"rId1\" Type=\"" + type +
@@ -341,7 +345,8 @@ TEST(TablePartsAndSpansInFiles, AnEditedInputIsCalculatedAndTheFormulasWrittenAs
       R"(<row r="6"><c r="A6"><f>AVERAGE(Scores[Score])</f><v>70.666666666666671</v></c>)"
       R"(<c r="B6"><f>COUNTIF(Scores[Pass],"yes")</f><v>2</v></c>)"
       R"(<c r="C6"><f>SUM(Quiz1:Quiz3!C2)</f><v>91</v></c>)"
-      R"(<c r="D6"><f t="shared" ref="D6:D7" si="0">SUM(Quiz1:Quiz3!C2)+B2</f><v>172</v></c></row>)"
+      R"(<c r="D6"><f t="shared" ref="D6:D7" si="0">SUM(Quiz1:Quiz3!C2)+B2</f><v>172</v></c>)"
+      R"(<c r="E6"><f>COUNTIF(Passes,"yes")</f><v>2</v></c></row>)"
       R"(<row r="7"><c r="D7"><f t="shared" si="0"/><v>59</v></c></row>)";
   CalcEngine engine;
   WorkbookContent content =
@@ -386,6 +391,8 @@ TEST(TablePartsAndSpansInFiles, AnEditedInputIsCalculatedAndTheFormulasWrittenAs
   EXPECT_EQ(reread.GetFormula(r, {6, 3}), "=SUM(Quiz1:Quiz3!C3)+B3");
   EXPECT_EQ(reread.GetValue(r, {5, 3}), N(101 + 81));
   EXPECT_EQ(reread.GetValue(r, {6, 3}), N(62));
+  EXPECT_EQ(reread.GetValue(r, {5, 4}), N(3));
+  EXPECT_EQ(reread.NameRefersTo("Passes"), "=Scores[Pass]");
 
   // LibreOffice reads the file and writes the references its own way (Quiz1:Quiz3!C2:C2,
   // [@score]); we read those and calculate them alike.
