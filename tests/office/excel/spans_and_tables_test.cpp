@@ -157,8 +157,8 @@ TEST_F(SheetSpans, ACopiedSheetKeepsTheSpanItsFormulasRead) {
   EXPECT_EQ(book.GetValue(quiz[0], {5, 0}), N(330));
 }
 
-// Grades: the table Scores over A1:D6 (header row, four students, totals row) and Notes over
-// F1:G3 (no totals row); formulas go beside them.
+// Grades: the table Scores over A1:D6 (header row, four students, totals row) and
+// NotesC over F1:G3 (no totals row); formulas go beside them.
 //   A Name   B Score  C Pass                        D Q#1
 //   Ann      81       =IF([@Score]>=60,"yes","no")  1
 //   Ben      59       ...                           2
@@ -172,7 +172,8 @@ class Tables : public ::testing::Test {
     other = book.AddSheet("Other");
     book.AddTable(WorksheetTable{
         "Scores", grades, Area{grades, 0, 0, 5, 3}, 1, 1, {"Name", "Score", "Pass", "Q#1"}});
-    book.AddTable(WorksheetTable{"Notes", grades, Area{grades, 0, 5, 2, 6}, 1, 0, {"Key", "Note"}});
+    book.AddTable(
+        WorksheetTable{"NotesC", grades, Area{grades, 0, 5, 2, 6}, 1, 0, {"Key", "Note"}});
     const char* header[] = {"Name", "Score", "Pass", "Q#1"};
     for (int c = 0; c < 4; ++c) book.SetValue(grades, {0, c}, T(header[c]));
     const char* names[] = {"Ann", "Ben", "Cy", "Di"};
@@ -215,8 +216,9 @@ TEST_F(Tables, ReferencesGiveTheTablesCellsAndAreWrittenAsTyped) {
       {"=SUM(Scores[Q'#1])", N(10)},
       {"=SUM(Scores[[Q'#1]])", N(10)},
       {"=SUM(scores[score])", N(306)},
+      {"=COUNTA(NotesC[#Headers])", N(2)},
       {"=SUM(Scores[ [#Data] , [Score] ])", N(306)},
-      {"=Notes[#Totals]", E(K::kRef)},  // a table without a totals row
+      {"=NotesC[#Totals]", E(K::kRef)},  // a table without a totals row
       {"=Scores[@Score]", N(59)},
       {"=Scores[[#This Row],[Score]]+1", N(60)},
       {"=Scores[@[Name]:[Score]]", E(K::kValue)},  // two cells are no single value
@@ -230,6 +232,9 @@ TEST_F(Tables, ReferencesGiveTheTablesCellsAndAreWrittenAsTyped) {
       EXPECT_TRUE(Matches(book.GetValue(sheet, at), c));
       EXPECT_EQ(book.GetFormula(sheet, at), c.formula);
       EXPECT_EQ(book.GetFormula(sheet, at, Notation::kR1C1), c.formula);
+      // The same text in R1C1 notation (a name ending in C before brackets is no column there).
+      book.SetFormula(sheet, at, c.formula, Notation::kR1C1);
+      EXPECT_TRUE(Matches(book.GetValue(sheet, at), c)) << "in R1C1";
     }
   }
   // This row outside the table's data rows: no cell of the table.
