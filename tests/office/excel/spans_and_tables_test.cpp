@@ -85,8 +85,10 @@ TEST_F(SheetSpans, WrittenBackAsReadInBothNotations) {
     EXPECT_EQ(book.GetFormula(summary, {0, 0}, Notation::kR1C1), w.r1c1) << w.formula;
   }
   // A span needs both its sheets, and names no defined name.
-  for (const char* refused : {"=SUM(Quiz1:Nowhere!C2)", "=SUM('Quiz1:Nowhere'!C2)",
-                              "=SUM(Nowhere:Quiz1!C2)", "=SUM(Quiz1:Quiz3!Total)"})
+  for (const char* refused :
+       {"=SUM(Quiz1:Nowhere!C2)", "=SUM('Quiz1:Nowhere'!C2)", "=SUM(Nowhere:Quiz1!C2)",
+        "=SUM(Quiz1:Quiz3!Total)", "=SUM('Quiz1:'!C2)", "=SUM(':Quiz1'!C2)", "=SUM(Quiz1:Quiz3!)",
+        "=Quiz1:Quiz3!SUM(C2)"})
     EXPECT_THROW(book.SetFormula(summary, {0, 0}, refused), office::Error) << refused;
 }
 
@@ -245,9 +247,11 @@ TEST_F(Tables, ReferencesGiveTheTablesCellsAndAreWrittenAsTyped) {
   EXPECT_EQ(book.GetValue(grades, {5, 1}), N(306));
   EXPECT_EQ(book.GetFormula(grades, {5, 1}), "=SUM([Score])");
   EXPECT_THROW(book.SetFormula(grades, {8, 9}, "=SUM([Score])"), office::Error);
-  for (const char* refused : {"=SUM(Scores[Nope])", "=SUM(Nope[Score])", "=SUM(Scores[#Nope])",
-                              "=SUM(Scores[[#All],[#Data]])", "=SUM(Scores[Score]",
-                              "=SUM(Scores[[Score]:[#Data]])", "=SUM(Scores[[Score],[Name]])"})
+  for (const char* refused :
+       {"=SUM(Scores[Nope])", "=SUM(Nope[Score])", "=SUM(Scores[#Nope])",
+        "=SUM(Scores[[#All],[#Data]])", "=SUM(Scores[Score]", "=SUM(Scores[[Score]:[#Data]])",
+        "=SUM(Scores[[Score],[Name]])", "=[", "=Scores[[#This Row]", "=Scores[[Score]]]",
+        "=Scores[Score]x", "=Scores[@[Score]x]", "=Scores['", "=[1]Other!A1"})
     EXPECT_THROW(book.SetFormula(other, {0, 0}, refused), office::Error) << refused;
 }
 
