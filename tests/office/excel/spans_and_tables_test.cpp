@@ -62,6 +62,17 @@ TEST_F(SheetSpans, FunctionsTakingReferencesReadEverySheetOfTheSpan) {
       // A value, not a function's references: several areas are no single value.
       {"=Quiz1:Quiz3!C2", E(K::kValue)},
       {"=Quiz1:Quiz3!C2+1", E(K::kValue)},
+      {"=RANK(80,Quiz1:Quiz3!C2)", N(2)},
+      {"=SUM((Quiz1:Quiz3!C2))", N(240)},
+      // Other functions take no span.
+      {"=COUNTIF(Quiz1:Quiz3!C2,\">75\")", E(K::kValue)},
+      {"=SUMIF(Quiz1:Quiz3!C2,\">75\")", E(K::kValue)},
+      {"=MATCH(80,Quiz1:Quiz3!C2,0)", E(K::kValue)},
+      {"=VLOOKUP(80,Quiz1:Quiz3!C2,1,FALSE)", E(K::kValue)},
+      {"=INDEX((Quiz1:Quiz3!C2),1,1)", E(K::kValue)},
+      {"=SUMPRODUCT(Quiz1:Quiz3!C2)", E(K::kValue)},
+      {"=ROWS(Quiz1:Quiz3!C2:C5)", E(K::kValue)},
+      {"=INDEX(Quiz1:Quiz3!C2,1,1)", E(K::kValue)},
   };
   for (const Case& c : cases) EXPECT_TRUE(Matches(Eval(c.formula), c));
 }
