@@ -159,7 +159,7 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
   std::shared_ptr<const Formula> tree;
   if (shaped) tree = loaded_shapes_.Find(sheet_id, at, text);
   if (!tree) {
-    tree = SharedTree(ParseOrThrow(text, notation, at));
+    tree = SharedTree(ParseOrThrow(text, notation, sheet_id, at));
     if (shaped) loaded_shapes_.Keep(tree);
   }
   Cell& cell = InstallFormula(sheet_id, at, std::move(tree));
@@ -188,9 +188,10 @@ void Book::CalculateAllNext() {
   recalculation_.ChangedAll();
 }
 
-Formula Book::ParseOrThrow(std::string_view text, Notation notation, CellAddress at) const {
+Formula Book::ParseOrThrow(std::string_view text, Notation notation, SheetId sheet,
+                           CellAddress at) const {
   std::string error;
-  auto formula = ParseFormula(text, ParsingContext(notation, at), &error);
+  auto formula = ParseFormula(text, ParsingContext(notation, at, sheet), &error);
   if (!formula) ThrowExcelFailure("Application-defined or object-defined error (" + error + ")");
   return std::move(*formula);
 }
@@ -226,7 +227,8 @@ std::int32_t Book::AddFormulaSlot(std::shared_ptr<const Formula> formula, SheetI
 std::int32_t Book::InstallFormula(SheetId sheet_id, CellAddress at, std::string_view text,
                                   Notation notation) {
   SheetOrThrow(sheet_id);
-  return InstallFormula(sheet_id, at, SharedTree(ParseOrThrow(text, notation, at))).formula;
+  return InstallFormula(sheet_id, at, SharedTree(ParseOrThrow(text, notation, sheet_id, at)))
+      .formula;
 }
 
 Cell& Book::InstallFormula(SheetId sheet_id, CellAddress at, std::shared_ptr<const Formula> tree) {
@@ -270,7 +272,7 @@ std::int32_t Book::InstallArrayFormula(SheetId sheet_id, const Area& cells, std:
     ThrowExcelFailure("An array formula can fill at most 4,194,304 cells.");
   if (HoldsPartOfArray(sheet_id, cells)) ThrowExcelFailure("You cannot change part of an array.");
   const CellAddress first{cells.row0, cells.col0};
-  Formula formula = ParseOrThrow(text, notation, first);
+  Formula formula = ParseOrThrow(text, notation, sheet_id, first);
   // The array formulas inside the rectangle go first, with their cells.
   std::vector<CellAddress> inside;
   sheet.ForEachIn(cells.row0, cells.col0, cells.row1, cells.col1,
@@ -456,13 +458,30 @@ const std::string& Book::GetNumberFormat(SheetId sheet_id, CellAddress at) const
   return format_codes_[cell ? cell->format : 0];
 }
 
-ParseContext Book::ParsingContext(Notation notation, CellAddress host) const {
+ParseContext Book::ParsingContext(Notation notation, CellAddress host, SheetId host_sheet) const {
   ParseContext ctx;
   ctx.notation = notation;
   ctx.host = host;
   ctx.find_sheet = [this](std::string_view name) { return FindSheet(name); };
   ctx.functions = &engine_.Functions();
+  if (!tables_.empty()) {
+    ctx.find_table = [this, host, host_sheet](std::string_view name) {
+      return name.empty() ? TableAt(host_sheet, host) : FindTable(name);
+    };
+  }
   return ctx;
+}
+
+const WorksheetTable* Book::FindTable(std::string_view name) const {
+  for (const WorksheetTable& t : tables_)
+    if (platform::EqualsNoCase(t.name, name)) return &t;
+  return nullptr;
+}
+
+const WorksheetTable* Book::TableAt(SheetId sheet, CellAddress at) const {
+  for (const WorksheetTable& t : tables_)
+    if (t.Contains(sheet, at)) return &t;
+  return nullptr;
 }
 
 std::string Book::FormulaText(const Formula& formula, Notation notation, CellAddress host) const {

@@ -24,6 +24,7 @@
 #include "office/excel/calc/re_referencing.h"
 #include "office/excel/calc/recalculation.h"
 #include "office/excel/calc/sheet.h"
+#include "office/excel/calc/table_reference.h"
 
 namespace office::excel {
 
@@ -68,6 +69,11 @@ class Book {
   bool HasSheet(SheetId id) const { return SheetAsIs(id) != nullptr; }
   // The id of the sheet of a name (any case), or nullopt.
   std::optional<SheetId> FindSheet(std::string_view name) const;
+  // The sheets a reference through the span first:last reads, in their order; none when either
+  // end is gone.
+  std::vector<SheetId> SheetSpan(SheetId first, SheetId last) const {
+    return SheetsBetween(sheets_, first, last);
+  }
 
   // ---- Sheets added, copied and deleted (book_sheets.cpp) ----
   // Adds an empty sheet at a 0-based position (0 <= position <= SheetCount()). Throws as
@@ -227,6 +233,16 @@ class Book {
   // workbook's); nullopt when it is not defined or does not refer to cells.
   std::optional<Reference> ResolveName(std::string_view name, SheetId from_sheet);
 
+  // ---- Tables ----
+  // Adds a table that formulas refer to by its name (Scores[Score]); a workbook read from a file
+  // has its tables added before its formulas. The tables of a deleted sheet go with it.
+  void AddTable(WorksheetTable table) { tables_.push_back(std::move(table)); }
+  const std::vector<WorksheetTable>& Tables() const { return tables_; }
+  // The table of a name (any case), or null.
+  const WorksheetTable* FindTable(std::string_view name) const;
+  // The table a cell stands in, or null.
+  const WorksheetTable* TableAt(SheetId sheet, CellAddress at) const;
+
   // ---- Calculation ----
   // Recalculates every formula that changed or depends on a change, every one still to be
   // calculated (stored without a result, say), and every volatile formula with all that depends
@@ -250,8 +266,10 @@ class Book {
   // Number of formulas still waiting to be calculated (for tests and the object model).
   std::size_t DirtyFormulaCount() const;
 
-  // What the formula parser needs of this book, for a formula in cell `host`.
-  ParseContext ParsingContext(Notation notation, CellAddress host) const;
+  // What the formula parser needs of this book, for a formula in cell `host` (of sheet
+  // `host_sheet`, which the references to the table a formula stands in need).
+  ParseContext ParsingContext(Notation notation, CellAddress host,
+                              SheetId host_sheet = kHostSheet) const;
   // Writes a formula of this book back as text (without "="), relative to `host`.
   std::string FormulaText(const Formula& formula, Notation notation, CellAddress host) const;
 
@@ -284,7 +302,8 @@ class Book {
   void CheckSheetName(std::string_view name, const Sheet* except) const;
   std::uint16_t FormatSlot(std::string_view code);
   // Parses a formula (without "=") for a formula in cell `at`; throws 1004 when it does not.
-  Formula ParseOrThrow(std::string_view text, Notation notation, CellAddress at) const;
+  Formula ParseOrThrow(std::string_view text, Notation notation, SheetId sheet,
+                       CellAddress at) const;
   // Puts a parsed formula into a cell as SetFormula does once the text is parsed.
   void PutFormula(SheetId sheet, CellAddress at, std::shared_ptr<const Formula> formula);
   // Takes out every formula of the cells inside `cells` (an array formula wholly inside it as a
@@ -333,6 +352,11 @@ class Book {
   void Changed(SheetId sheet, CellAddress at);
   // Calculates when the engine calculates automatically; nothing while loading.
   void AfterEdit();
+  // Whether a formula or name reads through a span of sheets.
+  bool HasSheetSpans() const;
+  // Moves each end of a span of sheets at the sheet `id`, which is about to be deleted, to the
+  // sheet beside it inside the span.
+  void NarrowSpansEndingAt(SheetId id);
   // Drops the file text of the formulas that name the sheet: they are written from their trees.
   void ForgetFileTextNaming(SheetId sheet);
   // Indexes every formula's dependencies and volatility afresh.
@@ -351,13 +375,14 @@ class Book {
   std::vector<std::unique_ptr<Sheet>> sheets_;
   SheetId next_sheet_id_ = 1;
   std::vector<DefinedName> names_;
+  std::vector<WorksheetTable> tables_;
   FormulaTable formulas_;
   // While loading: the trees read so far by their hash, so that formulas alike share one.
   std::unordered_map<std::size_t, std::vector<std::shared_ptr<const Formula>>> loaded_trees_;
   // While loading: the trees of the formula texts read so far by their shape, so that a filled
   // column is parsed once.
   LoadedShapes loaded_shapes_;
-  DependencyIndex dependencies_{formulas_, names_};
+  DependencyIndex dependencies_{formulas_, names_, sheets_};
   Recalculation recalculation_{*this, formulas_, dependencies_};
   std::vector<std::string> format_codes_;
   std::vector<NumberFormat> formats_;

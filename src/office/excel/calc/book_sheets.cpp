@@ -8,10 +8,16 @@
 namespace office::excel {
 namespace {
 
-// Points the references of a formula to `from` at `to` (names qualified by the sheet included).
+// Points the references of a formula to `from` at `to` (names qualified by the sheet included);
+// a span of sheets stays the span it was, and a table reference the table it names.
 void Retarget(Formula& formula, SheetId from, SheetId to) {
-  for (RefSpec& ref : formula.refs)
-    if (ref.sheet == from) ref.sheet = to;
+  std::vector<bool> of_table(formula.refs.size());
+  for (const Node& node : formula.nodes)
+    if (node.kind == Node::Kind::kRef && formula.TableText(node)) of_table[node.index] = true;
+  for (std::size_t i = 0; i < formula.refs.size(); ++i) {
+    RefSpec& ref = formula.refs[i];
+    if (ref.sheet == from && !ref.IsSheetSpan() && !of_table[i]) ref.sheet = to;
+  }
   for (Node& node : formula.nodes)
     if (node.kind == Node::Kind::kName && node.aux == from) node.aux = to;
 }
@@ -23,7 +29,47 @@ SheetId Book::InsertSheet(std::string_view name, int position) {
   assert(position >= 0 && position <= SheetCount() && "no such sheet position");
   const SheetId id = AddSheet(name);
   std::rotate(sheets_.begin() + position, sheets_.end() - 1, sheets_.end());
+  // A sheet put inside a span of sheets is read by the references through it.
+  if (HasSheetSpans()) NamesChanged();
   return id;
+}
+
+bool Book::HasSheetSpans() const {
+  auto spans = [](const Formula& f) {
+    return std::any_of(f.refs.begin(), f.refs.end(),
+                       [](const RefSpec& r) { return r.IsSheetSpan(); });
+  };
+  if (std::any_of(names_.begin(), names_.end(),
+                  [&](const DefinedName& d) { return spans(d.formula); }))
+    return true;
+  for (std::size_t i = 0; i < formulas_.SlotCount(); ++i) {
+    const FormulaCell& fc = formulas_.At(static_cast<std::int32_t>(i));
+    if (fc.in_use && spans(*fc.formula)) return true;
+  }
+  return false;
+}
+
+void Book::NarrowSpansEndingAt(SheetId id) {
+  if (!HasSheetSpans()) return;
+  const auto position = [&](SheetId sheet) {
+    for (std::size_t i = 0; i < sheets_.size(); ++i)
+      if (sheets_[i]->Id() == sheet) return static_cast<int>(i);
+    return -1;
+  };
+  const int gone = position(id);
+  ReReferenceAll(
+      [&](std::int32_t, SheetId, RefSpec& ref) {
+        if (!ref.IsSheetSpan() || (ref.sheet != id && ref.last_sheet != id)) return true;
+        SheetId& end = ref.sheet == id ? ref.sheet : ref.last_sheet;
+        const SheetId other = ref.sheet == id ? ref.last_sheet : ref.sheet;
+        const int toward = position(other);
+        if (toward < 0 || gone < 0) return true;
+        // The end moves one sheet toward the other; a span left with one sheet reads that sheet.
+        end = sheets_[static_cast<std::size_t>(gone + (toward > gone ? 1 : -1))]->Id();
+        if (ref.sheet == ref.last_sheet) ref.last_sheet = kHostSheet;
+        return true;
+      },
+      nullptr);
 }
 
 SheetId Book::CopySheet(SheetId source_id, std::string_view name, int position) {
@@ -78,7 +124,8 @@ SheetId Book::CopySheet(SheetId source_id, std::string_view name, int position) 
     Retarget(n.formula, source_id, id);
     local.push_back(std::move(n));
   }
-  if (!local.empty()) {
+  // What reads through a span of sheets the copy stands in reads the copied cells too.
+  if (!local.empty() || HasSheetSpans()) {
     names_.insert(names_.end(), local.begin(), local.end());
     NamesChanged();
   } else {
@@ -102,6 +149,9 @@ void Book::DeleteSheet(SheetId id) {
     formulas_.Remove(slot);
   }
   std::erase_if(names_, [&](const DefinedName& d) { return d.scope == id; });
+  std::erase_if(tables_, [&](const WorksheetTable& t) { return t.sheet == id; });
+  // References through a span of sheets ending at it end at the sheet beside it, inside the span.
+  NarrowSpansEndingAt(id);
   std::erase_if(sheets_, [&](const std::unique_ptr<Sheet>& s) { return s->Id() == id; });
   // Formulas that read the sheet are written from their trees, the sheet as #REF!.
   ForgetFileTextNaming(id);

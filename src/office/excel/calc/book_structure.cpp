@@ -326,7 +326,7 @@ void Book::PutCells(const CellBlock& block, SheetId sheet_id, CellAddress to,
       }
       const std::string r1c1 =
           block.source->FormulaText(*copy.formula, Notation::kR1C1, copy.origin);
-      auto parsed = ParseFormula(r1c1, ParsingContext(Notation::kR1C1, cell));
+      auto parsed = ParseFormula(r1c1, ParsingContext(Notation::kR1C1, cell, sheet_id));
       if (parsed) {
         PutFormula(sheet_id, cell, std::make_shared<const Formula>(std::move(*parsed)));
         continue;

@@ -24,6 +24,11 @@ void DependencyIndex::CollectPrecedents(const Formula& f, SheetId host, CellAddr
                                         std::vector<Area>& out,
                                         std::vector<const DefinedName*>& seen) const {
   ForEachReference(f, origin, [&](const RefSpec& r) {
+    if (r.IsSheetSpan()) {
+      for (SheetId s : SheetsBetween(sheets_, r.sheet, r.last_sheet))
+        out.push_back(Area{s, r.row0, r.col0, r.row1, r.col1});
+      return;
+    }
     SheetId s = r.sheet == kHostSheet ? host : r.sheet;
     out.push_back(Area{s, r.row0, r.col0, r.row1, r.col1});
   });

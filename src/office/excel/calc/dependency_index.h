@@ -14,14 +14,17 @@
 #include "office/excel/calc/defined_name.h"
 #include "office/excel/calc/formula_table.h"
 #include "office/excel/calc/reach_index.h"
+#include "office/excel/calc/sheet.h"
 
 namespace office::excel {
 
 class DependencyIndex {
  public:
-  // An index over the formulas of a table, following the names of a book; both must outlive it.
-  DependencyIndex(FormulaTable& formulas, const std::vector<DefinedName>& names)
-      : formulas_(formulas), names_(names) {}
+  // An index over the formulas of a table, following the names of a book and reading spans of
+  // its sheets in their order; all three must outlive it.
+  DependencyIndex(FormulaTable& formulas, const std::vector<DefinedName>& names,
+                  const std::vector<std::unique_ptr<Sheet>>& sheets)
+      : formulas_(formulas), names_(names), sheets_(sheets) {}
   DependencyIndex(const DependencyIndex&) = delete;
   DependencyIndex& operator=(const DependencyIndex&) = delete;
 
@@ -102,6 +105,7 @@ class DependencyIndex {
 
   FormulaTable& formulas_;
   const std::vector<DefinedName>& names_;
+  const std::vector<std::unique_ptr<Sheet>>& sheets_;
   // Formulas reading a single cell: the runs the last Rebuild made, found through a table of
   // places (a power of two of them, at most half taken), then those added since, by cell key.
   std::vector<Place> places_;

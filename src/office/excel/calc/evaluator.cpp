@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -15,6 +16,18 @@
 namespace office::excel {
 
 namespace {
+
+// The functions that read a reference through a span of sheets (SUM(Quiz1:Quiz9!C2)): those that
+// add up, count, rank or take the spread of numbers. Any other given one gives #VALUE!.
+bool TakesSheetSpans(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "AVERAGE", "AVERAGEA", "COUNT",  "COUNTA",  "MAX",      "MAXA",  "MIN",
+      "MINA",    "PRODUCT",  "RANK",   "RANK.EQ", "RANK.AVG", "STDEV", "STDEV.P",
+      "STDEV.S", "STDEVA",   "STDEVP", "STDEVPA", "SUM",      "VAR",   "VAR.P",
+      "VAR.S",   "VARA",     "VARP",   "VARPA",
+  };
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
 
 Value ErrorValue(ErrorCode e) {
   return Value::Error(e);
@@ -219,6 +232,13 @@ Operand Evaluator::Eval(std::uint32_t index) {
       return Eval(formula_->Children(n)[0]);
     case Node::Kind::kRef: {
       const RefSpec ref = ResolveRef(formula_->Ref(n), origin_);
+      if (ref.IsSheetSpan()) {
+        Reference span;
+        for (SheetId s : book_.SheetSpan(ref.sheet, ref.last_sheet))
+          span.areas.push_back(Area{s, ref.row0, ref.col0, ref.row1, ref.col1});
+        if (span.areas.empty()) return ErrorValue(ErrorCode::kRef);
+        return span;
+      }
       SheetId sheet = ref.sheet == kHostSheet ? host_sheet_ : ref.sheet;
       if (!book_.FindSheet(sheet)) return ErrorValue(ErrorCode::kRef);
       return Reference{{Area{sheet, ref.row0, ref.col0, ref.row1, ref.col1}}};
@@ -275,6 +295,14 @@ Operand Evaluator::EvalFunction(const Node& n, bool lend) {
   if (!entry) return ErrorValue(ErrorCode::kName);
   int count = static_cast<int>(n.child_count);
   if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);
+  for (std::uint32_t arg : formula_->Children(n)) {
+    while (formula_->nodes[arg].kind == Node::Kind::kParen)
+      arg = formula_->Children(formula_->nodes[arg])[0];
+    const Node& a = formula_->nodes[arg];
+    if (a.kind == Node::Kind::kRef && formula_->Ref(a).IsSheetSpan() &&
+        !TakesSheetSpans(formula_->Text(n)))
+      return ErrorValue(ErrorCode::kValue);
+  }
   FunctionCall call(*this, formula_->Children(n), *entry);
   // The arguments that take a value are evaluated first: an array among them means the function
   // is applied to each element.
@@ -594,8 +622,10 @@ Operand Evaluator::EvalRefOperator(BinaryOp op, const Operand& a, const Operand&
 }
 
 std::optional<Reference> Evaluator::ReferenceFromText(std::string_view text, bool a1) {
-  ParseContext ctx = book_.ParsingContext(a1 ? Notation::kA1 : Notation::kR1C1, host_);
+  ParseContext ctx = book_.ParsingContext(a1 ? Notation::kA1 : Notation::kR1C1, host_, host_sheet_);
   if (auto parsed = ParseReferenceText(text, ctx)) {
+    // A span of sheets is no reference a text can give.
+    if (parsed->IsSheetSpan()) return std::nullopt;
     SheetId sheet = parsed->sheet == kHostSheet ? host_sheet_ : parsed->sheet;
     return Reference{{Area{sheet, parsed->row0, parsed->col0, parsed->row1, parsed->col1}}};
   }

@@ -18,6 +18,7 @@ std::size_t FormulaHash(const Formula& formula) {
     mix(static_cast<std::size_t>(r.row0) << 32 ^ static_cast<std::size_t>(r.col0));
     mix(static_cast<std::size_t>(r.row1) << 32 ^ static_cast<std::size_t>(r.col1));
     mix(r.sheet);
+    mix(r.last_sheet);
   }
   for (double d : formula.numbers) mix(std::hash<double>{}(d));
   for (const std::string& t : formula.texts) mix(std::hash<std::string>{}(t));

@@ -20,6 +20,7 @@
 namespace office::excel {
 
 class FunctionRegistry;
+struct WorksheetTable;
 
 // A reference as the formula wrote it: the cells it points at and the "$" flags that say which
 // parts stay put when the formula is copied. A formula keeps its references anchored at its own
@@ -28,9 +29,13 @@ class FunctionRegistry;
 // filled column can share one. ResolveRef gives the cells a kept reference points at.
 struct RefSpec {
   SheetId sheet = kHostSheet;  // kHostSheet: the sheet of the formula's own cell
+  // A reference through a span of sheets (Quiz1:Quiz9!C2): the sheet at the span's other end;
+  // the span is every sheet standing between the two, wherever they stand. kHostSheet: none.
+  SheetId last_sheet = kHostSheet;
   int row0 = 0, col0 = 0, row1 = 0, col1 = 0;
   bool row0_abs = false, col0_abs = false, row1_abs = false, col1_abs = false;
   enum class Shape : std::uint8_t { kCell, kArea, kWholeRows, kWholeColumns } shape = Shape::kCell;
+  bool IsSheetSpan() const { return last_sheet != kHostSheet; }
   bool operator==(const RefSpec&) const = default;
 };
 
@@ -62,7 +67,7 @@ struct Node {
     kText,     // index: the formula's texts
     kBoolean,  // index: 0 or 1
     kError,    // index: the ErrorCode
-    kRef,      // a cell or area reference; index: the formula's references
+    kRef,      // a cell or area reference; index: the formula's references; aux: see TableText
     kName,  // a defined name; index: the formula's texts; sheet: the qualifying sheet or kHostSheet
     kFunction,  // index: the formula's texts (the name as written, upper case); children: arguments
     kUnary,
@@ -76,7 +81,9 @@ struct Node {
   std::uint16_t child_count = 0;
   std::uint32_t first_child = 0;  // the children are Formula::children[first_child, + child_count)
   std::uint32_t index = 0;
-  std::uint32_t aux = 0;  // kName: the qualifying sheet; kArray: the number of columns
+  // kName: the qualifying sheet; kArray: the number of columns; kRef and kError: 1 + the index in
+  // the formula's texts of the table reference it was written as (Scores[Score]), or 0.
+  std::uint32_t aux = 0;
   bool operator==(const Node&) const = default;
 };
 
@@ -129,6 +136,12 @@ struct Formula {
   double Number(const Node& n) const { return numbers[n.index]; }
   const std::string& Text(const Node& n) const { return texts[n.index]; }
   const RefSpec& Ref(const Node& n) const { return refs[n.index]; }
+  // The table reference a kRef or kError node was written as, or null for a plain one.
+  const std::string* TableText(const Node& n) const {
+    return (n.kind == Node::Kind::kRef || n.kind == Node::Kind::kError) && n.aux != 0
+               ? &texts[n.aux - 1]
+               : nullptr;
+  }
   // The node of a defined name's use, alone: what INDIRECT of a name's text and a name looked up
   // from outside a formula evaluate.
   static Formula OfName(std::string_view name);
@@ -165,6 +178,7 @@ bool ForEachReference(Formula& formula, CellAddress from, CellAddress to, Fn&& f
     if (node.kind != Node::Kind::kRef || !gone[node.index]) continue;
     node.kind = Node::Kind::kError;
     node.index = static_cast<std::uint32_t>(ErrorCode::kRef);
+    node.aux = 0;
   }
   return true;
 }
@@ -185,8 +199,10 @@ std::size_t FormulaHash(const Formula& formula);
 // sheet), once per mention.
 template <typename Fn>
 void ForEachSheetNamed(const Formula& formula, Fn&& fn) {
-  for (const RefSpec& r : formula.refs)
+  for (const RefSpec& r : formula.refs) {
     if (r.sheet != kHostSheet) fn(r.sheet);
+    if (r.IsSheetSpan()) fn(r.last_sheet);
+  }
   for (const Node& n : formula.nodes)
     if (n.kind == Node::Kind::kName && n.aux != kHostSheet) fn(static_cast<SheetId>(n.aux));
 }
@@ -208,6 +224,9 @@ struct ParseContext {
   std::function<std::optional<SheetId>(std::string_view)> find_sheet;
   // Function table, to mark formulas that call volatile functions; may be null.
   const FunctionRegistry* functions = nullptr;
+  // The table of a name (any case), or with "" the table the formula's cell stands in; null
+  // when there is none. May be empty: no table references are read then.
+  std::function<const WorksheetTable*(std::string_view)> find_table;
 };
 
 // Parses formula text without its leading "=". Returns nullopt when the text is no formula the

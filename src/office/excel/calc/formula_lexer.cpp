@@ -48,6 +48,16 @@ class Lexer {
 
   bool IsDigitAt(std::size_t j) const { return j < s_.size() && s_[j] >= '0' && s_[j] <= '9'; }
 
+  // Whether the bracket at j holds an R1C1 offset ("[-2]"), rather than a table's items after a
+  // table name ending in R or C ("TotalC[Score]").
+  bool IsOffsetAt(std::size_t j) const {
+    std::size_t k = j + 1;
+    if (k < s_.size() && (s_[k] == '-' || s_[k] == '+')) ++k;
+    if (!IsDigitAt(k)) return false;
+    while (IsDigitAt(k)) ++k;
+    return k < s_.size() && s_[k] == ']';
+  }
+
   // Reads the token at i, chosen by its first character.
   std::size_t ReadToken(std::size_t i, FormulaToken& t) {
     unsigned char c = static_cast<unsigned char>(s_[i]);
@@ -156,14 +166,14 @@ class Lexer {
       if (IsIdentChar(d)) {
         ++j;
       } else if (d == '[' && notation_ == Notation::kR1C1 && j > i &&
-                 (s_[j - 1] == 'R' || s_[j - 1] == 'r' || s_[j - 1] == 'C' || s_[j - 1] == 'c')) {
-        std::size_t close = s_.find(']', j);
-        if (close == std::string_view::npos) return Fail(j, "unterminated [");
-        j = close + 1;
+                 (s_[j - 1] == 'R' || s_[j - 1] == 'r' || s_[j - 1] == 'C' || s_[j - 1] == 'c') &&
+                 IsOffsetAt(j)) {
+        j = s_.find(']', j) + 1;
       } else {
         break;
       }
     }
+    if (j < s_.size() && s_[j] == '[') return ReadTableReference(i, j, t);
     t.text = s_.substr(i, j - i);
     if (j < s_.size() && s_[j] == '!') {
       t.kind = FormulaToken::kSheet;
@@ -171,6 +181,24 @@ class Lexer {
     }
     t.kind = FormulaToken::kIdent;
     return j;
+  }
+
+  // A table reference: the table's name from i (none when i is `open`), then the brackets from
+  // `open` to the one closing it; an apostrophe makes the character after it plain.
+  std::size_t ReadTableReference(std::size_t i, std::size_t open, FormulaToken& t) {
+    int depth = 0;
+    for (std::size_t j = open; j < s_.size(); ++j) {
+      if (s_[j] == '\'') {
+        ++j;
+      } else if (s_[j] == '[') {
+        ++depth;
+      } else if (s_[j] == ']' && --depth == 0) {
+        t.kind = FormulaToken::kTable;
+        t.text = s_.substr(i, j + 1 - i);
+        return j + 1;
+      }
+    }
+    return Fail(open, "unterminated [");
   }
 
   // Parentheses, separators, braces and operators (<=, >= and <> are one token).
@@ -196,6 +224,8 @@ class Lexer {
       case '}':
         t.kind = FormulaToken::kRBrace;
         break;
+      case '[':
+        return ReadTableReference(i, i, t);
       case '+':
       case '-':
       case '*':

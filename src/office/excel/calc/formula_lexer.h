@@ -29,7 +29,8 @@ struct FormulaToken {
     kComma,
     kSemicolon,
     kLBrace,
-    kRBrace
+    kRBrace,
+    kTable,  // a table reference: a table's name and its brackets (Scores[Score], [@Score])
   };
   Kind kind = kEnd;
   // The token's text in the formula; for kString and a quoted kSheet the text between the quotes,

@@ -8,6 +8,7 @@
 #include "office/excel/calc/formula.h"
 #include "office/excel/calc/formula_lexer.h"
 #include "office/excel/calc/function_registry.h"
+#include "office/excel/calc/table_reference.h"
 #include "platform/case_folding.h"
 
 namespace office::excel {
@@ -361,7 +362,7 @@ class Parser {
   // Whether the next token can start an operand (for the intersection operator, a blank).
   bool StartsOperand(const FormulaToken& t) const {
     return t.kind == FormulaToken::kIdent || t.kind == FormulaToken::kSheet ||
-           t.kind == FormulaToken::kLParen ||
+           t.kind == FormulaToken::kLParen || t.kind == FormulaToken::kTable ||
            (t.kind == FormulaToken::kNumber && IsOp(Peek(1), ":"));
   }
 
@@ -411,6 +412,8 @@ class Parser {
     const Node& a = f_.nodes[left];
     const Node& b = f_.nodes[right];
     if (a.kind != Node::Kind::kRef || b.kind != Node::Kind::kRef) return false;
+    // A table reference stays as written: with another reference it makes a range.
+    if (a.aux != 0 || b.aux != 0) return false;
     const RefSpec right_ref = f_.refs[b.index];
     if (!MergeCorners(f_.refs[a.index], right_ref)) return false;
     f_.nodes.pop_back();
@@ -422,7 +425,8 @@ class Parser {
   // R1:R3 (R1C1 notation) one span of rows; false when they stay two operands of ":".
   static bool MergeCorners(RefSpec& a, const RefSpec& b) {
     if (a.shape != RefSpec::Shape::kWholeRows && a.shape != RefSpec::Shape::kWholeColumns &&
-        b.shape == RefSpec::Shape::kCell && (b.sheet == kHostSheet || b.sheet == a.sheet)) {
+        b.shape == RefSpec::Shape::kCell &&
+        (b.sheet == kHostSheet || (b.sheet == a.sheet && b.last_sheet == a.last_sheet))) {
       // A1:B2 is one area reference; its corners are put in order.
       RefSpec r = a;
       auto order = [](int& lo, bool& lo_abs, int& hi, bool& hi_abs) {
@@ -451,7 +455,7 @@ class Parser {
     // R1:R3 and C2:C4 (R1C1 notation) are one span of whole rows or columns.
     if (a.shape == b.shape &&
         (a.shape == RefSpec::Shape::kWholeRows || a.shape == RefSpec::Shape::kWholeColumns) &&
-        (b.sheet == kHostSheet || b.sheet == a.sheet)) {
+        (b.sheet == kHostSheet || (b.sheet == a.sheet && b.last_sheet == a.last_sheet))) {
       bool rows = a.shape == RefSpec::Shape::kWholeRows;
       int& lo = rows ? a.row0 : a.col0;
       bool& lo_abs = rows ? a.row0_abs : a.col0_abs;
@@ -471,14 +475,18 @@ class Parser {
     return false;
   }
 
-  // A:C, $A:$A, 1:3, $2:$2, optionally after a sheet prefix (handled by the caller).
-  std::optional<std::uint32_t> WholeRowsOrColumns(SheetId sheet) {
+  // A:C, $A:$A, 1:3, $2:$2, optionally after a sheet prefix: the sheet (or the span from `sheet`
+  // to `last`) the caller resolved, else the one the prefix names.
+  std::optional<std::uint32_t> WholeRowsOrColumns(SheetId sheet, SheetId last = kHostSheet) {
     if (ctx_.notation == Notation::kR1C1) return std::nullopt;  // R1:R3 and C2 are idents there
     std::size_t base = 0;
     if (Peek().kind == FormulaToken::kSheet) {
-      auto id = ResolveSheet(Peek());
-      if (!id) return std::nullopt;
-      sheet = *id;
+      if (sheet == kHostSheet) {
+        auto span = ResolveSheetSpan(Peek());
+        if (!span) return std::nullopt;
+        sheet = span->first;
+        last = span->second;
+      }
       base = 1;
     }
     if (!IsOp(Peek(base + 1), ":")) return std::nullopt;
@@ -487,6 +495,7 @@ class Parser {
     if (b.space_before || Peek(base + 1).space_before) return std::nullopt;
     RefSpec r;
     r.sheet = sheet;
+    r.last_sheet = last;
     if (auto ca = ColumnPart(a)) {
       auto cb = ColumnPart(b);
       if (!cb || IsCall(base + 2) || IsCall(base)) return std::nullopt;
@@ -527,6 +536,67 @@ class Parser {
     return ctx_.find_sheet(t.text);
   }
 
+  // The sheets a sheet prefix names: one ('My Sheet'!: the second is kHostSheet) or the ends of a
+  // span ('Quiz 1:Quiz 9'!; a sheet's name holds no ":").
+  std::optional<std::pair<SheetId, SheetId>> ResolveSheetSpan(const FormulaToken& t) {
+    const std::string name = TokenText(t);
+    const std::size_t colon = t.quoted ? name.find(':') : std::string::npos;
+    if (colon == std::string::npos) {
+      auto sheet = ResolveSheet(t);
+      if (!sheet) return std::nullopt;
+      return std::make_pair(*sheet, kHostSheet);
+    }
+    if (!ctx_.find_sheet) return std::nullopt;
+    auto first = ctx_.find_sheet(std::string_view(name).substr(0, colon));
+    auto last = ctx_.find_sheet(std::string_view(name).substr(colon + 1));
+    if (!first || !last) return std::nullopt;
+    return std::make_pair(*first, *last == *first ? kHostSheet : *last);
+  }
+
+  // Whether the tokens from here are the unquoted start of a span of sheets: Quiz1 : Quiz9!.
+  bool AtSheetSpan() const {
+    return Peek().kind == FormulaToken::kIdent && IsOp(Peek(1), ":") && !Peek(1).space_before &&
+           Peek(2).kind == FormulaToken::kSheet && !Peek(2).space_before && !Peek(2).quoted &&
+           !Peek(2).text.empty() && !ParseA1(Peek().text);
+  }
+
+  // What follows a sheet prefix (the token at pos_), of one sheet or of a span from `sheet` to
+  // `last`: a reference, whole rows or columns, or (one sheet only) a name.
+  std::optional<std::uint32_t> SheetQualified(SheetId sheet, SheetId last) {
+    if (auto whole = WholeRowsOrColumns(sheet, last)) return whole;
+    ++pos_;
+    const FormulaToken id = Next();
+    if (id.kind != FormulaToken::kIdent) return Fail("reference expected after sheet name");
+    if (auto ref = IdentAsCellRef(id.text, ctx_)) {
+      ref->sheet = sheet;
+      ref->last_sheet = last;
+      return AddRef(*ref);
+    }
+    if (Peek().kind == FormulaToken::kLParen) return Fail("function after sheet name");
+    if (last != kHostSheet) return Fail("reference expected after sheets");
+    if (!ValidName(id.text)) return Fail("invalid name");
+    const std::uint32_t name = AddText(Node::Kind::kName, std::string(id.text));
+    f_.nodes[name].aux = sheet;
+    return name;
+  }
+
+  // A table reference (Scores[Score], [@Score]), or a table's name alone, read against the
+  // workbook's tables: the reference keeps its text to be written back as it was.
+  std::optional<std::uint32_t> TableReference(const FormulaToken& t) {
+    const WorksheetTable* table =
+        ctx_.find_table ? ctx_.find_table(TableReferenceName(t.text)) : nullptr;
+    if (!table) return Fail("no such table");
+    const auto resolved = ResolveTableReference(t.text, *table, ctx_.host);
+    if (!resolved) return Fail("invalid table reference");
+    const std::uint32_t node =
+        std::holds_alternative<RefSpec>(*resolved)
+            ? AddRef(std::get<RefSpec>(*resolved))
+            : AddNumber(Node::Kind::kError, static_cast<double>(std::get<ErrorCode>(*resolved)));
+    f_.texts.emplace_back(t.text);
+    f_.nodes[node].aux = static_cast<std::uint32_t>(f_.texts.size());
+    return node;
+  }
+
   std::optional<std::uint32_t> Primary(int depth) {
     const FormulaToken t = Next();
     switch (t.kind) {
@@ -552,24 +622,23 @@ class Parser {
       case FormulaToken::kLBrace:
         return ArrayConstant();
       case FormulaToken::kSheet: {
-        auto sheet = ResolveSheet(t);
-        if (!sheet) return Fail("no such sheet");
+        auto span = ResolveSheetSpan(t);
+        if (!span) return Fail("no such sheet");
         --pos_;
-        if (auto whole = WholeRowsOrColumns(*sheet)) return whole;
-        ++pos_;
-        const FormulaToken id = Next();
-        if (id.kind != FormulaToken::kIdent) return Fail("reference expected after sheet name");
-        if (auto ref = IdentAsCellRef(id.text, ctx_)) {
-          ref->sheet = *sheet;
-          return AddRef(*ref);
-        }
-        if (Peek().kind == FormulaToken::kLParen) return Fail("function after sheet name");
-        if (!ValidName(id.text)) return Fail("invalid name");
-        const std::uint32_t name = AddText(Node::Kind::kName, std::string(id.text));
-        f_.nodes[name].aux = *sheet;
-        return name;
+        return SheetQualified(span->first, span->second);
       }
+      case FormulaToken::kTable:
+        return TableReference(t);
       case FormulaToken::kIdent: {
+        --pos_;
+        if (AtSheetSpan()) {
+          const std::optional<SheetId> first = ResolveSheet(t), last = ResolveSheet(Peek(2));
+          if (!first.has_value() || !last.has_value()) return Fail("no such sheet");
+          const SheetId from = first.value(), to = last.value();
+          pos_ += 2;
+          return SheetQualified(from, to == from ? kHostSheet : to);
+        }
+        ++pos_;
         // A call has its parenthesis right after the name; "name (x)" is an intersection.
         if (Peek().kind == FormulaToken::kLParen && !Peek().space_before)
           return Function(t.text, depth);
@@ -577,6 +646,7 @@ class Parser {
           return Add(Node::Kind::kBoolean, platform::EqualsNoCase(t.text, "TRUE") ? 1 : 0);
         if (auto ref = IdentAsCellRef(t.text, ctx_)) return AddRef(*ref);
         if (!ValidName(t.text)) return Fail("invalid name");
+        if (ctx_.find_table && ctx_.find_table(t.text)) return TableReference(t);
         return AddText(Node::Kind::kName, std::string(t.text));
       }
       default:

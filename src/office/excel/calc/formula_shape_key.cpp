@@ -48,6 +48,9 @@ bool LexedShapeKey(std::string_view text, CellAddress host, std::string& key,
   const std::optional<std::vector<FormulaToken>> lexed = LexFormula(text, Notation::kA1);
   if (!lexed) return false;
   const std::vector<FormulaToken>& toks = *lexed;
+  // A table reference's cells depend on its table, not on where the formula stands.
+  for (const FormulaToken& t : toks)
+    if (t.kind == FormulaToken::kTable) return false;
   // The tokens the parser reads as cell references, as it tells them from function names,
   // logical values and names.
   std::vector<std::optional<CellAddress>> cells(toks.size());

@@ -119,12 +119,20 @@ class Writer {
         out_.Append(n.index != 0 ? "TRUE" : "FALSE");
         break;
       case Node::Kind::kError:
-        out_.Append(ErrorText(static_cast<ErrorCode>(n.index)));
+        if (const std::string* table = f_.TableText(n))
+          out_.Append(*table);
+        else
+          out_.Append(ErrorText(static_cast<ErrorCode>(n.index)));
         break;
       case Node::Kind::kMissing:
         break;
       case Node::Kind::kRef:
-        WriteRef(ResolveRef(f_.Ref(n), host_));
+        // A table reference is written as it was, while its table's sheet is there.
+        if (const std::string* table = f_.TableText(n);
+            table && sheet_name_ && !sheet_name_(f_.Ref(n).sheet).empty())
+          out_.Append(*table);
+        else
+          WriteRef(ResolveRef(f_.Ref(n), host_));
         break;
       case Node::Kind::kName:
         if (n.aux != kHostSheet) WriteSheet(n.aux);
@@ -208,8 +216,25 @@ class Writer {
     out_.Put(quote);
   }
 
-  void WriteSheet(SheetId id) {
+  // A sheet's name and its "!", or with `last` the names of a span's ends ("Quiz1:Quiz9!"),
+  // quoted together when either needs quotes.
+  void WriteSheet(SheetId id, SheetId last = kHostSheet) {
     std::string name = sheet_name_ ? sheet_name_(id) : std::string();
+    if (last != kHostSheet && !name.empty()) {
+      const std::string other = sheet_name_(last);
+      const bool quoted = SheetNameNeedsQuotes(name) || SheetNameNeedsQuotes(other);
+      if (!other.empty()) {
+        name += ':';
+        name += other;
+        if (quoted)
+          AppendDoubled(name, '\'');
+        else
+          out_.Append(name);
+        out_.Put('!');
+        return;
+      }
+      name.clear();
+    }
     if (name.empty()) {
       out_.Append("#REF!");  // the error's text ends in the "!" a sheet's name takes
       return;
@@ -257,7 +282,7 @@ class Writer {
   }
 
   void WriteRef(const RefSpec& r) {
-    if (r.sheet != kHostSheet) WriteSheet(r.sheet);
+    if (r.sheet != kHostSheet) WriteSheet(r.sheet, r.last_sheet);
     bool a1 = notation_ == Notation::kA1;
     switch (r.shape) {
       case RefSpec::Shape::kCell:

@@ -106,6 +106,8 @@ std::optional<Area> EditedArea(const Area& area, const StructureEdit& edit) {
 }
 
 bool EditReference(RefSpec& ref, SheetId host, const StructureEdit& edit) {
+  // Cells inserted or removed on one sheet of a span leave the span's reference as it is.
+  if (ref.IsSheetSpan()) return true;
   const SheetId sheet = ref.sheet == kHostSheet ? host : ref.sheet;
   if (sheet != edit.sheet) return true;
   auto a = EditedArea(AreaOf(ref, sheet), edit);
@@ -115,6 +117,7 @@ bool EditReference(RefSpec& ref, SheetId host, const StructureEdit& edit) {
 }
 
 bool MoveReference(RefSpec& ref, SheetId host_before, SheetId host_after, const BlockMove& move) {
+  if (ref.IsSheetSpan()) return true;
   const SheetId sheet = ref.sheet == kHostSheet ? host_before : ref.sheet;
   const Area a = AreaOf(ref, sheet);
   SheetId now = sheet;

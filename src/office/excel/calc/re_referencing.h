@@ -45,7 +45,7 @@ std::optional<CellAddress> EditedCell(CellAddress at, const StructureEdit& edit)
 // never does.
 std::optional<Area> EditedArea(const Area& area, const StructureEdit& edit);
 // Adjusts a reference of a formula whose cell is on sheet `host` (names: the sheet they name);
-// false when every cell it pointed at was removed.
+// false when every cell it pointed at was removed. A reference through a span of sheets stays.
 bool EditReference(RefSpec& ref, SheetId host, const StructureEdit& edit);
 
 // A block of cells cut and pasted: the cells of `from` go `rows` down and `columns` right, onto
@@ -58,7 +58,7 @@ struct BlockMove {
 // Adjusts a reference of a formula whose cell was on sheet `host_before` and is now on
 // `host_after` (a moved formula) to a move: one lying wholly inside the moved block follows it;
 // one lying wholly inside the cells the block replaced points at cells no longer there (false);
-// any other stays on the cells it pointed at.
+// any other, and one through a span of sheets, stays on the cells it pointed at.
 bool MoveReference(RefSpec& ref, SheetId host_before, SheetId host_after, const BlockMove& move);
 
 }  // namespace office::excel

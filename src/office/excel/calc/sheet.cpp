@@ -165,4 +165,18 @@ int Sheet::LastColumn() const {
   return -1;
 }
 
+std::vector<SheetId> SheetsBetween(const std::vector<std::unique_ptr<Sheet>>& sheets, SheetId first,
+                                   SheetId last) {
+  std::vector<SheetId> span;
+  bool inside = false;
+  for (const auto& sheet : sheets) {
+    const SheetId id = sheet->Id();
+    const bool end = id == first || id == last;
+    if (inside || end) span.push_back(id);
+    if (end && (inside || first == last)) return span;
+    if (end) inside = true;
+  }
+  return {};
+}
+
 }  // namespace office::excel

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,5 +100,10 @@ class Sheet {
   std::string name_;
   std::vector<Column> columns_;
 };
+
+// The sheets of a span (a reference through Quiz1:Quiz9), in the order they stand from either end
+// to the other, both ends included; none when either end is no longer among `sheets`.
+std::vector<SheetId> SheetsBetween(const std::vector<std::unique_ptr<Sheet>>& sheets, SheetId first,
+                                   SheetId last);
 
 }  // namespace office::excel

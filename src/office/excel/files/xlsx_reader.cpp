@@ -19,6 +19,7 @@
 #include "office/excel/files/xlsx_cell_formats.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
+#include "office/excel/files/xlsx_tables.h"
 #include "platform/error.h"
 #include "platform/utf8.h"
 
@@ -660,6 +661,8 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
   const int active = wb.child("bookViews").child("workbookView").attribute("activeTab").as_int(0);
   content.active_sheet = active >= 0 && active < book.SheetCount() ? active : 0;
 
+  // The tables before any formula: a name or a formula of any sheet may refer to them.
+  for (const auto& [id, part] : sheet_parts) ReadSheetTables(parts, part, id, book);
   for (pugi::xml_node n : wb.child("definedNames").children("definedName")) {
     KeptName name{n.attribute("name").as_string(), n.attribute("localSheetId").as_int(-1),
                   n.text().as_string(), n.attribute("hidden").as_bool(false)};

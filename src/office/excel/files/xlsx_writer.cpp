@@ -628,7 +628,20 @@ void WriteSheetList(pugi::xml_node wb, const WorkbookContent& content,
   }
 }
 
-// The workbook view's active sheet, and the calculation's precision as displayed.
+// Whether the workbook keeps formulas or names as read that the engine does not calculate: their
+// stored results may no longer be right, so other programs are asked to calculate in full.
+bool KeepsUncalculatedFormulas(const WorkbookContent& content) {
+  if (!content.kept_names.empty()) return true;
+  const Book& book = *content.book;
+  for (int i = 0; i < book.SheetCount(); ++i) {
+    const auto layout = content.layouts.find(book.SheetAt(i).Id());
+    if (layout != content.layouts.end() && !layout->second.kept_formulas.empty()) return true;
+  }
+  return false;
+}
+
+// The workbook view's active sheet, the calculation's precision as displayed, and a full
+// calculation asked for when the file opens where stored results may be stale.
 void WriteWorkbookSettings(pugi::xml_node wb, const WorkbookContent& content) {
   pugi::xml_node view = Ensure(wb, "bookViews", kWorkbookOrder).child("workbookView");
   if (!view) view = wb.child("bookViews").append_child("workbookView");
@@ -640,6 +653,8 @@ void WriteWorkbookSettings(pugi::xml_node wb, const WorkbookContent& content) {
   } else if (pugi::xml_node calc = wb.child("calcPr")) {
     calc.remove_attribute("fullPrecision");
   }
+  if (KeepsUncalculatedFormulas(content))
+    SetAttr(Ensure(wb, "calcPr", kWorkbookOrder), "fullCalcOnLoad", "1");
 }
 
 // The defined names afresh: those kept as read, then the book's.
