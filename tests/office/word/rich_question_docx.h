@@ -41,6 +41,27 @@ inline std::string Cell(const std::string& text, const std::string& properties =
          RichParagraph("<w:r><w:t>" + text + "</w:t></w:r>") + "</w:tc>";
 }
 
+inline constexpr char kFootnotesRelationship[] =
+    "<Relationship Id=\"rIdNotes\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes\" "
+    "Target=\"footnotes.xml\"/>";
+
+// A footnotes part (word/footnotes.xml) with its separator and footnote 1 of the text.
+inline std::string FootnotesXml(const std::string& text) {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:footnotes ") + kRichNamespaces +
+         "><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p>"
+         "</w:footnote><w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t "
+         "xml:space=\"preserve\">" +
+         text + "</w:t></w:r></w:p></w:footnote></w:footnotes>";
+}
+
+// A paragraph of text ending with the reference to footnote 1.
+inline std::string FootnoteReference(const std::string& text) {
+  return RichParagraph("<w:r><w:t>" + text +
+                       "</w:t></w:r><w:r><w:rPr><w:vertAlign w:val=\"superscript\"/>"
+                       "</w:rPr><w:footnoteReference w:id=\"1\"/></w:r>");
+}
+
 // The body of the rich question; `picture` is the image the drawing shows.
 inline std::string RichQuestionDocx(const std::string& picture = RedPng()) {
   const std::string drawing =
@@ -71,9 +92,7 @@ inline std::string RichQuestionDocx(const std::string& picture = RedPng()) {
   const std::string body =
       RichParagraph("<w:r><w:t>Read the statements.</w:t></w:r>") + ListItem(1, "First") +
       ListItem(1, "Second") + ListItem(2, "Point") + RichParagraph(drawing) +
-      RichParagraph(
-          "<w:r><w:t>Rates vary</w:t></w:r><w:r><w:rPr><w:vertAlign w:val=\"superscript\"/>"
-          "</w:rPr><w:footnoteReference w:id=\"1\"/></w:r>") +
+      FootnoteReference("Rates vary") +
       RichParagraph(
           "<w:r><w:t xml:space=\"preserve\">Spread </w:t></w:r><w:r><w:sym w:font=\"Symbol\" "
           "w:char=\"F0B1\"/></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>"
@@ -93,10 +112,8 @@ inline std::string RichQuestionDocx(const std::string& picture = RedPng()) {
       "Target=\"media/image1.png\"/>"
       "<Relationship Id=\"rIdNumbering\" "
       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
-      "Target=\"numbering.xml\"/>"
-      "<Relationship Id=\"rIdNotes\" "
-      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes\" "
-      "Target=\"footnotes.xml\"/>"
+      "Target=\"numbering.xml\"/>" +
+      std::string(kFootnotesRelationship) +
       "<Relationship Id=\"rIdLink\" "
       "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink\" "
       "Target=\"https://example.org/rates\" TargetMode=\"External\"/>";
@@ -109,14 +126,10 @@ inline std::string RichQuestionDocx(const std::string& picture = RedPng()) {
       "w:hAnsi=\"Symbol\"/></w:rPr></w:lvl></w:abstractNum>"
       "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
       "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num></w:numbering>";
-  const std::string footnotes =
-      std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:footnotes ") + kRichNamespaces +
-      "><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p>"
-      "</w:footnote><w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t "
-      "xml:space=\"preserve\"> Quoted yearly.</w:t></w:r></w:p></w:footnote></w:footnotes>";
-  return WithParts(MakeDocx(body, "", rels), {{"word/numbering.xml", numbering},
-                                              {"word/footnotes.xml", footnotes},
-                                              {"word/media/image1.png", picture}});
+  return WithParts(MakeDocx(body, "", rels),
+                   {{"word/numbering.xml", numbering},
+                    {"word/footnotes.xml", FootnotesXml(" Quoted yearly.")},
+                    {"word/media/image1.png", picture}});
 }
 
 }  // namespace corvane::testing
