@@ -2,6 +2,7 @@
 // and symbols become in the web-page and RTF writers, and the pieces they share: the Symbol font's
 // characters, list numbers, equations as linear text and MathML, image formats.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "office/word/object_model/application.h"
 #include "office/word/rich_question_docx.h"
 #include "platform/file_io.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 
 namespace office::word {
@@ -148,6 +150,34 @@ TEST(DocumentObjectsTest, WebPageShowsEveryKindOfContent) {
   EXPECT_EQ(omitted, std::vector<std::string>{"a chart"});
 }
 
+TEST(DocumentObjectsTest, WebPageLinksLeadToPagesFilesAndPlacesButNeverToScripts) {
+  struct Case {
+    std::string code;
+    std::string link;  // empty: the text shows without a link
+  } const cases[] = {
+      {" HYPERLINK \"https://example.org/a?b=1&amp;c=2\" ",
+       "<a href=\"https://example.org/a?b=1&amp;c=2\">"},
+      {" HYPERLINK \"rates.htm\" \\l \"q3\" ", "<a href=\"rates.htm#q3\">"},
+      {" HYPERLINK \\l \"q3\" ", "<a href=\"#q3\">"},
+      {" HYPERLINK \"mailto:teacher@example.org\" ", "<a href=\"mailto:teacher@example.org\">"},
+      {" HYPERLINK \"javascript:alert(1)\" ", ""},
+      {" HYPERLINK \" Java&#9;Script:alert(1)\" ", ""},
+      {" HYPERLINK \"data:text/html,x\" ", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string body = "<w:p><w:fldSimple w:instr='" + c.code +
+                             "'><w:r><w:t>see here</w:t></w:r></w:fldSimple></w:p>";
+    const std::string html = WriteHtml(ReadDocx(corvane::testing::MakeDocx(body)), "q");
+    EXPECT_TRUE(Has(html, "see here")) << c.code;
+    if (c.link.empty()) {
+      EXPECT_FALSE(Has(html, "<a ")) << c.code << html;
+    } else {
+      EXPECT_TRUE(Has(html, c.link)) << c.code << html;
+      EXPECT_TRUE(Has(html, "see here</span></a>")) << c.code;
+    }
+  }
+}
+
 TEST(DocumentObjectsTest, RtfHoldsEveryKindOfContent) {
   const DocumentModel model = ReadDocx(RichQuestionDocx());
   std::vector<std::string> omitted;
@@ -171,6 +201,35 @@ TEST(DocumentObjectsTest, RtfHoldsEveryKindOfContent) {
   EXPECT_TRUE(Has(rtf, "a/b+x^2"));
   EXPECT_TRUE(Has(rtf, "Box text"));
   EXPECT_EQ(omitted, std::vector<std::string>{"a chart"});
+}
+
+TEST(DocumentObjectsTest, LibreOfficeReadsThePictureTableAndFootnoteOfTheRtf) {
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  TempDir dir;
+  std::vector<std::string> omitted;
+  platform::WriteFileAtomically(dir.File("q.rtf"), WriteRtf(ReadDocx(RichQuestionDocx()), omitted));
+  const std::string convert = "cd '" + dir.Path() + "' && " +
+                              corvane::testing::Soffice(dir.File("lo")) +
+                              " --convert-to docx q.rtf >/dev/null 2>&1";
+  ASSERT_EQ(std::system(convert.c_str()), 0);
+  const office::ZipParts parts = office::ReadZip(platform::ReadWholeFile(dir.File("q.docx")), 1);
+  auto part = [&](const std::string& name) {
+    for (const auto& [n, bytes] : parts) {
+      if (n == name) return bytes;
+    }
+    return std::string();
+  };
+  EXPECT_TRUE(std::any_of(parts.begin(), parts.end(),
+                          [](const auto& p) { return p.first.starts_with("word/media/"); }));
+  EXPECT_TRUE(Has(part("word/footnotes.xml"), "Quoted yearly."));
+  const std::string document = part("word/document.xml");
+  EXPECT_TRUE(Has(document, "w:gridSpan w:val=\"2\""));
+  EXPECT_TRUE(Has(document, "w:vMerge w:val=\"restart\""));
+  Application app;
+  const std::string text = app.Documents().Open(dir.File("q.docx")).Content().Text();
+  for (const std::string shown : {"Spread ±α", "a/b+x^2", "Box text", "1.\tFirst"}) {
+    EXPECT_TRUE(Has(text, shown)) << shown << " in " << text;
+  }
 }
 
 TEST(DocumentObjectsTest, WhatCannotBeWrittenIsNamedByTheSave) {

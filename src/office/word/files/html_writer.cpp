@@ -44,6 +44,23 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
+// Whether a link leads to a web page, a mail address, a file or a place in the page: a link
+// without a scheme, or with one of those; never to a script. Browsers pass over blanks and control
+// characters in a scheme, so the check does too.
+bool SafeLink(std::string_view href) {
+  std::string scheme;
+  for (char c : href) {
+    if (static_cast<unsigned char>(c) <= 0x20) continue;
+    if (c == ':') {
+      return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "ftp" ||
+             scheme == "file";
+    }
+    if (c == '/' || c == '?' || c == '#') return true;
+    scheme += platform::AsciiLowerChar(c);
+  }
+  return true;
+}
+
 // Whether browsers show images of the content type.
 bool BrowsersShow(const std::string& content_type) {
   return content_type == "image/png" || content_type == "image/jpeg" ||
@@ -205,22 +222,21 @@ class HtmlBuilder {
       std::string code;
       for (char32_t c : s.Text(f.CodeStart(), f.CodeEnd())) platform::AppendUtf8(code, c);
       if (FieldTypeOfCode(code) != field_type::kHyperlink) continue;
+      // HYPERLINK "target" \l "place": the switches \o (tooltip) and \t (window) name no place.
       std::string href;
-      bool anchor = false;
-      for (const FieldToken& token : TokenizeFieldCode(code)) {
-        if (token.is_switch) {
-          anchor = token.text == "l";
-          continue;
+      const std::vector<FieldToken> tokens = TokenizeFieldCode(code);
+      for (std::size_t k = 1; k < tokens.size(); ++k) {
+        const std::string switch_name =
+            tokens[k].is_switch ? platform::ToLower(tokens[k].text) : "";
+        if (switch_name == "\\l" && k + 1 < tokens.size()) {
+          href += "#" + tokens[++k].text;
+        } else if (switch_name == "\\o" || switch_name == "\\t") {
+          ++k;
+        } else if (!tokens[k].is_switch && href.empty()) {
+          href = tokens[k].text;
         }
-        if (token.text == "HYPERLINK" && !token.quoted) continue;
-        if (anchor) {
-          href += "#" + token.text;
-        } else if (href.empty()) {
-          href = token.text;
-        }
-        anchor = false;
       }
-      if (href.empty()) continue;
+      if (href.empty() || !SafeLink(href)) continue;
       links_open_[f.ResultStart()] = href;
       links_close_[f.end] += 1;
     }
@@ -234,12 +250,6 @@ class HtmlBuilder {
     }
     if (auto it = links_open_.find(pos); it != links_open_.end()) {
       flush();
-      // A link leads to a web page, a file or a place in the page; never to a script.
-      const std::string lower = platform::ToLower(it->second);
-      if (lower.starts_with("javascript:") || lower.starts_with("vbscript:") ||
-          lower.starts_with("data:")) {
-        return;
-      }
       body_ += "<a href=\"" + office::HtmlEscaped(it->second) + "\">";
       ++open_links_;
     }
