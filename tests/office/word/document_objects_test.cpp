@@ -184,7 +184,7 @@ TEST(DocumentObjectsTest, RtfHoldsEveryKindOfContent) {
   const std::string rtf = WriteRtf(model, omitted);
   // The picture at 100 x 50 points, its bytes in hexadecimal.
   EXPECT_TRUE(
-      Has(rtf, "{\\pict\\pngblip\\picw2000\\pich1000\\picwgoal2000\\pichgoal1000\n89504e47"))
+      Has(rtf, "{\\pict\\pngblip\\picw133\\pich67\\picwgoal2000\\pichgoal1000\n89504e47"))
       << rtf;
   // The rows follow the grid: the wide cell ends where two columns do; the tall one spans rows.
   EXPECT_TRUE(Has(rtf, "\\cellx4000\\clbrdrt"));

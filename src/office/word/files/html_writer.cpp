@@ -297,11 +297,14 @@ class HtmlBuilder {
   // A picture as an image embedded in the page; one browsers cannot show (or whose image is
   // missing) as a frame of its size.
   std::string Picture(const PictureContent& picture, const EmbeddedItem& item) {
-    const std::string size = "width:" + Points(picture.WidthPoints()) +
-                             ";height:" + Points(picture.HeightPoints()) + ";";
+    // Without a size in the file an image shows at its own, and a frame as an inch square.
+    const bool sized = picture.cx > 0 && picture.cy > 0;
+    const std::string size = "width:" + Points(sized ? picture.WidthPoints() : 72) +
+                             ";height:" + Points(sized ? picture.HeightPoints() : 72) + ";";
     if (BrowsersShow(picture.content_type)) {
       return "<img src=\"data:" + picture.content_type + ";base64," + Base64(picture.bytes) +
-             "\" alt=\"" + office::HtmlEscaped(picture.description) + "\" style=\"" + size + "\">";
+             "\" alt=\"" + office::HtmlEscaped(picture.description) + "\"" +
+             (sized ? " style=\"" + size + "\"" : "") + ">";
     }
     omitted_.push_back(DescribeItem(item) + ", shown as an empty frame");
     return "<span class=\"frame\" style=\"" + size + "\">" +
