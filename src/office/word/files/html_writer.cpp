@@ -290,7 +290,16 @@ class HtmlBuilder {
       office::AppendHtmlEscaped(out, symbol->character);
       return out;
     }
-    if (std::holds_alternative<UnknownContent>(item)) Omit(item);
+    if (const auto* unknown = std::get_if<UnknownContent>(&item)) {
+      Omit(item);
+      // A drawing keeps its place as an empty frame of its size.
+      if (unknown->cx > 0 && unknown->cy > 0) {
+        return "<span class=\"frame\" style=\"width:" +
+               Points(static_cast<double>(unknown->cx) / kEmuPerPoint) +
+               ";height:" + Points(static_cast<double>(unknown->cy) / kEmuPerPoint) + ";\">" +
+               office::HtmlEscaped(unknown->what) + "</span>";
+      }
+    }
     return "";
   }
 
