@@ -10,6 +10,7 @@
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
+#include "office/word/files/docx_bookmark_pieces.h"
 #include "office/word/files/docx_formats.h"
 #include "office/word/files/docx_schema.h"
 #include "office/word/model/field_code.h"
@@ -76,8 +77,9 @@ class BodyReader {
     Blocks(body, false, 0);
     Flush();
     // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
-    // was still pending lands after that mark. Of several of one name the first to end is kept.
-    s_.ReplaceBookmarks(done_);
+    // was still pending lands after that mark. Pieces of one name that a writer split are joined;
+    // of several of one name otherwise the first to end is kept.
+    s_.ReplaceBookmarks(docx::JoinBookmarkPieces(pieces_));
     s_.Finish();
   }
 
@@ -157,12 +159,15 @@ class BodyReader {
     const std::string id = n.attribute("w:id").value();
     if (Is(n, "w:bookmarkStart")) {
       const std::string name = n.attribute("w:name").value();
-      if (!name.empty()) open_[id] = {name, Pos()};
+      if (name.empty()) return;
+      open_[id] = pieces_.size();
+      pieces_.push_back({.name = name, .start = Pos(), .end = std::nullopt, .end_order = 0});
       return;
     }
     auto it = open_.find(id);
     if (it == open_.end()) return;
-    done_.push_back({it->second.first, it->second.second, Pos()});
+    pieces_[it->second].end = Pos();
+    pieces_[it->second].end_order = ends_++;
     open_.erase(it);
   }
 
@@ -464,8 +469,9 @@ class BodyReader {
   ParagraphFormats* plain_paragraph_formats_ = nullptr;  // those of a paragraph without properties
   const std::vector<ooxml::Relationship>& rels_;
   std::optional<Pending> pending_;
-  std::map<std::string, std::pair<std::string, long>> open_;
-  std::vector<BookmarkMark> done_;
+  std::map<std::string, std::size_t> open_;  // by id: the index in pieces_ of a start not yet ended
+  std::vector<docx::BookmarkPiece> pieces_;
+  std::size_t ends_ = 0;  // how many bookmarkEnd elements ended a piece so far
 };
 
 ThemeFonts ReadTheme(const std::string* bytes) {
