@@ -4,6 +4,7 @@
 
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_xml.h"
+#include "platform/case_folding.h"
 
 namespace office::ooxml {
 namespace {
@@ -74,6 +75,21 @@ void ContentTypes::RemoveOverride(std::string_view part) {
   pugi::xml_node types = doc_->child("Types");
   if (pugi::xml_node o = Entry(types, "Override", "PartName", "/" + std::string(part)))
     types.remove_child(o);
+}
+
+std::string ContentTypes::TypeOf(std::string_view part) const {
+  pugi::xml_node types = doc_->child("Types");
+  if (pugi::xml_node o = Entry(types, "Override", "PartName", "/" + std::string(part)))
+    return o.attribute("ContentType").as_string();
+  const std::size_t slash = part.rfind('/');
+  const std::size_t dot = part.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  const std::string_view extension = part.substr(dot + 1);
+  for (pugi::xml_node d : types.children("Default")) {
+    if (platform::EqualsNoCaseAscii(d.attribute("Extension").as_string(), extension))
+      return d.attribute("ContentType").as_string();
+  }
+  return {};
 }
 
 std::string ContentTypes::Xml() const {

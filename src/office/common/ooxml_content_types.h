@@ -39,6 +39,9 @@ class ContentTypes {
   void SetOverride(std::string_view part, std::string_view content_type);
   // Removes the part's Override entry; nothing happens when it has none.
   void RemoveOverride(std::string_view part);
+  // The content type of a part: its Override entry's, else the Default entry's for its extension
+  // (compared without regard to case); "" when neither says.
+  std::string TypeOf(std::string_view part) const;
 
   // The content types part's text.
   std::string Xml() const;

@@ -1,5 +1,6 @@
 #include "office/common/ooxml_namespaces.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -64,6 +65,10 @@ constexpr Binding kKnown[] = {
     {"wpc", "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas"},
     {"wpi", "http://schemas.microsoft.com/office/word/2010/wordprocessingInk"},
     {"a14", "http://schemas.microsoft.com/office/drawing/2010/main"},
+    {"w16du", "http://schemas.microsoft.com/office/word/2023/wordml/word16du"},
+    {"w16sdtfl", "http://schemas.microsoft.com/office/word/2024/wordml/sdtformatlock"},
+    {"aink", "http://schemas.microsoft.com/office/drawing/2016/ink"},
+    {"am3d", "http://schemas.microsoft.com/office/drawing/2017/model3d"},
 };
 
 const Binding* UnifiedFor(std::string_view uri) {
@@ -276,8 +281,25 @@ void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes) {
 
 namespace {
 
-// The prefixes used where no declaration binds them; with `skip_unified`, but for the prefixes of
-// kUnified.
+// What an attribute's value names: markup compatibility lists prefixes (mc:Ignorable, Requires)
+// or qualified names (mc:ProcessContent="w:p").
+enum class PrefixesInValue { kNone, kPrefixes, kQualifiedNames };
+PrefixesInValue NamedPrefixes(const pugi::xml_node& element, const pugi::xml_attribute& a) {
+  const std::string_view name = a.name();
+  if (name == "Requires") {
+    return LocalOf(element.name()) == "Choice" ? PrefixesInValue::kPrefixes
+                                               : PrefixesInValue::kNone;
+  }
+  if (PrefixOf(name).empty()) return PrefixesInValue::kNone;
+  const std::string_view local = LocalOf(name);
+  if (local == "Ignorable" || local == "MustUnderstand") return PrefixesInValue::kPrefixes;
+  if (local == "ProcessContent" || local == "PreserveElements" || local == "PreserveAttributes")
+    return PrefixesInValue::kQualifiedNames;
+  return PrefixesInValue::kNone;
+}
+
+// The prefixes used where no declaration binds them, in names and in the values of markup
+// compatibility's attributes; with `skip_unified`, but for the prefixes of kUnified.
 std::set<std::string> UndeclaredPrefixes(const pugi::xml_node& root, bool first_only,
                                          bool skip_unified = false) {
   std::set<std::string> out;
@@ -291,7 +313,20 @@ std::set<std::string> UndeclaredPrefixes(const pugi::xml_node& root, bool first_
   walk.Run(root, [&](pugi::xml_node n) {
     if (first_only && !out.empty()) return;
     check(n.name());
-    for (pugi::xml_attribute a : n.attributes()) check(a.name());
+    for (pugi::xml_attribute a : n.attributes()) {
+      check(a.name());
+      // Markup compatibility names prefixes in attribute values, which must be bound as well.
+      const PrefixesInValue named = NamedPrefixes(n, a);
+      if (named == PrefixesInValue::kNone) continue;
+      const std::string_view value = a.value();
+      for (std::size_t at = 0; at < value.size();) {
+        const std::size_t end = std::min(value.find_first_of(" \t\r\n", at), value.size());
+        const std::string_view token = value.substr(at, end - at);
+        if (!token.empty())
+          check(named == PrefixesInValue::kPrefixes ? std::string(token) + ":" : token);
+        at = end + 1;
+      }
+    }
   });
   return out;
 }

@@ -68,6 +68,16 @@ void Relationships::Add(const std::string& id, const std::string& type, const st
   all_.push_back({id, type, ResolveTarget(source_, target), false});
 }
 
+void Relationships::AddExternal(const std::string& id, const std::string& type,
+                                const std::string& target) {
+  pugi::xml_node r = doc_->child("Relationships").append_child("Relationship");
+  r.append_attribute("Id").set_value(id.c_str());
+  r.append_attribute("Type").set_value(type.c_str());
+  r.append_attribute("Target").set_value(target.c_str());
+  r.append_attribute("TargetMode").set_value("External");
+  all_.push_back({id, type, target, true});
+}
+
 void Relationships::RemoveByType(std::string_view type_suffix) {
   pugi::xml_node root = doc_->child("Relationships");
   for (pugi::xml_node r = root.child("Relationship"); r;) {

@@ -61,6 +61,8 @@ class Relationships {
   // Appends an internal relationship; the target is written as given (a part name with a leading
   // "/", or relative to the source's folder).
   void Add(const std::string& id, const std::string& type, const std::string& target);
+  // Appends a relationship to an external target (TargetMode="External"), written as given.
+  void AddExternal(const std::string& id, const std::string& type, const std::string& target);
   // Removes all whose type ends with the suffix.
   void RemoveByType(std::string_view type_suffix);
   // The relationships part's text.

@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "office/word/model/carried_parts.h"
 #include "office/word/model/formats.h"
 #include "office/word/model/gap_buffer.h"
 #include "office/word/model/interned_gap_buffer.h"
@@ -141,9 +142,14 @@ struct Fragment {
                                                // paragraph, cell and row marks
   std::vector<StoryObject> objects;            // per character, meaningful on objects and marks
   std::vector<BookmarkMark> bookmarks;  // those whose whole range was copied, relative positions
+  // What the text refers to outside the story (the parts of its pictures, its lists, its notes),
+  // taken from the package it was copied from for a paste into another one; null when nothing.
+  std::shared_ptr<const CarriedParts> carried;
 
   const CharFormat& CharFormatAt(std::size_t i) const { return char_formats[char_format_ids[i]]; }
   const ParaFormat& ParaFormatAt(std::size_t i) const { return para_formats[para_format_ids[i]]; }
+  // Removes the character at i, moving the bookmarks after it. Requires i < text.size().
+  void Erase(std::size_t i);
 };
 
 // One replacement of a batch: [start, end) by text in one format.
@@ -243,7 +249,9 @@ class Story {
   // that take the format of the paragraph they split; other control characters that are no text
   // of their own are dropped. A position at or past the final paragraph mark inserts before it.
   void InsertText(long pos, std::u32string_view text, std::uint32_t format);
-  // Inserts a fragment; its bookmarks are added where no bookmark of the same name exists.
+  // Inserts a fragment; its bookmarks are added where no bookmark of the same name exists. Its
+  // tables stay tables (a table inserted within a paragraph splits it) but where they would fall
+  // into a table, or lack the marks of whole rows: there they become paragraphs.
   void InsertFragment(long pos, const Fragment& fragment);
   // Deletes [start, end) as Word does: a range that holds part of a field grows to the whole field;
   // cell and row marks stay unless their whole row is deleted; the final paragraph mark stays; a
@@ -259,7 +267,8 @@ class Story {
   void ApplyCharFormat(long start, long end, const CharFormat& patch);
   // Sets the members that the patch sets on each paragraph that [start, end) touches.
   void ApplyParaFormat(long start, long end, const ParaFormat& patch);
-  // Copies [start, end) with formats, fields, objects and the bookmarks wholly inside.
+  // Copies [start, end) with formats, fields, objects and the bookmarks wholly inside. A range
+  // holding a cell or row mark grows to the whole rows it touches, whose tables stay tables.
   Fragment Copy(long start, long end) const;
   // Replaces a field by its result: the marks and the code go, the result stays with its format.
   void UnlinkField(const FieldSpan& field);
@@ -402,6 +411,8 @@ class Story {
   // RepairTables for an edit at pos: the first row after it is the only one whose place changed.
   void RepairTableAfter(long pos);
   long RowStart(long row_mark) const;
+  // The row mark that ends the row holding pos, or -1 when a paragraph outside a table comes first.
+  long RowMarkFrom(long pos) const;
   void BuildParagraphIndex() const;
   void BuildFieldIndex() const;
   // Makes the field index current from the positions, in order, of every field mark (and of any

@@ -2,6 +2,7 @@
 #include "office/word/model/story.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <variant>
@@ -28,26 +29,13 @@ long AfterErase(long x, long start, long end) {
   return start;
 }
 
-// Removes the character at i of a fragment, moving its bookmarks.
-void EraseFromFragment(Fragment& f, long i) {
-  const auto at = static_cast<std::size_t>(i);
-  f.text.erase(at, 1);
-  f.char_format_ids.erase(f.char_format_ids.begin() + i);
-  f.para_format_ids.erase(f.para_format_ids.begin() + i);
-  f.objects.erase(f.objects.begin() + i);
-  for (BookmarkMark& b : f.bookmarks) {
-    b.start = AfterErase(b.start, i, i + 1);
-    b.end = AfterErase(b.end, i, i + 1);
-  }
-}
-
 // Turns a fragment's table into paragraphs: cell marks become paragraph marks, row marks go, and
 // no paragraph is in a table any more.
 void FlattenTables(Fragment& f) {
   for (long i = static_cast<long>(f.text.size()) - 1; i >= 0; --i) {
     const auto at = static_cast<std::size_t>(i);
     if (std::holds_alternative<RowData>(f.objects[at])) {
-      EraseFromFragment(f, i);
+      f.Erase(static_cast<std::size_t>(i));
       continue;
     }
     if (std::holds_alternative<CellData>(f.objects[at])) {
@@ -60,11 +48,75 @@ void FlattenTables(Fragment& f) {
   for (ParaFormat& p : f.para_formats) p.in_table = false;
 }
 
+// Whether every table of the fragment is made of whole rows: no paragraph of a table (a cell
+// mark, or a mark in_table) is left without the row mark that ends its row.
+bool TablesWhole(const Fragment& f) {
+  bool in_row = false;
+  for (std::size_t i = 0; i < f.text.size(); ++i) {
+    if (!IsParagraphEnd(f.text[i])) continue;
+    if (std::holds_alternative<RowData>(f.objects[i])) {
+      in_row = false;
+    } else if (std::holds_alternative<CellData>(f.objects[i]) || f.ParaFormatAt(i).in_table) {
+      in_row = true;
+    } else if (in_row) {
+      return false;
+    }
+  }
+  return !in_row;
+}
+
+// Whether the first paragraph of the fragment lies in a table.
+bool StartsInTable(const Fragment& f) {
+  for (std::size_t i = 0; i < f.text.size(); ++i) {
+    if (IsParagraphEnd(f.text[i]))
+      return !std::holds_alternative<std::monostate>(f.objects[i]) || f.ParaFormatAt(i).in_table;
+  }
+  return false;
+}
+
 }  // namespace
+
+void Fragment::Erase(std::size_t i) {
+  assert(i < text.size() && "Fragment::Erase past the end");
+  text.erase(i, 1);
+  const auto at = static_cast<std::ptrdiff_t>(i);
+  char_format_ids.erase(char_format_ids.begin() + at);
+  para_format_ids.erase(para_format_ids.begin() + at);
+  objects.erase(objects.begin() + at);
+  for (BookmarkMark& b : bookmarks) {
+    b.start = AfterErase(b.start, static_cast<long>(i), static_cast<long>(i) + 1);
+    b.end = AfterErase(b.end, static_cast<long>(i), static_cast<long>(i) + 1);
+  }
+}
+
+long Story::RowMarkFrom(long pos) const {
+  for (long i = pos; i < Length(); ++i) {
+    if (IsRowMark(i)) return i;
+    if (At(i) == ch::kParagraph && !para_formats_.Get(ParaIdAt(i)).in_table) return -1;
+  }
+  return -1;
+}
 
 Fragment Story::Copy(long start, long end) const {
   start = std::clamp(start, 0L, Length());
   end = std::clamp(end, start, Length());
+  // A range that holds a cell or row mark takes the whole rows it touches, so that its tables stay
+  // tables; a range within one cell is text.
+  bool has_table = false;
+  for (long i = start; i < end && !has_table; ++i) has_table = At(i) == ch::kCellMark;
+  bool rows_whole = has_table;
+  if (has_table) {
+    if (InTableAt(start)) {
+      const long row = RowMarkFrom(start);
+      if (row >= 0) start = RowStart(row);
+      rows_whole = row >= 0;
+    }
+    if (InTableAt(end - 1) && !IsRowMark(end - 1)) {
+      const long row = RowMarkFrom(end - 1);
+      if (row >= 0) end = row + 1;
+      rows_whole = rows_whole && row >= 0;
+    }
+  }
   Fragment f;
   f.text = Text(start, end);
   const auto n = f.text.size();
@@ -76,7 +128,6 @@ Fragment Story::Copy(long start, long end) const {
   std::unordered_map<std::uint32_t, std::uint32_t> format_ids, para_ids;
   f.para_formats.emplace_back();
   std::uint32_t last_story_format = 0, last_format = 0;
-  bool has_table = false;
   for (long i = start; i < end; ++i) {
     const auto k = static_cast<std::size_t>(i - start);
     const std::uint32_t story_format = FormatIdAt(i);
@@ -96,20 +147,15 @@ Fragment Story::Copy(long start, long end) const {
       f.para_format_ids[k] = it->second;
     }
     f.objects[k] = Object(ObjectIdAt(i));
-    if (At(i) == ch::kCellMark) has_table = true;
   }
   for (const BookmarkMark& b : Bookmarks()) {
     if (start <= b.start && b.end <= end)
       f.bookmarks.push_back({b.name, b.start - start, b.end - start});
   }
   const std::vector<long> bad = UnbalancedFieldMarks(f.text);
-  for (auto it = bad.rbegin(); it != bad.rend(); ++it) EraseFromFragment(f, *it);
-  // Whole rows keep their table; any other piece of a table becomes paragraphs.
-  const bool at_row_start =
-      start == 0 || IsRowMark(start - 1) ||
-      (At(start - 1) == ch::kParagraph && !para_formats_.Get(ParaIdAt(start - 1)).in_table);
-  const bool whole_rows = has_table && at_row_start && end > start && IsRowMark(end - 1);
-  if (whole_rows) {
+  for (auto it = bad.rbegin(); it != bad.rend(); ++it) f.Erase(static_cast<std::size_t>(*it));
+  // Whole rows keep their table; a damaged table becomes paragraphs.
+  if (rows_whole && TablesWhole(f)) {
     for (std::size_t k = 0; k < f.text.size(); ++k) {
       auto* row = std::get_if<RowData>(&f.objects[k]);
       if (!row) continue;
@@ -146,8 +192,10 @@ void Story::InsertFragment(long pos, const Fragment& fragment) {
   }
   Fragment flat;
   const Fragment* f = &fragment;
-  const bool keep_table = has_table && !context_in_table && at_paragraph_start &&
-                          std::holds_alternative<RowData>(fragment.objects.back());
+  // A table pasted into a table would nest there: it becomes paragraphs.
+  const bool keep_table = has_table && !context_in_table && TablesWhole(fragment);
+  // A table pasted within a paragraph starts one: the paragraph is split before it.
+  const bool split = keep_table && !at_paragraph_start && StartsInTable(fragment);
   // Without table marks flattening changes only the marks' in_table, which is set below anyway.
   if (!keep_table && has_table) {
     flat = fragment;
@@ -185,9 +233,16 @@ void Story::InsertFragment(long pos, const Fragment& fragment) {
       }
     }
   }
+  long shift = 0;
+  if (split) {
+    const long mark = ParagraphEndAt(pos);
+    text.insert(text.begin(), ch::kParagraph);
+    attrs.insert(attrs.begin(), Attr{FormatIdAt(mark), ParaIdAt(mark), 0});
+    shift = 1;
+  }
   RawInsert(pos, text, attrs);
   for (const BookmarkMark& b : f->bookmarks) {
-    if (FindBookmark(b.name) < 0) AddBookmark({b.name, pos + b.start, pos + b.end});
+    if (FindBookmark(b.name) < 0) AddBookmark({b.name, pos + shift + b.start, pos + shift + b.end});
   }
   Touch();
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "office/word/files/docx_carried_parts.h"
 #include "office/word/files/file_format.h"
 #include "office/word/object_model/application.h"
 #include "office/word/object_model/range.h"
@@ -109,7 +110,9 @@ UpdateFailure UpdateInclude(DocumentData& doc, const FieldSpan& field, IncludeCa
     end = b.end;
   }
   Fragment fragment = source->story.Copy(start, end);
+  CarryPackageParts(*source, fragment);
   KeepSourceFormatting(fragment, source->styles, doc.model.styles);
+  BringPackageParts(doc.model, fragment);
   results.Set(field, fragment);
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "office/common/clipboard.h"
+#include "office/word/files/docx_carried_parts.h"
 #include "office/word/model/effective_formats.h"
 #include "office/word/model/field_code.h"
 #include "office/word/model/pagination.h"
@@ -613,6 +614,7 @@ void Selection::Copy() {
   if (!doc_->app) throw Error(err::kObjectDeleted, "Object has been deleted.");
   auto copied = std::make_shared<CopiedFragment>();
   copied->fragment = doc_->model.story.Copy(start, end);
+  CarryPackageParts(doc_->model, copied->fragment);
   copied->styles = doc_->model.styles;
   doc_->app->clipboard->Set(ClipboardText(*doc_, start, end), std::move(copied));
 }
@@ -630,6 +632,7 @@ void Selection::PasteFragment(bool keep_source_formatting) {
   if (doc_->selection->start < doc_->selection->end) DeleteSelection();
   const long at = InsertPosition(s, doc_->selection->start);
   const long before = s.Length();
+  BringPackageParts(doc_->model, fragment);
   s.InsertFragment(at, fragment);
   CollapseAt(at + (s.Length() - before));
 }

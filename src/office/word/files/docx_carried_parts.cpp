@@ -1,0 +1,560 @@
+#include "office/word/files/docx_carried_parts.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "office/common/ooxml_content_types.h"
+#include "office/common/ooxml_package.h"
+#include "office/common/ooxml_relationships.h"
+#include "office/common/ooxml_xml.h"
+
+namespace office::word {
+namespace {
+
+constexpr const char* kWordNamespace =
+    "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+// The kinds of notes: the part's relationship and content type, and its elements.
+struct NoteKind {
+  const char* relationship;  // "footnotes"
+  const char* content_type;
+  const char* root;       // "w:footnotes"
+  const char* element;    // "w:footnote"
+  const char* reference;  // "w:footnoteReference"
+};
+constexpr NoteKind kFootnotes{
+    "footnotes", "application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml",
+    "w:footnotes", "w:footnote", "w:footnoteReference"};
+constexpr NoteKind kEndnotes{
+    "endnotes", "application/vnd.openxmlformats-officedocument.wordprocessingml.endnotes+xml",
+    "w:endnotes", "w:endnote", "w:endnoteReference"};
+constexpr const char* kNumberingContentType =
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
+
+std::string MainPartOf(const Package& package) {
+  return package.main_part.empty() ? "word/document.xml" : package.main_part;
+}
+
+bool Named(const pugi::xml_node& n, const char* name) {
+  return std::strcmp(n.name(), name) == 0;
+}
+
+bool IsCommentMark(const pugi::xml_node& n) {
+  return Named(n, "w:commentRangeStart") || Named(n, "w:commentRangeEnd") ||
+         Named(n, "w:commentReference");
+}
+
+// An attribute whose value is the id of a relationship of the part the element stands in.
+bool IsRelationshipAttribute(const pugi::xml_attribute& a) {
+  const std::string_view name = a.name();
+  return name.starts_with("r:") || name == "o:relid";
+}
+
+// Whether kept markup may hold a reference: a cheap look before it is parsed.
+bool MayRefer(std::string_view xml) {
+  for (const char* what : {" r:", " o:relid", "numId", "Reference", "comment"}) {
+    if (xml.find(what) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// What a walk over kept markup does with each reference it meets: the new id (the same one when
+// nothing changes), or "" for a reference that goes.
+struct Renaming {
+  std::function<std::string(const std::string&)> relationship;
+  std::function<std::string(const std::string&)> list;
+  std::function<std::string(const std::string&)> footnote;
+  std::function<std::string(const std::string&)> endnote;
+};
+
+// Renames the references below `parent` (its element children and all they hold) and drops comment
+// marks and the references that go. Returns whether anything changed.
+bool Rename(pugi::xml_node parent, const Renaming& renaming, int depth = 0) {
+  if (depth > ooxml::kMaxXmlDepth) return false;
+  bool changed = false;
+  for (pugi::xml_node c = parent.first_child(); c;) {
+    const pugi::xml_node next = c.next_sibling();
+    if (c.type() != pugi::node_element) {
+      c = next;
+      continue;
+    }
+    const auto rename_or_drop = [&](const std::function<std::string(const std::string&)>& how,
+                                    const char* attribute) {
+      pugi::xml_attribute a = c.attribute(attribute);
+      const std::string old = a.value();
+      const std::string now = how(old);
+      if (now == old) return;
+      changed = true;
+      if (now.empty()) {
+        parent.remove_child(c);
+      } else {
+        a.set_value(now.c_str());
+      }
+    };
+    if (IsCommentMark(c)) {
+      parent.remove_child(c);
+      changed = true;
+    } else if (Named(c, "w:footnoteReference")) {
+      rename_or_drop(renaming.footnote, "w:id");
+    } else if (Named(c, "w:endnoteReference")) {
+      rename_or_drop(renaming.endnote, "w:id");
+    } else if (Named(c, "w:numId")) {
+      rename_or_drop(renaming.list, "w:val");
+    } else {
+      for (pugi::xml_attribute a = c.first_attribute(); a;) {
+        const pugi::xml_attribute next_attribute = a.next_attribute();
+        if (IsRelationshipAttribute(a)) {
+          const std::string old = a.value();
+          const std::string now = renaming.relationship(old);
+          if (now != old) {
+            changed = true;
+            if (now.empty()) {
+              c.remove_attribute(a);
+            } else {
+              a.set_value(now.c_str());
+            }
+          }
+        }
+        a = next_attribute;
+      }
+      changed = Rename(c, renaming, depth + 1) || changed;
+    }
+    c = next;
+  }
+  return changed;
+}
+
+// Renames the references in a run of kept elements. Returns false when nothing is left of them.
+bool RenameKept(std::string& xml, const Renaming& renaming) {
+  if (!MayRefer(xml)) return true;
+  pugi::xml_document scratch;
+  pugi::xml_node holder = scratch.append_child("kept");
+  if (!ooxml::AppendFragment(holder, xml)) return true;
+  if (!Rename(holder, renaming)) return true;
+  xml.clear();
+  for (pugi::xml_node c = holder.first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element) xml += ooxml::ElementXml(c);
+  }
+  return !xml.empty();
+}
+
+// Renames the references of the fragment's objects and paragraph properties; objects of which
+// nothing is left (comment marks) go.
+void RenameInFragment(Fragment& f, const Renaming& renaming) {
+  for (std::size_t i = f.text.size(); i-- > 0;) {
+    auto* o = std::get_if<OpaqueObject>(&f.objects[i]);
+    if (o && !RenameKept(o->preserved, renaming)) f.Erase(i);
+  }
+  for (ParaFormat& p : f.para_formats) RenameKept(p.preserved, renaming);
+}
+
+// The renaming a map of old ids to new ones makes: "" for an id it lacks.
+std::function<std::string(const std::string&)> Lookup(
+    const std::map<std::string, std::string>& map) {
+  return [&map](const std::string& id) {
+    const auto it = map.find(id);
+    return it == map.end() ? std::string() : it->second;
+  };
+}
+
+// A part's relationship id not yet taken.
+std::string FreeId(const ooxml::Relationships& rels) {
+  std::string id;
+  for (int n = 1; id.empty() || rels.HasId(id); ++n) id = "rId" + std::to_string(n);
+  return id;
+}
+
+// A target written relative to the source's folder where it lies below it, else from the root.
+std::string TargetFrom(std::string_view source, const std::string& part) {
+  const std::string folder = ooxml::FolderOf(source);
+  if (part.starts_with(folder)) return part.substr(folder.size());
+  return "/" + part;
+}
+
+// ---- the copy ----
+
+class Gatherer {
+ public:
+  explicit Gatherer(const DocumentModel& source)
+      : parts_(source.package.parts),
+        main_(MainPartOf(source.package)),
+        main_rels_(ooxml::Relationships::Read(parts_, main_)),
+        types_(ooxml::ContentTypes::Read(parts_)) {}
+
+  CarriedParts Gather(Fragment& f) {
+    RenameInFragment(
+        f,
+        Renaming{
+            [&](const std::string& id) { return Relationship(main_rels_, id, out_.relationships); },
+            [&](const std::string& id) { return List(id); },
+            [&](const std::string& id) { return Note(kFootnotes, footnotes_, id, out_.footnotes); },
+            [&](const std::string& id) { return Note(kEndnotes, endnotes_, id, out_.endnotes); },
+        });
+    return std::move(out_);
+  }
+
+ private:
+  // A part of the package the main part relates to by type, parsed once.
+  struct Related {
+    bool read = false;
+    std::string name;
+    pugi::xml_document doc;
+    std::unique_ptr<ooxml::Relationships> rels;
+    std::set<std::string> carried;  // ids already gathered
+  };
+
+  pugi::xml_node RelatedRoot(Related& r, const char* kind) {
+    if (!r.read) {
+      r.read = true;
+      if (const auto* rel = main_rels_.FindByType(std::string("/") + kind); rel && !rel->external) {
+        r.name = rel->target;
+        if (!ooxml::ParsePart(r.doc, parts_, r.name)) r.doc.reset();
+        r.rels = std::make_unique<ooxml::Relationships>(ooxml::Relationships::Read(parts_, r.name));
+      }
+    }
+    return r.doc.document_element();
+  }
+
+  // The id kept for a relationship of a part the text names, gathered with the parts it leads
+  // to; "" when the part has no such relationship.
+  std::string Relationship(const ooxml::Relationships& rels, const std::string& id,
+                           std::vector<CarriedRelationship>& into) {
+    for (const ooxml::Relationship& r : rels.All()) {
+      if (r.id != id) continue;
+      if (!r.external && !Part(r.target)) return "";
+      bool have = false;
+      for (const CarriedRelationship& c : into) have = have || c.id == id;
+      if (!have) into.push_back({r.id, r.type, r.target, r.external});
+      return id;
+    }
+    return "";
+  }
+
+  // Gathers a part and those its relationships lead to; false when the package has no such part.
+  bool Part(const std::string& name) {
+    const std::string* bytes = ooxml::FindPart(parts_, name);
+    if (!bytes) return false;
+    if (!parts_seen_.insert(name).second) return true;
+    CarriedPart part{name, types_.TypeOf(name), *bytes, {}};
+    const ooxml::Relationships rels = ooxml::Relationships::Read(parts_, name);
+    const std::size_t at = out_.parts.size();
+    out_.parts.push_back(std::move(part));
+    std::vector<CarriedRelationship> kept;
+    for (const ooxml::Relationship& r : rels.All()) {
+      if (r.external || Part(r.target)) kept.push_back({r.id, r.type, r.target, r.external});
+    }
+    out_.parts[at].relationships = std::move(kept);
+    return true;
+  }
+
+  std::string List(const std::string& id) {
+    if (id == "0") return id;  // numbering turned off
+    pugi::xml_node root = RelatedRoot(numbering_, "numbering");
+    if (numbering_.carried.count(id)) return id;
+    for (pugi::xml_node num : root.children("w:num")) {
+      if (id != num.attribute("w:numId").value()) continue;
+      const std::string abstract_id = num.child("w:abstractNumId").attribute("w:val").value();
+      for (pugi::xml_node abstract : root.children("w:abstractNum")) {
+        if (abstract_id != abstract.attribute("w:abstractNumId").value()) continue;
+        numbering_.carried.insert(id);
+        out_.lists.push_back({id, ooxml::ElementXml(num), ooxml::ElementXml(abstract)});
+        return id;
+      }
+    }
+    return "";
+  }
+
+  std::string Note(const NoteKind& kind, Related& notes, const std::string& id,
+                   std::vector<CarriedNote>& into) {
+    pugi::xml_node root = RelatedRoot(notes, kind.relationship);
+    if (notes.carried.count(id)) return id;
+    for (pugi::xml_node note : root.children(kind.element)) {
+      const std::string_view type = note.attribute("w:type").value();
+      if (id != note.attribute("w:id").value() || (!type.empty() && type != "normal")) continue;
+      notes.carried.insert(id);
+      CarriedNote carried{id, {}, {}};
+      // What the note holds refers to the relationships of its own part.
+      Rename(note, Renaming{
+                       [&](const std::string& rid) {
+                         return Relationship(*notes.rels, rid, carried.relationships);
+                       },
+                       [&](const std::string& list) { return List(list); },
+                       [](const std::string&) { return std::string(); },
+                       [](const std::string&) { return std::string(); },
+                   });
+      carried.xml = ooxml::ElementXml(note);
+      into.push_back(std::move(carried));
+      return id;
+    }
+    return "";
+  }
+
+  const ZipParts& parts_;
+  const std::string main_;
+  const ooxml::Relationships main_rels_;
+  const ooxml::ContentTypes types_;
+  Related numbering_, footnotes_, endnotes_;
+  std::set<std::string> parts_seen_;
+  CarriedParts out_;
+};
+
+// ---- the paste ----
+
+class Bringer {
+ public:
+  Bringer(DocumentModel& target, const CarriedParts& carried)
+      : parts_(target.package.parts),
+        main_(MainPartOf(target.package)),
+        main_rels_(ooxml::Relationships::Read(parts_, main_)),
+        types_(ooxml::ContentTypes::Read(parts_)),
+        carried_(carried) {
+    if (!types_.Loaded()) {  // as the writer declares them in a new package
+      types_.EnsureDefault("xml", "application/xml");
+      types_.EnsureDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    }
+    for (const CarriedPart& p : carried_.parts) by_name_.emplace(p.name, &p);
+  }
+
+  void Bring(Fragment& f) {
+    std::map<std::string, std::string> lists = Lists();
+    std::map<std::string, std::string> relationships;
+    for (const CarriedRelationship& r : carried_.relationships)
+      relationships[r.id] = Relate(main_rels_, main_, r);
+    std::map<std::string, std::string> footnotes = Notes(kFootnotes, carried_.footnotes, lists);
+    std::map<std::string, std::string> endnotes = Notes(kEndnotes, carried_.endnotes, lists);
+    RenameInFragment(
+        f, Renaming{Lookup(relationships), Lookup(lists), Lookup(footnotes), Lookup(endnotes)});
+    if (main_rels_changed_) ooxml::SetPart(parts_, main_rels_.PartName(), main_rels_.Xml());
+    if (types_changed_) ooxml::SetPart(parts_, ooxml::kContentTypesPart, types_.Xml());
+  }
+
+ private:
+  void Declare(const std::string& part, const std::string& content_type) {
+    if (content_type.empty() || types_.TypeOf(part) == content_type) return;
+    const std::size_t dot = part.rfind('.');
+    const std::string extension =
+        dot == std::string::npos || part.find('/', dot) != std::string::npos ? ""
+                                                                             : part.substr(dot + 1);
+    if (!extension.empty() && !types_.HasDefault(extension)) {
+      types_.EnsureDefault(extension, content_type);
+    } else {
+      types_.SetOverride(part, content_type);
+    }
+    types_changed_ = true;
+  }
+
+  // The name of a carried part in the target: its own where that is free, the target's part
+  // where that holds the same bytes and the carried part leads nowhere, else one numbered anew.
+  std::string Place(const std::string& name) {
+    if (const auto it = placed_.find(name); it != placed_.end()) return it->second;
+    const auto found = by_name_.find(name);
+    if (found == by_name_.end()) return "";
+    const CarriedPart& part = *found->second;
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    const bool has_extension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    std::string chosen = name;
+    for (int n = 2;; ++n) {
+      const std::string* have = ooxml::FindPart(parts_, chosen);
+      if (!have) break;
+      if (*have == part.bytes && part.relationships.empty()) {
+        placed_[name] = chosen;
+        return chosen;
+      }
+      chosen = has_extension ? name.substr(0, dot) + "_" + std::to_string(n) + name.substr(dot)
+                             : name + "_" + std::to_string(n);
+    }
+    placed_[name] = chosen;
+    ooxml::SetPart(parts_, chosen, part.bytes);
+    Declare(chosen, part.content_type);
+    if (!part.relationships.empty()) {
+      ooxml::Relationships rels(chosen);
+      for (const CarriedRelationship& r : part.relationships) {
+        if (r.external) {
+          rels.AddExternal(r.id, r.type, r.target);
+        } else if (const std::string to = Place(r.target); !to.empty()) {
+          rels.Add(r.id, r.type, TargetFrom(chosen, to));
+        }
+      }
+      ooxml::SetPart(parts_, rels.PartName(), rels.Xml());
+    }
+    return chosen;
+  }
+
+  // The id in the target of a carried relationship of the part `source`: one of the same type
+  // and target that the part has, else a new one; "" when the part it leads to was not carried.
+  std::string Relate(ooxml::Relationships& rels, const std::string& source,
+                     const CarriedRelationship& r) {
+    const std::string target = r.external ? r.target : Place(r.target);
+    if (target.empty()) return "";
+    for (const ooxml::Relationship& have : rels.All()) {
+      if (have.type == r.type && have.external == r.external && have.target == target)
+        return have.id;
+    }
+    const std::string id = FreeId(rels);
+    if (r.external) {
+      rels.AddExternal(id, r.type, target);
+    } else {
+      rels.Add(id, r.type, TargetFrom(source, target));
+    }
+    if (&rels == &main_rels_) main_rels_changed_ = true;
+    return id;
+  }
+
+  // The target's part the main part relates to with the kind, parsed; made (with the root and
+  // the elements `make` gives it) when there is none.
+  std::string RelatedPart(const char* kind, const char* content_type, pugi::xml_document& doc,
+                          const std::function<void(pugi::xml_node)>& make) {
+    std::string name;
+    if (const auto* rel = main_rels_.FindByType(std::string("/") + kind); rel && !rel->external)
+      name = rel->target;
+    if (!name.empty() && ooxml::ParsePart(doc, parts_, name) && doc.document_element()) return name;
+    doc.reset();
+    make(doc);
+    if (name.empty()) {
+      name = ooxml::FolderOf(main_) + kind + ".xml";
+      for (int n = 2; ooxml::FindPart(parts_, name); ++n)
+        name = ooxml::FolderOf(main_) + kind + std::to_string(n) + ".xml";
+      main_rels_.Add(FreeId(main_rels_), ooxml::RelationshipType(kind), TargetFrom(main_, name));
+      main_rels_changed_ = true;
+    }
+    Declare(name, content_type);
+    return name;
+  }
+
+  static long LargestId(pugi::xml_node root, const char* element, const char* attribute) {
+    long largest = 0;
+    for (pugi::xml_node n : root.children(element)) {
+      const long long id = n.attribute(attribute).as_llong();
+      if (id > largest && id < (1L << 30)) largest = static_cast<long>(id);
+    }
+    return largest;
+  }
+
+  // Each carried list as a new list of the target, with a definition of its own: the new numIds.
+  std::map<std::string, std::string> Lists() {
+    std::map<std::string, std::string> ids{{"0", "0"}};  // numbering turned off stays off
+    if (carried_.lists.empty()) return ids;
+    pugi::xml_document doc;
+    const std::string name =
+        RelatedPart("numbering", kNumberingContentType, doc, [](pugi::xml_node d) {
+          d.append_child("w:numbering").append_attribute("xmlns:w") = kWordNamespace;
+        });
+    pugi::xml_node root = doc.document_element();
+    long abstract_id = LargestId(root, "w:abstractNum", "w:abstractNumId");
+    long num_id = LargestId(root, "w:num", "w:numId");
+    for (const CarriedList& list : carried_.lists) {
+      pugi::xml_node before_num = root.child("w:num");
+      if (!before_num) before_num = root.child("w:numIdMacAtCleanup");
+      pugi::xml_node cleanup = root.child("w:numIdMacAtCleanup");
+      pugi::xml_node last = root.last_child();
+      if (!ooxml::AppendFragment(root, list.abstract_xml)) continue;
+      pugi::xml_node abstract = last ? last.next_sibling() : root.first_child();
+      if (!abstract || !Named(abstract, "w:abstractNum")) continue;
+      if (before_num) root.insert_move_before(abstract, before_num);
+      abstract.attribute("w:abstractNumId").set_value(++abstract_id);
+      // A picture bullet names a picture of the source's numbering part: its text bullet stays.
+      while (pugi::xml_node pic = abstract.find_node(
+                 [](pugi::xml_node n) { return Named(n, "w:lvlPicBulletId"); })) {
+        pic.parent().remove_child(pic);
+      }
+      last = root.last_child();
+      if (!ooxml::AppendFragment(root, list.num_xml)) continue;
+      pugi::xml_node num = last.next_sibling();
+      if (!num || !Named(num, "w:num")) continue;
+      if (cleanup) root.insert_move_before(num, cleanup);
+      num.attribute("w:numId").set_value(++num_id);
+      pugi::xml_node abstract_ref = num.child("w:abstractNumId");
+      if (!abstract_ref) abstract_ref = num.prepend_child("w:abstractNumId");
+      if (!abstract_ref.attribute("w:val")) abstract_ref.append_attribute("w:val");
+      abstract_ref.attribute("w:val").set_value(abstract_id);
+      ids[list.num_id] = std::to_string(num_id);
+    }
+    ooxml::SetPart(parts_, name, ooxml::PartXml(doc));
+    return ids;
+  }
+
+  // Each carried note as a new note of the target's notes part: the new ids.
+  std::map<std::string, std::string> Notes(const NoteKind& kind,
+                                           const std::vector<CarriedNote>& notes,
+                                           const std::map<std::string, std::string>& lists) {
+    std::map<std::string, std::string> ids;
+    if (notes.empty()) return ids;
+    pugi::xml_document doc;
+    const std::string name =
+        RelatedPart(kind.relationship, kind.content_type, doc, [&](pugi::xml_node d) {
+          pugi::xml_node root = d.append_child(kind.root);
+          root.append_attribute("xmlns:w") = kWordNamespace;
+          // The separators every notes part begins with.
+          const std::pair<const char*, const char*> separators[] = {{"separator", "-1"},
+                                                                    {"continuationSeparator", "0"}};
+          for (const auto& [type, id] : separators) {
+            pugi::xml_node note = root.append_child(kind.element);
+            note.append_attribute("w:type") = type;
+            note.append_attribute("w:id") = id;
+            std::string element = std::string("w:") + type;
+            note.append_child("w:p").append_child("w:r").append_child(element.c_str());
+          }
+        });
+    pugi::xml_node root = doc.document_element();
+    ooxml::Relationships rels = ooxml::Relationships::Read(parts_, name);
+    bool rels_changed = false;
+    long next = std::max(0L, LargestId(root, kind.element, "w:id"));
+    for (const CarriedNote& carried : notes) {
+      pugi::xml_node last = root.last_child();
+      if (!ooxml::AppendFragment(root, carried.xml)) continue;
+      pugi::xml_node note = last ? last.next_sibling() : root.first_child();
+      if (!note || !Named(note, kind.element)) continue;
+      note.attribute("w:id").set_value(++next);
+      ids[carried.id] = std::to_string(next);
+      std::map<std::string, std::string> relationships;
+      for (const CarriedRelationship& r : carried.relationships) {
+        relationships[r.id] = Relate(rels, name, r);
+        rels_changed = true;
+      }
+      const auto keep = [](const std::string& id) { return id; };
+      Rename(note, Renaming{Lookup(relationships), Lookup(lists), keep, keep});
+    }
+    ooxml::SetPart(parts_, name, ooxml::PartXml(doc));
+    if (rels_changed) ooxml::SetPart(parts_, rels.PartName(), rels.Xml());
+    return ids;
+  }
+
+  ZipParts& parts_;
+  const std::string main_;
+  ooxml::Relationships main_rels_;
+  ooxml::ContentTypes types_;
+  const CarriedParts& carried_;
+  std::map<std::string, const CarriedPart*> by_name_;
+  std::map<std::string, std::string> placed_;
+  bool main_rels_changed_ = false;
+  bool types_changed_ = false;
+};
+
+}  // namespace
+
+void CarryPackageParts(const DocumentModel& source, Fragment& fragment) {
+  fragment.carried.reset();
+  CarriedParts carried = Gatherer(source).Gather(fragment);
+  if (!carried.Empty()) fragment.carried = std::make_shared<const CarriedParts>(std::move(carried));
+}
+
+void BringPackageParts(DocumentModel& target, Fragment& fragment) {
+  if (!fragment.carried) return;
+  const std::shared_ptr<const CarriedParts> carried = std::move(fragment.carried);
+  fragment.carried.reset();
+  Bringer(target, *carried).Bring(fragment);
+}
+
+}  // namespace office::word
