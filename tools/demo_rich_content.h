@@ -41,8 +41,8 @@ struct RichDemoContent {
   std::vector<std::string> set_up_table_cells = {"Loan", "Monthly", "Term", "Fixed"};
 };
 
-// The picture bytes of the rich content: a small PNG, red for the time-value document, blue for
-// the annuities document.
+// The picture bytes of the rich content: a small PNG, 16 by 8 red pixels for the time-value
+// document, 8 by 8 blue ones for the annuities document.
 std::string RichDemoPicture(bool time_value);
 
 // Adds the rich content to the demo title's documents DFIN_TimeValue.doc and

@@ -285,17 +285,10 @@ RichKinds RichKindsInPdf(const std::string& pdf_path) {
   if (Matches(text, "(•|\xEF\x82\xB7|·)\\s+" + c.bullet_items[0])) found.insert("bullets");
   if (Matches(text, "PV\\s*=")) found.insert("equation");
   if (Has(text, c.footnote_text)) found.insert("footnote");
-  // The pictures are 16 by 8 pixels: one such image stands for the question's picture, a second
-  // for the set-up's.
+  // The pictures by their sizes in pixels: 16 by 8 the question's, 8 by 8 the set-up's.
   const std::string images = Output("pdfimages -list '" + pdf_path + "'");
-  int pictures = 0;
-  const std::regex row("\\bimage\\s+16\\s+8\\b");
-  for (auto it = std::sregex_iterator(images.begin(), images.end(), row);
-       it != std::sregex_iterator(); ++it) {
-    ++pictures;
-  }
-  if (pictures >= 1) found.insert("picture");
-  if (pictures >= 2) found.insert("set-up picture");
+  if (Matches(images, "\\bimage\\s+16\\s+8\\b")) found.insert("picture");
+  if (Matches(images, "\\bimage\\s+8\\s+8\\b")) found.insert("set-up picture");
   return found;
 }
 

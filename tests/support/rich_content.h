@@ -31,7 +31,8 @@ RichKinds RichKindsInHtml(const std::string& html_path);
 RichKinds RichKindsInRtf(const std::string& rtf);
 
 // The kinds a PDF shows: its text (pdftotext) holding the table's cells, the list's numbers, the
-// equation's letters and the note's text; pictures among its images (pdfimages).
+// equation's letters and the note's text; the pictures among its images (pdfimages), told apart
+// by their sizes in pixels.
 RichKinds RichKindsInPdf(const std::string& pdf_path);
 
 // Whether the key of a rich question whose answer follows from its stem (FV01: P(1+r)^n, PV01:
