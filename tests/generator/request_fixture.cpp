@@ -124,6 +124,22 @@ void RequestTest::EditBankDocument(const std::string& file,
   doc.Close(word::SaveOptions::kSaveChanges);
 }
 
+void RequestTest::PasteIntoQuestion(const std::string& file, const std::string& code,
+                                    const std::string& document) {
+  EditBankDocument(file, [&](word::Document& bank) {
+    word::Document source = Word().Documents().Open(document);
+    source.Content().Select();
+    Word().Selection().Copy();
+    source.Close();
+    bank.Activate();
+    // Before the question's closing line, which names the worksheet its numbers come from.
+    const word::Range question = bank.Bookmarks().Item(code).Range();
+    const long at = question.Start() + static_cast<long>(question.Text().rfind("xlAddress"));
+    bank.Range(at, at).Select();
+    Word().Selection().Paste();
+  });
+}
+
 void RequestTest::AddLink(word::Document& doc, const std::string& bookmark,
                           const std::string& item) {
   const long at = doc.Bookmarks().Item(bookmark).End() - 1;

@@ -70,6 +70,10 @@ class RequestTest : public ::testing::Test {
                           const std::string& formula);
   // Edits a testbank document and saves it.
   void EditBankDocument(const std::string& file, const std::function<void(word::Document&)>& edit);
+  // Pastes the whole of a document into a question of a testbank document, before its closing
+  // line, as a teacher brings content in from a document of their own, and saves it.
+  void PasteIntoQuestion(const std::string& file, const std::string& code,
+                         const std::string& document);
   // Adds a LINK field to the item of the title's workbook at the end of a bookmark's text.
   void AddLink(word::Document& doc, const std::string& bookmark, const std::string& item);
 

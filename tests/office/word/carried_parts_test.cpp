@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,9 +83,28 @@ TEST_F(CarriedPartsTest, ListsOfTwoSourcesKeepTheirOwnDefinitions) {
   Document target = word.Documents().Add();
   PasteWhole(RichQuestionDocx(), target);
   PasteWhole(RichQuestionDocx({.list_format = "bullet", .list_text = "o"}), target);
+  // A paragraph numbered through its style, which the target lacks.
+  const std::string ct = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+  PasteWhole(
+      MakeDocxWith(std::string("<w:document ") + corvane::testing::kRichNamespaces +
+                       "><w:body><w:p><w:pPr><w:pStyle w:val=\"ListRoman\"/></w:pPr><w:r>"
+                       "<w:t>Styled</w:t></w:r></w:p></w:body></w:document>",
+                   {{"word/numbering.xml", ct + "numbering+xml",
+                     corvane::testing::NumberingPart("upperRoman", "%1."), "numbering", "rId9"},
+                    {"word/styles.xml", ct + "styles+xml",
+                     std::string("<w:styles ") + corvane::testing::kRichNamespaces +
+                         "><w:style w:type=\"paragraph\" w:styleId=\"ListRoman\"><w:name "
+                         "w:val=\"List Roman\"/><w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr>"
+                         "</w:pPr></w:style></w:styles>",
+                     "styles", "rId10"}}),
+      target);
   // Each paste is a list of its own: its numbers start again, and the bullets stay bullets.
-  EXPECT_THAT(Save(target).ListFormats(),
-              ElementsAre("decimal 1", "decimal 1", "bullet 2", "bullet 2"));
+  const SavedPackage saved = Save(target);
+  EXPECT_THAT(saved.ListFormats(),
+              ElementsAre("decimal 1", "decimal 1", "bullet 2", "bullet 2", "upperRoman 3"));
+  const std::vector<std::string> nsids = saved.ListNsids();
+  EXPECT_EQ(std::set<std::string>(nsids.begin(), nsids.end()).size(), 3u)
+      << "lists of one source's nsid are told apart";
 }
 
 TEST_F(CarriedPartsTest, AFootnotePastedTwiceIsTwoNotesAndCommentsStayBehind) {

@@ -49,7 +49,8 @@ inline std::string NumberedParagraph(const std::string& num_id, const std::strin
 // A numbering part of one list, numId 1 over abstractNum 0, of the format and level text given.
 inline std::string NumberingPart(const std::string& format, const std::string& level_text) {
   return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:numbering ") + kRichNamespaces +
-         "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+         "><w:abstractNum w:abstractNumId=\"0\"><w:nsid w:val=\"1A2B3C4D\"/><w:lvl "
+         "w:ilvl=\"0\"><w:start w:val=\"1\"/>"
          "<w:numFmt w:val=\"" +
          format + "\"/><w:lvlText w:val=\"" + level_text +
          "\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr>"

@@ -63,6 +63,13 @@ class SavedPackage {
     }
     return out;
   }
+  // The nsid of each list definition, which tells lists apart.
+  std::vector<std::string> ListNsids() const {
+    std::vector<std::string> out;
+    for (const pugi::xml_node a : numbering_.document_element().children("w:abstractNum"))
+      out.push_back(a.child("w:nsid").attribute("w:val").value());
+    return out;
+  }
   // The text of the note each footnote reference names ("<none>" for a dangling one).
   std::vector<std::string> Footnotes() const {
     std::vector<std::string> out;

@@ -1,5 +1,7 @@
 #include "office/word/files/docx_carried_parts.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -104,9 +106,9 @@ bool Rename(pugi::xml_node parent, const Renaming& renaming, int depth = 0) {
     if (IsCommentMark(c)) {
       parent.remove_child(c);
       changed = true;
-    } else if (Named(c, "w:footnoteReference")) {
+    } else if (Named(c, kFootnotes.reference)) {
       rename_or_drop(renaming.footnote, "w:id");
-    } else if (Named(c, "w:endnoteReference")) {
+    } else if (Named(c, kEndnotes.reference)) {
       rename_or_drop(renaming.endnote, "w:id");
     } else if (Named(c, "w:numId")) {
       rename_or_drop(renaming.list, "w:val");
@@ -182,6 +184,37 @@ std::string TargetFrom(std::string_view source, const std::string& part) {
 }
 
 // ---- the copy ----
+
+// Whether anything of the fragment may refer outside its story.
+bool AnyReference(const Fragment& f) {
+  for (const StoryObject& o : f.objects) {
+    if (const auto* opaque = std::get_if<OpaqueObject>(&o); opaque && MayRefer(opaque->preserved))
+      return true;
+  }
+  for (const ParaFormat& p : f.para_formats) {
+    if (MayRefer(p.preserved)) return true;
+  }
+  return false;
+}
+
+// A paragraph numbered by its style keeps its numbers where the style is missing or numbers
+// otherwise: the numbering the style chain gives becomes the paragraph's own.
+void NumberingOfStylesMadeDirect(const StyleSheet& styles, Fragment& f) {
+  for (ParaFormat& p : f.para_formats) {
+    if (!p.style || p.preserved.find("<w:numPr") != std::string::npos) continue;
+    const StyleDefinition* style = styles.FindById(*p.style);
+    for (int depth = 0; style && depth < 16; ++depth) {
+      const std::string& kept = style->para.preserved;
+      const std::size_t start = kept.find("<w:numPr");
+      if (start != std::string::npos) {
+        const std::size_t end = kept.find("</w:numPr>", start);
+        if (end != std::string::npos) p.preserved += kept.substr(start, end + 10 - start);
+        break;
+      }
+      style = style->based_on ? styles.FindById(*style->based_on) : nullptr;
+    }
+  }
+}
 
 class Gatherer {
  public:
@@ -454,6 +487,11 @@ class Bringer {
     pugi::xml_node root = doc.document_element();
     long abstract_id = LargestId(root, "w:abstractNum", "w:abstractNumId");
     long num_id = LargestId(root, "w:num", "w:numId");
+    // A list definition's nsid tells it apart from the others: those of the same nsid are one list
+    // to a reader that merges them, whose numbers would then run on from question to question.
+    std::set<std::string> nsids;
+    for (pugi::xml_node a : root.children("w:abstractNum"))
+      nsids.insert(a.child("w:nsid").attribute("w:val").value());
     for (const CarriedList& list : carried_.lists) {
       pugi::xml_node before_num = root.child("w:num");
       if (!before_num) before_num = root.child("w:numIdMacAtCleanup");
@@ -464,6 +502,16 @@ class Bringer {
       if (!abstract || !Named(abstract, "w:abstractNum")) continue;
       if (before_num) root.insert_move_before(abstract, before_num);
       abstract.attribute("w:abstractNumId").set_value(++abstract_id);
+      if (pugi::xml_node nsid = abstract.child("w:nsid")) {
+        auto value = static_cast<std::uint32_t>(std::hash<std::string>()(list.abstract_xml) ^
+                                                static_cast<std::size_t>(abstract_id));
+        char hex[9];
+        do {
+          std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(value++));
+        } while (!nsids.insert(hex).second);
+        if (!nsid.attribute("w:val")) nsid.append_attribute("w:val");
+        nsid.attribute("w:val").set_value(hex);
+      }
       // A picture bullet names a picture of the source's numbering part: its text bullet stays.
       while (pugi::xml_node pic = abstract.find_node(
                  [](pugi::xml_node n) { return Named(n, "w:lvlPicBulletId"); })) {
@@ -546,6 +594,8 @@ class Bringer {
 
 void CarryPackageParts(const DocumentModel& source, Fragment& fragment) {
   fragment.carried.reset();
+  NumberingOfStylesMadeDirect(source.styles, fragment);
+  if (!AnyReference(fragment)) return;
   CarriedParts carried = Gatherer(source).Gather(fragment);
   if (!carried.Empty()) fragment.carried = std::make_shared<const CarriedParts>(std::move(carried));
 }
