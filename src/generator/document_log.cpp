@@ -41,4 +41,18 @@ void AppendDocumentLog(const std::string& folder, const std::string& document_na
                             DocumentLogBlock(document_name, questions, std::time(nullptr)));
 }
 
+std::vector<std::string> OmissionLogLines(const std::string& file_name,
+                                          const std::vector<std::string>& omitted) {
+  std::vector<std::string> lines;
+  for (const std::string& what : omitted) lines.push_back("CORVOMITTED:" + file_name + ": " + what);
+  return lines;
+}
+
+void AppendOmissionsLog(const std::string& folder, const std::string& file_name,
+                        const std::vector<std::string>& omitted) {
+  if (omitted.empty()) return;
+  platform::AppendTextLines(platform::JoinPath(folder, kDocumentLogFile),
+                            OmissionLogLines(file_name, omitted));
+}
+
 }  // namespace generator

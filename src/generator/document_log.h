@@ -23,4 +23,13 @@ std::vector<std::string> DocumentLogBlock(const std::string& document_name,
 void AppendDocumentLog(const std::string& folder, const std::string& document_name,
                        const std::vector<PlacedQuestion>& questions);
 
+// The lines naming what a file written for the request could not hold: "CORVOMITTED:", the file's
+// name, ": " and what was left out.
+std::vector<std::string> OmissionLogLines(const std::string& file_name,
+                                          const std::vector<std::string>& omitted);
+// Appends those lines to the folder's log; nothing when nothing was left out. Throws as
+// AppendDocumentLog does.
+void AppendOmissionsLog(const std::string& folder, const std::string& file_name,
+                        const std::vector<std::string>& omitted);
+
 }  // namespace generator

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "generator/document_log.h"
 #include "generator/failure_box.h"
 #include "generator/version_recalculation.h"
 #include "office/word/object_model/word.h"
@@ -514,6 +515,7 @@ void Maker::Finish(const std::string& question) {
   keyed.SaveAs2(platform::JoinPath(folder_, FileName(question, ".docx")),
                 word::save_format::kXmlDocument);
   keyed.SaveAs(platform::JoinPath(folder_, FileName(question, ".rtf")), word::save_format::kRtf);
+  generator::AppendOmissionsLog(folder_, FileName(question, ".rtf"), keyed.LastSaveOmissions());
   keyed.Close(word::SaveOptions::kDoNotSaveChanges);
   std::erase(own_, file);
 }

@@ -2,6 +2,9 @@
 
 #include <regex>
 
+#include "generator/document_log.h"
+#include "office/word/rich_question_docx.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "request_fixture.h"
 #include "support/temp_dir.h"
@@ -177,6 +180,23 @@ TEST_F(MakeKeyTest, TheWebCopyShowsTheKeyWhileTheVersionKeepsItHidden) {
   const long key = static_cast<long>(doc.Content().Text().find("ANSWER KEY FOR"));
   EXPECT_EQ(doc.Range(key, key + 1).Font().Hidden(), true);
   EXPECT_EQ(Word().Documents().Count(), 1);
+}
+
+TEST_F(MakeKeyTest, TheWebCopyShowsARichQuestionAndTheLogNamesWhatItCannotShow) {
+  platform::WriteFileAtomically(DocPath("exam1_Ver1.doc"), corvane::testing::RichQuestionDocx());
+  WriteMarked("exam1_Ver2.doc", {"B"});
+  for (const char* name : {"exam1_Ver1.doc", "exam1_Ver2.doc"}) {
+    auto request = Request({.name = name});
+    request->SaveDocAsHtm(*request);
+  }
+  const std::string page = TempDir::ReadFile(DocPath("exam1_Ver1.htm"));
+  for (const char* shown : {"<img src=\"data:image/png;base64,", "<math", "colspan=\"2\"",
+                            "<li id=\"footnote-1\""}) {
+    EXPECT_NE(page.find(shown), std::string::npos) << shown;
+  }
+  // The chart alone is left out, and the log says so once; the plain version adds nothing.
+  EXPECT_EQ(TempDir::ReadFile(DocPath(kDocumentLogFile)),
+            "CORVOMITTED:exam1_Ver1.htm: a chart\r\n");
 }
 
 // The answers a version's markers give, in order.

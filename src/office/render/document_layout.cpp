@@ -10,7 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "office/render/layout_objects.h"
 #include "office/render/page_flow.h"
+#include "office/word/files/list_numbering.h"
+#include "office/word/files/symbol_font.h"
+#include "office/word/files/table_layout.h"
 
 namespace office::render {
 namespace {
@@ -37,7 +41,10 @@ void SubstituteFonts() {
 QTextCharFormat ToCharFormat(const wd::CharFormat& f) {
   QTextCharFormat out;
   QString family = "Liberation Serif";
-  if (f.font_ascii && !f.theme_ascii) family = QString::fromStdString(*f.font_ascii);
+  // Symbol-font text is drawn as the Unicode characters it stands for, in the text's font.
+  if (f.font_ascii && !f.theme_ascii && !wd::IsSymbolFont(*f.font_ascii)) {
+    family = QString::fromStdString(*f.font_ascii);
+  }
   out.setFontFamilies({family});
   out.setFontPointSize(f.size.value_or(10));
   out.setFontWeight(f.bold.value_or(false) ? QFont::Bold : QFont::Normal);
@@ -125,25 +132,32 @@ QTextBlockFormat ToBlockFormat(const wd::ParaFormat& p) {
 class Writer {
  public:
   Writer(const wd::DocumentModel& model, const DocumentLayoutOptions& options, QTextDocument& doc)
-      : model_(model), story_(model.story), options_(options), cursor_(&doc) {}
+      : model_(model),
+        story_(model.story),
+        options_(options),
+        cursor_(&doc),
+        objects_(model, doc),
+        lists_(model) {}
 
   void Run() {
     const long count = story_.ParagraphCount();
     for (long i = 0; i < count;) {
-      if (InTable(i)) {
+      if (wd::ParagraphInTable(story_, i)) {
         i = WriteTable(i);
       } else {
         WriteParagraph(i);
         ++i;
       }
     }
+    objects_.WriteEndnotes(cursor_);
   }
 
  private:
-  bool InTable(long paragraph) const {
-    const long mark = story_.ParagraphSpan(paragraph).second - 1;
-    return story_.IsCellMark(mark) || story_.IsRowMark(mark) ||
-           story_.ParaFormats().Get(story_.ParaIdAt(mark)).in_table;
+  // A list paragraph's number or bullet, in the format of its mark.
+  void WriteListLabel(long mark) {
+    const wd::ListLabel label = lists_.Next(mark);
+    if (label.text.empty()) return;
+    cursor_.insertText(QString::fromStdString(label.text + label.suffix), CharFormatAt(mark));
   }
 
   // Starts a new block (the first paragraph uses the document's first, empty block).
@@ -165,6 +179,7 @@ class Writer {
       return;
     }
     StartBlock(block);
+    WriteListLabel(end - 1);
     WriteText(start, end - 1, block);
   }
 
@@ -211,13 +226,16 @@ class Writer {
   struct Look {
     QTextCharFormat format;
     bool hidden = false;
+    bool symbol_font = false;  // its characters are the Symbol font's
   };
   const Look& LookAt(long pos) {
     const auto key = std::make_pair(story_.FormatIdAt(pos), story_.ParaIdOfParagraphAt(pos));
     auto it = looks_.find(key);
     if (it == looks_.end()) {
       const wd::CharFormat effective = model_.EffectiveRunAt(pos);
-      it = looks_.emplace(key, Look{ToCharFormat(effective), effective.hidden.value_or(false)})
+      it = looks_
+               .emplace(key, Look{ToCharFormat(effective), effective.hidden.value_or(false),
+                                  wd::IsSymbolFont(effective.font_ascii.value_or(""))})
                .first;
     }
     return it->second;
@@ -231,6 +249,11 @@ class Writer {
       if (!options_.hidden_text && LookAt(pos).hidden) continue;
       switch (c) {
         case wd::ch::kObject:
+          if (const auto* object =
+                  std::get_if<wd::OpaqueObject>(&story_.Object(story_.ObjectIdAt(pos)))) {
+            objects_.Write(*object, cursor_, CharFormatAt(pos));
+          }
+          continue;
         case wd::ch::kSoftHyphen:
           continue;
         case wd::ch::kPageBreak: {
@@ -248,37 +271,18 @@ class Writer {
           cursor_.insertText("-", CharFormatAt(pos));
           continue;
         default: {
-          const char32_t one[] = {c};
+          const char32_t one[] = {LookAt(pos).symbol_font ? wd::ShownCharacter(c, "Symbol") : c};
           cursor_.insertText(QString::fromUcs4(one, 1), CharFormatAt(pos));
         }
       }
     }
   }
 
-  // Writes the table that starts at the paragraph; returns the paragraph after it.
+  // Writes the table that starts at the paragraph, its merged cells merged; returns the
+  // paragraph after it.
   long WriteTable(long first) {
-    using Cell = std::vector<long>;  // paragraphs
-    std::vector<std::vector<Cell>> rows(1);
-    Cell cell;
-    long i = first;
-    const long count = story_.ParagraphCount();
-    for (; i < count && InTable(i); ++i) {
-      const long mark = story_.ParagraphSpan(i).second - 1;
-      if (story_.IsRowMark(mark)) {
-        rows.emplace_back();
-        continue;
-      }
-      cell.push_back(i);
-      if (story_.IsCellMark(mark)) {
-        rows.back().push_back(std::move(cell));
-        cell.clear();
-      }
-    }
-    if (!cell.empty()) rows.back().push_back(std::move(cell));
-    if (rows.back().empty()) rows.pop_back();
-    std::size_t columns = 1;
-    for (const auto& row : rows) columns = std::max(columns, row.size());
-
+    const wd::TableLayout layout = wd::ReadTableLayout(story_, first);
+    if (layout.rows.empty()) return layout.end_paragraph;
     StartBlock(QTextBlockFormat());
     QTextTableFormat format;
     format.setBorder(0.5);
@@ -287,13 +291,30 @@ class Writer {
     format.setCellPadding(3);
     format.setCellSpacing(0);
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (layout.column_widths.size() == static_cast<std::size_t>(layout.columns)) {
+      double total = 0;
+      for (double w : layout.column_widths) total += w;
+      if (total > 0) {
+        QList<QTextLength> widths;
+        for (double w : layout.column_widths) {
+          widths.append(QTextLength(QTextLength::PercentageLength, 100 * w / total));
+        }
+        format.setColumnWidthConstraints(widths);
+      }
+    }
     QTextTable* table =
-        cursor_.insertTable(static_cast<int>(rows.size()), static_cast<int>(columns), format);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      for (std::size_t c = 0; c < rows[r].size(); ++c) {
-        cursor_ = table->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
+        cursor_.insertTable(static_cast<int>(layout.rows.size()), layout.columns, format);
+    for (std::size_t r = 0; r < layout.rows.size(); ++r) {
+      for (const wd::TableCellLayout& cell : layout.rows[r].cells) {
+        if (cell.covered || cell.column >= layout.columns) continue;
+        const int row = static_cast<int>(r);
+        if (cell.rows > 1 || cell.columns > 1) {
+          table->mergeCells(row, cell.column, cell.rows,
+                            std::min(cell.columns, layout.columns - cell.column));
+        }
+        cursor_ = table->cellAt(row, cell.column).firstCursorPosition();
         bool first_paragraph = true;
-        for (long paragraph : rows[r][c]) {
+        for (long paragraph : cell.paragraphs) {
           const auto [start, end] = story_.ParagraphSpan(paragraph);
           const QTextBlockFormat block = ToBlockFormat(model_.EffectiveParaAt(end - 1));
           if (first_paragraph) {
@@ -302,6 +323,7 @@ class Writer {
           } else {
             cursor_.insertBlock(block);
           }
+          WriteListLabel(end - 1);
           WriteText(start, end - 1, block);
         }
       }
@@ -309,13 +331,15 @@ class Writer {
     cursor_ = table->lastCursorPosition();
     cursor_.movePosition(QTextCursor::NextBlock);
     fresh_block_ = true;
-    return i;
+    return layout.end_paragraph;
   }
 
   const wd::DocumentModel& model_;
   const wd::Story& story_;
   DocumentLayoutOptions options_;
   QTextCursor cursor_;
+  LayoutObjects objects_;
+  wd::ListNumbering lists_;
   bool fresh_block_ = true;
   std::vector<bool> fields_;  // per open field: still in its code
   std::map<std::pair<std::uint32_t, std::uint32_t>, Look> looks_;

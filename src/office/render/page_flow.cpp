@@ -44,6 +44,15 @@ class Flow {
  public:
   explicit Flow(QTextDocument& document) : document_(document) {}
 
+  // Puts the block's lines from `line` on on a new page.
+  void BreakBefore(const QTextBlock& block, int line) {
+    if (line == 0) {
+      MoveToNextPage(block);
+    } else {
+      SplitBeforeLine(block, line);
+    }
+  }
+
   void Run() {
     // Every step moves a paragraph that was not first on its page, splits off a widow or waives
     // a setting, so the steps are bounded by the paragraphs; the budget only guards that bound.
@@ -219,6 +228,10 @@ std::vector<int> LinePages(const QTextBlock& block) {
     pages.push_back(page_height > 0 ? static_cast<int>(std::floor(middle / page_height)) : 0);
   }
   return pages;
+}
+
+void StartOnNextPage(QTextDocument& document, const QTextBlock& block, int line) {
+  Flow(document).BreakBefore(block, line);
 }
 
 void FlowOntoPages(QTextDocument& document) {

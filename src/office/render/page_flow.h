@@ -31,4 +31,8 @@ std::vector<int> LinePages(const QTextBlock& block);
 // its lines go on a new page. Tables are left as Qt lays them out.
 void FlowOntoPages(QTextDocument& document);
 
+// Puts the lines of the block from `line` on (all of it for line 0) on a new page, as the flow
+// moves paragraphs, and lays the document out again.
+void StartOnNextPage(QTextDocument& document, const QTextBlock& block, int line);
+
 }  // namespace office::render

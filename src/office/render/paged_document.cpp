@@ -23,6 +23,7 @@ PagedDocument::PagedDocument(const QTextDocument& document, const PageGeometry& 
   copy_->setDocumentMargin(0);
   copy_->setPageSize(body_.size());
   FlowOntoPages(*copy_);
+  notes_.Place(*copy_, device_.get());
 }
 
 PagedDocument::~PagedDocument() = default;

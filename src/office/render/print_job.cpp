@@ -37,6 +37,7 @@ void PaintPages(PagedDocument& laid_out, QPagedPaintDevice& device, int copies, 
     // keeps the neighbouring pages' lines out of this page's content (a clip would hide them
     // from the eye but leave their text in the PDF).
     laid_out.Document().drawContents(&painter, view.adjusted(0, 1, 0, -1));
+    laid_out.Notes().Paint(painter, page, view.top(), body.width(), body.height());
     painter.restore();
   };
   copies = std::max(1, copies);

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "office/common/html_text.h"
+#include "office/word/files/embedded_content.h"
+#include "office/word/files/list_numbering.h"
+#include "office/word/files/omml.h"
+#include "office/word/files/symbol_font.h"
+#include "office/word/files/table_layout.h"
 #include "office/word/model/effective_formats.h"
+#include "office/word/model/field_code.h"
+#include "platform/case_folding.h"
 #include "platform/utf8.h"
 
 namespace office::word {
@@ -19,11 +28,52 @@ std::string Points(double v) {
   return buf;
 }
 
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    }
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+// Whether a link leads to a web page, a mail address, a file or a place in the page: a link
+// without a scheme, or with one of those; never to a script. Browsers pass over blanks and control
+// characters in a scheme, so the check does too.
+bool SafeLink(std::string_view href) {
+  std::string scheme;
+  for (char c : href) {
+    if (static_cast<unsigned char>(c) <= 0x20) continue;
+    if (c == ':') {
+      return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "ftp" ||
+             scheme == "file";
+    }
+    if (c == '/' || c == '?' || c == '#') return true;
+    scheme += platform::AsciiLowerChar(c);
+  }
+  return true;
+}
+
+// Whether browsers show images of the content type.
+bool BrowsersShow(const std::string& content_type) {
+  return content_type == "image/png" || content_type == "image/jpeg" ||
+         content_type == "image/gif" || content_type == "image/bmp";
+}
+
 std::string RunStyle(const CharFormat& f) {
   std::string css;
   // A font name goes inside a quoted CSS string inside an attribute: keep it to safe characters.
+  // Symbol-font text is written as the Unicode characters it stands for, in the text's font.
   std::string name;
-  for (char c : f.font_ascii.value_or("")) {
+  const std::string font = f.font_ascii.value_or("");
+  for (char c : IsSymbolFont(font) ? std::string("Times New Roman") : font) {
     if (c != '\'' && c != '"' && c != '\\' && c != ';' && c != '<' && c != '>' && c != '&') {
       name += c;
     }
@@ -75,8 +125,13 @@ std::string ParagraphStyle(const ParaFormat& p) {
 
 class HtmlBuilder {
  public:
-  HtmlBuilder(const DocumentModel& model, std::string title)
-      : model_(model), formats_(model), title_(std::move(title)) {
+  HtmlBuilder(const DocumentModel& model, std::string title, std::vector<std::string>& omitted)
+      : model_(model),
+        formats_(model),
+        content_(model),
+        lists_(model),
+        omitted_(omitted),
+        title_(std::move(title)) {
     // Field codes and field marks never show; results do.
     const Story& s = model.story;
     code_.assign(static_cast<std::size_t>(s.Length()) + 1, 0);
@@ -87,40 +142,21 @@ class HtmlBuilder {
       --code_[static_cast<std::size_t>(f.end + 1)];
     }
     for (std::size_t i = 1; i < code_.size(); ++i) code_[i] += code_[i - 1];
+    FindLinks();
   }
 
   std::string Build() {
     const Story& s = model_.story;
-    for (long p = 0; p < s.ParagraphCount(); ++p) {
-      const auto [start, end] = s.ParagraphSpan(p);
-      const long mark = end - 1;
-      if (s.IsRowMark(mark)) {
-        if (in_row_) body_ += "</tr>\n";
-        in_row_ = false;
-        const bool table_goes_on = end < s.Length() &&
-                                   formats_.Paragraph(s.ParagraphEndAt(end)).in_table &&
-                                   !IsFirstRowAt(end);
-        if (!table_goes_on && in_table_) {
-          body_ += "</table>\n";
-          in_table_ = false;
-        }
+    for (long p = 0; p < s.ParagraphCount();) {
+      if (ParagraphInTable(s, p)) {
+        p = Table(p);
         continue;
       }
-      const ParaFormat para = formats_.Paragraph(mark);
-      const bool cell = s.IsCellMark(mark);
-      if (cell || para.in_table) {
-        if (!in_table_) body_ += "<table>\n";
-        if (!in_row_) body_ += "<tr>";
-        if (!in_cell_) body_ += "<td>";
-        in_table_ = in_row_ = in_cell_ = true;
-      }
-      Paragraph(start, mark, para);
-      if (cell) {
-        body_ += "</td>";
-        in_cell_ = false;
-      }
+      const auto [start, end] = s.ParagraphSpan(p);
+      Paragraph(start, end - 1, formats_.Paragraph(end - 1));
+      ++p;
     }
-    if (in_table_) body_ += "</tr></table>\n";
+    Notes();
     std::string out =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
         office::HtmlEscaped(title_) +
@@ -132,6 +168,8 @@ class HtmlBuilder {
         "p{margin:0;white-space:pre-wrap;}\n"
         "table{border-collapse:collapse;}\n"
         "td{border:1px solid #000;vertical-align:top;padding:0 5.4pt;}\n"
+        ".frame{display:inline-block;border:1px solid #000;vertical-align:bottom;}\n"
+        ".text-box{display:inline-block;border:1px solid #000;padding:3.6pt 7.2pt;}\n"
         ".page-break{break-before:page;page-break-before:always;}\n"
         "</style>\n</head>\n<body>\n";
     out += body_;
@@ -144,14 +182,157 @@ class HtmlBuilder {
     return code_[static_cast<std::size_t>(pos)] == 0 && !formats_.Hidden(pos);
   }
 
-  bool IsFirstRowAt(long pos) {
+  // Writes the table that starts at the paragraph; returns the paragraph after it.
+  long Table(long first) {
     const Story& s = model_.story;
-    const long row = [&] {
-      long i = pos;
-      while (i < s.Length() && !s.IsRowMark(i)) ++i;
-      return i;
-    }();
-    return row < s.Length() && std::get<RowData>(s.Object(s.ObjectIdAt(row))).starts_table;
+    const TableLayout table = ReadTableLayout(s, first);
+    body_ += "<table>\n";
+    for (const TableRowLayout& row : table.rows) {
+      body_ += "<tr>";
+      for (const TableCellLayout& cell : row.cells) {
+        if (cell.covered) continue;
+        body_ += "<td";
+        if (cell.columns > 1) body_ += " colspan=\"" + std::to_string(cell.columns) + "\"";
+        if (cell.rows > 1) body_ += " rowspan=\"" + std::to_string(cell.rows) + "\"";
+        double width = 0;
+        for (int c = cell.column; c < cell.column + cell.columns; ++c) {
+          if (c < static_cast<int>(table.column_widths.size())) {
+            width += table.column_widths[static_cast<std::size_t>(c)];
+          }
+        }
+        if (width > 0) body_ += " style=\"width:" + Points(width) + ";\"";
+        body_ += ">";
+        for (long p : cell.paragraphs) {
+          const auto [start, end] = s.ParagraphSpan(p);
+          Paragraph(start, end - 1, formats_.Paragraph(end - 1));
+        }
+        body_ += "</td>";
+      }
+      body_ += "</tr>\n";
+    }
+    body_ += "</table>\n";
+    return table.end_paragraph;
+  }
+
+  // The HYPERLINK fields that lie in one paragraph: their results become links.
+  void FindLinks() {
+    const Story& s = model_.story;
+    for (const FieldSpan& f : s.Fields()) {
+      if (f.separator < 0 || s.ParagraphEndAt(f.begin) != s.ParagraphEndAt(f.end)) continue;
+      std::string code;
+      for (char32_t c : s.Text(f.CodeStart(), f.CodeEnd())) platform::AppendUtf8(code, c);
+      if (FieldTypeOfCode(code) != field_type::kHyperlink) continue;
+      // HYPERLINK "target" \l "place": the switches \o (tooltip) and \t (window) name no place.
+      std::string href;
+      const std::vector<FieldToken> tokens = TokenizeFieldCode(code);
+      for (std::size_t k = 1; k < tokens.size(); ++k) {
+        const std::string switch_name =
+            tokens[k].is_switch ? platform::ToLower(tokens[k].text) : "";
+        if (switch_name == "\\l" && k + 1 < tokens.size()) {
+          href += "#" + tokens[++k].text;
+        } else if (switch_name == "\\o" || switch_name == "\\t") {
+          ++k;
+        } else if (!tokens[k].is_switch && href.empty()) {
+          href = tokens[k].text;
+        }
+      }
+      if (href.empty() || !SafeLink(href)) continue;
+      links_open_[f.ResultStart()] = href;
+      links_close_[f.end] += 1;
+    }
+  }
+
+  // The links that open or close at pos.
+  void LinksAt(long pos, const std::function<void()>& flush) {
+    if (auto it = links_close_.find(pos); it != links_close_.end() && open_links_ > 0) {
+      flush();
+      for (int k = 0; k < it->second && open_links_ > 0; ++k, --open_links_) body_ += "</a>";
+    }
+    if (auto it = links_open_.find(pos); it != links_open_.end()) {
+      flush();
+      body_ += "<a href=\"" + office::HtmlEscaped(it->second) + "\">";
+      ++open_links_;
+    }
+  }
+
+  // What an object shows, as HTML; what it cannot show is named in the omissions.
+  std::string Object(long pos) {
+    const auto* object =
+        std::get_if<OpaqueObject>(&model_.story.Object(model_.story.ObjectIdAt(pos)));
+    if (!object) return "";
+    const EmbeddedItem item = content_.Read(*object);
+    if (const auto* picture = std::get_if<PictureContent>(&item)) return Picture(*picture, item);
+    if (const auto* box = std::get_if<TextBoxContent>(&item)) {
+      std::string out = "<span class=\"text-box\">";
+      for (std::size_t k = 0; k < box->paragraphs.size(); ++k) {
+        if (k > 0) out += "<br>";
+        out += office::HtmlEscaped(box->paragraphs[k]);
+      }
+      return out + "</span>";
+    }
+    if (const auto* equation = std::get_if<EquationContent>(&item)) {
+      std::string math = EquationMathMl(equation->omml);
+      if (math.empty()) Omit(item);
+      return math;
+    }
+    if (const auto* note = std::get_if<NoteContent>(&item)) {
+      const std::string id = NoteId(*note);
+      notes_.push_back(*note);
+      return "<sup><a href=\"#" + id + "\" id=\"" + id + "-ref\">" + NoteNumber(*note) +
+             "</a></sup>";
+    }
+    if (const auto* symbol = std::get_if<SymbolContent>(&item)) {
+      if (symbol->character == 0) {
+        Omit(item);
+        return "";
+      }
+      std::string out;
+      office::AppendHtmlEscaped(out, symbol->character);
+      return out;
+    }
+    if (std::holds_alternative<UnknownContent>(item)) Omit(item);
+    return "";
+  }
+
+  // A picture as an image embedded in the page; one browsers cannot show (or whose image is
+  // missing) as a frame of its size.
+  std::string Picture(const PictureContent& picture, const EmbeddedItem& item) {
+    const std::string size = "width:" + Points(picture.WidthPoints()) +
+                             ";height:" + Points(picture.HeightPoints()) + ";";
+    if (BrowsersShow(picture.content_type)) {
+      return "<img src=\"data:" + picture.content_type + ";base64," + Base64(picture.bytes) +
+             "\" alt=\"" + office::HtmlEscaped(picture.description) + "\" style=\"" + size + "\">";
+    }
+    omitted_.push_back(DescribeItem(item) + ", shown as an empty frame");
+    return "<span class=\"frame\" style=\"" + size + "\">" +
+           office::HtmlEscaped(picture.description) + "</span>";
+  }
+
+  void Omit(const EmbeddedItem& item) { omitted_.push_back(DescribeItem(item)); }
+
+  static std::string NoteId(const NoteContent& note) {
+    return (note.endnote ? "endnote-" : "footnote-") + std::to_string(note.number);
+  }
+  // Footnotes are numbered 1, 2, 3; endnotes i, ii, iii.
+  static std::string NoteNumber(const NoteContent& note) {
+    return note.endnote ? FormatListNumber(note.number, "lowerRoman") : std::to_string(note.number);
+  }
+
+  // The notes referred to, listed at the end of the page with links back to their references.
+  void Notes() {
+    if (notes_.empty()) return;
+    body_ += "<hr>\n<ol class=\"notes\">\n";
+    for (const NoteContent& note : notes_) {
+      const std::string id = NoteId(note);
+      body_ += "<li id=\"" + id + "\" value=\"" + std::to_string(note.number) + "\"" +
+               (note.endnote ? " style=\"list-style-type:lower-roman;\"" : "") + ">";
+      for (std::size_t k = 0; k < note.paragraphs.size(); ++k) {
+        if (k > 0) body_ += "<br>";
+        body_ += office::HtmlEscaped(note.paragraphs[k]);
+      }
+      body_ += " <a href=\"#" + id + "-ref\">&#8617;</a></li>\n";
+    }
+    body_ += "</ol>\n";
   }
 
   void Open(const ParaFormat& para, bool page_break, const std::string& more_style = "") {
@@ -190,7 +371,13 @@ class HtmlBuilder {
       if (!run_text.empty()) body_ += "<span style=\"" + run_style + "\">" + run_text + "</span>";
       run_text.clear();
     };
+    if (const ListLabel label = lists_.Next(mark); !label.text.empty()) {
+      body_ += "<span style=\"" + StyleOf(formats_.At(mark)) + "\">" +
+               office::HtmlEscaped(label.text) + (label.suffix.empty() ? "" : " ") + "</span>";
+      empty = false;
+    }
     for (long i = start; i < mark; ++i) {
+      LinksAt(i, flush);
       if (!Shown(i)) continue;
       const char32_t c = s.At(i);
       if (i == right_tab) {
@@ -219,14 +406,21 @@ class HtmlBuilder {
         run_text += "&shy;";
       } else if (c == ch::kNoBreakHyphen) {
         platform::AppendUtf8(run_text, 0x2011);
+      } else if (c == ch::kObject) {
+        const std::string object = Object(i);
+        if (object.empty()) continue;
+        run_text += object;
       } else if (c >= 0x20 && c != 0x7F) {
-        office::AppendHtmlEscaped(run_text, c);
+        office::AppendHtmlEscaped(run_text,
+                                  ShownCharacter(c, formats_.At(i).font_ascii.value_or("")));
       } else {
-        continue;  // objects, column breaks, marks: nothing to show
+        continue;  // column breaks, marks: nothing to show
       }
       empty = false;
     }
+    LinksAt(mark, flush);
     flush();
+    for (; open_links_ > 0; --open_links_) body_ += "</a>";
     if (right_tab >= 0) body_ += "</span>";
     if (empty) body_ += "<br>";
     body_ += "</p>\n";
@@ -257,17 +451,29 @@ class HtmlBuilder {
 
   const DocumentModel& model_;
   EffectiveFormats formats_;
+  EmbeddedContent content_;
+  ListNumbering lists_;
+  std::vector<std::string>& omitted_;
   std::unordered_map<const CharFormat*, std::string> run_styles_;
   std::vector<int> code_;
+  std::map<long, std::string> links_open_;  // at the start of a link's result: where it leads
+  std::map<long, int> links_close_;         // at a link's end mark: how many end there
+  int open_links_ = 0;
+  std::vector<NoteContent> notes_;
   std::string title_;
   std::string body_;
-  bool in_table_ = false, in_row_ = false, in_cell_ = false;
 };
 
 }  // namespace
 
+std::string WriteHtml(const DocumentModel& model, const std::string& title,
+                      std::vector<std::string>& omitted) {
+  return HtmlBuilder(model, title, omitted).Build();
+}
+
 std::string WriteHtml(const DocumentModel& model, const std::string& title) {
-  return HtmlBuilder(model, title).Build();
+  std::vector<std::string> omitted;
+  return WriteHtml(model, title, omitted);
 }
 
 }  // namespace office::word

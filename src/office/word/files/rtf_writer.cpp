@@ -4,6 +4,11 @@
 #include <map>
 #include <vector>
 
+#include "office/word/files/embedded_content.h"
+#include "office/word/files/list_numbering.h"
+#include "office/word/files/omml.h"
+#include "office/word/files/symbol_font.h"
+#include "office/word/files/table_layout.h"
 #include "office/word/model/effective_formats.h"
 #include "platform/utf8.h"
 
@@ -45,12 +50,37 @@ void AppendName(std::string& out, std::string_view name) {
   }
 }
 
+void AppendUtf8Text(std::string& out, std::string_view utf8) {
+  for (char32_t c : platform::DecodeUtf8(utf8)) {
+    if (c == U'\t') {
+      out += "\\tab ";
+    } else if (c == U'\n') {
+      out += "\\line ";
+    } else {
+      AppendText(out, c);
+    }
+  }
+}
+
+// An image's bytes as the hexadecimal text of a picture group.
+void AppendHex(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 64 == 0) out += '\n';
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+}
+
 class RtfBuilder {
  public:
-  explicit RtfBuilder(const DocumentModel& model) : model_(model), formats_(model) {}
+  RtfBuilder(const DocumentModel& model, std::vector<std::string>& omitted)
+      : model_(model), formats_(model), content_(model), lists_(model), omitted_(omitted) {}
 
   std::string Build() {
     const Story& s = model_.story;
+    DefineRows();
     std::map<long, std::vector<std::string>> starts, ends;
     for (const BookmarkMark& b : s.Bookmarks()) {
       starts[b.start].push_back(b.name);
@@ -92,6 +122,7 @@ class RtfBuilder {
           }
           continue;
         case ch::kObject:
+          Object(body, i);
           continue;
         default:
           break;
@@ -124,16 +155,18 @@ class RtfBuilder {
         case ch::kNoBreakHyphen:
           body += "\\_";
           break;
-        default:
-          AppendText(body, c);
+        default: {
+          const std::string font = formats_.At(i).font_ascii.value_or("");
+          AppendText(body, ShownCharacter(c, font));
           // A run of characters in the same format goes into one group.
           while (i + 1 < s.Length() && s.At(i + 1) >= 0x20 && s.At(i + 1) != 0x7F &&
                  s.FormatIdAt(i + 1) == s.FormatIdAt(i) && !starts.count(i + 1) &&
                  !ends.count(i + 1)) {
             ++i;
-            AppendText(body, s.At(i));
+            AppendText(body, ShownCharacter(s.At(i), font));
           }
           break;
+        }
       }
       body += "}";
       if (c == ch::kParagraph || c == ch::kCellMark) body += "\n";
@@ -187,8 +220,11 @@ class RtfBuilder {
   }
 
   std::string RunControls(const CharFormat& f) {
-    std::string r = "\\f" + std::to_string(FontIndex(f.font_ascii.value_or("Times New Roman"))) +
-                    "\\fs" + std::to_string(std::lround(f.size.value_or(12) * 2));
+    // Symbol-font text is written as the Unicode characters it stands for, in the text's font.
+    std::string font = f.font_ascii.value_or("Times New Roman");
+    if (IsSymbolFont(font)) font = "Times New Roman";
+    std::string r = "\\f" + std::to_string(FontIndex(font)) + "\\fs" +
+                    std::to_string(std::lround(f.size.value_or(12) * 2));
     if (f.bold.value_or(false)) r += "\\b";
     if (f.italic.value_or(false)) r += "\\i";
     switch (f.underline.value_or(Underline::kNone)) {
@@ -217,14 +253,113 @@ class RtfBuilder {
     return r;
   }
 
-  // The cells of the row that holds pos: the number of cell marks before its row mark.
-  long CellsInRow(long pos) const {
+  // The definition of each table row (\\trowd and its cells), by the row's first paragraph: the
+  // cells' right edges from the table's grid (or equal columns across the text width when it has
+  // none), a cell spanning grid columns as wide as they are, and vertical merges.
+  void DefineRows() {
     const Story& s = model_.story;
-    long cells = 0;
-    for (long i = pos; i < s.Length() && !s.IsRowMark(i); ++i) {
-      if (s.IsCellMark(i)) ++cells;
+    const PageSetupData& page = model_.page_setup;
+    const long text_width = Twips(page.page_width - page.left_margin - page.right_margin);
+    for (long p = 0; p < s.ParagraphCount();) {
+      if (!ParagraphInTable(s, p)) {
+        ++p;
+        continue;
+      }
+      const TableLayout table = ReadTableLayout(s, p);
+      std::vector<long> edges;  // the right edge of each grid column, in twips
+      long edge = 0;
+      for (int c = 0; c < table.columns; ++c) {
+        const bool from_grid =
+            table.column_widths.size() >= static_cast<std::size_t>(table.columns);
+        edge = from_grid ? edge + Twips(table.column_widths[static_cast<std::size_t>(c)])
+                         : text_width * (c + 1) / table.columns;
+        edges.push_back(edge);
+      }
+      for (const TableRowLayout& row : table.rows) {
+        if (row.cells.empty() || row.cells.front().paragraphs.empty()) continue;
+        std::string definition = "\\trowd\\trgaph108";
+        for (const TableCellLayout& cell : row.cells) {
+          if (cell.rows > 1) definition += "\\clvmgf";
+          if (cell.covered) definition += "\\clvmrg";
+          definition +=
+              "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+              "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
+              std::to_string(edges[static_cast<std::size_t>(
+                  std::min(cell.column + cell.columns, table.columns) - 1)]);
+        }
+        row_definitions_[row.cells.front().paragraphs.front()] = definition + "\n";
+      }
+      p = table.end_paragraph;
     }
-    return std::max(1L, cells);
+  }
+
+  // What an object shows: a picture, a text box's text, an equation's linear text, a note, a
+  // symbol. What cannot be written is named in the omissions.
+  void Object(std::string& out, long pos) {
+    const Story& s = model_.story;
+    const auto* object = std::get_if<OpaqueObject>(&s.Object(s.ObjectIdAt(pos)));
+    if (!object) return;
+    const EmbeddedItem item = content_.Read(*object);
+    const std::string run = "{" + RunControls(formats_.At(pos)) + " ";
+    if (const auto* picture = std::get_if<PictureContent>(&item)) {
+      Picture(out, *picture, item);
+    } else if (const auto* box = std::get_if<TextBoxContent>(&item)) {
+      for (std::size_t k = 0; k < box->paragraphs.size(); ++k) {
+        out += run + (k > 0 ? "\\line " : "");
+        AppendUtf8Text(out, box->paragraphs[k]);
+        out += "}";
+      }
+    } else if (const auto* equation = std::get_if<EquationContent>(&item)) {
+      out += run;
+      AppendUtf8Text(out, EquationLinearText(equation->omml));
+      out += "}";
+    } else if (const auto* note = std::get_if<NoteContent>(&item)) {
+      out += run + "\\super\\chftn}{\\footnote" + (note->endnote ? "\\ftnalt" : "") +
+             "\\pard\\plain{\\super\\chftn} ";
+      for (std::size_t k = 0; k < note->paragraphs.size(); ++k) {
+        if (k > 0) out += "\\par ";
+        AppendUtf8Text(out, note->paragraphs[k]);
+      }
+      out += "}";
+    } else if (const auto* symbol = std::get_if<SymbolContent>(&item)) {
+      if (symbol->character == 0) {
+        omitted_.push_back(DescribeItem(item));
+        return;
+      }
+      out += run;
+      AppendText(out, symbol->character);
+      out += "}";
+    } else if (std::holds_alternative<UnknownContent>(item)) {
+      omitted_.push_back(DescribeItem(item));
+    }
+  }
+
+  // A picture group of the image at its size on the page; a format RTF cannot hold is left out.
+  void Picture(std::string& out, const PictureContent& picture, const EmbeddedItem& item) {
+    std::string kind;
+    std::string_view bytes = picture.bytes;
+    if (picture.content_type == "image/png") kind = "\\pngblip";
+    if (picture.content_type == "image/jpeg") kind = "\\jpegblip";
+    if (picture.content_type == "image/x-emf") kind = "\\emfblip";
+    if (picture.content_type == "image/x-wmf") {
+      kind = "\\wmetafile8";
+      // A placeable metafile's own header (22 bytes) is not part of the picture data.
+      if (bytes.starts_with("\xD7\xCD\xC6\x9A") && bytes.size() > 22) bytes.remove_prefix(22);
+    }
+    if (picture.content_type == "image/bmp" && bytes.size() > 14) {
+      kind = "\\dibitmap0";
+      bytes.remove_prefix(14);  // the bitmap without its file header
+    }
+    if (kind.empty()) {
+      omitted_.push_back(DescribeItem(item));
+      return;
+    }
+    const long width = Twips(picture.WidthPoints());
+    const long height = Twips(picture.HeightPoints());
+    out += "{\\pict" + kind + "\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) +
+           "\\picwgoal" + std::to_string(width) + "\\pichgoal" + std::to_string(height);
+    AppendHex(out, bytes);
+    out += "}";
   }
 
   void ParagraphStart(std::string& out, long pos) {
@@ -233,18 +368,8 @@ class RtfBuilder {
     const ParaFormat p = formats_.Paragraph(mark);
     const bool in_table = p.in_table || s.IsCellMark(mark);
     if (in_table && !row_open_) {
-      // A row's definition: equal cells across the text width.
-      const PageSetupData& page = model_.page_setup;
-      const long width = Twips(page.page_width - page.left_margin - page.right_margin);
-      const long cells = CellsInRow(pos);
-      out += "\\trowd\\trgaph108";
-      for (long k = 1; k <= cells; ++k) {
-        out +=
-            "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr"
-            "\\brdrs\\brdrw10\\cellx" +
-            std::to_string(width * k / cells);
-      }
-      out += "\n";
+      const auto it = row_definitions_.find(s.ParagraphIndexAt(pos));
+      if (it != row_definitions_.end()) out += it->second;
       row_open_ = true;
     }
     out += "\\pard\\plain";
@@ -283,10 +408,20 @@ class RtfBuilder {
       out += "\\tx" + std::to_string(Twips(t.position));
     }
     out += " ";
+    // A list paragraph's number or bullet, as text.
+    if (const ListLabel label = lists_.Next(mark); !label.text.empty()) {
+      out += "{" + RunControls(formats_.At(mark)) + " ";
+      AppendUtf8Text(out, label.text + label.suffix);
+      out += "}";
+    }
   }
 
   const DocumentModel& model_;
   EffectiveFormats formats_;
+  EmbeddedContent content_;
+  ListNumbering lists_;
+  std::vector<std::string>& omitted_;
+  std::map<long, std::string> row_definitions_;  // by the row's first paragraph
   std::vector<std::string> fonts_;
   std::vector<long> colors_;
   std::vector<bool> fields_;  // open fields: whether each has reached its result
@@ -295,8 +430,13 @@ class RtfBuilder {
 
 }  // namespace
 
+std::string WriteRtf(const DocumentModel& model, std::vector<std::string>& omitted) {
+  return RtfBuilder(model, omitted).Build();
+}
+
 std::string WriteRtf(const DocumentModel& model) {
-  return RtfBuilder(model).Build();
+  std::vector<std::string> omitted;
+  return WriteRtf(model, omitted);
 }
 
 }  // namespace office::word

@@ -66,10 +66,10 @@ class StyleSheet {
   // The outline level (1-9, or 10 for body text) of a paragraph; a paragraph in a style named
   // "heading n" without a level of its own has level n.
   int OutlineLevel(const ParaFormat& direct) const;
-
- private:
   // The chain of a style from its root down to it (cycles and depth are cut).
   std::vector<const StyleDefinition*> Chain(std::string_view id) const;
+
+ private:
 
   std::vector<StyleDefinition> styles_;
   CharFormat default_run_;

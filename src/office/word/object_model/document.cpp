@@ -131,6 +131,11 @@ bool Document::Saved() const {
   return d_->Saved();
 }
 
+const std::vector<std::string>& Document::LastSaveOmissions() const {
+  d_->CheckOpen();
+  return d_->save_omissions;
+}
+
 void Document::Saved(bool saved) {
   d_->CheckOpen();
   if (saved) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "office/word/object_model/document_data.h"
 
@@ -54,6 +55,9 @@ class Document {
   void SaveAs2(const std::string& path, std::optional<int> format = std::nullopt) {
     SaveAs(path, format);
   }
+  // What the last save as a web page or RTF file could not write (a chart, a picture the format
+  // cannot hold), one entry each; empty after any other save.
+  const std::vector<std::string>& LastSaveOmissions() const;
   // Closes the document. Without SaveChanges, a changed document asks the application's prompts
   // whether to save it (Cancel, or no prompts installed, throws err::kCommandFailed and leaves it
   // open); an unchanged one closes silently.

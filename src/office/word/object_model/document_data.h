@@ -59,6 +59,8 @@ struct DocumentData {
   BookmarkListing bookmark_listing;
   // The fields the last Fields.Update could not update.
   std::vector<FieldUpdateFailure> field_update_failures;
+  // What the last save could not write into its file.
+  std::vector<std::string> save_omissions;
 
   // Selects [start, end) in the window, the end active (no clamping: callers pass story positions).
   void Select(long start, long end) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "office/word/files/docx_read_back.h"
 #include "office/word/files/docx_writer.h"
@@ -15,15 +16,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // A format's writer other than .docx: the file's bytes from the model and the file's name less
-// its extension.
-using Writer = std::string (*)(const DocumentModel&, const std::string& stem);
+// its extension; what the file cannot hold goes to the omissions.
+using Writer = std::string (*)(const DocumentModel&, const std::string& stem,
+                               std::vector<std::string>& omitted);
 
-std::string Rtf(const DocumentModel& model, const std::string&) {
-  return WriteRtf(model);
+std::string Rtf(const DocumentModel& model, const std::string&, std::vector<std::string>& omitted) {
+  return WriteRtf(model, omitted);
 }
 // A web page is titled with the document's name, as the browser shows it.
-std::string Html(const DocumentModel& model, const std::string& stem) {
-  return WriteHtml(model, stem);
+std::string Html(const DocumentModel& model, const std::string& stem,
+                 std::vector<std::string>& omitted) {
+  return WriteHtml(model, stem, omitted);
 }
 
 struct SaveFormatEntry {
@@ -65,11 +68,15 @@ platform::Durability SaveDurability(const DocumentData& doc) {
 
 void WriteDocument(DocumentData& doc, const std::string& full, int format, bool closing) {
   const platform::Durability durability = SaveDurability(doc);
+  std::vector<std::string> omitted;
   if (!SavesAsDocx(format)) {
-    WriteFileAtomically(full, FindFormat(format)->write(doc.model, fs::path(full).stem().string()),
-                        durability);
+    WriteFileAtomically(
+        full, FindFormat(format)->write(doc.model, fs::path(full).stem().string(), omitted),
+        durability);
+    doc.save_omissions = std::move(omitted);
     return;
   }
+  doc.save_omissions.clear();
   WrittenDocx written = WriteDocxFile(doc.model, full, durability, doc.app != nullptr, closing);
   KeepWrittenModel(doc, full, std::move(written), closing);
 }

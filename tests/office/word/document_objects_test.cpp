@@ -1,0 +1,266 @@
+// What a question's pictures, lists, notes, tables with merged cells, equations, text boxes, links
+// and symbols become in the web-page and RTF writers, and the pieces they share: the Symbol font's
+// characters, list numbers, equations as linear text and MathML, image formats.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "office/word/files/docx_reader.h"
+#include "office/word/files/embedded_content.h"
+#include "office/word/files/html_writer.h"
+#include "office/word/files/list_numbering.h"
+#include "office/word/files/omml.h"
+#include "office/word/files/rtf_writer.h"
+#include "office/word/files/symbol_font.h"
+#include "office/word/object_model/application.h"
+#include "office/word/rich_question_docx.h"
+#include "platform/file_io.h"
+#include "support/libreoffice.h"
+#include "support/temp_dir.h"
+
+namespace office::word {
+namespace {
+
+using corvane::testing::RichQuestionDocx;
+using corvane::testing::TempDir;
+
+bool Has(const std::string& text, const std::string& what) {
+  return text.find(what) != std::string::npos;
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  platform::AppendUtf8(out, c);
+  return out;
+}
+
+TEST(DocumentObjectsTest, SymbolFontCharactersAreTheUnicodeOnesTheyStandFor) {
+  struct Case {
+    char32_t code;
+    char32_t shown;
+  } const cases[] = {{0xF0B1, U'±'}, {0xF061, U'α'}, {0xF053, U'Σ'}, {0xF0B7, U'•'}, {0xF0A3, U'≤'},
+                     {0xF0D6, U'√'}, {0x61, U'α'},   {0xF080, 0},    {0xF01F, 0},    {0x1F, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SymbolFontCharacter(c.code), c.shown) << std::hex << static_cast<unsigned>(c.code);
+  }
+  // Only text in the Symbol font is mapped; another font's private-use character stays itself.
+  EXPECT_EQ(ShownCharacter(0xF0B1, "symbol"), U'±');
+  EXPECT_EQ(ShownCharacter(0xF0B1, "Wingdings"), char32_t{0xF0B1});
+  EXPECT_EQ(ShownCharacter(U'a', "Symbol"), U'a');
+}
+
+TEST(DocumentObjectsTest, ListNumbersInEachFormat) {
+  struct Case {
+    int number;
+    const char* format;
+    const char* text;
+  } const cases[] = {{3, "decimal", "3"},
+                     {27, "lowerLetter", "aa"},
+                     {2, "upperLetter", "B"},
+                     {14, "lowerRoman", "xiv"},
+                     {1994, "upperRoman", "MCMXCIV"},
+                     {7, "decimalZero", "07"},
+                     {4, "bullet", ""},
+                     {4, "none", ""}};
+  for (const Case& c : cases) EXPECT_EQ(FormatListNumber(c.number, c.format), c.text) << c.format;
+}
+
+TEST(DocumentObjectsTest, EquationsAsLinearTextAndMathMl) {
+  const std::string m = "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"";
+  auto run = [](const std::string& t) { return "<m:r><m:t>" + t + "</m:t></m:r>"; };
+  struct Case {
+    std::string content;
+    std::string linear;
+    std::string mathml;
+  } const cases[] = {
+      {"<m:f><m:num>" + run("a+b") + "</m:num><m:den>" + run("2") + "</m:den></m:f>", "(a+b)/2",
+       "<mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mrow><mn>2</mn></mrow></mfrac>"},
+      {"<m:sSub><m:e>" + run("x") + "</m:e><m:sub>" + run("12") + "</m:sub></m:sSub>", "x_(12)",
+       "<msub><mrow><mi>x</mi></mrow><mrow><mn>12</mn></mrow></msub>"},
+      {"<m:rad><m:radPr><m:degHide m:val=\"1\"/></m:radPr><m:deg/><m:e>" + run("n") +
+           "</m:e></m:rad>",
+       "√(n)", "<msqrt><mrow><mi>n</mi></mrow></msqrt>"},
+      {"<m:d><m:dPr><m:begChr m:val=\"[\"/><m:endChr m:val=\"]\"/></m:dPr><m:e>" + run("1") +
+           "</m:e><m:e>" + run("2") + "</m:e></m:d>",
+       "[1|2]", "<mo>[</mo><mrow><mn>1</mn></mrow><mo>|</mo><mrow><mn>2</mn></mrow><mo>]</mo>"},
+      {"<m:nary><m:naryPr><m:chr m:val=\"∑\"/></m:naryPr><m:sub>" + run("t=1") + "</m:sub><m:sup>" +
+           run("n") + "</m:sup><m:e>" + run("C") + "</m:e></m:nary>",
+       "∑_(t=1)^n C", "<munderover><mo>∑</mo>"},
+      // What MathML is not written for here shows its linear text.
+      {"<m:acc><m:e>" + run("v") + "</m:e></m:acc>", "v", "<mtext>v</mtext>"},
+  };
+  for (const Case& c : cases) {
+    const std::string omml = "<m:oMath " + m + ">" + c.content + "</m:oMath>";
+    EXPECT_EQ(EquationLinearText(omml), c.linear) << c.content;
+    const std::string mathml = EquationMathMl(omml);
+    EXPECT_TRUE(mathml.starts_with("<math xmlns=\"http://www.w3.org/1998/Math/MathML\">"))
+        << mathml;
+    EXPECT_TRUE(Has(mathml, c.mathml)) << mathml;
+  }
+  EXPECT_EQ(EquationLinearText("<m:oMath"), "");
+  EXPECT_EQ(EquationMathMl("<m:oMath"), "");
+}
+
+TEST(DocumentObjectsTest, ImageFormatsAreToldByTheirBytes) {
+  std::string emf(44, '\0');
+  emf.replace(40, 4, " EMF");
+  const std::pair<std::string, std::string> cases[] = {{corvane::testing::RedPng(), "image/png"},
+                                                       {"\xFF\xD8\xFF\xE0", "image/jpeg"},
+                                                       {"GIF89a", "image/gif"},
+                                                       {"BM....", "image/bmp"},
+                                                       {emf, "image/x-emf"},
+                                                       {"\xD7\xCD\xC6\x9A", "image/x-wmf"},
+                                                       {"<svg", ""}};
+  for (const auto& [bytes, type] : cases) EXPECT_EQ(ImageContentType(bytes), type) << type;
+}
+
+TEST(DocumentObjectsTest, WebPageShowsEveryKindOfContent) {
+  const DocumentModel model = ReadDocx(RichQuestionDocx());
+  std::vector<std::string> omitted;
+  const std::string html = WriteHtml(model, "q", omitted);
+  // The picture is in the page, at its size.
+  EXPECT_TRUE(Has(html, "<img src=\"data:image/png;base64,iVBORw0KGgo")) << html;
+  EXPECT_TRUE(Has(html, "alt=\"Cash flows\" style=\"width:100pt;height:50pt;\""));
+  // List numbers and the Symbol-font bullet.
+  const auto first = html.find(">1. </span>"), second = html.find(">2. </span>");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, html.find("First"));
+  EXPECT_LT(html.find("First"), second);
+  EXPECT_LT(second, html.find("Second"));
+  EXPECT_TRUE(Has(html, ">" + Utf8(U'•') + " </span>"));
+  // Merged cells span.
+  EXPECT_TRUE(Has(html, "<td colspan=\"2\" style=\"width:200pt;\">"));
+  EXPECT_TRUE(Has(html, "<td rowspan=\"2\" style=\"width:100pt;\">"));
+  // The footnote: a numbered reference linked to the note at the end, and back.
+  EXPECT_TRUE(Has(html, "<sup><a href=\"#footnote-1\" id=\"footnote-1-ref\">1</a></sup>"));
+  EXPECT_TRUE(
+      Has(html, "<li id=\"footnote-1\" value=\"1\"> Quoted yearly. <a href=\"#footnote-1-ref\">"));
+  // The equation as MathML, the text box's text, the link, the symbols.
+  EXPECT_TRUE(Has(html, "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow><mfrac>"));
+  EXPECT_TRUE(Has(html, "Box text"));
+  EXPECT_TRUE(Has(html, "<a href=\"https://example.org/rates\"><span"));
+  EXPECT_TRUE(Has(html, "the rates page</span></a>"));
+  // Symbols show as the Unicode characters, in a font that has them.
+  EXPECT_TRUE(Has(html, "Spread " + Utf8(U'±') + Utf8(U'α')));
+  EXPECT_FALSE(Has(html, "font-family:'Symbol'"));
+  // The chart is the one thing the page cannot show, and it says so.
+  EXPECT_EQ(omitted, std::vector<std::string>{"a chart"});
+}
+
+TEST(DocumentObjectsTest, WebPageLinksLeadToPagesFilesAndPlacesButNeverToScripts) {
+  struct Case {
+    std::string code;
+    std::string link;  // empty: the text shows without a link
+  } const cases[] = {
+      {" HYPERLINK \"https://example.org/a?b=1&amp;c=2\" ",
+       "<a href=\"https://example.org/a?b=1&amp;c=2\">"},
+      {" HYPERLINK \"rates.htm\" \\l \"q3\" ", "<a href=\"rates.htm#q3\">"},
+      {" HYPERLINK \\l \"q3\" ", "<a href=\"#q3\">"},
+      {" HYPERLINK \"mailto:teacher@example.org\" ", "<a href=\"mailto:teacher@example.org\">"},
+      {" HYPERLINK \"javascript:alert(1)\" ", ""},
+      {" HYPERLINK \" Java&#9;Script:alert(1)\" ", ""},
+      {" HYPERLINK \"data:text/html,x\" ", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string body = "<w:p><w:fldSimple w:instr='" + c.code +
+                             "'><w:r><w:t>see here</w:t></w:r></w:fldSimple></w:p>";
+    const std::string html = WriteHtml(ReadDocx(corvane::testing::MakeDocx(body)), "q");
+    EXPECT_TRUE(Has(html, "see here")) << c.code;
+    if (c.link.empty()) {
+      EXPECT_FALSE(Has(html, "<a ")) << c.code << html;
+    } else {
+      EXPECT_TRUE(Has(html, c.link)) << c.code << html;
+      EXPECT_TRUE(Has(html, "see here</span></a>")) << c.code;
+    }
+  }
+}
+
+TEST(DocumentObjectsTest, RtfHoldsEveryKindOfContent) {
+  const DocumentModel model = ReadDocx(RichQuestionDocx());
+  std::vector<std::string> omitted;
+  const std::string rtf = WriteRtf(model, omitted);
+  // The picture at 100 x 50 points, its bytes in hexadecimal.
+  EXPECT_TRUE(
+      Has(rtf, "{\\pict\\pngblip\\picw2000\\pich1000\\picwgoal2000\\pichgoal1000\n89504e47"))
+      << rtf;
+  // The rows follow the grid: the wide cell ends where two columns do; the tall one spans rows.
+  EXPECT_TRUE(Has(rtf, "\\cellx4000\\clbrdrt"));
+  EXPECT_TRUE(Has(rtf, "\\cellx8000\n"));
+  EXPECT_TRUE(Has(rtf, "\\trowd\\trgaph108\\clvmgf\\clbrdrt"));
+  EXPECT_TRUE(Has(rtf, "\\trowd\\trgaph108\\clvmrg\\clbrdrt"));
+  // The footnote with its text; list numbers and bullet as text; symbols as Unicode.
+  EXPECT_TRUE(Has(rtf, "{\\footnote\\pard\\plain{\\super\\chftn}  Quoted yearly.}"));
+  EXPECT_TRUE(Has(rtf, " 1.\\tab }"));
+  EXPECT_TRUE(Has(rtf, " \\u8226?\\tab }"));
+  EXPECT_TRUE(Has(rtf, "\\u177?"));
+  EXPECT_TRUE(Has(rtf, "\\u945?"));
+  // The equation's linear text and the text box's text.
+  EXPECT_TRUE(Has(rtf, "a/b+x^2"));
+  EXPECT_TRUE(Has(rtf, "Box text"));
+  EXPECT_EQ(omitted, std::vector<std::string>{"a chart"});
+}
+
+TEST(DocumentObjectsTest, LibreOfficeReadsThePictureTableAndFootnoteOfTheRtf) {
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  TempDir dir;
+  std::vector<std::string> omitted;
+  platform::WriteFileAtomically(dir.File("q.rtf"), WriteRtf(ReadDocx(RichQuestionDocx()), omitted));
+  const std::string convert = "cd '" + dir.Path() + "' && " +
+                              corvane::testing::Soffice(dir.File("lo")) +
+                              " --convert-to docx q.rtf >/dev/null 2>&1";
+  ASSERT_EQ(std::system(convert.c_str()), 0);
+  const office::ZipParts parts = office::ReadZip(platform::ReadWholeFile(dir.File("q.docx")), 1);
+  auto part = [&](const std::string& name) {
+    for (const auto& [n, bytes] : parts) {
+      if (n == name) return bytes;
+    }
+    return std::string();
+  };
+  EXPECT_TRUE(std::any_of(parts.begin(), parts.end(),
+                          [](const auto& p) { return p.first.starts_with("word/media/"); }));
+  EXPECT_TRUE(Has(part("word/footnotes.xml"), "Quoted yearly."));
+  const std::string document = part("word/document.xml");
+  EXPECT_TRUE(Has(document, "w:gridSpan w:val=\"2\""));
+  EXPECT_TRUE(Has(document, "w:vMerge w:val=\"restart\""));
+  Application app;
+  const std::string text = app.Documents().Open(dir.File("q.docx")).Content().Text();
+  for (const std::string shown : {"Spread ±α", "a/b+x^2", "Box text", "1.\tFirst"}) {
+    EXPECT_TRUE(Has(text, shown)) << shown << " in " << text;
+  }
+}
+
+TEST(DocumentObjectsTest, WhatCannotBeWrittenIsNamedByTheSave) {
+  TempDir dir;
+  const std::string docx = dir.File("q.docx");
+  platform::WriteFileAtomically(docx,
+                                RichQuestionDocx(std::string("GIF89a") + std::string(20, '\0')));
+  Application app;
+  Document doc = app.Documents().Open(docx);
+  doc.SaveAs(dir.File("q.rtf"), save_format::kRtf);
+  // RTF holds no GIF picture.
+  EXPECT_EQ(doc.LastSaveOmissions(),
+            (std::vector<std::string>{"a picture (image/gif)", "a chart"}));
+  doc.SaveAs(dir.File("q.htm"), save_format::kHtml);
+  EXPECT_EQ(doc.LastSaveOmissions(), std::vector<std::string>{"a chart"});
+  doc.SaveAs(dir.File("q2.docx"));
+  EXPECT_TRUE(doc.LastSaveOmissions().empty());
+  doc.Close(SaveOptions::kDoNotSaveChanges);
+}
+
+TEST(DocumentObjectsTest, AMissingImageShowsAsAFrameAndIsNamed) {
+  // The package lacks the image part the drawing names.
+  office::ZipParts parts = office::ReadZip(RichQuestionDocx(), 1);
+  std::erase_if(parts, [](const auto& part) { return part.first == "word/media/image1.png"; });
+  const DocumentModel model = ReadDocx(office::WriteZip(parts, 1));
+  std::vector<std::string> omitted;
+  const std::string html = WriteHtml(model, "q", omitted);
+  EXPECT_TRUE(Has(html, "<span class=\"frame\" style=\"width:100pt;height:50pt;\">Cash flows"));
+  EXPECT_EQ(omitted.front(),
+            "a picture whose image is missing from the document, shown as an empty frame");
+}
+
+}  // namespace
+}  // namespace office::word
