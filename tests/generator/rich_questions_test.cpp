@@ -42,8 +42,7 @@ TEST_F(RichQuestionsTest, VersionsKeysAndWebCopiesCarryEveryKindAndTheKeysStayRi
     request->SaveDocAsHtm(*request);
     EXPECT_EQ(corvane::testing::RichKindsInDocx(platform::ReadWholeFile(DocPath(name + ".doc"))),
               AllRichKinds());
-    // The web-page writer shows tables; pictures, lists, equations and notes are still to come.
-    EXPECT_EQ(corvane::testing::RichKindsInHtml(DocPath(name + ".htm")), RichKinds{"set-up table"});
+    EXPECT_EQ(corvane::testing::RichKindsInHtml(DocPath(name + ".htm")), AllRichKinds());
     word::Document doc = Open(name + ".doc");
     for (const char* code : {"FV01", "PV01"}) {
       ASSERT_TRUE(doc.Bookmarks().Exists(code)) << code;
@@ -64,9 +63,7 @@ TEST_F(RichQuestionsTest, PrintedVersionsShowEveryKind) {
   word::Document document = Open("exam1.doc");
   Word().PrintOut();
   document.Close();
-  // The page layout draws tables; pictures, lists, equations and notes are still to come.
-  EXPECT_EQ(corvane::testing::RichKindsInPdf(DocPath("exam1.pdf")),
-            (RichKinds{"table", "set-up table"}));
+  EXPECT_EQ(corvane::testing::RichKindsInPdf(DocPath("exam1.pdf")), AllRichKinds());
 }
 
 TEST_F(RichQuestionsTest, TheMasterAndTheVersionsOpenInLibreOffice) {

@@ -161,8 +161,7 @@ TEST(frmPrint, RichTestbankDocumentsPrintWithTheirTablesAndObjects) {
   for (const char* pdf : {"DFIN_TimeValue.pdf", "DFIN_AnnuitiesBonds.pdf"}) {
     shown.merge(corvane::testing::RichKindsInPdf(platform::JoinPath(bank, pdf)));
   }
-  // The page layout draws tables; pictures, lists, equations and notes are still to come.
-  EXPECT_EQ(shown, (corvane::testing::RichKinds{"table", "set-up table"}));
+  EXPECT_EQ(shown, corvane::testing::AllRichKinds());
 }
 
 TEST(frmPrint, CancelReturnsToTheMainMenu) {

@@ -51,10 +51,11 @@ TEST_F(RichQuestionSetsTest, EachAlternateCarriesItsQuestionsObjectsInEveryForma
                 e.kinds)
           << ext;
     }
-    // The RTF writer shows tables; pictures, lists, equations and notes are still to come.
+    // The question sets' RTF files show tables and equations; their pictures, list numbers and
+    // footnote texts are still to come.
     RichKinds in_rtf;
     for (const std::string& kind : e.kinds) {
-      if (kind.ends_with("table")) in_rtf.insert(kind);
+      if (kind.ends_with("table") || kind == "equation") in_rtf.insert(kind);
     }
     EXPECT_EQ(corvane::testing::RichKindsInRtf(platform::ReadWholeFile(DocPath(base + ".rtf"))),
               in_rtf);
