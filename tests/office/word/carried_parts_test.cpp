@@ -12,6 +12,7 @@
 #include "office/common/ooxml_package.h"
 #include "office/word/docx_builder.h"
 #include "office/word/object_model/application.h"
+#include "office/word/object_model/fields.h"
 #include "office/word/object_model/selection.h"
 #include "office/word/rich_question.h"
 #include "office/word/saved_package.h"
@@ -142,6 +143,16 @@ TEST_F(CarriedPartsTest, ReferencesWhoseTargetsTheSourceLacksAreDropped) {
   EXPECT_THAT(saved.All("w:numId"), IsEmpty());
   ASSERT_EQ(saved.All("a:blip").size(), 1u);
   EXPECT_FALSE(saved.All("a:blip")[0].attribute("r:embed")) << "no id the target could own";
+}
+
+TEST_F(CarriedPartsTest, IncludeTextBringsThePartsOfWhatItIncludes) {
+  const std::string bank = dir.WriteFile("bank.docx", RichQuestionDocx({.picture = "included"}));
+  Document doc = word.Documents().Add();
+  doc.Fields().Add(doc.Range(), field_type::kIncludeText, "\"" + bank + "\"");
+  const SavedPackage saved = Save(doc);
+  EXPECT_THAT(saved.Pictures(), ElementsAre("included"));
+  EXPECT_THAT(saved.Footnotes(), ElementsAre("Cash flows are at year end."));
+  EXPECT_THAT(saved.ListFormats(), ElementsAre("decimal 1", "decimal 1"));
 }
 
 // The story position of a place in a range's text, where the end of each cell and row reads as
