@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "generator/document_log.h"
 #include "office/word/files/docx_reader.h"
+#include "office/word/rich_question_docx.h"
 #include "office/word/same_document.h"
 #include "platform/error.h"
 #include "platform/file_io.h"
@@ -165,6 +167,28 @@ TEST_F(WebCTMakerTest, EachQuestionGetsNumberedMarkedAndKeyedAlternatesInThreeFo
 
 // The maker's documents, saved once more as the memory relief saves them, open again from the
 // models their saves left, which must be what reading the files gives.
+TEST_F(WebCTMakerTest, WhatTheRtfFilesCannotHoldIsNamedInTheLog) {
+  // A chart in the stem of a question, as a testbank document brings one.
+  const word::DocumentModel rich = word::ReadDocx(corvane::testing::RichQuestionDocx());
+  long chart = rich.story.Length() - 1;
+  while (chart > 0 && rich.story.At(chart) != word::ch::kObject) --chart;
+  const word::Fragment piece = rich.story.Copy(chart, chart + 1);
+  auto request = EditedMaster({"FV01", "FV02"}, 2, [&](word::Document& m) {
+    const std::u32string text(m.Data()->model.story.Text());
+    const long inside = static_cast<long>(text.find(U"You deposit"));
+    m.Data()->model.story.InsertFragment(inside, piece);
+  });
+  webCTmaker(*context, *request, program.oTestBank);
+  ASSERT_TRUE(Exists("FV01_2.rtf"));
+  // Each alternate's chart is named once, against the file; the other question's file has none.
+  std::istringstream log(platform::ReadWholeFile(DocPath(generator::kDocumentLogFile)));
+  std::vector<std::string> omitted;
+  for (std::string line; std::getline(log, line);) {
+    if (line.starts_with("CORVOMITTED:")) omitted.push_back(line);
+  }
+  EXPECT_EQ(omitted, std::vector<std::string>(2, "CORVOMITTED:FV01_2.rtf: a chart\r"));
+}
+
 TEST_F(WebCTMakerTest, ItsSavedFilesOpenAgainAsReadingThemGives) {
   MakeSet({"FV01", "AN05am", "CB05bm"}, 3);
   const std::vector<std::string> files = {"exam1_webCT.doc", "FV01_3.doc",   "FV01_3.docx",

@@ -83,6 +83,15 @@ void LayoutObjects::Write(const word::OpaqueObject& object, QTextCursor& cursor,
       const char32_t one[] = {symbol->character};
       cursor.insertText(QString::fromUcs4(one, 1), format);
     }
+  } else if (const auto* unknown = std::get_if<wd::UnknownContent>(&item)) {
+    // A drawing that cannot be drawn here (a chart) keeps its place as a framed box.
+    if (unknown->cx > 0 && unknown->cy > 0) {
+      wd::PictureContent box;
+      box.cx = unknown->cx;
+      box.cy = unknown->cy;
+      box.description = unknown->what;
+      Picture(box, cursor);
+    }
   }
 }
 

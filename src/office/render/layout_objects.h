@@ -1,8 +1,8 @@
 // What the objects a document keeps as its file had them show on paper: pictures drawn at their
 // size (PNG, JPEG, GIF and BMP images; a framed box of the picture's size for a format Qt cannot
-// draw, such as EMF and WMF, or an image missing from the file), text boxes and equations as their
-// text, notes as numbered references (footnotes at the foot of their page, endnotes at the end),
-// symbols as the characters they stand for.
+// draw, such as EMF and WMF, or an image missing from the file, and for a chart), text boxes and
+// equations as their text, notes as numbered references (footnotes at the foot of their page,
+// endnotes at the end), symbols as the characters they stand for.
 #pragma once
 
 #include <QTextCharFormat>

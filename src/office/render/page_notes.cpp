@@ -76,6 +76,8 @@ std::pair<QTextBlock, int> FirstLineBelow(const QTextDocument& document, int pag
     const QTextBlock block = it.currentBlock();
     if (it.currentFrame() || !block.isValid()) continue;
     const QRectF rect = document.documentLayout()->blockBoundingRect(block);
+    if (rect.bottom() < page * page_height) continue;   // on an earlier page
+    if (rect.top() >= (page + 1) * page_height) break;  // and the rest on later ones
     const QTextLayout* layout = block.layout();
     for (int i = 0; i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);

@@ -99,8 +99,11 @@ TEST_F(DocumentObjectsPrintTest, PicturesPrintAtTheirSizeWhateverTheirFormat) {
   };
   for (const Case& c : cases) {
     const auto document = LaidOut(RichQuestionDocx(c.bytes));
+    // The picture, then the chart as a framed box of its size.
     const auto pictures = Pictures(*document);
-    ASSERT_EQ(pictures.size(), 1u) << c.what;
+    ASSERT_EQ(pictures.size(), 2u) << c.what;
+    EXPECT_DOUBLE_EQ(pictures[1].width(), 200) << c.what;
+    EXPECT_DOUBLE_EQ(pictures[1].height(), 100) << c.what;
     EXPECT_DOUBLE_EQ(pictures[0].width(), 100) << c.what;
     EXPECT_DOUBLE_EQ(pictures[0].height(), 50) << c.what;
     const QImage image =

@@ -146,8 +146,9 @@ TEST(DocumentObjectsTest, WebPageShowsEveryKindOfContent) {
   // Symbols show as the Unicode characters, in a font that has them.
   EXPECT_TRUE(Has(html, "Spread " + Utf8(U'±') + Utf8(U'α')));
   EXPECT_FALSE(Has(html, "font-family:'Symbol'"));
-  // The chart is the one thing the page cannot show, and it says so.
+  // The chart is the one thing the page cannot show, and it says so; a frame keeps its place.
   EXPECT_EQ(omitted, std::vector<std::string>{"a chart"});
+  EXPECT_TRUE(Has(html, "<span class=\"frame\" style=\"width:200pt;height:100pt;\">chart</span>"));
 }
 
 TEST(DocumentObjectsTest, WebPageLinksLeadToPagesFilesAndPlacesButNeverToScripts) {
@@ -183,8 +184,7 @@ TEST(DocumentObjectsTest, RtfHoldsEveryKindOfContent) {
   std::vector<std::string> omitted;
   const std::string rtf = WriteRtf(model, omitted);
   // The picture at 100 x 50 points, its bytes in hexadecimal.
-  EXPECT_TRUE(
-      Has(rtf, "{\\pict\\pngblip\\picw2000\\pich1000\\picwgoal2000\\pichgoal1000\n89504e47"))
+  EXPECT_TRUE(Has(rtf, "{\\pict\\pngblip\\picw133\\pich67\\picwgoal2000\\pichgoal1000\n89504e47"))
       << rtf;
   // The rows follow the grid: the wide cell ends where two columns do; the tall one spans rows.
   EXPECT_TRUE(Has(rtf, "\\cellx4000\\clbrdrt"));

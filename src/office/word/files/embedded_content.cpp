@@ -208,8 +208,9 @@ EmbeddedItem EmbeddedContent::Read(const OpaqueObject& object) {
       picture.description = Find(n, "wp:docPr").attribute("descr").value();
       return picture;
     }
-    if (Find(n, "c:chart")) return UnknownContent{"chart"};
-    return UnknownContent{"drawing"};
+    const pugi::xml_node extent = Find(n, "wp:extent");
+    return UnknownContent{Find(n, "c:chart") ? "chart" : "drawing",
+                          extent.attribute("cx").as_llong(), extent.attribute("cy").as_llong()};
   }
   if (name == "w:pict" || name == "w:object") {
     if (pugi::xml_node box = Find(n, "w:txbxContent")) return TextBoxContent{Paragraphs(box)};

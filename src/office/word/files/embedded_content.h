@@ -58,9 +58,12 @@ struct SymbolContent {
 // Something that shows nothing (a comment's reference, a deletion, a range mark).
 struct InvisibleContent {};
 
-// Something shown that no output here can write; what names it to the teacher ("a chart").
+// Something shown that no output here can write; what names it to the teacher ("chart"), and its
+// size on the page in EMU when the file gives one (a drawing's).
 struct UnknownContent {
   std::string what;
+  std::int64_t cx = 0;
+  std::int64_t cy = 0;
 };
 
 using EmbeddedItem = std::variant<InvisibleContent, PictureContent, TextBoxContent, EquationContent,

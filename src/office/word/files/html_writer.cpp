@@ -290,18 +290,30 @@ class HtmlBuilder {
       office::AppendHtmlEscaped(out, symbol->character);
       return out;
     }
-    if (std::holds_alternative<UnknownContent>(item)) Omit(item);
+    if (const auto* unknown = std::get_if<UnknownContent>(&item)) {
+      Omit(item);
+      // A drawing keeps its place as an empty frame of its size.
+      if (unknown->cx > 0 && unknown->cy > 0) {
+        return "<span class=\"frame\" style=\"width:" +
+               Points(static_cast<double>(unknown->cx) / kEmuPerPoint) +
+               ";height:" + Points(static_cast<double>(unknown->cy) / kEmuPerPoint) + ";\">" +
+               office::HtmlEscaped(unknown->what) + "</span>";
+      }
+    }
     return "";
   }
 
   // A picture as an image embedded in the page; one browsers cannot show (or whose image is
   // missing) as a frame of its size.
   std::string Picture(const PictureContent& picture, const EmbeddedItem& item) {
-    const std::string size = "width:" + Points(picture.WidthPoints()) +
-                             ";height:" + Points(picture.HeightPoints()) + ";";
+    // Without a size in the file an image shows at its own, and a frame as an inch square.
+    const bool sized = picture.cx > 0 && picture.cy > 0;
+    const std::string size = "width:" + Points(sized ? picture.WidthPoints() : 72) +
+                             ";height:" + Points(sized ? picture.HeightPoints() : 72) + ";";
     if (BrowsersShow(picture.content_type)) {
       return "<img src=\"data:" + picture.content_type + ";base64," + Base64(picture.bytes) +
-             "\" alt=\"" + office::HtmlEscaped(picture.description) + "\" style=\"" + size + "\">";
+             "\" alt=\"" + office::HtmlEscaped(picture.description) + "\"" +
+             (sized ? " style=\"" + size + "\"" : "") + ">";
     }
     omitted_.push_back(DescribeItem(item) + ", shown as an empty frame");
     return "<span class=\"frame\" style=\"" + size + "\">" +

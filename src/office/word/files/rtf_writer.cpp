@@ -354,10 +354,18 @@ class RtfBuilder {
       omitted_.push_back(DescribeItem(item));
       return;
     }
-    const long width = Twips(picture.WidthPoints());
-    const long height = Twips(picture.HeightPoints());
-    out += "{\\pict" + kind + "\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) +
-           "\\picwgoal" + std::to_string(width) + "\\pichgoal" + std::to_string(height);
+    // Its size as drawn, in twips; its own size in hundredths of a millimetre for a metafile and in
+    // pixels (at 96 to the inch) for a bitmap. Without a size in the file, the image's own shows.
+    out += "{\\pict" + kind;
+    if (picture.cx > 0 && picture.cy > 0) {
+      const bool metafile =
+          picture.content_type == "image/x-emf" || picture.content_type == "image/x-wmf";
+      const double own = metafile ? 2540.0 / 72 : 96.0 / 72;
+      out += "\\picw" + std::to_string(std::lround(picture.WidthPoints() * own)) + "\\pich" +
+             std::to_string(std::lround(picture.HeightPoints() * own)) + "\\picwgoal" +
+             std::to_string(Twips(picture.WidthPoints())) + "\\pichgoal" +
+             std::to_string(Twips(picture.HeightPoints()));
+    }
     AppendHex(out, bytes);
     out += "}";
   }
