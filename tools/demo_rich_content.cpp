@@ -274,7 +274,7 @@ void AddToTimeValue(const std::string& folder, const RichDemoContent& c) {
 }
 
 void AddToAnnuities(const std::string& folder, const RichDemoContent& c) {
-  RichDocument doc(folder, c.set_up_picture_file);
+  RichDocument doc(folder, "DFIN_AnnuitiesBonds.doc");
   pugi::xml_node body = doc.Body();
   // The set-up: its passage, a bulleted list, a picture, and a table that ends it.
   pugi::xml_node last = BookmarkParagraph(body, c.set_up_table_code);

@@ -19,9 +19,6 @@ struct RichDemoContent {
   // FV02: a PNG picture after the stem; AN05m's set-up holds another under the same
   // relationship id in its own document.
   std::string picture_code = "FV02";
-  std::string picture_file = "DFIN_TimeValue.doc";
-  std::string set_up_picture_code = "AN05m";
-  std::string set_up_picture_file = "DFIN_AnnuitiesBonds.doc";
   std::string picture_relationship = "rId8";
   // FV03: a numbered list of three statements after the stem (numbering id 1 of its document).
   std::string list_code = "FV03";
