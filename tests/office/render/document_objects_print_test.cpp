@@ -71,7 +71,7 @@ TEST_F(DocumentObjectsPrintTest, LayoutShowsListsSymbolsEquationsTextBoxesAndMer
   const auto document = LaidOut(RichQuestionDocx());
   const std::string text = document->toPlainText().toStdString();
   for (const char* shown : {"1.\tFirst", "2.\tSecond", "•\tPoint", "Spread ±α", "a/b+x^2",
-                            "Box text", "the rates page", "Rates vary1"}) {
+                            "Box text≥", "the rates page", "Rates vary1"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
   }
   QTextTable* table = FirstTable(*document);

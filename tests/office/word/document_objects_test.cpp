@@ -140,7 +140,7 @@ TEST(DocumentObjectsTest, WebPageShowsEveryKindOfContent) {
       Has(html, "<li id=\"footnote-1\" value=\"1\"> Quoted yearly. <a href=\"#footnote-1-ref\">"));
   // The equation as MathML, the text box's text, the link, the symbols.
   EXPECT_TRUE(Has(html, "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mrow><mfrac>"));
-  EXPECT_TRUE(Has(html, "Box text"));
+  EXPECT_TRUE(Has(html, "Box text" + Utf8(U'≥')));
   EXPECT_TRUE(Has(html, "<a href=\"https://example.org/rates\"><span"));
   EXPECT_TRUE(Has(html, "the rates page</span></a>"));
   // Symbols show as the Unicode characters, in a font that has them.
@@ -199,7 +199,7 @@ TEST(DocumentObjectsTest, RtfHoldsEveryKindOfContent) {
   EXPECT_TRUE(Has(rtf, "\\u945?"));
   // The equation's linear text and the text box's text.
   EXPECT_TRUE(Has(rtf, "a/b+x^2"));
-  EXPECT_TRUE(Has(rtf, "Box text"));
+  EXPECT_TRUE(Has(rtf, "Box text\\u8805?"));
   EXPECT_EQ(omitted, std::vector<std::string>{"a chart"});
 }
 

@@ -1,7 +1,8 @@
 // A question as a testbank holds a rich one, as a small package built in code: a numbered list and
 // a Symbol-font bullet from the numbering part, a PNG picture of 100 x 50 points, a footnote, a
 // symbol element and Symbol-font text, a table with a horizontally and a vertically merged cell, an
-// equation, a text box, a hyperlink and a chart (which no output but .docx can show).
+// equation, a text box ("Box text≥", the sign in the Symbol font), a hyperlink and a chart (which
+// no output but .docx can show).
 #pragma once
 
 #include <string>
@@ -88,7 +89,8 @@ inline std::string RichQuestionDocx(const std::string& picture = RedPng()) {
   const std::string text_box =
       "<w:r><w:pict xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:shape "
       "style=\"width:120pt;height:40pt\"><v:textbox><w:txbxContent><w:p><w:r><w:t>Box "
-      "text</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>";
+      "text</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr><w:t>\xEF\x82\xB3</w:t>"
+      "</w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>";
   const std::string body =
       RichParagraph("<w:r><w:t>Read the statements.</w:t></w:r>") + ListItem(1, "First") +
       ListItem(1, "Second") + ListItem(2, "Point") + RichParagraph(drawing) +

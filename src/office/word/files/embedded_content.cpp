@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,32 +32,32 @@ SymbolContent Symbol(const pugi::xml_node& sym) {
   return s;
 }
 
-// Appends the text under n: its text, tabs, breaks and symbols; marks of notes left out.
-void AppendText(const pugi::xml_node& n, std::string& text) {
+// Appends the text under n: its text (a Symbol-font run's as the characters it stands for), tabs,
+// breaks and symbols; marks of notes left out.
+void AppendText(const pugi::xml_node& n, std::string& text, const std::string& font = "") {
   for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
     if (Named(c, "w:t")) {
-      text += c.child_value();
+      for (char32_t ch : platform::DecodeUtf8(c.child_value())) {
+        platform::AppendUtf8(text, ShownCharacter(ch, font));
+      }
     } else if (Named(c, "w:tab")) {
       text += '\t';
     } else if (Named(c, "w:br") || Named(c, "w:cr")) {
       text += '\n';
     } else if (Named(c, "w:sym")) {
       if (const char32_t s = Symbol(c).character; s != 0) platform::AppendUtf8(text, s);
-    } else if (!Named(c, "w:delText") && !Named(c, "w:instrText")) {
-      AppendText(c, text);
+    } else if (Named(c, "w:r")) {
+      AppendText(c, text, c.child("w:rPr").child("w:rFonts").attribute("w:ascii").value());
+    } else if (!Named(c, "w:delText") && !Named(c, "w:instrText") && !Named(c, "w:rPr")) {
+      AppendText(c, text, font);
     }
   }
 }
 
-// The text of a paragraph, Symbol-font text as the characters it stands for.
 std::string ParagraphText(const pugi::xml_node& p) {
   std::string text;
   AppendText(p, text);
-  // Symbol-font text shows the characters it stands for.
-  std::string shown;
-  for (char32_t c : platform::DecodeUtf8(text))
-    platform::AppendUtf8(shown, ShownCharacter(c, "Symbol"));
-  return shown;
+  return text;
 }
 
 std::vector<std::string> Paragraphs(const pugi::xml_node& n) {
