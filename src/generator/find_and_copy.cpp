@@ -137,6 +137,17 @@ void TypeNumber(word::Selection sel, long i) {
 
 enum class Answer { kPlace, kReplace, kDrop, kCancel };
 
+// A question whose bookmark holds no text cannot be copied: the failure names the question and its
+// testbank document, whose bookmarks another program's save may have damaged.
+void RefuseEmptyBookmark(word::Document& source, const std::string& code) {
+  if (!source.Bookmarks().Exists(code) || !source.Bookmarks().Item(code).Empty()) return;
+  throw office::Error(office::err::kNotAvailable,
+                      "The question " + code + " in the testbank document " + source.Name() +
+                          " holds no text: its bookmark is empty. The document's bookmarks may "
+                          "have been damaged when another program saved it; the maintenance "
+                          "menu's check of the testbank field links lists the damaged ones.");
+}
+
 class Assembly {
  public:
   Assembly(RequestContext& context, QuestionRequest& request,
@@ -316,6 +327,7 @@ void Assembly::Place(word::Document& master, word::Document& source, const std::
     sel.Font().Italic(false);
     source.Activate();
     app.Selection().GoTo(word::GoToItem::kBookmark, word::GoToDirection::kNext, 1, stem + "m");
+    RefuseEmptyBookmark(source, stem + "m");
     app.Selection().Copy();
     master.Activate();
     app.Selection().PasteAndFormat(word::PasteFormat::kOriginalFormatting);
@@ -327,6 +339,7 @@ void Assembly::Place(word::Document& master, word::Document& source, const std::
   }
   source.Activate();
   source.Bookmarks().Item(code).Range().Select();
+  RefuseEmptyBookmark(source, code);
   app.Selection().Copy();
   master.Activate();
   app.Selection().PasteAndFormat(word::PasteFormat::kOriginalFormatting);

@@ -4,6 +4,7 @@
 
 #include "maintenance/link_fields.h"
 #include "office/word/object_model/application.h"
+#include "office/word/object_model/bookmarks.h"
 #include "office/word/object_model/range.h"
 #include "platform/paths.h"
 #include "shell/program.h"
@@ -40,6 +41,7 @@ class Verification {
     const std::string file = program_.oTestBank.Item(i).WordFileName;
     word::Document doc = word_.Documents().Open(platform::JoinPath(program_.sTestBankDir, file));
     field_counter_ = 0;
+    ReportEmptyBookmarks(doc, file);
     word::View view = word_.ActiveWindow().View();
     view.ShowFieldCodes(!view.ShowFieldCodes());
     view.ShowFieldCodes(true);
@@ -63,6 +65,26 @@ class Verification {
     }
     RepointFirstPath(doc, file, first, i);
     return true;
+  }
+
+  // Question bookmarks that hold no text (another program's save may leave them so) are named, so
+  // that the teacher can set them again before a new document needs those questions. Word's own
+  // hidden bookmarks, whose names begin with "_", may well be empty.
+  void ReportEmptyBookmarks(word::Document& doc, const std::string& file) {
+    std::string empty;
+    for (long i = 1; i <= doc.Bookmarks().Count(); ++i) {
+      const word::Bookmark bookmark = doc.Bookmarks().Item(i);
+      const std::string name = bookmark.Name();
+      if (bookmark.Empty() && !name.starts_with("_")) empty += (empty.empty() ? "" : ", ") + name;
+    }
+    if (empty.empty()) return;
+    ui::MsgBox(program_.host,
+               "In the testbank document " + file +
+                   " the bookmarks of these questions hold no text:\r\n  " + empty +
+                   "\r\n\r\nA program that saved the document may have damaged them. New "
+                   "documents cannot take these questions until each bookmark is set again over "
+                   "its question, from its heading to the next one.",
+               ui::vbOKOnly | ui::vbExclamation, "Damaged question bookmarks in " + file);
   }
 
   // The first link names the workbook: verify every link, or not.

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "demo_exam_library.h"
+#include "demo_rich_content.h"
 #include "demo_title.h"
 #include "documents/frm_choose_dir.h"
 #include "documents/request_context.h"
@@ -20,10 +21,12 @@
 #include "office/render/pdf_reading.h"
 #include "office/render/printers.h"
 #include "office/word/object_model/word.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "shell/frm_main.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
+#include "support/rich_content.h"
 #include "support/temp_dir.h"
 #include "ui/testing/scripted_host.h"
 
@@ -176,6 +179,31 @@ TEST_F(OldRecalcTest, ThreeVersionsWithKeysBesideTheUnchangedDocumentAndOnePrint
   // The next visit's up arrow asks for two versions, not four.
   Window().VScrollVersions.SetValue(Window().VScrollVersions.Value() - 1);
   EXPECT_EQ(Window().txtVersions.Text(), "2");
+}
+
+// A document of rich questions (tools/demo_rich_content.h) recalculated into versions: each
+// version keeps every table, picture, list, equation and footnote, and its keys stay right.
+TEST_F(OldRecalcTest, RichQuestionsKeepTheirObjectsAndRightKeysInEveryVersion) {
+  tools::AddRichDemoContent(platform::JoinPath(data.Path(), tools::DemoTitleNames().folder));
+  MakeMaster(Docs(), "exam1.doc", {"FV01", "FV02", "FV03", "PV01", "PV02", "AN05am", "AN05bm"});
+  Pick(Docs(), "exam1.doc");
+  Window().VScrollVersions.SetValue(-1);
+  ASSERT_EQ(Window().txtVersions.Text(), "2");
+  host.ExpectMsgBox(ui::vbNo, "The new document has been made and saved.");
+  Window().cmdGrabRecalc.Click();
+  for (const char* version : {"exam1_Ver1.doc", "exam1_Ver2.doc"}) {
+    SCOPED_TRACE(version);
+    EXPECT_EQ(corvane::testing::RichKindsInDocx(platform::ReadWholeFile(Docs(version))),
+              corvane::testing::AllRichKinds());
+    word::Document doc = program.WordApp().Documents().Open(Docs(version));
+    for (const char* code : {"FV01", "PV01"}) {
+      ASSERT_TRUE(doc.Bookmarks().Exists(code)) << code;
+      EXPECT_EQ(corvane::testing::WrongKey(code, doc.Bookmarks().Item(code).Range().Text()), "")
+          << code;
+    }
+    doc.Close(word::SaveOptions::kDoNotSaveChanges);
+  }
+  ExpectBackAtMainMenu();
 }
 
 TEST_F(OldRecalcTest, OneVersionIsRecalculatedInPlaceKeepingLinksOnlyWhenAskedAndOneKey) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "office/word/model/field_code.h"
 #include "request_fixture.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 
 namespace generator::testing {
@@ -234,6 +239,56 @@ TEST_F(FindAndCopyTest, AFolderThatCannotTakeTheMasterIsNamed) {
   EXPECT_EQ(request->ReturnCode().substr(0, 6), "Wrong:");
   fs::permissions(master, fs::perms::owner_all);
   EXPECT_EQ(TempDir::ReadFile(master), "kept");
+}
+
+// A question or set-up whose bookmark holds nothing (as another program's save may leave it)
+// stops the run with a box naming the question and its testbank document.
+TEST_F(FindAndCopyTest, AnEmptyQuestionBookmarkIsNamedWithItsDocument) {
+  struct Case {
+    std::string file, bookmark;
+    std::vector<std::string> codes;
+  };
+  for (const Case& c : {Case{kTimeValue, "FV02", {"FV01", "FV02"}},
+                        Case{"DFIN_AnnuitiesBonds.doc", "AN05m", {"AN05am"}}}) {
+    EditBankDocument(c.file, [&](word::Document& doc) {
+      const long start = doc.Bookmarks().Item(c.bookmark).Start();
+      doc.Bookmarks().Add(c.bookmark, doc.Range(start, start));
+    });
+    auto request = Request({.name = c.bookmark + ".doc", .codes = c.codes});
+    host.ExpectMsgBox(ui::vbOK, "The question " + c.bookmark + " in the testbank document " +
+                                    c.file + " holds no text");
+    request->FindAndCopy(*request, program.oTestBank);
+    EXPECT_EQ(request->ReturnCode(), "Wrong:" + c.codes.back()) << c.bookmark;
+    EXPECT_EQ(Word().Documents().Count(), 0) << c.bookmark;
+  }
+}
+
+// Testbank documents saved by LibreOffice, one as .docx and one as Word 97 .doc, give the master
+// the same questions and set-ups as before.
+TEST_F(FindAndCopyTest, TestbankDocumentsSavedByLibreOfficeGiveTheSameQuestions) {
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  const std::vector<std::string> codes = {"FV01", "FV02", "AN05am", "AN05bm", "PV02"};
+  Make({.name = "before.doc", .codes = codes});
+  const std::pair<std::string, std::string> saves[] = {
+      {kTimeValue, "docx:MS Word 2007 XML"}, {"DFIN_AnnuitiesBonds.doc", "doc:MS Word 97"}};
+  for (const auto& [file, filter] : saves) {
+    const std::string out = temp.File("lo-" + file);
+    const std::string cmd = "cd '" + fs::path(BankFile(file)).parent_path().string() + "' && " +
+                            corvane::testing::Soffice(temp.File("profile")) + " --convert-to '" +
+                            filter + "' --outdir '" + out + "' '" + file + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << file;
+    const fs::path saved = *fs::directory_iterator(out);
+    fs::copy_file(saved, BankFile(file), fs::copy_options::overwrite_existing);
+  }
+  auto request = Make({.name = "after.doc", .codes = codes});
+  EXPECT_EQ(request->ReturnCode(), "");
+  word::Document before = Open("before.doc");
+  word::Document after = Open("after.doc");
+  for (const std::string code : {"FV01", "FV02", "AN05m", "AN05am", "AN05bm", "PV02"}) {
+    ASSERT_TRUE(after.Bookmarks().Exists(code)) << code;
+    EXPECT_EQ(Text(after, code), Text(before, code)) << code;
+    EXPECT_NE(Text(after, code), "") << code;
+  }
 }
 
 TEST_F(FindAndCopyTest, ProgressRunsFromFiveToNinety) {

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "demo_rich_content.h"
+#include "demo_title.h"
 #include "maintenance/frm_maintenance.h"
+#include "office/render/desktop_print_service.h"
+#include "office/render/pdf_reading.h"
+#include "office/render/printers.h"
 #include "office/word/object_model/word.h"
 #include "platform/paths.h"
 #include "shell/frm_main.h"
 #include "shell/program.h"
 #include "shell_fixture.h"
+#include "support/rich_content.h"
 #include "ui/testing/scripted_host.h"
 
 namespace maintenance {
@@ -125,6 +131,37 @@ TEST(frmPrint, AMissingDocumentIsPassedOverWithoutAMessage) {
   EXPECT_TRUE(w.printer.printed.empty());
   EXPECT_EQ(w.host.Boxes().size(), 1u);
   EXPECT_TRUE(w.host.IsShown("frmMain"));
+}
+
+// The demo title's documents with rich questions (tools/demo_rich_content.h), printed to the PDF
+// printer, show their tables and objects.
+TEST(frmPrint, RichTestbankDocumentsPrintWithTheirTablesAndObjects) {
+  office::render::testing::EnsureApplication();
+  ScriptedHost host;
+  DataFolder data;
+  tools::WriteDemoTitle(data.Path());
+  const std::string bank = platform::JoinPath(data.Path(), tools::DemoTitleNames().folder);
+  tools::AddRichDemoContent(bank);
+  office::render::DesktopPrintService pdf_printer;
+  shell::testing::WholeProgram program{host};
+  program.print_service = &pdf_printer;
+  program.frmMain->Show();
+  program.frmMain->cmdCatalogCodes.Click();
+  program.frmMaintenance->cmdPrintAll.Click();
+  program.WordApp().ActivePrinter(office::render::kPdfPrinterName);
+  frmPrint& window = *program.frmPrint;
+  const Texts files = {"DFIN_TimeValue.doc", "DFIN_AnnuitiesBonds.doc"};
+  for (int i = 0; i < window.lstTestBankFiles.ListCount(); ++i) {
+    for (const std::string& file : files) {
+      if (window.lstTestBankFiles.List(i) == file) window.lstTestBankFiles.SetSelected(i, true);
+    }
+  }
+  window.cmdPrint.Click();
+  corvane::testing::RichKinds shown;
+  for (const char* pdf : {"DFIN_TimeValue.pdf", "DFIN_AnnuitiesBonds.pdf"}) {
+    shown.merge(corvane::testing::RichKindsInPdf(platform::JoinPath(bank, pdf)));
+  }
+  EXPECT_EQ(shown, corvane::testing::AllRichKinds());
 }
 
 TEST(frmPrint, CancelReturnsToTheMainMenu) {

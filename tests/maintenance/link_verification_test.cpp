@@ -205,6 +205,41 @@ TEST(LinkVerification, AFirstLinkInCapitalsCountsAsRightAndDrawsFromTheWorkbook)
   EXPECT_EQ(doc.Content().Text(), "7\r");
 }
 
+// Question bookmarks that hold no text are named, document by document, before the links are
+// looked at, in documents with links or without; Word's hidden empty bookmarks are not.
+TEST(LinkVerification, EmptyQuestionBookmarksAreReported) {
+  ProgressHost host;
+  DataFolder data;
+  LinkTitle title(data);
+  const auto empty = [](int id, const std::string& name) {
+    const std::string n = std::to_string(id);
+    return "<w:bookmarkStart w:id=\"" + n + "\" w:name=\"" + name + "\"/><w:bookmarkEnd w:id=\"" +
+           n + "\"/>";
+  };
+  const std::string whole = "<w:bookmarkStart w:id=\"9\" w:name=\"AA02\"/>" + TextXml("AA02") +
+                            "<w:bookmarkEnd w:id=\"9\"/>";
+  title.AddDocument("A.doc", {empty(1, "AA01") + TextXml("AA01"), whole,
+                              empty(2, "_GoBack") + LinkXml(title.Workbook(), "Sheet1!R1C2", "7"),
+                              empty(3, "AA03") + TextXml("AA03")});
+  title.AddDocument("B.doc", {whole, empty(2, "_GoBack") + TextXml("no links")});
+  title.AddDocument("C.doc", {empty(1, "CC01") + TextXml("no links")});
+  shell::Program& program = title.Start(host);
+  host.ExpectInputBox("1");
+  host.ExpectMsgBox(ui::vbOK,
+                    "In the testbank document A.doc the bookmarks of these questions "
+                    "hold no text:\r\n  AA01, AA03\r\n");
+  host.ExpectMsgBox(ui::vbNo, "properly equals the path");
+  host.ExpectMsgBox(ui::vbOK,
+                    "In the testbank document C.doc the bookmarks of these questions "
+                    "hold no text:\r\n  CC01\r\n");
+  title.ClickVerifyLinks();
+  EXPECT_EQ(Titles(host),
+            (std::vector<std::string>{
+                "Rarely, if ever, should you do this...", "Damaged question bookmarks in A.doc",
+                "So far so good for A.doc", "Damaged question bookmarks in C.doc"}));
+  EXPECT_TRUE(BackAtMainMenu(host, program));
+}
+
 // Verifying every link: only LINK fields that name another workbook, or none, are errant; OK
 // repoints every LINK code holding the errant path and nothing else; the repairs are saved only
 // as the teacher answers Word's question on closing, and Cancel there ends the run in the

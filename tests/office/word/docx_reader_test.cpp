@@ -138,6 +138,52 @@ TEST(DocxReaderTest, BookmarksInTheOrderTheyEndTheFirstOfANameKept) {
   EXPECT_EQ(got, expected);
 }
 
+// A bookmark spanning paragraphs, as some LibreOffice versions export it: an empty or unclosed
+// stub at its start and a second piece of the name ending at its true end, restarted in that
+// paragraph. The pieces read as the one bookmark; pieces that are no such pair stay apart.
+TEST(DocxReaderTest, BookmarkSplitIntoPiecesOfOneNameReadsWhole) {
+  const auto bs = [](int id, const char* name) {
+    return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + name + "\"/>";
+  };
+  const auto be = [](int id) { return "<w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>"; };
+  const auto p = [](const std::string& inside) { return "<w:p>" + inside + "</w:p>"; };
+  const auto r = [](const char* text) { return std::string("<w:r><w:t>") + text + "</w:t></w:r>"; };
+  struct Case {
+    const char* what;
+    std::string body;
+    std::vector<std::tuple<std::string, long, long>> expected;
+  };
+  // Paragraphs "Q1 h", "stem", "Q2 h", "end": starts at 0, 5, 10 and 15.
+  const std::vector<Case> cases = {
+      {"two questions, each from its heading to the next heading",
+       p(bs(0, "Q1") + be(0) + r("Q1 h")) + p(r("stem")) +
+           p(bs(1, "Q1") + bs(2, "Q2") + be(1) + be(2) + r("Q2 h")) +
+           p(bs(3, "Q2") + be(3) + r("end")),
+       {{"Q1", 0, 10}, {"Q2", 10, 15}}},
+      {"an unclosed stub and a piece ending in the last paragraph's text",
+       p(bs(0, "Q1") + r("Q1 h")) + p(r("stem")) + p(bs(1, "q1") + r("Q2") + be(1) + r(" h")) +
+           p(r("end")),
+       {{"Q1", 0, 12}}},
+      {"a stub mid-paragraph and a piece at the same offset further on",
+       p(r("Q1 ") + bs(0, "Q1") + be(0) + r("h")) + p(r("stem")) +
+           p(r("Q2 ") + bs(1, "Q1") + be(1) + r("h")) + p(r("end")),
+       {{"Q1", 3, 13}}},
+      {"a whole bookmark and a later one of its name: the first kept",
+       p(bs(0, "Q1") + r("Q1 h") + be(0)) + p(r("stem")) + p(bs(1, "Q1") + r("Q2 h") + be(1)) +
+           p(r("end")),
+       {{"Q1", 0, 4}}},
+      {"an empty bookmark and an empty one of its name at the same place",
+       p(bs(0, "Q1") + be(0) + bs(1, "Q1") + be(1) + r("Q1 h")) + p(r("end")),
+       {{"Q1", 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    const auto m = ReadDocx(MakeDocx(c.body));
+    std::vector<std::tuple<std::string, long, long>> got;
+    for (const BookmarkMark& b : m.story.Bookmarks()) got.emplace_back(b.name, b.start, b.end);
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
 TEST(DocxReaderTest, ComplexSimpleAndNestedFields) {
   const auto m = ReadDocx(MakeDocx(
       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"

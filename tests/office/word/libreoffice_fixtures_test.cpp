@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "office/word/files/docx_writer.h"
 #include "office/word/object_model/word.h"
@@ -124,6 +126,42 @@ TEST_F(LibreOfficeFixturesTest, WhatTheWriterMakesOpensInLibreOffice) {
     const auto pdf = dir.File(std::string(name) + ".pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf)) << name;
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u) << name;
+  }
+}
+
+// A testbank document's question bookmarks run from each question's heading to the next heading.
+// Saved by LibreOffice as .docx and as Word 97 .doc, the document opens with each question's text
+// under its bookmark as before.
+TEST_F(LibreOfficeFixturesTest, QuestionBookmarksSurviveALibreOfficeSave) {
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  TempDir dir;
+  Document doc = app.Documents().Add();
+  doc.Content().InsertAfter(
+      "Part AA Questions\rAA01 First\rStem of the first\rAA02 Second\rStem of the second\r"
+      "END OF DOCUMENT");
+  auto paragraph_start = [&](long n) { return doc.Paragraphs().Item(n).Range().Start(); };
+  doc.Bookmarks().Add("AA01", doc.Range(paragraph_start(2), paragraph_start(4)));
+  doc.Bookmarks().Add("AA02", doc.Range(paragraph_start(4), paragraph_start(6)));
+  const std::string first = doc.Bookmarks().Item("AA01").Range().Text();
+  const std::string second = doc.Bookmarks().Item("AA02").Range().Text();
+  ASSERT_EQ(first, "AA01 First\rStem of the first\r");
+  doc.SaveAs(dir.File("bank.doc"));
+  doc.Close();
+  const std::pair<std::string, std::string> saves[] = {{"docx:MS Word 2007 XML", "bank.docx"},
+                                                       {"doc:MS Word 97", "bank.doc"}};
+  for (const auto& [filter, name] : saves) {
+    const std::string out = dir.File("lo-" + name);
+    const std::string cmd = "cd '" + dir.Path() + "' && " +
+                            corvane::testing::Soffice(dir.File("profile")) + " --convert-to '" +
+                            filter + "' --outdir '" + out + "' bank.doc >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << filter;
+    const std::string saved = out + "/" + name;
+    ASSERT_TRUE(std::filesystem::exists(saved)) << filter;
+    Document back = app.Documents().Open(saved);
+    ASSERT_TRUE(back.Bookmarks().Exists("AA01")) << filter;
+    EXPECT_EQ(back.Bookmarks().Item("AA01").Range().Text(), first) << filter;
+    EXPECT_EQ(back.Bookmarks().Item("AA02").Range().Text(), second) << filter;
+    back.Close();
   }
 }
 

@@ -10,8 +10,10 @@
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
+#include "office/word/files/docx_bookmark_pieces.h"
 #include "office/word/files/docx_formats.h"
 #include "office/word/files/docx_schema.h"
+#include "office/word/files/docx_wrappers.h"
 #include "office/word/model/field_code.h"
 #include "platform/error.h"
 #include "platform/utf8.h"
@@ -76,8 +78,9 @@ class BodyReader {
     Blocks(body, false, 0);
     Flush();
     // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
-    // was still pending lands after that mark. Of several of one name the first to end is kept.
-    s_.ReplaceBookmarks(done_);
+    // was still pending lands after that mark. Pieces of one name that a writer split are joined;
+    // of several of one name otherwise the first to end is kept.
+    s_.ReplaceBookmarks(docx::JoinBookmarkPieces(pieces_));
     s_.Finish();
   }
 
@@ -157,12 +160,15 @@ class BodyReader {
     const std::string id = n.attribute("w:id").value();
     if (Is(n, "w:bookmarkStart")) {
       const std::string name = n.attribute("w:name").value();
-      if (!name.empty()) open_[id] = {name, Pos()};
+      if (name.empty()) return;
+      open_[id] = pieces_.size();
+      pieces_.push_back({.name = name, .start = Pos(), .end = std::nullopt, .end_order = 0});
       return;
     }
     auto it = open_.find(id);
     if (it == open_.end()) return;
-    done_.push_back({it->second.first, it->second.second, Pos()});
+    pieces_[it->second].end = Pos();
+    pieces_[it->second].end_order = ends_++;
     open_.erase(it);
   }
 
@@ -184,7 +190,15 @@ class BodyReader {
         if (!in_cell) m_.page_setup = docx::ReadSectionProperties(c);
       } else if ((Is(name, "w:sdt") || Is(name, "w:customXml")) && depth < kMaxDepth) {
         pugi::xml_node content = Is(name, "w:sdt") ? c.child("w:sdtContent") : c;
+        // A content control around paragraphs is kept with them; one around a table, or in a
+        // cell, is read through.
+        const bool kept =
+            Is(name, "w:sdt") && !in_cell &&
+            !content.find_node([](const pugi::xml_node& n) { return Is(n, "w:tbl"); });
+        const std::string outer = block_wrappers_;
+        if (kept) block_wrappers_ = docx::PushWrapper(outer, docx::WrapperOf(c));
         Blocks(content, in_cell, depth + 1);
+        block_wrappers_ = outer;
       } else if (IsNoise(name) || Is(name, "w:customXmlPr") || Is(name, "w:tcPr")) {
       } else {
         BlockObject(c, in_cell);
@@ -196,7 +210,30 @@ class BodyReader {
     AppendObject(n, OpaqueObject::Level::kBlock, 0);
     ParaFormat f;
     f.in_table = in_cell;
+    if (!in_cell) f.wrappers = block_wrappers_;
     pending_ = Pending{s_.ParaFormats().Intern(f), 0};
+  }
+
+  // The paragraph format with the block-level content controls the paragraph stands inside.
+  std::uint32_t Wrapped(std::uint32_t para, bool in_cell) {
+    if (in_cell) return para;
+    return WithWrappers(s_.ParaFormats(), wrapped_paragraphs_, para, block_wrappers_);
+  }
+
+  // The format of a table (the story's character or paragraph formats) like the one of that id,
+  // with the wrappers; each pair made once.
+  template <class Formats>
+  static std::uint32_t WithWrappers(
+      Formats& formats, std::map<std::pair<std::uint32_t, std::string>, std::uint32_t>& made,
+      std::uint32_t id, const std::string& wrappers) {
+    if (wrappers.empty()) return id;
+    auto [found, fresh] = made.try_emplace({id, wrappers}, 0);
+    if (fresh) {
+      auto format = formats.Get(id);
+      format.wrappers = wrappers;
+      found->second = formats.Intern(format);
+    }
+    return found->second;
   }
 
   void Paragraph(const pugi::xml_node& p, bool in_cell, int depth) {
@@ -213,7 +250,7 @@ class BodyReader {
       para_id = s_.ParaFormats().Intern(f);
     }
     if (!formats.mark_id) formats.mark_id = s_.CharFormats().Intern(formats.mark);
-    pending_ = Pending{*para_id, *formats.mark_id};
+    pending_ = Pending{Wrapped(*para_id, in_cell), *formats.mark_id};
   }
 
   // What a paragraph properties element reads as, each distinct one read once.
@@ -244,16 +281,27 @@ class BodyReader {
         Hyperlink(c, depth);
       } else if (Is(name, "w:fldSimple") && depth < kMaxDepth) {
         SimpleField(c, c.attribute("w:instr").value(), depth);
-      } else if ((Is(name, "w:smartTag") || Is(name, "w:customXml") || Is(name, "w:ins") ||
-                  Is(name, "w:moveTo") || Is(name, "w:dir") || Is(name, "w:bdo")) &&
+      } else if ((Is(name, "w:smartTag") || Is(name, "w:customXml") || Is(name, "w:dir") ||
+                  Is(name, "w:bdo")) &&
                  depth < kMaxDepth) {
         Inline(c, depth + 1);
+      } else if ((Is(name, "w:ins") || Is(name, "w:moveTo")) && depth < kMaxDepth) {
+        WrappedRuns(c, c, depth);
       } else if (Is(name, "w:sdt") && depth < kMaxDepth) {
-        Inline(c.child("w:sdtContent"), depth + 1);
+        WrappedRuns(c, c.child("w:sdtContent"), depth);
       } else {
         AppendObject(c, OpaqueObject::Level::kParagraph, 0);
       }
     }
+  }
+
+  // The runs inside a tracked insertion or move, or an inline content control: their text is the
+  // story's, and their formats keep the element around them.
+  void WrappedRuns(const pugi::xml_node& wrapper, const pugi::xml_node& content, int depth) {
+    const std::string outer = run_wrappers_;
+    run_wrappers_ = docx::PushWrapper(outer, docx::WrapperOf(wrapper));
+    Inline(content, depth + 1);
+    run_wrappers_ = outer;
   }
 
   std::uint32_t FirstRunFormat(const pugi::xml_node& parent) {
@@ -262,9 +310,14 @@ class BodyReader {
     return RunFormat(r.child("w:rPr"));
   }
 
+  // The format of a run's properties element, with the elements the run stands inside.
+  std::uint32_t RunFormat(const pugi::xml_node& rpr) {
+    return WithWrappers(s_.CharFormats(), wrapped_runs_, PlainRunFormat(rpr), run_wrappers_);
+  }
+
   // The format of a run's properties element. A document repeats a few formats over thousands of
   // runs, so each distinct element is read once.
-  std::uint32_t RunFormat(const pugi::xml_node& rpr) {
+  std::uint32_t PlainRunFormat(const pugi::xml_node& rpr) {
     if (!rpr) {  // a run without properties, as most are
       if (!plain_run_format_) {
         plain_run_format_ = s_.CharFormats().Intern(docx::ReadRunProperties(rpr, theme_));
@@ -463,9 +516,16 @@ class BodyReader {
   std::unordered_map<std::string, ParagraphFormats> paragraph_formats_;
   ParagraphFormats* plain_paragraph_formats_ = nullptr;  // those of a paragraph without properties
   const std::vector<ooxml::Relationship>& rels_;
+  // The elements kept around the runs and the paragraphs being read (docx_wrappers.h), and the
+  // formats that carry them, by plain format and wrappers.
+  std::string run_wrappers_;
+  std::string block_wrappers_;
+  std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> wrapped_runs_;
+  std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> wrapped_paragraphs_;
   std::optional<Pending> pending_;
-  std::map<std::string, std::pair<std::string, long>> open_;
-  std::vector<BookmarkMark> done_;
+  std::map<std::string, std::size_t> open_;  // by id: the index in pieces_ of a start not yet ended
+  std::vector<docx::BookmarkPiece> pieces_;
+  std::size_t ends_ = 0;  // how many bookmarkEnd elements ended a piece so far
 };
 
 ThemeFonts ReadTheme(const std::string* bytes) {

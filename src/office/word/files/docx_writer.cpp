@@ -12,6 +12,7 @@
 #include "office/common/ooxml_xml.h"
 #include "office/word/files/docx_formats.h"
 #include "office/word/files/docx_schema.h"
+#include "office/word/files/docx_wrappers.h"
 #include "platform/error.h"
 #include "platform/utf8.h"
 
@@ -91,10 +92,12 @@ class BodyWriter {
     while (pos < n) {
       const long t = s_.ParagraphEndAt(pos);
       if (InTable(t)) {
+        docx::WrapperTransition(out, open_blocks_, "");
         pos = Table(block, pos);
         print();
         continue;
       }
+      docx::WrapperTransition(out, open_blocks_, s_.ParaFormats().Get(s_.ParaIdAt(t)).wrappers);
       if (HoldsObject(pos, t)) {
         Paragraph(block, pos, t);
         print();
@@ -103,6 +106,7 @@ class BodyWriter {
       }
       pos = t + 1;
     }
+    docx::WrapperTransition(out, open_blocks_, "");
     Bookmarks(block, n + 1);
     docx::WriteSectionProperties(block, m_.page_setup);
     print();
@@ -214,29 +218,33 @@ class BodyWriter {
     pugi::xml_node p = parent.append_child("w:p");
     ParagraphProperties(p, mark);
     for (long i = start; i < mark; ++i) {
-      Bookmarks(p, i);
+      Bookmarks(RunParent(p), i);
       const char32_t c = s_.At(i);
       const std::uint32_t format = s_.FormatIdAt(i);
+      const OpaqueObject* object = c == ch::kObject ? Opaque(i) : nullptr;
+      const bool in_runs = !object || object->level == OpaqueObject::Level::kRun;
+      const pugi::xml_node r =
+          OpenWrappers(p, in_runs ? s_.CharFormats().Get(format).wrappers : "");
       switch (c) {
         case ch::kFieldBegin:
-          FieldChar(p, format, "begin", std::get_if<FieldData>(&s_.Object(s_.ObjectIdAt(i))));
+          FieldChar(r, format, "begin", std::get_if<FieldData>(&s_.Object(s_.ObjectIdAt(i))));
           fields_.push_back(true);
           continue;
         case ch::kFieldSeparator:
-          FieldChar(p, format, "separate", nullptr);
+          FieldChar(r, format, "separate", nullptr);
           if (!fields_.empty()) fields_.back() = false;
           continue;
         case ch::kFieldEnd:
-          FieldChar(p, format, "end", nullptr);
+          FieldChar(r, format, "end", nullptr);
           if (!fields_.empty()) fields_.pop_back();
           continue;
         case ch::kObject:
-          Object(parent, p, i, format);
+          Object(parent, r, i, format);
           continue;
         default:
           break;
       }
-      EnsureRun(p, format, !fields_.empty() && fields_.back());
+      EnsureRun(r, format, !fields_.empty() && fields_.back());
       const char* element = nullptr;
       const char* break_type = nullptr;
       switch (c) {
@@ -272,8 +280,36 @@ class BodyWriter {
                              (c == 0xFFFE || c == 0xFFFF || c < 0x20) ? char32_t{0xFFFD} : c);
       }
     }
+    OpenWrappers(p, "");
     Bookmarks(p, mark);
     CloseRun();
+  }
+
+  // The node that runs go into: the paragraph, or the innermost of the elements kept around runs
+  // (docx_wrappers.h) that are open in it.
+  pugi::xml_node RunParent(pugi::xml_node p) const {
+    return open_nodes_.empty() ? p : open_nodes_.back();
+  }
+
+  // Closes the elements around runs that `wanted` does not share and opens those it adds, in the
+  // paragraph p; returns the node the next runs go into.
+  pugi::xml_node OpenWrappers(pugi::xml_node p, const std::string& wanted) {
+    if (wanted == open_runs_) return RunParent(p);
+    CloseRun();
+    const std::vector<docx::Wrapper> have = docx::Wrappers(open_runs_);
+    const std::vector<docx::Wrapper> want = docx::Wrappers(wanted);
+    std::size_t common = 0;
+    while (common < have.size() && common < want.size() && have[common] == want[common]) ++common;
+    open_nodes_.resize(std::min(open_nodes_.size(), common));
+    for (std::size_t i = common; i < want.size(); ++i) {
+      pugi::xml_node parent = RunParent(p);
+      ooxml::AppendFragment(parent, want[i].open + want[i].close);
+      pugi::xml_node added = parent.last_child();
+      if (pugi::xml_node content = added.child("w:sdtContent")) added = content;
+      open_nodes_.push_back(added);
+    }
+    open_runs_ = wanted;
+    return RunParent(p);
   }
 
   void Object(pugi::xml_node parent, pugi::xml_node p, long pos, std::uint32_t format) {
@@ -503,6 +539,13 @@ class BodyWriter {
     run_in_code_ = in_code;
   }
 
+  // The elements kept around runs that the next run stands inside, as text.
+  void WrappersIn(std::string& out, const std::string& wanted) {
+    if (wanted == open_runs_) return;
+    CloseRunIn(out);
+    docx::WrapperTransition(out, open_runs_, wanted);
+  }
+
   // The bookmark marks that stand at or before pos, as text.
   void BookmarksIn(std::string& out, long pos) {
     if (next_event_ >= events_.size() || events_[next_event_].pos > pos) return;
@@ -519,6 +562,7 @@ class BodyWriter {
       BookmarksIn(p, i);
       const char32_t c = s_.At(i);
       const std::uint32_t format = s_.FormatIdAt(i);
+      WrappersIn(p, s_.CharFormats().Get(format).wrappers);
       if (c == ch::kFieldBegin || c == ch::kFieldSeparator || c == ch::kFieldEnd) {
         CloseRunIn(p);
         const FieldData* data =
@@ -552,6 +596,7 @@ class BodyWriter {
                                (c == 0xFFFE || c == 0xFFFF || c < 0x20) ? char32_t{0xFFFD} : c);
       }
     }
+    WrappersIn(p, "");
     BookmarksIn(p, mark);
     CloseRunIn(p);
     if (p.empty()) {
@@ -583,6 +628,11 @@ class BodyWriter {
   std::unordered_map<char32_t, std::string> element_text_;
   bool run_open_ = false;
   std::string paragraph_;
+  // The elements kept around runs that are open in the paragraph being written (docx_wrappers.h),
+  // with their nodes when it is made as elements, and those kept around paragraphs.
+  std::string open_runs_;
+  std::vector<pugi::xml_node> open_nodes_;
+  std::string open_blocks_;
 };
 
 void WriteStyleElement(pugi::xml_node st, const StyleDefinition& style) {

@@ -92,6 +92,7 @@ void CharFormat::Apply(const CharFormat& p) {
   Take(animation, p.animation);
   Take(style, p.style);
   if (!p.preserved.empty() && preserved != p.preserved) preserved += p.preserved;
+  if (!p.wrappers.empty()) wrappers = p.wrappers;
 }
 
 std::string CharFormat::Key() const {
@@ -126,6 +127,10 @@ std::string CharFormat::Key() const {
   Put(k, 'y', style);
   k += 'z';
   k += preserved;
+  if (!wrappers.empty()) {
+    k += '\x1D';
+    k += wrappers;
+  }
   return k;
 }
 
@@ -157,6 +162,7 @@ void ParaFormat::Apply(const ParaFormat& p) {
   Take(textbox_tight_wrap, p.textbox_tight_wrap);
   Take(tabs, p.tabs);
   if (!p.preserved.empty() && preserved != p.preserved) preserved += p.preserved;
+  if (!p.wrappers.empty()) wrappers = p.wrappers;
 }
 
 std::string ParaFormat::Key() const {
@@ -201,6 +207,10 @@ std::string ParaFormat::Key() const {
   k += in_table ? 'I' : 'i';
   k += 'z';
   k += preserved;
+  if (!wrappers.empty()) {
+    k += '\x1D';
+    k += wrappers;
+  }
   return k;
 }
 

@@ -60,6 +60,9 @@ struct CharFormat {
   std::optional<int> animation;      // WdAnimation, 0 none
   std::optional<std::string> style;  // character style id
   std::string preserved;             // unmodelled properties, as the file had them
+  // The elements a run of this format stands inside in its paragraph, outermost first (tracked
+  // insertions and moves, inline content controls), as the file had them: see docx_wrappers.h.
+  std::string wrappers;
 
   bool operator==(const CharFormat&) const = default;
   // Sets every member that `patch` sets; preserved properties are appended.
@@ -121,6 +124,9 @@ struct ParaFormat {
   std::optional<std::vector<TabStop>> tabs;
   bool in_table = false;  // the paragraph lies in a table cell
   std::string preserved;  // unmodelled properties, as the file had them
+  // The block-level content controls the paragraph stands inside, outermost first, as the file
+  // had them: see docx_wrappers.h.
+  std::string wrappers;
 
   bool operator==(const ParaFormat&) const = default;
   void Apply(const ParaFormat& patch);
