@@ -19,7 +19,7 @@ namespace office::excel {
 namespace {
 
 using corvane::testing::HaveLibreOffice;
-using corvane::testing::Soffice;
+using corvane::testing::RecalculatedCsv;
 using corvane::testing::TempDir;
 
 std::string StoredPart(const std::string& file, std::string_view part) {
@@ -107,17 +107,8 @@ TEST(StoredFunctionNames, LibreOfficeCalculatesWhatWeWriteToOurValues) {
   }
   wb.SaveAs(dir.File("book.xlsx"));
 
-  // LibreOffice is told to calculate every formula as it opens the file.
-  constexpr std::string_view kRecalculate =
-      R"(<item oor:path="/org.openoffice.Office.Calc/Formula/Load">)"
-      R"(<prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>)";
-  const std::string cmd = "cd '" + dir.Path() + "' && " +
-                          Soffice(dir.File("profile"), kRecalculate) +
-                          " --convert-to csv --outdir '" + dir.Path() + "/out' '" +
-                          dir.File("book.xlsx") + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
   // Each line of the sheet as text ends in its formula's value.
-  std::istringstream csv(TempDir::ReadFile(dir.Path() + "/out/book.csv"));
+  std::istringstream csv(RecalculatedCsv(dir.Path(), dir.File("book.xlsx")));
   std::string line;
   for (std::size_t i = 0; i < std::size(formulas); ++i) {
     ASSERT_TRUE(std::getline(csv, line)) << formulas[i];

@@ -272,7 +272,10 @@ Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
 
 Operand Evaluator::EvalFunction(const Node& n, bool lend) {
   const FunctionEntry* entry = book_.Engine().Functions().Find(formula_->Text(n));
-  if (!entry) return ErrorValue(ErrorCode::kName);
+  if (!entry) {
+    unknown_function_ = true;
+    return ErrorValue(ErrorCode::kName);
+  }
   int count = static_cast<int>(n.child_count);
   if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);
   FunctionCall call(*this, formula_->Children(n), *entry);

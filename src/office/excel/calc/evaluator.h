@@ -37,6 +37,8 @@ class Evaluator {
   const std::vector<std::int32_t>& Missing() const { return missing_; }
   // Whether the evaluation read a formula that waits for this one.
   bool Circular() const { return circular_; }
+  // Whether the evaluation called a function the engine does not know (#NAME?).
+  bool MetUnknownFunction() const { return unknown_function_; }
 
   // ---- Used by FunctionCall ----
   Operand Eval(std::uint32_t node);
@@ -94,6 +96,7 @@ class Evaluator {
   CellAddress origin_ = host_;  // the cell formula_'s references are anchored at
   std::vector<std::int32_t> missing_;
   bool circular_ = false;
+  bool unknown_function_ = false;
   int array_depth_ = 0;
   // The node being evaluated may lend a kept array (set by EvalLending for that node alone).
   bool lend_ = false;

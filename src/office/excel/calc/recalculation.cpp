@@ -138,6 +138,8 @@ Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell&
   if (ev.Circular()) {
     out.value = Value::Error(ErrorCode::kValue);
     std::fill(out.spread.values.begin(), out.spread.values.end(), out.value);
+  } else {
+    out.keep = fc.keeps_stored && ev.MetUnknownFunction();
   }
   return out;
 }
@@ -147,6 +149,10 @@ void Recalculation::Store(std::int32_t id, const Outcome& outcome) {
   const FormulaCell& fc = formulas_.At(id);
   Sheet* sheet = book_.FindSheet(fc.sheet);
   if (!sheet) return;
+  if (outcome.keep) {
+    kept_stored_ = true;
+    return;
+  }
   for (int r = 0; r < std::max(fc.array_rows, 1); ++r) {
     for (int c = 0; c < std::max(fc.array_columns, 1); ++c) {
       Cell* cell = sheet->Find(fc.at.row + r, fc.at.col + c);
