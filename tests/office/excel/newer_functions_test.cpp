@@ -1,6 +1,7 @@
-// IFS, SWITCH, XLOOKUP, XMATCH, TEXTJOIN and CONCAT: each table row is a formula and the value the
-// office suites document for it. The fixture's data: A1:A5 10..50, B1:B5 apple Banana cherry
-// date Elder, C1 TRUE, C3 empty, E1:E6 3 1 4 1 5 9, J1:J4 10..40 beside K1:K4 a..d.
+// IFS, SWITCH, XLOOKUP, XMATCH, TEXTJOIN, CONCAT and the functions whose results are arrays of
+// their own size (SEQUENCE, UNIQUE, SORT, SORTBY, FILTER): each table row is a formula and the
+// value the office suites document for it. The fixture's data: A1:A5 10..50, B1:B5 apple Banana
+// cherry date Elder, C1 TRUE, C3 empty, E1:E6 3 1 4 1 5 9, J1:J4 10..40 beside K1:K4 a..d.
 #include "excel_test_support.h"
 
 namespace office::excel::testing {
@@ -127,6 +128,54 @@ TEST_F(NewerFunctions, TextjoinAndConcatJoinRangesRowByRow) {
       {"=CONCAT(\"a\",C3,1)", T("a1")},
       {"=CONCAT(A1:A2,1/0)", E(K::kDiv0)},
       {"=_xlfn.CONCAT(\"x\",{1,2;3,4})", T("x1234")},
+  });
+}
+
+TEST_F(NewerFunctions, SequenceUniqueAndSortMakeArraysOfTheirOwnSize) {
+  RunTable({
+      {"=SUM(SEQUENCE(3))", N(6)},
+      {"=INDEX(SEQUENCE(2,3,10,5),2,3)", N(35)},
+      {"=ROWS(SEQUENCE(4,2))", N(4)},
+      {"=COLUMNS(SEQUENCE(1,5))", N(5)},
+      {"=SEQUENCE(0)", E(K::kCalc)},
+      {"=ERROR.TYPE(SEQUENCE(0))", N(14)},
+      {"=SUM(UNIQUE(E1:E6))", N(22)},
+      {"=ROWS(UNIQUE(E1:E6))", N(5)},
+      {"=ROWS(UNIQUE(E1:E6,,TRUE))", N(4)},  // the values met exactly once
+      {"=INDEX(UNIQUE({\"a\";\"A\";\"b\"}),2)", T("b")},
+      {"=ROWS(UNIQUE({1;\"1\"}))", N(2)},
+      {"=COLUMNS(UNIQUE({1,2,1},TRUE))", N(2)},
+      {"=ROWS(UNIQUE(J1:K4))", N(4)},
+      {"=UNIQUE({1;1},,TRUE)", E(K::kCalc)},
+      {"=INDEX(SORT(E1:E6),1)", N(1)},
+      {"=INDEX(SORT(E1:E6,,-1),1)", N(9)},
+      {"=INDEX(SORT(B1:B5),2)", T("Banana")},
+      {"=INDEX(SORT(J1:K4,2,-1),1,2)", T("d")},
+      {"=INDEX(SORT({3,1,2},,,TRUE),1,3)", N(3)},
+      {"=INDEX(SORT({\"b\";2;TRUE;1}),3)", T("b")},
+      {"=SORT(E1:E6,3)", E(K::kValue)},
+      {"=SORT(E1:E6,1,2)", E(K::kValue)},
+  });
+}
+
+TEST_F(NewerFunctions, SortbyAndFilterTakeTheirOrderAndChoiceFromOtherCells) {
+  RunTable({
+      {"=INDEX(SORTBY(K1:K4,J1:J4,-1),1)", T("d")},
+      {"=INDEX(SORTBY(B1:B5,A1:A5,-1),5)", T("apple")},
+      {"=INDEX(SORTBY({\"x\";\"y\";\"z\"},{1;2;1},1,{\"b\";\"a\";\"a\"},1),1)", T("z")},
+      {"=INDEX(SORTBY({1,2,3},{3,1,2}),1,1)", N(2)},
+      {"=SORTBY(K1:K4,J1:J3)", E(K::kValue)},
+      {"=SORTBY(K1:K4,J1:J4,0)", E(K::kValue)},
+      {"=SUM(FILTER(A1:A5,A1:A5>25))", N(120)},
+      {"=ROWS(FILTER(B1:B5,A1:A5>25))", N(3)},
+      {"=INDEX(FILTER(B1:B5,A1:A5>25),1)", T("cherry")},
+      {"=INDEX(FILTER(J1:K4,J1:J4>=30),2,2)", T("d")},
+      {"=COLUMNS(FILTER({1,2,3},{TRUE,FALSE,TRUE}))", N(2)},
+      {"=FILTER(A1:A5,A1:A5>99)", E(K::kCalc)},
+      {"=FILTER(A1:A5,A1:A5>99,\"none\")", T("none")},
+      {"=FILTER(A1:A5,A1:A5>25,1/0)", N(30)},  // if_empty only when nothing is left
+      {"=FILTER(A1:A5,A1:A3>0)", E(K::kValue)},
+      {"=FILTER(A1:A5,{1;0;\"x\";1;1})", E(K::kValue)},
   });
 }
 

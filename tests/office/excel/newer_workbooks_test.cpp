@@ -271,6 +271,53 @@ TEST(NewerWorkbooks, UnknownFunctionsFromAFileMoveWithTheirCellsAndKeepTheirPref
   EXPECT_NE(part.find("<f>_xlfn.FUTURE.SUM(A2,1)+1</f><v>6</v>"), std::string::npos) << part;
 }
 
+// A spilled FILTER of the passing scores is calculated afresh while its results fill the cells
+// they filled when the file was saved; results of another size keep what the cells held, and the
+// saved file asks for a calculation.
+TEST(NewerWorkbooks, SpilledResultsOfTheSameSizeAreCalculatedAndOthersKeepTheirCells) {
+  const std::string rows =
+      std::string(kInputs) +
+      R"(<row r="8"><c r="G8" cm="1"><f t="array" ref="G8:G9">_xlfn._xlws.FILTER(A2:A4,A2:A4&gt;=70))"
+      R"(</f><v>91</v></c></row><row r="9"><c r="G9"><v>78</v></c></row>)"
+      R"(<row r="10"><c r="G10" t="inlineStr"><is><t>below</t></is></c></row>)";
+  struct Change {
+    const char* cell;
+    double value;
+    double g8, g9;
+    bool full_calc_on_load;
+  };
+  const Change changes[] = {
+      {"A2", 95, 95, 78, false},  // still two passing scores
+      {"A4", 75, 91, 78, true},   // three would spill onto G10
+      {"A3", 65, 91, 78, true},   // one would leave G9 empty
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.cell);
+    TempDir dir;
+    Application xl;
+    Workbook wb = xl.Workbooks().Open(dir.WriteFile("f.xlsx", WorkbookPackage(rows, "", true)));
+    Worksheet sheet = wb.Sheets()(1);
+    sheet.Range(change.cell).Value(Value::Number(change.value));
+    EXPECT_EQ(sheet.Range("G8").Value(), Value::Number(change.g8));
+    EXPECT_EQ(sheet.Range("G9").Value(), Value::Number(change.g9));
+    EXPECT_EQ(sheet.Range("G10").Value(), Value::Text("below"));
+    wb.SaveAs(dir.File("saved.xlsx"));
+    const office::ZipParts parts =
+        office::ReadZip(platform::ReadWholeFile(dir.File("saved.xlsx")), 1);
+    pugi::xml_document sheet_part, workbook;
+    ASSERT_TRUE(sheet_part.load_string(
+        office::ooxml::FindPart(parts, "xl/worksheets/sheet1.xml")->c_str()));
+    ASSERT_TRUE(workbook.load_string(office::ooxml::FindPart(parts, "xl/workbook.xml")->c_str()));
+    const pugi::xml_node g8 = CellOf(sheet_part, "G8");
+    EXPECT_STREQ(g8.child_value("f"), "_xlfn._xlws.FILTER(A2:A4,A2:A4>=70)");
+    EXPECT_STREQ(g8.child("f").attribute("ref").as_string(), "G8:G9");
+    EXPECT_STREQ(g8.attribute("cm").as_string(), "1");
+    EXPECT_EQ(g8.child("v").text().as_double(), change.g8);
+    EXPECT_EQ(workbook.child("workbook").child("calcPr").attribute("fullCalcOnLoad").as_bool(),
+              change.full_calc_on_load);
+  }
+}
+
 TEST(NewerWorkbooks, LibreOfficeRecalculatesWhatWeSaveToTheChangedValues) {
   if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   TempDir dir;

@@ -22,6 +22,7 @@ void RegisterBuiltinFunctions(FunctionRegistry& registry) {
   RegisterTextFunctions(registry);
   RegisterLookupFunctions(registry);
   RegisterNewerLookupFunctions(registry);
+  RegisterDynamicArrayFunctions(registry);
   RegisterDateFunctions(registry);
   RegisterFinancialFunctions(registry);
 }

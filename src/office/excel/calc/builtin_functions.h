@@ -22,6 +22,7 @@ void RegisterLogicalFunctions(FunctionRegistry& registry);
 void RegisterTextFunctions(FunctionRegistry& registry);
 void RegisterLookupFunctions(FunctionRegistry& registry);
 void RegisterNewerLookupFunctions(FunctionRegistry& registry);
+void RegisterDynamicArrayFunctions(FunctionRegistry& registry);
 void RegisterDateFunctions(FunctionRegistry& registry);
 void RegisterWorkdayFunctions(FunctionRegistry& registry);
 void RegisterFinancialFunctions(FunctionRegistry& registry);

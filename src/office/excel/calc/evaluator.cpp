@@ -147,6 +147,8 @@ ArrayValue Evaluator::EvaluateArrayFormula(const Formula& formula, int rows, int
   Operand result = Arrayed(EvalAsArray(formula.root));
   const Value* single = std::get_if<Value>(&result);
   const ArrayValue* array = std::get_if<ArrayValue>(&result);
+  result_rows_ = array ? array->rows : 1;
+  result_columns_ = array ? array->columns : 1;
   const Value na = ErrorValue(ErrorCode::kNA);
   ArrayValue out{rows, columns, {}};
   out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));

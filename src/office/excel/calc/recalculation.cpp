@@ -140,6 +140,12 @@ Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell&
     std::fill(out.spread.values.begin(), out.spread.values.end(), out.value);
   } else {
     out.keep = fc.keeps_stored && ev.MetUnknownFunction();
+    // A formula whose results spill (as its file marks it) fills the cells they spilled into when
+    // it was saved; results of another size would spill elsewhere, which the engine does not do,
+    // so its cells keep what they hold.
+    if (fc.IsArray() && fc.file_metadata != 0 &&
+        (ev.ResultRows() != fc.array_rows || ev.ResultColumns() != fc.array_columns))
+      out.keep = true;
   }
   return out;
 }
