@@ -179,5 +179,22 @@ TEST_F(NewerFunctions, SortbyAndFilterTakeTheirOrderAndChoiceFromOtherCells) {
   });
 }
 
+// "M1#" as files store it: the cells M1's array formula fills, following what it reads.
+TEST_F(NewerFunctions, AnchorArrayReadsTheCellsAFormulaFills) {
+  book.SetArrayFormula(s1, Area{s1, 0, 12, 2, 12}, "=SORT(E1:E3)");
+  book.SetFormula(s1, {0, 13}, "=RIGHT(A1)");
+  RunTable({
+      {"=SUM(_xlfn.ANCHORARRAY(M1))", N(8)},
+      {"=ROWS(ANCHORARRAY(M1))", N(3)},
+      {"=INDEX(ANCHORARRAY(M1),3)", N(4)},
+      {"=ANCHORARRAY(N1)", T("0")},      // a formula of its own cell alone
+      {"=ANCHORARRAY(A1)", E(K::kRef)},  // no formula there
+      {"=SUM(ANCHORARRAY(M2))", E(K::kRef)},
+      {"=ANCHORARRAY(1/0)", E(K::kDiv0)},
+  });
+  book.SetValue(s1, {0, 4}, N(7));
+  EXPECT_EQ(Eval("=INDEX(ANCHORARRAY(M1),3)"), N(7));
+}
+
 }  // namespace
 }  // namespace office::excel::testing

@@ -690,6 +690,10 @@ const Formula* FunctionCall::CellFormula(SheetId sheet_id, int row, int col) {
   return evaluator_.book().FormulaAt(cell->formula).formula.get();
 }
 
+std::optional<Area> FunctionCall::ArrayCellsAt(SheetId sheet, int row, int col) {
+  return evaluator_.book().ArrayFormulaCells(sheet, CellAddress{row, col});
+}
+
 void FunctionCall::ForEachValue(const Operand& op,
                                 const std::function<bool(const Value&, bool)>& f) {
   if (const Value* v = std::get_if<Value>(&op)) {

@@ -1,6 +1,7 @@
 // The functions whose results are arrays of a size they decide: SEQUENCE, UNIQUE, SORT, SORTBY and
-// FILTER. Where such a result lands in cells, it fills the cells of its array formula (see
-// Recalculation for formulas whose results spill).
+// FILTER, and ANCHORARRAY, which reads such results where they spilled. Where such a result lands
+// in cells, it fills the cells of its array formula (see Recalculation for formulas whose results
+// spill).
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -253,6 +254,23 @@ Operand Filter(FunctionCall& call) {
   return CalcError();
 }
 
+// ANCHORARRAY (the "#" after a cell, as files store it): the cells the formula of that cell fills,
+// which are those its results spilled into when the file was saved.
+Operand AnchorArray(FunctionCall& call) {
+  const Reference* ref = call.Ref(0);
+  if (!ref) {
+    const Value v = call.Scalar(0);
+    return v.IsError() ? v : ErrorResult(ErrorCode::kValue);
+  }
+  if (ref->areas.size() != 1) return ErrorResult(ErrorCode::kValue);
+  const Area& at = ref->areas[0];
+  if (!call.CellFormula(at.sheet, at.row0, at.col0)) return ErrorResult(ErrorCode::kRef);
+  const std::optional<Area> cells = call.ArrayCellsAt(at.sheet, at.row0, at.col0);
+  if (!cells) return Reference{{Area{at.sheet, at.row0, at.col0, at.row0, at.col0}}};
+  if (cells->row0 != at.row0 || cells->col0 != at.col0) return ErrorResult(ErrorCode::kRef);
+  return Reference{{*cells}};
+}
+
 }  // namespace
 
 void RegisterDynamicArrayFunctions(FunctionRegistry& r) {
@@ -262,6 +280,7 @@ void RegisterDynamicArrayFunctions(FunctionRegistry& r) {
   AddFunction(r, "SORT", 1, 4, {kArray, kValue}, Sort);
   AddRepeatingFunction(r, "SORTBY", 2, kManyArgs - 1, {kArray, kArray, kValue}, 2, SortBy);
   AddFunction(r, "FILTER", 2, 3, {kArray, kArray, kBranch}, Filter);
+  AddFunction(r, "ANCHORARRAY", 1, 1, {kRange}, AnchorArray);
 }
 
 }  // namespace office::excel
