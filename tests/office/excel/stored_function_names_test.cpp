@@ -10,6 +10,8 @@
 
 #include "office/common/ooxml_package.h"
 #include "office/common/zip_package.h"
+#include "office/excel/calc/book.h"
+#include "office/excel/calc/calc_engine.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "support/libreoffice.h"
@@ -63,6 +65,39 @@ TEST(StoredFunctionNames, NewerFunctionsAreStoredWithTheirPrefixAndShownWithout)
   EXPECT_NE(StoredPart(dir.File("moved.xlsx"), "xl/worksheets/sheet1.xml")
                 .find("<f>_xlfn.STDEV.S(A2:A4)</f>"),
             std::string::npos);
+}
+
+// A formula entered or re-written from its tree stores each function with the prefix its file
+// wrote, or, written without one, the prefix files give that function.
+TEST(StoredFunctionNames, EachFunctionKeepsThePrefixItWasWrittenWith) {
+  CalcEngine engine;
+  Book book(engine);
+  const SheetId s = book.AddSheet("Sheet1");
+  struct Row {
+    const char* entered;
+    const char* shown;
+    const char* stored;
+  };
+  const Row rows[] = {
+      {"=SORT(A1:A3)", "=SORT(A1:A3)", "_xlfn._xlws.SORT(A1:A3)"},
+      {"=_xlfn._xlws.filter(A1:A3,A1:A3>1)", "=FILTER(A1:A3,A1:A3>1)",
+       "_xlfn._xlws.FILTER(A1:A3,A1:A3>1)"},
+      {"=unique(A1:A3)+SEQUENCE(3)", "=UNIQUE(A1:A3)+SEQUENCE(3)",
+       "_xlfn.UNIQUE(A1:A3)+_xlfn.SEQUENCE(3)"},
+      {"=_xlfn.LET(_xlpm.x,A1,_xlpm.x*2)", "=LET(_xlpm.x,A1,_xlpm.x*2)",
+       "_xlfn.LET(_xlpm.x,A1,_xlpm.x*2)"},
+      {"=_xlfn.FUTURE.FN(A1)+SUM(A1:A3)", "=FUTURE.FN(A1)+SUM(A1:A3)",
+       "_xlfn.FUTURE.FN(A1)+SUM(A1:A3)"},
+      {"=FUTURE.FN(A1)", "=FUTURE.FN(A1)", "FUTURE.FN(A1)"},
+      {"=XLOOKUP(1,A1:A3,B1:B3)&TEXTJOIN(\",\",1,A1:A3)",
+       "=XLOOKUP(1,A1:A3,B1:B3)&TEXTJOIN(\",\",1,A1:A3)",
+       "_xlfn.XLOOKUP(1,A1:A3,B1:B3)&_xlfn.TEXTJOIN(\",\",1,A1:A3)"},
+  };
+  for (const Row& row : rows) {
+    book.SetFormula(s, {4, 0}, row.entered);
+    EXPECT_EQ(book.GetFormula(s, {4, 0}), row.shown);
+    EXPECT_EQ(book.FileFormulaText(s, {4, 0}), row.stored);
+  }
 }
 
 TEST(StoredFunctionNames, LibreOfficeCalculatesWhatWeWriteToOurValues) {
