@@ -119,7 +119,8 @@ class Book {
   void SetFileMetadata(SheetId sheet, CellAddress at, std::uint32_t metadata);
   std::uint32_t FileMetadata(SheetId sheet, CellAddress at) const;
   // Whether a calculation left formulas read from a file with the results the file stored,
-  // because they call functions the engine does not know: a program that knows them should
+  // because they call functions of newer programs the engine does not know or their results
+  // would spill to another size: a program that knows them should
   // calculate the workbook when it opens it.
   bool KeepsUncalculatedResults() const { return recalculation_.KeptStoredResults(); }
   // The text the cell shows: its value through its number format.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "office/excel/calc/function_registry.h"
+#include "office/excel/calc/stored_function_names.h"
 #include "platform/case_folding.h"
 #include "platform/utf8.h"
 
@@ -275,7 +276,9 @@ Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
 Operand Evaluator::EvalFunction(const Node& n, bool lend) {
   const FunctionEntry* entry = book_.Engine().Functions().Find(formula_->Text(n));
   if (!entry) {
-    unknown_function_ = true;
+    // A function files mark as newer exists in a newer program; an unmarked one is an add-in's
+    // or a macro's that is not there.
+    if (static_cast<FunctionPrefix>(n.op) != FunctionPrefix::kNone) unknown_newer_function_ = true;
     return ErrorValue(ErrorCode::kName);
   }
   int count = static_cast<int>(n.child_count);

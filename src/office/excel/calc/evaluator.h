@@ -41,8 +41,9 @@ class Evaluator {
   const std::vector<std::int32_t>& Missing() const { return missing_; }
   // Whether the evaluation read a formula that waits for this one.
   bool Circular() const { return circular_; }
-  // Whether the evaluation called a function the engine does not know (#NAME?).
-  bool MetUnknownFunction() const { return unknown_function_; }
+  // Whether the evaluation called a function of a newer program that the engine does not know
+  // (#NAME?): one files store with a prefix ("_xlfn.FORECAST.ETS").
+  bool MetUnknownNewerFunction() const { return unknown_newer_function_; }
 
   // ---- Used by FunctionCall ----
   Operand Eval(std::uint32_t node);
@@ -100,7 +101,7 @@ class Evaluator {
   CellAddress origin_ = host_;  // the cell formula_'s references are anchored at
   std::vector<std::int32_t> missing_;
   bool circular_ = false;
-  bool unknown_function_ = false;
+  bool unknown_newer_function_ = false;
   int result_rows_ = 0, result_columns_ = 0;
   int array_depth_ = 0;
   // The node being evaluated may lend a kept array (set by EvalLending for that node alone).

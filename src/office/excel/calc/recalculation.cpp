@@ -139,7 +139,7 @@ Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell&
     out.value = Value::Error(ErrorCode::kValue);
     std::fill(out.spread.values.begin(), out.spread.values.end(), out.value);
   } else {
-    out.keep = fc.keeps_stored && ev.MetUnknownFunction();
+    out.keep = fc.keeps_stored && ev.MetUnknownNewerFunction();
     // A formula whose results spill (as its file marks it) fills the cells they spilled into when
     // it was saved; results of another size would spill elsewhere, which the engine does not do,
     // so its cells keep what they hold.

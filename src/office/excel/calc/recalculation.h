@@ -107,7 +107,7 @@ class Recalculation {
     Value value;
     ArrayValue spread;
     // The cells keep what they hold: a formula read with its results that calls a function the
-    // engine does not know.
+    // engine does not know, or whose results spill to another size.
     bool keep = false;
   };
   Outcome Evaluate(Evaluator& ev, const FormulaCell& fc);

@@ -641,7 +641,8 @@ void WriteWorkbookSettings(pugi::xml_node wb, const WorkbookContent& content) {
   SetAttr(view, "activeTab", std::to_string(content.active_sheet));
   if (content.active_sheet != 0 || view.attribute("firstSheet")) SetAttr(view, "firstSheet", "0");
 
-  // Formulas left with the results their file stored (functions the engine does not know) are
+  // Formulas left with the results their file stored (functions of newer programs the engine does
+  // not know, results that would spill elsewhere) are
   // calculated by the program that opens the file next.
   if (content.book->KeepsUncalculatedResults())
     SetAttr(Ensure(wb, "calcPr", kWorkbookOrder), "fullCalcOnLoad", "1");
