@@ -13,4 +13,9 @@ bool HaveLibreOffice();
 // folder with the registry items given; the test appends what soffice is to do.
 std::string Soffice(const std::string& profile_folder, std::string_view items = {});
 
+// The first sheet of a workbook file as LibreOffice shows it after calculating every formula,
+// as CSV text; the conversion works in `folder` (a profile and an output folder of its own).
+// Empty when LibreOffice made no file.
+std::string RecalculatedCsv(const std::string& folder, const std::string& file);
+
 }  // namespace corvane::testing

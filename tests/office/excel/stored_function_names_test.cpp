@@ -10,6 +10,8 @@
 
 #include "office/common/ooxml_package.h"
 #include "office/common/zip_package.h"
+#include "office/excel/calc/book.h"
+#include "office/excel/calc/calc_engine.h"
 #include "office/excel/object_model/application.h"
 #include "office/excel/object_model/names.h"
 #include "support/libreoffice.h"
@@ -19,7 +21,7 @@ namespace office::excel {
 namespace {
 
 using corvane::testing::HaveLibreOffice;
-using corvane::testing::Soffice;
+using corvane::testing::RecalculatedCsv;
 using corvane::testing::TempDir;
 
 std::string StoredPart(const std::string& file, std::string_view part) {
@@ -65,6 +67,39 @@ TEST(StoredFunctionNames, NewerFunctionsAreStoredWithTheirPrefixAndShownWithout)
             std::string::npos);
 }
 
+// A formula entered or re-written from its tree stores each function with the prefix its file
+// wrote, or, written without one, the prefix files give that function.
+TEST(StoredFunctionNames, EachFunctionKeepsThePrefixItWasWrittenWith) {
+  CalcEngine engine;
+  Book book(engine);
+  const SheetId s = book.AddSheet("Sheet1");
+  struct Row {
+    const char* entered;
+    const char* shown;
+    const char* stored;
+  };
+  const Row rows[] = {
+      {"=SORT(A1:A3)", "=SORT(A1:A3)", "_xlfn._xlws.SORT(A1:A3)"},
+      {"=_xlfn._xlws.filter(A1:A3,A1:A3>1)", "=FILTER(A1:A3,A1:A3>1)",
+       "_xlfn._xlws.FILTER(A1:A3,A1:A3>1)"},
+      {"=unique(A1:A3)+SEQUENCE(3)", "=UNIQUE(A1:A3)+SEQUENCE(3)",
+       "_xlfn.UNIQUE(A1:A3)+_xlfn.SEQUENCE(3)"},
+      {"=_xlfn.LET(_xlpm.x,A1,_xlpm.x*2)", "=LET(_xlpm.x,A1,_xlpm.x*2)",
+       "_xlfn.LET(_xlpm.x,A1,_xlpm.x*2)"},
+      {"=_xlfn.FUTURE.FN(A1)+SUM(A1:A3)", "=FUTURE.FN(A1)+SUM(A1:A3)",
+       "_xlfn.FUTURE.FN(A1)+SUM(A1:A3)"},
+      {"=FUTURE.FN(A1)", "=FUTURE.FN(A1)", "FUTURE.FN(A1)"},
+      {"=XLOOKUP(1,A1:A3,B1:B3)&TEXTJOIN(\",\",1,A1:A3)",
+       "=XLOOKUP(1,A1:A3,B1:B3)&TEXTJOIN(\",\",1,A1:A3)",
+       "_xlfn.XLOOKUP(1,A1:A3,B1:B3)&_xlfn.TEXTJOIN(\",\",1,A1:A3)"},
+  };
+  for (const Row& row : rows) {
+    book.SetFormula(s, {4, 0}, row.entered);
+    EXPECT_EQ(book.GetFormula(s, {4, 0}), row.shown);
+    EXPECT_EQ(book.FileFormulaText(s, {4, 0}), row.stored);
+  }
+}
+
 TEST(StoredFunctionNames, LibreOfficeCalculatesWhatWeWriteToOurValues) {
   if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   TempDir dir;
@@ -107,17 +142,8 @@ TEST(StoredFunctionNames, LibreOfficeCalculatesWhatWeWriteToOurValues) {
   }
   wb.SaveAs(dir.File("book.xlsx"));
 
-  // LibreOffice is told to calculate every formula as it opens the file.
-  constexpr std::string_view kRecalculate =
-      R"(<item oor:path="/org.openoffice.Office.Calc/Formula/Load">)"
-      R"(<prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>)";
-  const std::string cmd = "cd '" + dir.Path() + "' && " +
-                          Soffice(dir.File("profile"), kRecalculate) +
-                          " --convert-to csv --outdir '" + dir.Path() + "/out' '" +
-                          dir.File("book.xlsx") + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
   // Each line of the sheet as text ends in its formula's value.
-  std::istringstream csv(TempDir::ReadFile(dir.Path() + "/out/book.csv"));
+  std::istringstream csv(RecalculatedCsv(dir.Path(), dir.File("book.xlsx")));
   std::string line;
   for (std::size_t i = 0; i < std::size(formulas); ++i) {
     ASSERT_TRUE(std::getline(csv, line)) << formulas[i];

@@ -167,6 +167,7 @@ void Book::LoadFormula(SheetId sheet_id, CellAddress at, std::string_view text, 
   if (notation == Notation::kA1) formulas_.At(id).file_text = text;
   // A formula stored without its result (as scripts write them) waits for the next calculation.
   if (cached.IsEmpty()) recalculation_.MarkDirty(id);
+  formulas_.At(id).keeps_stored = true;
   cell.value = std::move(cached);
 }
 
@@ -259,7 +260,22 @@ void Book::SetArrayFormula(SheetId sheet_id, const Area& cells, std::string_view
 
 void Book::LoadArrayFormula(SheetId sheet, const Area& cells, std::string_view text,
                             Notation notation) {
-  InstallArrayFormula(sheet, cells, text, notation);
+  const std::int32_t id = InstallArrayFormula(sheet, cells, text, notation);
+  FormulaCell& fc = formulas_.At(id);
+  if (notation == Notation::kA1) fc.file_text = formulas_.KeepFileText(text);
+  fc.keeps_stored = true;
+}
+
+void Book::SetFileMetadata(SheetId sheet_id, CellAddress at, std::uint32_t metadata) {
+  const Sheet* sheet = FindSheet(sheet_id);
+  const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
+  if (cell && cell->HasFormula()) formulas_.At(cell->formula).file_metadata = metadata;
+}
+
+std::uint32_t Book::FileMetadata(SheetId sheet_id, CellAddress at) const {
+  const Sheet* sheet = FindSheet(sheet_id);
+  const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
+  return cell && cell->HasFormula() ? formulas_.At(cell->formula).file_metadata : 0;
 }
 
 std::int32_t Book::InstallArrayFormula(SheetId sheet_id, const Area& cells, std::string_view text,

@@ -120,6 +120,15 @@ class Book {
   std::optional<std::string> FileFormulaText(SheetId sheet, CellAddress at) const;
   // The same appended to `out`; false, with nothing appended, for a constant or empty cell.
   bool AppendFileFormulaText(SheetId sheet, CellAddress at, std::string& out) const;
+  // The cell metadata a file stored with the formula of a cell (the mark of a formula whose
+  // results spill), kept while the cell holds that formula; 0 for none or another cell.
+  void SetFileMetadata(SheetId sheet, CellAddress at, std::uint32_t metadata);
+  std::uint32_t FileMetadata(SheetId sheet, CellAddress at) const;
+  // Whether a calculation left formulas read from a file with the results the file stored,
+  // because they call functions of newer programs the engine does not know or their results
+  // would spill to another size: a program that knows them should
+  // calculate the workbook when it opens it.
+  bool KeepsUncalculatedResults() const { return recalculation_.KeptStoredResults(); }
   // The text the cell shows: its value through its number format.
   std::string GetText(SheetId sheet, CellAddress at) const;
   // ---- Array formulas ----

@@ -21,6 +21,8 @@ void RegisterBuiltinFunctions(FunctionRegistry& registry) {
   RegisterLogicalFunctions(registry);
   RegisterTextFunctions(registry);
   RegisterLookupFunctions(registry);
+  RegisterNewerLookupFunctions(registry);
+  RegisterDynamicArrayFunctions(registry);
   RegisterDateFunctions(registry);
   RegisterFinancialFunctions(registry);
 }
@@ -49,6 +51,14 @@ FunctionEntry Entry(const char* name, int min_args, int max_args,
 void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
                  std::initializer_list<ArgKind> arguments, FunctionImpl impl, bool is_volatile) {
   registry.Add(Entry(name, min_args, max_args, arguments, std::move(impl), is_volatile));
+}
+
+void AddRepeatingFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
+                          std::initializer_list<ArgKind> arguments, std::size_t repeating,
+                          FunctionImpl impl) {
+  FunctionEntry entry = Entry(name, min_args, max_args, arguments, std::move(impl), false);
+  entry.repeating = repeating;
+  registry.Add(std::move(entry));
 }
 
 void AddElementFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,

@@ -21,6 +21,8 @@ void RegisterAggregateFunction(FunctionRegistry& registry);
 void RegisterLogicalFunctions(FunctionRegistry& registry);
 void RegisterTextFunctions(FunctionRegistry& registry);
 void RegisterLookupFunctions(FunctionRegistry& registry);
+void RegisterNewerLookupFunctions(FunctionRegistry& registry);
+void RegisterDynamicArrayFunctions(FunctionRegistry& registry);
 void RegisterDateFunctions(FunctionRegistry& registry);
 void RegisterWorkdayFunctions(FunctionRegistry& registry);
 void RegisterFinancialFunctions(FunctionRegistry& registry);
@@ -40,6 +42,11 @@ void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int
 void AddFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
                  std::initializer_list<ArgKind> arguments, FunctionImpl impl,
                  bool is_volatile = false);
+// The same with the last `repeating` kinds standing in turn for all that follow (IFS's pairs of a
+// test and a result).
+void AddRepeatingFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
+                          std::initializer_list<ArgKind> arguments, std::size_t repeating,
+                          FunctionImpl impl);
 // Adds a function that only reads the values of its arguments (each argument takes a value).
 void AddElementFunction(FunctionRegistry& registry, const char* name, int min_args, int max_args,
                         ElementImpl element);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "office/excel/calc/function_registry.h"
+#include "office/excel/calc/stored_function_names.h"
 #include "platform/case_folding.h"
 #include "platform/utf8.h"
 
@@ -160,6 +161,8 @@ ArrayValue Evaluator::EvaluateArrayFormula(const Formula& formula, int rows, int
   Operand result = Arrayed(EvalAsArray(formula.root));
   const Value* single = std::get_if<Value>(&result);
   const ArrayValue* array = std::get_if<ArrayValue>(&result);
+  result_rows_ = array ? array->rows : 1;
+  result_columns_ = array ? array->columns : 1;
   const Value na = ErrorValue(ErrorCode::kNA);
   ArrayValue out{rows, columns, {}};
   out.values.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
@@ -292,7 +295,12 @@ Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
 
 Operand Evaluator::EvalFunction(const Node& n, bool lend) {
   const FunctionEntry* entry = book_.Engine().Functions().Find(formula_->Text(n));
-  if (!entry) return ErrorValue(ErrorCode::kName);
+  if (!entry) {
+    // A function files mark as newer exists in a newer program; an unmarked one is an add-in's
+    // or a macro's that is not there.
+    if (static_cast<FunctionPrefix>(n.op) != FunctionPrefix::kNone) unknown_newer_function_ = true;
+    return ErrorValue(ErrorCode::kName);
+  }
   int count = static_cast<int>(n.child_count);
   if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);
   for (std::uint32_t arg : formula_->Children(n)) {
@@ -713,6 +721,10 @@ const Formula* FunctionCall::CellFormula(SheetId sheet_id, int row, int col) {
   const Cell* cell = sheet ? sheet->Find(row, col) : nullptr;
   if (!cell || !cell->HasFormula()) return nullptr;
   return evaluator_.book().FormulaAt(cell->formula).formula.get();
+}
+
+std::optional<Area> FunctionCall::ArrayCellsAt(SheetId sheet, int row, int col) {
+  return evaluator_.book().ArrayFormulaCells(sheet, CellAddress{row, col});
 }
 
 void FunctionCall::ForEachValue(const Operand& op,

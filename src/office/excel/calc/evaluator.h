@@ -33,10 +33,17 @@ class Evaluator {
   // fills every cell, a single row or column repeats, positions beyond the result give #N/A, an
   // empty element gives 0).
   ArrayValue EvaluateArrayFormula(const Formula& formula, int rows, int columns);
+  // The rows and columns of the result EvaluateArrayFormula spread over its cells (1 x 1 for a
+  // single value).
+  int ResultRows() const { return result_rows_; }
+  int ResultColumns() const { return result_columns_; }
   // Formulas still to be calculated that this evaluation read.
   const std::vector<std::int32_t>& Missing() const { return missing_; }
   // Whether the evaluation read a formula that waits for this one.
   bool Circular() const { return circular_; }
+  // Whether the evaluation called a function of a newer program that the engine does not know
+  // (#NAME?): one files store with a prefix ("_xlfn.FORECAST.ETS").
+  bool MetUnknownNewerFunction() const { return unknown_newer_function_; }
 
   // ---- Used by FunctionCall ----
   Operand Eval(std::uint32_t node);
@@ -94,6 +101,8 @@ class Evaluator {
   CellAddress origin_ = host_;  // the cell formula_'s references are anchored at
   std::vector<std::int32_t> missing_;
   bool circular_ = false;
+  bool unknown_newer_function_ = false;
+  int result_rows_ = 0, result_columns_ = 0;
   int array_depth_ = 0;
   // The node being evaluated may lend a kept array (set by EvalLending for that node alone).
   bool lend_ = false;

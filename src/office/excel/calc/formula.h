@@ -77,7 +77,7 @@ struct Node {
     kMissing,  // an argument left empty: f(1,,2)
   };
   Kind kind = Kind::kNumber;
-  std::uint8_t op = 0;  // UnaryOp or BinaryOp
+  std::uint8_t op = 0;  // UnaryOp or BinaryOp; kFunction: the FunctionPrefix files store it with
   std::uint16_t child_count = 0;
   std::uint32_t first_child = 0;  // the children are Formula::children[first_child, + child_count)
   std::uint32_t index = 0;
@@ -260,7 +260,8 @@ bool IsFilledDown(std::string_view before, const std::vector<RowSpelling>& befor
                   int row_delta, std::string_view text, std::vector<RowSpelling>& rows);
 
 // How a formula's function names are written: as the worksheet shows them, or as files store
-// them (the functions newer than the file format with their prefix, stored_function_names.h).
+// them (the functions newer than the file format with the prefix their nodes carry,
+// stored_function_names.h).
 enum class FunctionNames { kShown, kStored };
 
 // Writes a formula back (without the leading "="): A1 notation, or R1C1 relative to `host`.

@@ -8,6 +8,7 @@
 #include "office/excel/calc/formula.h"
 #include "office/excel/calc/formula_lexer.h"
 #include "office/excel/calc/function_registry.h"
+#include "office/excel/calc/stored_function_names.h"
 #include "office/excel/calc/table_reference.h"
 #include "platform/case_folding.h"
 
@@ -675,9 +676,13 @@ class Parser {
     if (!ValidName(written, true)) return Fail("invalid function name");
     Next();  // (
     std::string name = platform::ToUpper(written);
-    // Files mark newer functions "_xlfn."; the function is the same.
-    if (name.rfind("_XLFN.", 0) == 0 && ValidName(std::string_view(name).substr(6), true))
-      name.erase(0, 6);
+    // Files mark newer functions "_xlfn." (and some "_xlfn._xlws."); the function is the same,
+    // and the node keeps the prefix for writing it back as it was.
+    auto [prefix, prefix_size] = WrittenPrefix(name);
+    if (prefix_size != 0 && ValidName(std::string_view(name).substr(prefix_size), true))
+      name.erase(0, prefix_size);
+    else
+      prefix = StoredPrefixOf(name);
     // The arguments gather on the parser's stack (a nested call's above them) and become one run
     // of the formula's child list when the call is complete.
     const std::size_t first_arg = pending_.size();
@@ -711,7 +716,8 @@ class Parser {
           return Fail("wrong number of arguments");
       }
     }
-    const std::uint32_t call = AddParent(Node::Kind::kFunction, 0, args);
+    const std::uint32_t call =
+        AddParent(Node::Kind::kFunction, static_cast<std::uint8_t>(prefix), args);
     pending_.resize(first_arg);
     f_.texts.push_back(std::move(name));
     f_.nodes[call].index = static_cast<std::uint32_t>(f_.texts.size() - 1);

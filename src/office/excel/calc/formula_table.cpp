@@ -25,6 +25,8 @@ std::int32_t FormulaTable::Add(std::shared_ptr<const Formula> formula, SheetId s
   fc.is_volatile = fc.formula->is_volatile;
   fc.array_rows = fc.array_columns = 0;
   fc.file_text = {};
+  fc.keeps_stored = false;
+  fc.file_metadata = 0;
   return id;
 }
 

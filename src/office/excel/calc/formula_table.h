@@ -33,6 +33,12 @@ struct FormulaCell {
   // The text a file stored for the formula (without "="), written back as it was while the formula
   // is unchanged; empty when the formula was entered or changed since. It lies in the table's pool.
   std::string_view file_text;
+  // Read from a file: where the formula calls a function of a newer program that the engine does
+  // not know, its cells keep what the file stored (its results, or none) rather than #NAME?.
+  bool keeps_stored = false;
+  // The cell metadata a file stored with the formula (its place in the workbook's metadata part:
+  // the mark of a formula whose results spill), written back with it; 0 for none.
+  std::uint32_t file_metadata = 0;
 
   bool IsArray() const { return array_rows > 0; }
   // The cells an array formula fills, on its sheet; needs IsArray().

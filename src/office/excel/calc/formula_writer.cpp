@@ -139,7 +139,7 @@ class Writer {
         out_.Append(f_.Text(n));
         break;
       case Node::Kind::kFunction: {
-        if (stored_names_ && IsStoredWithPrefix(f_.Text(n))) out_.Append(kNewerFunctionPrefix);
+        if (stored_names_) out_.Append(PrefixText(static_cast<FunctionPrefix>(n.op)));
         out_.Append(f_.Text(n));
         out_.Put('(');
         const auto args = f_.Children(n);

@@ -58,6 +58,8 @@ class FunctionCall {
   Value CellValue(SheetId sheet, int row, int col);
   // The formula a cell holds, or nullptr when it holds none.
   const Formula* CellFormula(SheetId sheet, int row, int col);
+  // The cells of the array formula a cell belongs to, or nullopt when it belongs to none.
+  std::optional<Area> ArrayCellsAt(SheetId sheet, int row, int col);
   // Calls f(value, from_reference) for every value of an operand: a value once, every element of
   // an array, every stored cell of a reference (empty cells are not visited). Stops early when f
   // returns false.

@@ -58,6 +58,41 @@ Operand Fallback(FunctionCall& call, bool only_na) {
   return call.Scalar(1);
 }
 
+// IFS: the result after the first test that holds (#N/A when none does); only that result is
+// evaluated. Tests convert as IF's condition does.
+Operand Ifs(FunctionCall& call) {
+  if (call.Count() % 2 != 0) return ErrorResult(ErrorCode::kValue);
+  for (int i = 0; i < call.Count(); i += 2) {
+    const Value test = call.Scalar(i);
+    if (test.IsError()) return test;
+    const Value holds = CoerceToBoolean(test);
+    if (holds.IsError()) return holds;
+    if (!holds.boolean()) continue;
+    if (call.IsMissing(i + 1)) return Value::Number(0);
+    return call.Arg(i + 1);
+  }
+  return ErrorResult(ErrorCode::kNA);
+}
+
+// SWITCH: the result paired with the first value equal to the expression (as "=" compares), else
+// the default after the last pair, else #N/A; only the result taken is evaluated.
+Operand Switch(FunctionCall& call) {
+  const Value expression = call.Scalar(0);
+  if (expression.IsError()) return expression;
+  const bool has_default = call.Count() % 2 == 0;
+  const int pairs_end = has_default ? call.Count() - 1 : call.Count();
+  for (int i = 1; i + 1 < pairs_end; i += 2) {
+    const Value value = call.Scalar(i);
+    if (value.IsError()) return value;
+    if (CompareValues(expression, value) != 0) continue;
+    if (call.IsMissing(i + 1)) return Value::Number(0);
+    return call.Arg(i + 1);
+  }
+  if (!has_default) return ErrorResult(ErrorCode::kNA);
+  if (call.IsMissing(pairs_end)) return Value::Number(0);
+  return call.Arg(pairs_end);
+}
+
 // N: a number as it is (a date as its serial), TRUE as 1, an error as itself, anything else 0.
 Value NumberOf(std::span<const Value* const> arguments) {
   const Value& v = *arguments[0];
@@ -103,6 +138,8 @@ void RegisterLogicalFunctions(FunctionRegistry& r) {
   AddFunction(r, "ISNUMBER", 1, 1, Is([](const Value& v) { return v.IsNumber(); }));
   AddFunction(r, "ISTEXT", 1, 1, Is([](const Value& v) { return v.IsText(); }));
   AddFunction(r, "ISBLANK", 1, 1, Is([](const Value& v) { return v.IsEmpty(); }));
+  AddRepeatingFunction(r, "IFS", 2, 254, {kValue, kBranch}, 2, Ifs);
+  AddRepeatingFunction(r, "SWITCH", 3, 254, {kValue, kValue, kBranch}, 2, Switch);
   AddElementFunction(r, "N", 1, 1, NumberOf);
   AddElementFunction(r, "ERROR.TYPE", 1, 1, ErrorType);
   AddFunction(r, "NA", 0, 0, [](FunctionCall&) -> Operand { return ErrorResult(ErrorCode::kNA); });

@@ -1,6 +1,8 @@
 // Text worksheet functions; lengths and positions count characters, not bytes.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "office/excel/calc/builtin_functions.h"
 #include "office/excel/calc/decimal.h"
@@ -30,6 +32,60 @@ Operand Concatenate(FunctionCall& call) {
     out += t.text();
   }
   return TextResult(std::move(out));
+}
+
+// The texts of arguments `first`.. joined, the items of ranges and arrays row by row (empty cells
+// as empty texts), with `delimiters` between them in turn; with `skip_empty`, empty texts are left
+// out with their delimiters. The first error met is the result.
+Operand Joined(FunctionCall& call, int first, const std::vector<std::string>& delimiters,
+               bool skip_empty) {
+  std::string out;
+  std::size_t joined = 0;
+  Value error;
+  auto append = [&](const Value& v) {
+    Value scratch;
+    const Value& t = AsText(v, scratch);
+    if (t.IsError()) {
+      error = t;
+      return false;
+    }
+    if (skip_empty && t.text().empty()) return true;
+    if (joined++ > 0 && !delimiters.empty()) out += delimiters[(joined - 2) % delimiters.size()];
+    out += t.text();
+    // Beyond the longest text a cell holds, whatever follows.
+    return out.size() <= 4 * kMaxTextLength;
+  };
+  for (int i = first; i < call.Count(); ++i) {
+    bool go_on = true;
+    if (call.IsMissing(i)) {
+      go_on = append(Value());
+    } else {
+      const std::optional<ArrayValue> items = call.AsArray(call.Arg(i));
+      if (!items) return ErrorResult(ErrorCode::kValue);
+      for (const Value& v : items->values)
+        if (!(go_on = append(v))) break;
+    }
+    if (!error.IsEmpty()) return error;
+    if (!go_on) return ErrorResult(ErrorCode::kValue);
+  }
+  return TextResult(std::move(out));
+}
+
+Operand TextJoin(FunctionCall& call) {
+  std::vector<std::string> delimiters;
+  if (!call.IsMissing(0)) {
+    const std::optional<ArrayValue> items = call.AsArray(call.Arg(0));
+    if (!items) return ErrorResult(ErrorCode::kValue);
+    for (const Value& v : items->values) {
+      Value scratch;
+      const Value& t = AsText(v, scratch);
+      if (t.IsError()) return t;
+      delimiters.push_back(t.text());
+    }
+  }
+  const Value skip_empty = call.Boolean(1);
+  if (skip_empty.IsError()) return skip_empty;
+  return Joined(call, 2, delimiters, skip_empty.boolean());
 }
 
 // The number of characters of a text value.
@@ -257,6 +313,10 @@ Operand Fixed(FunctionCall& call, bool dollar) {
 
 void RegisterTextFunctions(FunctionRegistry& r) {
   AddFunction(r, "CONCATENATE", 1, kManyArgs, Concatenate);
+  AddFunction(r, "CONCAT", 1, kManyArgs, {ArgKind::kArray},
+              [](FunctionCall& c) { return Joined(c, 0, {}, false); });
+  AddFunction(r, "TEXTJOIN", 3, kManyArgs, {ArgKind::kArray, ArgKind::kValue, ArgKind::kArray},
+              TextJoin);
   AddFunction(r, "LEFT", 1, 2, [](FunctionCall& c) { return Side(c, true); });
   AddFunction(r, "RIGHT", 1, 2, [](FunctionCall& c) { return Side(c, false); });
   AddElementFunction(r, "MID", 3, 3, Mid);

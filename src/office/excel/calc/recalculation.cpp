@@ -138,6 +138,14 @@ Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell&
   if (ev.Circular()) {
     out.value = Value::Error(ErrorCode::kValue);
     std::fill(out.spread.values.begin(), out.spread.values.end(), out.value);
+  } else {
+    out.keep = fc.keeps_stored && ev.MetUnknownNewerFunction();
+    // A formula whose results spill (as its file marks it) fills the cells they spilled into when
+    // it was saved; results of another size would spill elsewhere, which the engine does not do,
+    // so its cells keep what they hold.
+    if (fc.IsArray() && fc.file_metadata != 0 &&
+        (ev.ResultRows() != fc.array_rows || ev.ResultColumns() != fc.array_columns))
+      out.keep = true;
   }
   return out;
 }
@@ -147,6 +155,10 @@ void Recalculation::Store(std::int32_t id, const Outcome& outcome) {
   const FormulaCell& fc = formulas_.At(id);
   Sheet* sheet = book_.FindSheet(fc.sheet);
   if (!sheet) return;
+  if (outcome.keep) {
+    kept_stored_ = true;
+    return;
+  }
   for (int r = 0; r < std::max(fc.array_rows, 1); ++r) {
     for (int c = 0; c < std::max(fc.array_columns, 1); ++c) {
       Cell* cell = sheet->Find(fc.at.row + r, fc.at.col + c);

@@ -89,6 +89,8 @@ class Recalculation {
   void CalculateEntered(std::int32_t id, ArrayMemo* memo = nullptr);
   // Number of formulas still waiting to be calculated.
   std::size_t DirtyCount() const;
+  // Whether a calculation kept a formula's stored results (Outcome::keep) since the book was made.
+  bool KeptStoredResults() const { return kept_stored_; }
 
  private:
   // Marks the dependents of the recorded changes and, with `volatiles`, of the volatile formulas
@@ -104,6 +106,9 @@ class Recalculation {
   struct Outcome {
     Value value;
     ArrayValue spread;
+    // The cells keep what they hold: a formula read with its results that calls a function the
+    // engine does not know, or whose results spill to another size.
+    bool keep = false;
   };
   Outcome Evaluate(Evaluator& ev, const FormulaCell& fc);
   // Puts a formula's results into its cells (rounded when the precision is as displayed).
@@ -121,6 +126,7 @@ class Recalculation {
   std::vector<std::pair<SheetId, CellAddress>> changes_;
   std::vector<std::int32_t> touched_;
   bool all_changed_ = false;
+  bool kept_stored_ = false;
   bool dirty_changed_ = false;  // the dirty formulas' cells are still to be recorded as changed
 };
 

@@ -1,14 +1,28 @@
-// Functions newer than the workbook file format: files store their names with the prefix
-// "_xlfn." ("_xlfn.STDEV.S(A1:A9)"), which the worksheet does not show.
+// Functions newer than the workbook file format: files store their names with a prefix
+// ("_xlfn.STDEV.S(A1:A9)", "_xlfn._xlws.SORT(A1:A9)"), which the worksheet does not show.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace office::excel {
 
-inline constexpr std::string_view kNewerFunctionPrefix = "_xlfn.";
+// The prefix a file stores a function's name with. A formula's function node carries it (read
+// from the file, or from the table below for a name written without one), so that writing the
+// formula for a file looks nothing up.
+enum class FunctionPrefix : std::uint8_t {
+  kNone,
+  kNewer,           // "_xlfn."
+  kNewerWorksheet,  // "_xlfn._xlws."
+};
 
-// Whether files store a function (its name in upper case) with the prefix.
-bool IsStoredWithPrefix(std::string_view name);
+// The prefix files store a function with (its name in upper case, without a prefix).
+FunctionPrefix StoredPrefixOf(std::string_view name);
+// The text of a prefix as files spell it.
+std::string_view PrefixText(FunctionPrefix prefix);
+// The prefix a name in upper case is written with, and how many of its characters spell it.
+std::pair<FunctionPrefix, std::size_t> WrittenPrefix(std::string_view upper_name);
 
 }  // namespace office::excel

@@ -17,9 +17,12 @@ namespace {
 // than copied with its value.
 constexpr std::size_t kSharedFrom = 15;
 
-constexpr std::array<std::string_view, 8> kErrorTexts = {"",      "#NULL!", "#DIV/0!", "#VALUE!",
-                                                         "#REF!", "#NAME?", "#NUM!",   "#N/A"};
-constexpr std::array<int, 8> kVbaNumbers = {0, 2000, 2007, 2015, 2023, 2029, 2036, 2042};
+// By error code; "" and 0 where no error has the number.
+constexpr std::array<std::string_view, 15> kErrorTexts = {
+    "", "#NULL!",  "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A",
+    "", "#SPILL!", "",        "",        "",      "",       "#CALC!"};
+constexpr std::array<int, 15> kVbaNumbers = {0, 2000, 2007, 2015, 2023, 2029, 2036, 2042,
+                                             0, 2045, 0,    0,    0,    0,    2050};
 }  // namespace
 
 Value Value::Text(std::string s) {
@@ -40,8 +43,9 @@ std::string_view ErrorText(ErrorCode code) {
 }
 
 std::optional<ErrorCode> ParseErrorText(std::string_view text) {
-  for (int i = 1; i < 8; ++i)
-    if (platform::EqualsNoCase(text, kErrorTexts[i])) return static_cast<ErrorCode>(i);
+  for (std::size_t i = 1; i < kErrorTexts.size(); ++i)
+    if (!kErrorTexts[i].empty() && platform::EqualsNoCase(text, kErrorTexts[i]))
+      return static_cast<ErrorCode>(i);
   return std::nullopt;
 }
 

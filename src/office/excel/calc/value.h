@@ -21,6 +21,9 @@ enum class ErrorCode : std::uint8_t {
   kName = 5,   // #NAME?
   kNum = 6,    // #NUM!
   kNA = 7,     // #N/A
+  // Errors of results that spill: numbered as ERROR.TYPE numbers them.
+  kSpill = 9,  // #SPILL!: the cells a result would spill into are not empty
+  kCalc = 14,  // #CALC!: a calculation with no result (an empty array)
 };
 
 // The text a cell shows for an error value ("#DIV/0!").

@@ -108,6 +108,7 @@ struct CellParts {
   const char* ref = nullptr;  // its r, when it has one
   int style = 0;              // its s
   CellType type = CellType::kNumber;
+  unsigned metadata = 0;  // its cm: the cell metadata of a formula whose results spill
   bool has_f = false, has_v = false;
   pugi::xml_node f = kNoNode, v = kNoNode, is = kNoNode;
 
@@ -115,7 +116,11 @@ struct CellParts {
     bool has_s = false, has_t = false, has_is = false;
     for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
       const char* name = a.name();
-      if (name[0] == '\0' || name[1] != '\0') continue;
+      if (name[0] == '\0') continue;
+      if (name[1] != '\0') {
+        if (TextIs(name, "cm")) metadata = a.as_uint(0);
+        continue;
+      }
       if (name[0] == 'r' && !ref) {
         ref = a.value();
       } else if (name[0] == 's' && !has_s) {
@@ -226,6 +231,7 @@ struct SharedFormula {
 struct StoredArrayFormula {
   Area cells;
   std::string text;
+  unsigned metadata = 0;  // the cell metadata stored with it
 };
 
 // The cells of the array formula stored in cell `at`: its ref when that starts at the cell, else
@@ -557,6 +563,7 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
           SharedFormula& sf = shared_formulas[si];
           try {
             book.LoadFormula(sheet, at, formula, value);
+            if (cell.metadata != 0) book.SetFileMetadata(sheet, at, cell.metadata);
             sf.r1c1 = book.GetFormula(sheet, at, Notation::kR1C1).value_or("=").substr(1);
             sf.valid = true;
             continue;
@@ -574,10 +581,11 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       } else if (cell.has_f && TextIs(ftype, "array") && !formula.empty()) {
         // The array's cells take their stored results first; the formula goes over them once the
         // sheet is read.
-        arrays.push_back({ArrayCellsOf(f, at), std::string(formula)});
+        arrays.push_back({ArrayCellsOf(f, at), std::string(formula), cell.metadata});
       } else if (cell.has_f && TextIs(ftype, "normal") && !formula.empty()) {
         try {
           book.LoadFormula(sheet, at, formula, value);
+          if (cell.metadata != 0) book.SetFileMetadata(sheet, at, cell.metadata);
           continue;
         } catch (const office::Error&) {
           layout.kept_formulas[CellKey(at.row, at.col)] = std::string(formula);
@@ -591,6 +599,8 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
   for (const StoredArrayFormula& a : arrays) {
     try {
       book.LoadArrayFormula(sheet, a.cells, a.text);
+      if (a.metadata != 0)
+        book.SetFileMetadata(sheet, CellAddress{a.cells.row0, a.cells.col0}, a.metadata);
     } catch (const office::Error&) {
       const std::uint64_t key = CellKey(a.cells.row0, a.cells.col0);
       layout.kept_formulas[key] = a.text;

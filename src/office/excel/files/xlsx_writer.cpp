@@ -342,6 +342,12 @@ void WriteCell(std::string& out, const SheetSource& source, std::uint64_t key,
       break;
   }
   if (!type.empty()) AppendAttribute(out, "t", type);
+  // The cell metadata the file stored with the formula (a formula whose results spill), which
+  // refers to the workbook's metadata part, kept as read.
+  if (formula && !array_part) {
+    if (const std::uint32_t metadata = book.FileMetadata(source.sheet.Id(), at); metadata != 0)
+      AppendAttribute(out, "cm", std::to_string(metadata));
+  }
   if (!formula && !has_v) {
     out += "/>";
     return;
@@ -648,6 +654,11 @@ void WriteWorkbookSettings(pugi::xml_node wb, const WorkbookContent& content) {
   SetAttr(view, "activeTab", std::to_string(content.active_sheet));
   if (content.active_sheet != 0 || view.attribute("firstSheet")) SetAttr(view, "firstSheet", "0");
 
+  // Formulas left with the results their file stored (functions of newer programs the engine does
+  // not know, results that would spill elsewhere) are
+  // calculated by the program that opens the file next.
+  if (content.book->KeepsUncalculatedResults())
+    SetAttr(Ensure(wb, "calcPr", kWorkbookOrder), "fullCalcOnLoad", "1");
   if (content.book->PrecisionAsDisplayed()) {
     SetAttr(Ensure(wb, "calcPr", kWorkbookOrder), "fullPrecision", "0");
   } else if (pugi::xml_node calc = wb.child("calcPr")) {
