@@ -51,14 +51,8 @@ TEST_F(RichQuestionSetsTest, EachAlternateCarriesItsQuestionsObjectsInEveryForma
                 e.kinds)
           << ext;
     }
-    // The question sets' RTF files show tables and equations; their pictures, list numbers and
-    // footnote texts are still to come.
-    RichKinds in_rtf;
-    for (const std::string& kind : e.kinds) {
-      if (kind.ends_with("table") || kind == "equation") in_rtf.insert(kind);
-    }
     EXPECT_EQ(corvane::testing::RichKindsInRtf(platform::ReadWholeFile(DocPath(base + ".rtf"))),
-              in_rtf);
+              e.kinds);
     if (!libreoffice) continue;
     for (const char* ext : {".doc", ".rtf"}) {
       const std::string out = temp.File(std::string("lo") + ext);

@@ -43,10 +43,6 @@ constexpr NoteKind kEndnotes{
 constexpr const char* kNumberingContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
 
-std::string MainPartOf(const Package& package) {
-  return package.main_part.empty() ? "word/document.xml" : package.main_part;
-}
-
 bool Named(const pugi::xml_node& n, const char* name) {
   return std::strcmp(n.name(), name) == 0;
 }
@@ -220,7 +216,7 @@ class Gatherer {
  public:
   explicit Gatherer(const DocumentModel& source)
       : parts_(source.package.parts),
-        main_(MainPartOf(source.package)),
+        main_(source.package.MainPart()),
         main_rels_(ooxml::Relationships::Read(parts_, main_)),
         types_(ooxml::ContentTypes::Read(parts_)) {}
 
@@ -347,7 +343,7 @@ class Bringer {
  public:
   Bringer(DocumentModel& target, const CarriedParts& carried)
       : parts_(target.package.parts),
-        main_(MainPartOf(target.package)),
+        main_(target.package.MainPart()),
         main_rels_(ooxml::Relationships::Read(parts_, main_)),
         types_(ooxml::ContentTypes::Read(parts_)),
         carried_(carried) {

@@ -806,7 +806,7 @@ std::string WriteDocx(const DocumentModel& model) {
 ZipParts WriteDocxParts(const DocumentModel& model) {
   ZipParts parts = model.package.parts;
   const Package& pkg = model.package;
-  const std::string main = pkg.main_part.empty() ? "word/document.xml" : pkg.main_part;
+  const std::string main = pkg.MainPart();
 
   pugi::xml_document doc;
   pugi::xml_node root;

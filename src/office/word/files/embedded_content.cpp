@@ -147,8 +147,9 @@ std::string DescribeItem(const EmbeddedItem& item) {
 }
 
 EmbeddedContent::EmbeddedContent(const DocumentModel& model) : model_(model) {
-  if (model.package.main_part.empty()) return;
-  const auto rels = ooxml::Relationships::Read(model.package.parts, model.package.main_part);
+  // A new document's parts (pictures and notes pasted into it) stand beside the main part a save
+  // will write.
+  const auto rels = ooxml::Relationships::Read(model.package.parts, model.package.MainPart());
   std::string footnotes, endnotes;
   for (const ooxml::Relationship& rel : rels.All()) {
     if (rel.external) continue;

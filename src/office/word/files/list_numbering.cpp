@@ -72,8 +72,9 @@ std::string FormatListNumber(int number, const std::string& format) {
 }
 
 ListNumbering::ListNumbering(const DocumentModel& model) : model_(model) {
-  if (model.package.main_part.empty()) return;
-  const auto rels = ooxml::Relationships::Read(model.package.parts, model.package.main_part);
+  // A new document's parts (pictures and notes pasted into it) stand beside the main part a save
+  // will write.
+  const auto rels = ooxml::Relationships::Read(model.package.parts, model.package.MainPart());
   const ooxml::Relationship* rel = rels.FindByType("/numbering");
   pugi::xml_document doc;
   if (!rel || !ooxml::ParsePart(doc, model.package.parts, rel->target)) return;

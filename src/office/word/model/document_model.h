@@ -61,6 +61,8 @@ struct Package {
 
   // The bytes of a part, or null.
   const std::string* Find(const std::string& name) const;
+  // The main document part's name: the file's own, or where a save puts a new document's.
+  std::string MainPart() const { return main_part.empty() ? "word/document.xml" : main_part; }
 };
 
 struct DocumentModel {
