@@ -19,7 +19,7 @@ enum RowItem : unsigned {
   kThisRow = 16,
 };
 
-struct TableSpec {
+struct TableItems {
   unsigned rows = kNoRows;
   std::vector<std::string> columns;  // none (every column), one, or a span's two ends
 };
@@ -69,10 +69,10 @@ std::optional<unsigned> RowItemOf(std::string_view raw) {
 }
 
 // One column, or a span "[A]:[B]", at s[i]; false when malformed.
-bool ReadColumns(std::string_view s, std::size_t& i, TableSpec& spec) {
+bool ReadColumns(std::string_view s, std::size_t& i, TableItems& items) {
   const auto first = ReadItem(s, i);
   if (!first || first->starts_with('#')) return false;
-  spec.columns.push_back(Unescaped(*first));
+  items.columns.push_back(Unescaped(*first));
   std::size_t j = i;
   SkipBlanks(s, j);
   if (j < s.size() && s[j] == ':') {
@@ -80,40 +80,40 @@ bool ReadColumns(std::string_view s, std::size_t& i, TableSpec& spec) {
     SkipBlanks(s, j);
     const auto last = ReadItem(s, j);
     if (!last || last->starts_with('#')) return false;
-    spec.columns.push_back(Unescaped(*last));
+    items.columns.push_back(Unescaped(*last));
     i = j;
   }
   return true;
 }
 
 // The items between a reference's outer brackets.
-std::optional<TableSpec> ReadSpec(std::string_view inner) {
-  TableSpec spec;
+std::optional<TableItems> ReadItems(std::string_view inner) {
+  TableItems items;
   std::size_t i = 0;
   SkipBlanks(inner, i);
-  if (i == inner.size()) return spec;
+  if (i == inner.size()) return items;
   if (inner[i] == '@') {
-    spec.rows = kThisRow;
+    items.rows = kThisRow;
     ++i;
     SkipBlanks(inner, i);
-    if (i == inner.size()) return spec;
+    if (i == inner.size()) return items;
     if (inner[i] != '[') {
-      spec.columns.push_back(Unescaped(inner.substr(i)));
-      return spec;
+      items.columns.push_back(Unescaped(inner.substr(i)));
+      return items;
     }
-    if (!ReadColumns(inner, i, spec)) return std::nullopt;
+    if (!ReadColumns(inner, i, items)) return std::nullopt;
     SkipBlanks(inner, i);
-    return i == inner.size() ? std::optional(spec) : std::nullopt;
+    return i == inner.size() ? std::optional(items) : std::nullopt;
   }
   if (inner[i] != '[') {
     if (inner[i] == '#') {
       const auto item = RowItemOf(inner.substr(i));
       if (!item) return std::nullopt;
-      spec.rows = *item;
+      items.rows = *item;
     } else {
-      spec.columns.push_back(Unescaped(inner.substr(i)));
+      items.columns.push_back(Unescaped(inner.substr(i)));
     }
-    return spec;
+    return items;
   }
   while (true) {
     SkipBlanks(inner, i);
@@ -122,14 +122,14 @@ std::optional<TableSpec> ReadSpec(std::string_view inner) {
     if (!item) return std::nullopt;
     if (item->starts_with('#')) {
       const auto row = RowItemOf(*item);
-      if (!row || (spec.rows & *row) || !spec.columns.empty()) return std::nullopt;
-      spec.rows |= *row;
+      if (!row || (items.rows & *row) || !items.columns.empty()) return std::nullopt;
+      items.rows |= *row;
       i = at;
-    } else if (!spec.columns.empty() || !ReadColumns(inner, i, spec)) {
+    } else if (!items.columns.empty() || !ReadColumns(inner, i, items)) {
       return std::nullopt;
     }
     SkipBlanks(inner, i);
-    if (i == inner.size()) return spec;
+    if (i == inner.size()) return items;
     if (inner[i] != ',') return std::nullopt;
     ++i;
   }
@@ -152,29 +152,29 @@ std::optional<std::variant<RefSpec, ErrorCode>> ResolveTableReference(std::strin
                                                                       const WorksheetTable& table,
                                                                       CellAddress host) {
   std::string_view brackets = text.substr(TableReferenceName(text).size());
-  std::optional<TableSpec> spec;
+  std::optional<TableItems> items;
   if (brackets.empty()) {
-    spec = TableSpec{};  // the table's name alone: its data
+    items = TableItems{};  // the table's name alone: its data
   } else if (brackets.size() >= 2 && brackets.back() == ']') {
-    spec = ReadSpec(brackets.substr(1, brackets.size() - 2));
+    items = ReadItems(brackets.substr(1, brackets.size() - 2));
   }
-  if (!spec) return std::nullopt;
+  if (!items) return std::nullopt;
 
   RefSpec ref;
   ref.sheet = table.sheet;
   ref.row0_abs = ref.row1_abs = ref.col0_abs = ref.col1_abs = true;
   ref.col0 = table.cells.col0;
   ref.col1 = table.cells.col1;
-  if (!spec->columns.empty()) {
-    std::optional<int> first = ColumnIndex(table, spec->columns.front());
-    std::optional<int> last = ColumnIndex(table, spec->columns.back());
+  if (!items->columns.empty()) {
+    std::optional<int> first = ColumnIndex(table, items->columns.front());
+    std::optional<int> last = ColumnIndex(table, items->columns.back());
     if (!first || !last) return std::nullopt;
     if (*first > *last) std::swap(first, last);
     ref.col0 = table.cells.col0 + *first;
     ref.col1 = table.cells.col0 + *last;
   }
   const int data0 = table.FirstDataRow(), data1 = table.LastDataRow();
-  switch (spec->rows) {
+  switch (items->rows) {
     case kNoRows:
     case kDataRows:
       ref.row0 = data0;
