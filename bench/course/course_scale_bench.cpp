@@ -124,8 +124,9 @@ void LabFiles(benchmark::State& state) {
     for (const std::string& code : kCodes) {
       host.ExpectInputBox("Prof. " + code, "The instructor name for this lab code is " + code);
     }
+    host.ExpectMsgBox(ui::vbOK, "These lab rosters were written:");
     course::cmdLabs(run.Context());
-    if (!EndedOn(state, run, "The instructor name for this lab code is ABF")) break;
+    if (!EndedOn(state, run, "These lab rosters were written:")) break;
   }
   state.SetComplexityN(students);
 }

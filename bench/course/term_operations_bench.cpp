@@ -229,7 +229,7 @@ void Standings(benchmark::State& state) {
       },
       [&](ui::testing::ScriptedHost& host, course::CourseContext& cx) {
         host.ExpectMsgBox(ui::vbYes, "You have requested to generate the class standings");
-        host.ExpectInputBox("", "Enter the filename for the desired standings page.");
+        host.ExpectInputBox(page, "Enter the filename for the desired standings page.");
         host.ExpectInputBox("5", "Enter integer 1,2,3 or 4");
         host.ExpectMsgBox(ui::vbNo, "already saved Standings.xls");
         course::cmdStandings(cx);

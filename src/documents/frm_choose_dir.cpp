@@ -20,13 +20,16 @@ frmChooseDir::frmChooseDir(ui::Host& host, shell::Program& program)
   chkUseRSdocdir.SetCaption("Save to my default Rostellan document directory");
   cmdOK.SetCaption("OK");
   cmdOK.SetToolTipText("Double-click to directory");
+  cmdCancel.SetCaption("Cancel");
+  cmdCancel.SetCancel(true);
 
   chkUseRSdocdir.OnClick([this] { chkUseRSdocdir_Click(); });
   cmdOK.OnClick([this] { cmdOK_Click(); });
+  cmdCancel.OnClick([this] { cmdCancel_Click(); });
 
   AddRow({&dirNewDoc});
   AddRow({&chkUseRSdocdir});
-  AddRow({&cmdOK});
+  AddRow({&cmdOK, &cmdCancel});
 }
 
 void frmChooseDir::Form_Load() {
@@ -67,6 +70,11 @@ void frmChooseDir::cmdOK_Click() {
   program_.sUserDocDir = dirNewDoc.Path();
   Hide();
   program_.frmOldRecalc->Show();
+}
+
+void frmChooseDir::cmdCancel_Click() {
+  Hide();
+  program_.frmMain->Show();
 }
 
 }  // namespace documents

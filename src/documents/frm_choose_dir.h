@@ -21,6 +21,7 @@ class frmChooseDir : public ui::Form {
   ui::DirListBox dirNewDoc{"dirNewDoc"};
   ui::CheckBox chkUseRSdocdir{"chkUseRSdocdir"};
   ui::CommandButton cmdOK{"cmdOK"};
+  ui::CommandButton cmdCancel{"cmdCancel"};
 
   // When ticked: loads the course settings found in the documents folder and shows the course's
   // documents folder; without a course settings file says so and clears the tick (Cancel also
@@ -28,6 +29,8 @@ class frmChooseDir : public ui::Form {
   void chkUseRSdocdir_Click();
   // Takes the folder shown as the documents folder and opens the recalculation window.
   void cmdOK_Click();
+  // Back to the main menu without a recalculation (Escape and the window's close button too).
+  void cmdCancel_Click();
 
  protected:
   // Shows the documents folder.

@@ -14,6 +14,7 @@
 #include "generator/document_log.h"
 #include "generator/document_names.h"
 #include "generator/earlier_run.h"
+#include "generator/failure_box.h"
 #include "generator/question_request.h"
 #include "packaging/web_ct_maker.h"
 #include "platform/case_folding.h"
@@ -176,7 +177,8 @@ int frmFormat::AskForAlternates() {
       "a CMS such as Blackboard or WebCt.\r\n\r\nThis procedure assumes:\r\n   1) All questions "
       "requested on the current list use the same Part code such as \"FA\" \r\n   2) Each "
       "requested question and all its alternates will be saved in a MSWord file with filename "
-      "equal to the question code. \r\n\r\nClick CANCEL to change your answer to NO.\r\n\r\nTo "
+      "equal to the question code. \r\n\r\nClick CANCEL to make nothing and return to this "
+      "window.\r\n\r\nTo "
       "make the questionset file enter the number of desired question alternates and click OK. "
       "Warning: with Office2003 replication failure occurs at about 200 alternates - one "
       "question with 100 alternates is recommended.";
@@ -197,11 +199,14 @@ bool frmFormat::MakeStudentPage(const std::string& folder) {
       "practice problems.\r\n\r\nWhat title do you wish to show in the browser at the top of "
       "this web-page?",
       "What title fits?", "Select questions ");
+  // Cancel (an empty answer) at the title or the name ends the make before the next prompt.
+  if (title.empty()) return false;
   const std::string name = ui::InputBox(
       GetHost(),
       "What name should be assigned to this html file (to make exam1.html, for example, enter "
       "exam1)?",
       "What is the file reference containing this page?", txtDocName.Text() + "_QList");
+  if (name.empty()) return false;
   program_.sWebPageInstructions =
       ui::InputBox(GetHost(),
                    "Type the instructions that you wish to print at the top of the "
@@ -240,11 +245,14 @@ void frmFormat::cmdMakeDoc_Click() {
     return;
   }
   const ui::MousePointer kept_pointer = ui::MousePointer::kDefault;
+  std::optional<generator::StagedRun> staged_run;
   try {
     generator::RequestContext context = RequestContextOf(program_);
     generator::QuestionRequest request(context);
     request.webCTrequest(false);
     frmAdvanced& advanced = *program_.frmAdvanced;
+    const std::string folder = dirNewDoc.Path();
+    if (RefusedInTestBankFolder(folder)) return;
     if (Chosen(advanced.lstMakeQSet, "YES")) {
       const int alternates = AskForAlternates();
       if (alternates == 0) return;
@@ -252,8 +260,6 @@ void frmFormat::cmdMakeDoc_Click() {
       request.webCTrequest(true);
     }
     const std::string document_name = typed + ".doc";
-    const std::string folder = dirNewDoc.Path();
-    if (RefusedInTestBankFolder(folder)) return;
     program_.sUserDocDir = folder;
     const int versions = std::stoi(txtVersions.Text());
     // The earlier document's files go whatever the number of versions now, so that no version or
@@ -282,6 +288,8 @@ void frmFormat::cmdMakeDoc_Click() {
     // they were.
     platform::StagedFiles staged(folder);
     const std::string made_in = fs::path(staged.PathOf(document_name)).parent_path().string();
+    staged_run = generator::StagedRun{document_name, made_in, folder};
+    context.staged_run = staged_run;
     if (Chosen(advanced.lstMakeHTML, "YES") && !MakeStudentPage(made_in)) {
       program_.frmPercentage.Unload();
       program_.frmBackground->Hide();
@@ -342,7 +350,7 @@ void frmFormat::cmdMakeDoc_Click() {
             "directory.";
         break;
       default:
-        text = ui::ErrorText(e.Number(), e.Description());
+        text = generator::FailureText(e.Number(), e.Description(), staged_run);
     }
     ui::MsgBox(GetHost(), text, ui::vbCritical, ui::WarningTitle("frmFormat"));
     office::ResumeNext next;

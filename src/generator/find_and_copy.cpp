@@ -252,14 +252,19 @@ void Assembly::Assemble() {
         Report(20 + 70.0 * static_cast<double>(i) / static_cast<double>(n));
         break;
       }
-      if (answer == Answer::kCancel) {
+      std::string replacement;
+      if (answer == Answer::kReplace) {
+        replacement = ui::InputBox(context_.host, "Enter a valid question code.", "Try again...");
+      }
+      // Cancel at the prompt, or at the replacement code (an empty answer), halts the make.
+      if (answer == Answer::kCancel || (answer == Answer::kReplace && replacement.empty())) {
         request_.ReturnCode("Wrong:" + code);
         CloseActiveDocument();
         CloseOpened();
         return;
       }
       if (answer == Answer::kReplace) {
-        code = ui::InputBox(context_.host, "Enter a valid question code.", "Try again...");
+        code = replacement;
         continue;
       }
       list.Remove(i);

@@ -231,7 +231,7 @@ void Recalculation::CloseWorkbookAndQuit() {
 
 void Recalculation::Fail(long number, const std::string& description) {
   request_.ReturnCode("Wrong:" + description);
-  ShowFailure(context_.host, number, description, kComponent);
+  ShowFailure(context_.host, number, description, kComponent, context_.staged_run);
   office::ResumeNext resume;
   if (excel_) {
     if (context_.show_excel) resume([&] { context_.show_excel(*excel_); });

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "generator/failure_box.h"
 #include "office/excel/object_model/application.h"
 #include "office/word/object_model/application.h"
 #include "ui/form_slot.h"
@@ -38,6 +39,8 @@ struct RequestContext {
   bool& bWebCTMode;
   // The file name of the last question-set master written.
   std::string sWebCTDocName = {};
+  // Where the run makes its files and where they go: its failures name the teacher's folder.
+  std::optional<StagedRun> staged_run = {};
 };
 
 // Word's global object, or a Word application of the step's own when none runs: what a step works

@@ -606,7 +606,7 @@ void Maker::CloseWorkbookAndQuit() {
 }
 
 void Maker::Fail(long number, const std::string& description) {
-  generator::ShowFailure(context_.host, number, description, kComponent);
+  generator::ShowFailure(context_.host, number, description, kComponent, context_.staged_run);
   office::ResumeNext resume;
   if (excel_) {
     resume([&] { excel_->Workbooks().Item(workbook_).Close(false); });

@@ -78,14 +78,22 @@ bool HasDisplay() {
   return false;
 }
 
-bool StartFileProgram(const std::string& program, const std::string& path) {
-  return HasDisplay() && !IsWindowlessOfficeSuite(program) &&
-         OpenWithAssociatedProgram(path, program);
+FileOpening StartFileProgram(const std::string& program, const std::string& path) {
+  if (!HasDisplay() || IsWindowlessOfficeSuite(program)) return FileOpening::kNotTaken;
+  switch (StartProgramWatched({program, path}, kLauncherGrace)) {
+    case StartOutcome::kStillRunning:
+      return FileOpening::kShowing;
+    case StartOutcome::kSucceeded:
+      return FileOpening::kHandedOver;
+    default:
+      return FileOpening::kNotTaken;
+  }
 }
 
-bool OpenWithDesktop(const std::string& path, const FileProgramStart& start) {
-  if (start("xdg-open", path)) return true;
-  return IsOfficeFile(path) && start("soffice", path);
+FileOpening OpenWithDesktop(const std::string& path, const FileProgramStart& start) {
+  const FileOpening desktop = start("xdg-open", path);
+  if (desktop.Taken() || !IsOfficeFile(path)) return desktop;
+  return start("soffice", path);
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ course::CourseContext CourseContextOf(Program& program) {
       .start_excel = [&program] { return program.StartExcel(); },
       .launcher =
           [&program](const std::string& path) {
-            return program.launcher && program.launcher(path);
+            return program.launcher ? program.launcher(path) : platform::FileOpening::kNotTaken;
           },
       .clock = [&program] { return program.clock(); },
       // The exam stacks.

@@ -71,7 +71,7 @@ void frmMain::cmdCatalogCodes_Click() {
 void frmMain::cmdHelp_Click() {
   const std::string help = platform::JoinPath(program_.sAppDataDir, "Questerra.pdf");
   GetHost().SetMousePointer(ui::MousePointer::kHourglass);
-  const bool opened = program_.launcher(help);
+  const bool opened = program_.launcher(help).Taken();
   GetHost().SetMousePointer(ui::MousePointer::kDefault);
   if (opened) return;
   ui::MsgBox(GetHost(),

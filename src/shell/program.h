@@ -19,6 +19,7 @@
 #include "platform/associated_program.h"
 #include "shell/host_document_prompts.h"
 #include "testbank/test_bank_collection.h"
+#include "ui/file_opening.h"
 #include "ui/form_slot.h"
 #include "ui/host.h"
 #include "ui/shared_windows.h"
@@ -49,7 +50,7 @@ class frmSetupIni;
 
 // Opens a file with the program the desktop associates with it; false when that could not be
 // done.
-using Launcher = std::function<bool(const std::string& path)>;
+using Launcher = ui::FileOpener;
 
 class Program {
  public:

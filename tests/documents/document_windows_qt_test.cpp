@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "documents/frm_advanced.h"
+#include "documents/frm_choose_dir.h"
 #include "documents/frm_header.h"
 #include "documents/frm_select_questions.h"
 #include "documents/frm_user_list.h"
+#include "shell/frm_main.h"
 #include "shell_fixture.h"
 #include "support/qt_application.h"
 #include "support/temp_dir.h"
@@ -114,6 +117,36 @@ TEST_F(DocumentWindowsQt, TheRecordNumbersOfTheQuestionsLineUp) {
   const QFontMetrics metrics(list->font());
   EXPECT_EQ(metrics.horizontalAdvance(list->item(0)->text().left(83)),
             metrics.horizontalAdvance(list->item(1)->text().left(83)));
+}
+
+// The recalculation's folder chooser leads back to the main menu by Escape and by the window's
+// close button, as by its Cancel button. (The menu's first showing starts the program on a data
+// folder without a title, whose box this host answers.)
+TEST(FolderChooserQt, EscapeAndTheCloseButtonLeadBackToTheMenu) {
+  corvane::testing::EnsureQApplication();
+  struct AnsweringHost : ui::qt::QtHost {
+    ui::MsgBoxResult ShowMessageBox(const std::string&, int, const std::string&) override {
+      return ui::vbOK;
+    }
+  };
+  corvane::testing::TempDir documents;
+  AnsweringHost host;
+  shell::testing::WholeProgram program{host};
+  program.sUserDocDir = documents.Path();
+  const std::function<void(QWidget*)> ways[] = {
+      [](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); },
+      [](QWidget* window) { window->close(); },
+  };
+  for (const auto& leave : ways) {
+    frmChooseDir& chooser = *program.frmChooseDir;
+    chooser.Show();
+    QWidget* window = host.WindowOf(chooser);
+    ASSERT_TRUE(window->isVisible());
+    leave(window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(host.WindowOf(*program.frmMain)->isVisible());
+    program.frmMain->Hide();
+  }
 }
 
 }  // namespace

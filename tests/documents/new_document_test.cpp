@@ -522,6 +522,12 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
   return contents;
 }
 
+// Web copies and the student page asked for in the advanced settings.
+void AskForTheStudentPage(NewDocument& t) {
+  t.program.frmAdvanced->lstWebPage.SetListIndex(0);
+  t.program.frmAdvanced->lstMakeHTML.SetListIndex(0);
+}
+
 // The new run is made aside: until it has made all its files, the earlier document's versions,
 // web copies, student page and log stay as they were, and a run that gives up leaves nothing of
 // itself.
@@ -529,23 +535,35 @@ TEST(MakeDocumentDialog, ANameMadeAgainThatIsCancelledLeavesTheEarlierRunAsItWas
   struct Case {
     const char* what;
     std::function<void(NewDocument&)> answer;
+    const char* back_to = "frmMain";
   };
   const Case cases[] = {
       {"Cancel at the wrong code",
        [](NewDocument& t) { t.host.ExpectMsgBox(ui::vbCancel, "ZZ99"); }},
-      {"no replacement code, then Cancel",
+      {"Cancel at the replacement code",
        [](NewDocument& t) {
          t.host.ExpectMsgBox(ui::vbYes, "ZZ99");
          t.host.ExpectInputBox("", "Enter a valid question code.");
-         t.host.ExpectMsgBox(ui::vbCancel, "does not");
        }},
+      {"Cancel at the student page's title",
+       [](NewDocument& t) {
+         AskForTheStudentPage(t);
+         t.host.ExpectInputBox("", "What title do you wish to show");
+       },
+       "frmFormat"},
+      {"Cancel at the student page's name",
+       [](NewDocument& t) {
+         AskForTheStudentPage(t);
+         t.host.ExpectInputBox("Later practice", "What title do you wish to show");
+         t.host.ExpectInputBox("", "What name should be assigned");
+       },
+       "frmFormat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NewDocument t;
     const auto student_page = [&](const std::string& title) {
-      t.program.frmAdvanced->lstWebPage.SetListIndex(0);
-      t.program.frmAdvanced->lstMakeHTML.SetListIndex(0);
+      AskForTheStudentPage(t);
       t.host.ExpectInputBox(title, "What title do you wish to show");
       t.host.ExpectInputBox("c30_QList", "What name should be assigned");
       t.host.ExpectInputBox("Pick three.", "Type the instructions");
@@ -564,17 +582,18 @@ TEST(MakeDocumentDialog, ANameMadeAgainThatIsCancelledLeavesTheEarlierRunAsItWas
     list.cmdNext.Click();
     t.Name("c30", 3);
     t.host.ExpectMsgBox(ui::vbYes, "A document with that filename already exists.");
-    student_page("Later practice");
+    if (c.back_to == std::string("frmMain")) student_page("Later practice");
     c.answer(t);
     t.program.frmFormat->cmdMakeDoc.Click();
 
     EXPECT_EQ(FolderContents(t.program.sDefaultDocDir), earlier);
-    EXPECT_TRUE(t.host.IsShown("frmMain"));
+    EXPECT_TRUE(t.host.IsShown(c.back_to));
   }
 }
 
 // A testbank title's folder, reached through a link or as itself, never receives a new document:
-// the dialog says so before anything is asked or written, and the testbank stays as it was.
+// the dialog says so before anything is asked (the question set's alternates among them) or
+// written, and the testbank stays as it was.
 TEST(MakeDocumentDialog, NoNewDocumentIsWrittenIntoATestbankFolder) {
   NewDocument t;
   const std::string bank = t.program.sTestBankDir;
@@ -587,6 +606,7 @@ TEST(MakeDocumentDialog, NoNewDocumentIsWrittenIntoATestbankFolder) {
   for (const std::string& folder : {link, bank + "/.", bank}) {
     SCOPED_TRACE(folder);
     t.Name(fs::path(document).stem().string(), 2);
+    t.program.frmAdvanced->lstMakeQSet.SetListIndex(0);
     t.program.frmFormat->dirNewDoc.SetPath(folder);
     t.host.ExpectMsgBox(ui::vbOK, "is in the folder of a testbank title");
     t.program.frmFormat->cmdMakeDoc.Click();

@@ -111,7 +111,9 @@ TEST(StartFileProgram, StartsNothingWithoutADisplay) {
     DisplayEnvironment::Set("DISPLAY", c.display);
     DisplayEnvironment::Set("WAYLAND_DISPLAY", c.wayland);
     EXPECT_EQ(HasDisplay(), c.opened);
-    EXPECT_EQ(StartFileProgram(program, "/tmp/x.xls"), c.opened);
+    // The program ends at once: the file was handed over, but no window can be told of.
+    EXPECT_EQ(StartFileProgram(program, "/tmp/x.xls").kind,
+              c.opened ? FileOpening::kHandedOver : FileOpening::kNotTaken);
     for (int i = 0; c.opened && i < 200 && TempDir::ReadFile(record).empty(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(std::filesystem::exists(record), c.opened);
@@ -154,7 +156,7 @@ TEST(StartFileProgram, AnOfficeSuiteWithoutAWindowSystemIsNotStarted) {
     for (const std::string& file : c.beside) dir.WriteFile("suite/program/" + file, "");
     std::filesystem::remove(record);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(StartFileProgram(c.program, "/tmp/x.xls"), c.started);
+    EXPECT_EQ(StartFileProgram(c.program, "/tmp/x.xls").Taken(), c.started);
     if (!c.started) {
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -191,7 +193,7 @@ TEST(OpenWithDesktop, TheOfficeSuiteOpensWorkbooksAndDocumentsTheDesktopCannot) 
       started.push_back(program);
       return program == "xdg-open" ? c.desktop_opens : c.suite_opens;
     };
-    EXPECT_EQ(OpenWithDesktop(c.path, start), c.opened) << c.path;
+    EXPECT_EQ(OpenWithDesktop(c.path, start).Taken(), c.opened) << c.path;
     EXPECT_EQ(started, c.started) << c.path;
   }
 }

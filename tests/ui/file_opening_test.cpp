@@ -55,5 +55,29 @@ TEST(OpenForUser, FilesNothingOpensAreNamedUnderTheirFoldersInOneBox) {
   EXPECT_FALSE(OpenForUser(host, nullptr, {"/g/roster.xls"}));
 }
 
+// A file handed to the desktop by a launcher that ended at once may or may not show: the box says
+// where it is, beside the files nothing took, and only the latter make the opening fail.
+TEST(OpenForUser, FilesHandedOverWithoutASignOfAWindowAreNamedToo) {
+  using platform::FileOpening;
+  testing::ScriptedHost host;
+  const FileOpener open = [](const std::string& path) {
+    if (path == "/t/shown.xls") return FileOpening(FileOpening::kShowing);
+    if (path == "/t/lost.xls") return FileOpening(FileOpening::kNotTaken);
+    return FileOpening(FileOpening::kHandedOver);
+  };
+  host.ExpectMsgBox(vbOK);
+  EXPECT_TRUE(OpenForUser(host, open, {"/t/shown.xls", "/c/standings.xls"}));
+  host.ExpectMsgBox(vbOK);
+  EXPECT_FALSE(OpenForUser(host, open, {"/t/lost.xls", "/c/standings.xls"}));
+  ASSERT_EQ(host.Boxes().size(), 2u);
+  EXPECT_EQ(host.Boxes()[0].prompt,
+            "This file was given to the desktop to show. If no window shows it, open it from its "
+            "folder with a program of your choice.\r\n\r\nIn the folder /c:\r\n  standings.xls");
+  EXPECT_EQ(host.Boxes()[1].prompt,
+            "No program on this desktop could open this file. Open it from its folder with a "
+            "program of your choice.\r\n\r\nIn the folder /t:\r\n  lost.xls\r\n\r\n" +
+                host.Boxes()[0].prompt);
+}
+
 }  // namespace
 }  // namespace ui

@@ -59,8 +59,8 @@ class BuybackImport : CourseRun {
   bool Confirmed();
   bool OpenTheRoster();
   void ImportFile(const std::string& label, bool online_section);
-  void Report(const xl::Range& lab_numbers, const std::vector<int>& unmatched,
-              const std::vector<int>& refused);
+  void Report(const std::string& file, const xl::Range& lab_numbers,
+              const std::vector<int>& unmatched, const std::vector<int>& refused);
   std::string RowText(const xl::Range& lab_numbers, int k) const;
   void Finish();
   void Fail(const office::Error& error);
@@ -193,7 +193,7 @@ void BuybackImport::ImportFile(const std::string& label, bool online_section) {
       Tick(10, "Transferring student score " + std::to_string(handled_) + " from " + label,
            100.0 * (handled_ - 1) / std::max<std::size_t>(numbers_.size(), 1));
     }
-    Report(lab_numbers, unmatched, refused);
+    Report(file, lab_numbers, unmatched, refused);
     lab.Close(false);
   } catch (const office::Error& error) {
     if (error.Number() != office::err::kExcelFailure) throw;
@@ -219,18 +219,17 @@ std::string BuybackImport::RowText(const xl::Range& lab_numbers, int k) const {
 }
 
 // One box per row whose number the roster lacks, then one box listing the rows of a student
-// whose points are no number; both count as mismatches.
-void BuybackImport::Report(const xl::Range& lab_numbers, const std::vector<int>& unmatched,
-                           const std::vector<int>& refused) {
-  int n = 0;
+// whose points are no number; both count as mismatches, numbered over the whole run, and each box
+// names the lab file.
+void BuybackImport::Report(const std::string& file, const xl::Range& lab_numbers,
+                           const std::vector<int>& unmatched, const std::vector<int>& refused) {
   for (int k : unmatched) {
-    ++n;
     ++mismatches_;
     ui::MsgBox(cx_.host,
                std::string("This extra credit was not transferred because the student number "
                            "did not find a match.") +
-                   kTwoLines + RowText(lab_numbers, k),
-               ui::vbOKOnly, "Mismatch #" + std::to_string(n) + ", ... make a note");
+                   kTwoLines + RowText(lab_numbers, k) + kTwoLines + "Lab file: " + file,
+               ui::vbOKOnly, "Mismatch #" + std::to_string(mismatches_) + ", ... make a note");
   }
   if (refused.empty()) return;
   std::string rows;
@@ -241,7 +240,7 @@ void BuybackImport::Report(const xl::Range& lab_numbers, const std::vector<int>&
   ui::MsgBox(cx_.host,
              std::string("This extra credit was not transferred because the points are no "
                          "number; the roster keeps what it had for these students:") +
-                 kCrLf + rows,
+                 kCrLf + rows + kTwoLines + "Lab file: " + file,
              ui::vbOKOnly, "Points that are no number, ... make a note");
 }
 

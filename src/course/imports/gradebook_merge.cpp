@@ -345,7 +345,7 @@ void GradebookMerge::Finish() {
     summary += std::string(kCrLf) +
                "   CAUTION: See the exceptions listed above this entry in Report.txt." + kTwoLines;
   } else {
-    summary += "      No exceptions reported during importation.";
+    summary += std::string(kCrLf) + "   No exceptions reported during importation.";
   }
   log_.Line(summary);
   ui::MsgBox(cx_.host, summary + kCrLf + "See Report.txt for the log entry.", ui::vbOKOnly,

@@ -9,6 +9,7 @@
 
 #include "course/settings/course_state.h"
 #include "office/excel/object_model/application.h"
+#include "ui/file_opening.h"
 #include "ui/form_slot.h"
 #include "ui/host.h"
 #include "ui/shared_windows.h"
@@ -43,7 +44,7 @@ struct CourseContext {
   // A new, invisible spreadsheet application set up for the data folder.
   std::function<std::unique_ptr<office::excel::Application>()> start_excel = {};
   // Opens a file with the desktop's program for it (copies shown to the teacher).
-  std::function<bool(const std::string& path)> launcher = {};
+  ui::FileOpener launcher = {};
   // The program's clock (dates in course texts and the course log).
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 

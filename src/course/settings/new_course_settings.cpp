@@ -66,10 +66,8 @@ std::vector<std::string> CourseSettingsLines(const NewCourseSettings& s, std::ti
 
 std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCourseSettings& s,
                                                   std::time_t now) {
-  platform::TextFileWriter file(platform::JoinPath(s.grades_folder, kCourseSettingsFile),
-                                platform::TextFileWriter::Mode::kOutput);
-  for (const std::string& line : CourseSettingsLines(s, now)) file.WriteLine(line);
-
+  // Nothing is written until every prompt is answered: Cancel leaves the grades folder as it was,
+  // so the next try meets no settings file of this one's making.
   std::string reply;
   std::optional<int> count;
   do {
@@ -77,14 +75,10 @@ std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCours
                          "Enter the number of unique lab instructors + 1 for an Online courier "
                          "file.\r\n\r\nEnter 0 for Summer.",
                          "Enter 4 or 5 etc", "5");
-    if (reply.empty()) {
-      file.Close();
-      return std::nullopt;
-    }
+    if (reply.empty()) return std::nullopt;
     count = LabCount(reply);
   } while (!count);
 
-  // The block is written once every label is given, so that Cancel leaves the eight lines.
   std::vector<std::string> block = {"%1", "1:Courier"};
   std::string surname;
   if (*count > 0) {
@@ -94,21 +88,18 @@ std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCours
       const std::optional<std::string> suffix = AskLabel(
           host, given, "Assign a filename suffix for GTA #" + std::to_string(k) + " of " + reply,
           "filename = lab_suffix.xls ...");
-      if (!suffix) {
-        file.Close();
-        return std::nullopt;
-      }
+      if (!suffix) return std::nullopt;
       block.push_back(std::to_string(k) + ":" + *suffix);
     }
     const std::optional<std::string> designer = AskLabel(
         host, given, "What is the Section Designer surname", "Section Designer", "eLearner");
-    if (!designer) {
-      file.Close();
-      return std::nullopt;
-    }
+    if (!designer) return std::nullopt;
     surname = *designer;
     block.push_back(std::to_string(*count + 1) + ":" + surname);
   }
+  platform::TextFileWriter file(platform::JoinPath(s.grades_folder, kCourseSettingsFile),
+                                platform::TextFileWriter::Mode::kOutput);
+  for (const std::string& line : CourseSettingsLines(s, now)) file.WriteLine(line);
   for (const std::string& line : block) file.WriteLine(line);
   file.Close();
   return surname;

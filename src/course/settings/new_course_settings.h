@@ -35,8 +35,9 @@ std::vector<std::string> CourseSettingsLines(const NewCourseSettings& settings, 
 // one suffix line per instructor and the Section Designer's surname; for none (0 or less) the
 // single label "Courier". A reply to the lab count that is not a whole number is asked again, and
 // so is a label that cannot name files (LabLabelFault) or was given before, after a box that says
-// why. Returns the Section Designer's surname as typed ("" for a course without labs), or nullopt
-// when the lab count or a label was cancelled, the file then holding the eight lines only. Throws
+// why. The file is written once every box is answered. Returns the Section Designer's surname as
+// typed ("" for a course without labs), or nullopt when the lab count or a label was cancelled,
+// nothing then being written (an earlier file stays as it was). Throws
 // office::Error when the file cannot be written; the old file then stays as it was and nothing is
 // left open.
 std::optional<std::string> WriteNewCourseSettings(ui::Host& host, const NewCourseSettings& settings,

@@ -69,8 +69,21 @@ void FormWindow::Detach() {
   form_ = nullptr;
 }
 
+// The window's close button does what Escape does: it presses the form's cancel button, where
+// there is one. The window itself only goes when its form hides or unloads it.
 void FormWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
+  if (CommandButton* cancel = CancelButton()) cancel->Click();
+}
+
+CommandButton* FormWindow::CancelButton() const {
+  if (!form_) return nullptr;
+  for (Control* control : form_->Controls()) {
+    if (control->Kind() != ControlKind::kCommandButton || !control->Enabled()) continue;
+    auto* button = static_cast<CommandButton*>(control);
+    if (button->Cancel()) return button;
+  }
+  return nullptr;
 }
 
 // Enter presses the default button and Escape the cancel button, as on any dialog.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/command_button.h"
 #include "ui/form.h"
 #include "ui/qt/control_view.h"
 
@@ -40,6 +41,8 @@ class FormWindow : public QWidget {
   // Widens the window, as far as the screen allows, until the window manager shows its whole
   // caption.
   void FitTitle();
+  // The form's enabled cancel button, or null when it has none.
+  CommandButton* CancelButton() const;
 
   Form* form_;
   std::vector<std::unique_ptr<ControlView>> views_;

@@ -98,10 +98,14 @@ TEST_F(LabImportsInProgram, BuybackPointsOfEachLabFileGoIntoTheExamsColumn) {
   const std::string mismatch =
       "This extra credit was not transferred because the student number did not find a "
       "match.\r\n\r\n";
+  // Numbered over the run, each naming its lab file.
   const std::pair<std::string, std::string> mismatches[] = {
-      {"Nobody, Xi 9999    Points: 2", "Mismatch #1, ... make a note"},
-      {"Blank, No     Points: 1.5", "Mismatch #2, ... make a note"},
-      {"Zed, Al 8888    Points: 1", "Mismatch #1, ... make a note"}};
+      {"Nobody, Xi 9999    Points: 2\r\n\r\nLab file: exam22_A_Fall 2026.xls",
+       "Mismatch #1, ... make a note"},
+      {"Blank, No     Points: 1.5\r\n\r\nLab file: exam22_A_Fall 2026.xls",
+       "Mismatch #2, ... make a note"},
+      {"Zed, Al 8888    Points: 1\r\n\r\nLab file: exam22_B_Fall 2026.xls",
+       "Mismatch #3, ... make a note"}};
   for (std::size_t k = 0; k < 3; ++k) {
     EXPECT_EQ(boxes[1 + k].prompt, mismatch + mismatches[k].first) << k;
     EXPECT_EQ(boxes[1 + k].title, mismatches[k].second) << k;

@@ -301,7 +301,10 @@ TEST_F(TradingGamePageTest, OnlyARunThatSucceedsReplacesThePages) {
   fs::remove(folder.File("TG-Online.htm"));
   fs::create_symlink(outside, folder.File("TG-Online.htm"));
   names();
-  host.ExpectMsgBox(ui::vbNo, "A file named 'TG-Online.htm' already exists in this location.");
+  host.ExpectMsgBox(ui::vbNo,
+                    "A file named 'TG-Online.htm' already exists in this location. Do you want to "
+                    "replace it?\r\n\r\n'TG-Online.htm' is a link to " +
+                        outside + ".");
   const std::size_t before = host.Boxes().size();
   Run();
   ASSERT_EQ(host.Boxes().size(), before + 3) << "a declined replacement ends without a word";

@@ -298,29 +298,51 @@ TEST_F(WizardTest, EmptiedBoxesAndTermsWithBlanks) {
       {"", "", "", "Spring 2525", "Mk215", "Mk215"},
       {"Fall Term 2011", "Fin 3", "Fi3-001", "Fall Term 2011", "Fin 3", "Fi3-001"}};
   SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  wizard->roster_build = nullptr;
   for (const Case& c : cases) {
     fs::remove(dir.File("grades/Rostellan01.ini"));
     wizard->txtsTerm.SetText(c.term);
     wizard->txtsCourse.SetText(c.course);
     wizard->txtsCourseNumber.SetText(c.number);
     host.ExpectMsgBox(ui::vbOK);
-    host.ExpectInputBox("");  // the lab count cancelled: the window comes back
+    host.ExpectInputBox("0");
+    host.ExpectMsgBox(ui::vbNo, "Click YES to make");
     wizard->cmdMakeRoster.Click();
-    EXPECT_EQ(Settings(), Head(c.head_term, c.head_course, c.head_number, user_docs));
-    EXPECT_TRUE(wizard->Visible());
+    EXPECT_EQ(Settings(),
+              Head(c.head_term, c.head_course, c.head_number, user_docs) + "%1\r\n1:Courier\r\n");
     EXPECT_EQ(wizard->txtsTerm.Text(), c.term);
-    EXPECT_EQ(xl_app, nullptr);
   }
   EXPECT_EQ(course.sRoster, "roster-Fi3-001-FallTerm 2011.xls");
   EXPECT_TRUE(course.bMakingRoster);
 }
 
+// Cancel anywhere in the lab block writes nothing: the window comes back, the grades folder holds
+// no settings file of the cancelled course's, and the next try is not warned about one.
+TEST_F(WizardTest, CancelInTheLabBlockLeavesNoSettingsFile) {
+  SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  const std::vector<std::vector<std::string>> answers = {{""}, {"2", "a", ""}, {"1", "a", ""}};
+  for (const auto& typed : answers) {
+    SCOPED_TRACE(typed.size());
+    host.ExpectMsgBox(ui::vbOK);
+    for (const std::string& answer : typed) host.ExpectInputBox(answer);
+    wizard->cmdMakeRoster.Click();
+    EXPECT_FALSE(fs::exists(grades + "/Rostellan01.ini"));
+    EXPECT_TRUE(wizard->Visible());
+    EXPECT_EQ(xl_app, nullptr);
+  }
+  for (const ui::testing::BoxRecord& box : host.Boxes())
+    EXPECT_NE(box.title, "AVOID DATA MIS-MERGES");
+}
+
 TEST_F(WizardTest, AnExistingSettingsFileIsOnlyReplacedAfterTheTeachersOk) {
   SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  wizard->roster_build = nullptr;
   host.ExpectMsgBox(ui::vbOK);
-  host.ExpectInputBox("");  // cancelled at the lab count: eight lines stay
+  host.ExpectInputBox("0");
+  host.ExpectMsgBox(ui::vbNo, "Click YES to make");
   wizard->cmdMakeRoster.Click();
-  const std::string partial = Settings();
+  const std::string earlier = Settings();
+  shown.clear();
 
   host.ExpectMsgBox(ui::vbOK);
   host.ExpectMsgBox(ui::vbCancel);
@@ -332,7 +354,7 @@ TEST_F(WizardTest, AnExistingSettingsFileIsOnlyReplacedAfterTheTeachersOk) {
                 "and clear out unused files from that directory.\r\n\r\nClick OK if you're "
                 "certain this directory contains no potential grade contaminant files.");
   EXPECT_EQ(host.Boxes().back().buttons, ui::vbOKCancel);
-  EXPECT_EQ(Settings(), partial);
+  EXPECT_EQ(Settings(), earlier);
   EXPECT_EQ(shown, std::vector<std::string>{"frmMain"});
   EXPECT_FALSE(wizard->Visible());
 }
@@ -340,13 +362,16 @@ TEST_F(WizardTest, AnExistingSettingsFileIsOnlyReplacedAfterTheTeachersOk) {
 TEST_F(WizardTest, DocumentsFolderFrozenByTheCheckBoxIsWritten) {
   fs::create_directories(dir.File("elsewhere"));
   SelectClassLists({{"list.xls", {kHeadings, Student("Abel", "001")}}});
+  wizard->roster_build = nullptr;
   wizard->chkSetDirDoc.SetValue(ui::vbChecked);
   host.ExpectMsgBox(ui::vbOK, "Unfreeze");
   wizard->dirsUserDocDir.SetPath(dir.File("elsewhere"));
   host.ExpectMsgBox(ui::vbOK);
-  host.ExpectInputBox("");
+  host.ExpectInputBox("0");
+  host.ExpectMsgBox(ui::vbNo, "Click YES to make");
   wizard->cmdMakeRoster.Click();
-  EXPECT_EQ(Settings(), Head("Spring 2010", "Mk215 Business Finance", "Mk215", grades));
+  EXPECT_EQ(Settings(),
+            Head("Spring 2010", "Mk215 Business Finance", "Mk215", grades) + "%1\r\n1:Courier\r\n");
 }
 
 TEST_F(WizardTest, RefusalsBeforeAnythingIsWritten) {

@@ -135,16 +135,21 @@ TEST_F(NewCourseSettingsTest, ALabelThatCannotNameFilesIsAskedAgain) {
   EXPECT_EQ(surname, "LeBlanc");
 }
 
-// Cancel at any box of the lab block (an empty label would take every student) ends the block:
-// the file holds the eight lines and no part of the labels.
-TEST_F(NewCourseSettingsTest, CancelAtTheLabCountOrALabelLeavesTheEightLines) {
+// Cancel at any box of the lab block (an empty label would take every student) ends it and
+// writes nothing: an earlier settings file stays as it was, and none is made where there was none.
+TEST_F(NewCourseSettingsTest, CancelAtTheLabCountOrALabelWritesNothing) {
   const std::vector<std::vector<std::string>> answers = {
       {""}, {"2", ""}, {"2", "a", ""}, {"2", "a", "b", ""}};
-  for (const auto& typed : answers) {
-    SCOPED_TRACE(typed.size());
-    for (const std::string& answer : typed) host.ExpectInputBox(answer);
-    EXPECT_EQ(Write(), Head());
-    EXPECT_EQ(surname, std::nullopt);
+  for (const char* earlier : {"", "#an earlier course\r\n"}) {
+    for (const auto& typed : answers) {
+      SCOPED_TRACE(typed.size());
+      std::filesystem::remove(dir.File("Rostellan01.ini"));
+      if (*earlier) dir.WriteFile("Rostellan01.ini", earlier);
+      for (const std::string& answer : typed) host.ExpectInputBox(answer);
+      EXPECT_EQ(Write(), earlier);
+      EXPECT_EQ(surname, std::nullopt);
+      EXPECT_EQ(std::filesystem::exists(dir.File("Rostellan01.ini")), *earlier != 0);
+    }
   }
 }
 
