@@ -315,7 +315,8 @@ void frmFormat::cmdMakeDoc_Click() {
     const bool made = MakeDocument(context, request, document_name, made_in, versions);
     if (made) {
       generator::ReplaceEarlierRun(staged, made_in, folder, earlier);
-      generator::AppendDocumentLog(folder, document_name, request.PlacedQuestions());
+      generator::AppendDocumentLog(folder, document_name, request.PlacedQuestions(),
+                                   request.OmissionLines());
     }
     program_.frmPercentage.Unload();
     GetHost().SetMousePointer(kept_pointer);

@@ -35,12 +35,6 @@ std::vector<std::string> DocumentLogBlock(const std::string& document_name,
   return lines;
 }
 
-void AppendDocumentLog(const std::string& folder, const std::string& document_name,
-                       const std::vector<PlacedQuestion>& questions) {
-  platform::AppendTextLines(platform::JoinPath(folder, kDocumentLogFile),
-                            DocumentLogBlock(document_name, questions, std::time(nullptr)));
-}
-
 std::vector<std::string> OmissionLogLines(const std::string& file_name,
                                           const std::vector<std::string>& omitted) {
   std::vector<std::string> lines;
@@ -48,11 +42,12 @@ std::vector<std::string> OmissionLogLines(const std::string& file_name,
   return lines;
 }
 
-void AppendOmissionsLog(const std::string& folder, const std::string& file_name,
-                        const std::vector<std::string>& omitted) {
-  if (omitted.empty()) return;
-  platform::AppendTextLines(platform::JoinPath(folder, kDocumentLogFile),
-                            OmissionLogLines(file_name, omitted));
+void AppendDocumentLog(const std::string& folder, const std::string& document_name,
+                       const std::vector<PlacedQuestion>& questions,
+                       const std::vector<std::string>& omission_lines) {
+  std::vector<std::string> lines = DocumentLogBlock(document_name, questions, std::time(nullptr));
+  lines.insert(lines.end(), omission_lines.begin(), omission_lines.end());
+  platform::AppendTextLines(platform::JoinPath(folder, kDocumentLogFile), lines);
 }
 
 }  // namespace generator

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "generator/document_log.h"
 #include "generator/document_names.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -56,7 +57,9 @@ void ReplaceEarlierRun(platform::StagedFiles& staged, const std::string& made_in
   std::error_code ec;
   for (std::filesystem::directory_iterator it(made_in, ec), end; !ec && it != end;
        it.increment(ec)) {
-    if (it->is_regular_file(ec)) staged.PathOf(it->path().filename().string());
+    const std::string name = it->path().filename().string();
+    // The folder's log is only appended to; a log made aside never takes its place.
+    if (it->is_regular_file(ec) && name != kDocumentLogFile) staged.PathOf(name);
   }
   const std::vector<std::string> made = staged.Written();
   staged.Commit();

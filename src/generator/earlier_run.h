@@ -21,7 +21,8 @@ void RemoveEarlierRunFiles(const std::string& folder, const std::vector<std::str
 
 // Puts a run made aside in place of the earlier one: every file the run wrote into `made_in`
 // (the staging folder of `staged`) takes its place in the folder, then the earlier files that no
-// new file replaced are deleted. Throws what StagedFiles::Commit and RemoveEarlierRunFiles throw.
+// new file replaced are deleted. A document log in `made_in` is left there, never moved over the
+// folder's own. Throws what StagedFiles::Commit and RemoveEarlierRunFiles throw.
 void ReplaceEarlierRun(platform::StagedFiles& staged, const std::string& made_in,
                        const std::string& folder, const std::vector<std::string>& earlier);
 

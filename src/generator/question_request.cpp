@@ -1,5 +1,7 @@
 #include "generator/question_request.h"
 
+#include "generator/document_log.h"
+
 namespace generator {
 
 QuestionRequest::QuestionRequest(RequestContext& context)
@@ -8,6 +10,12 @@ QuestionRequest::QuestionRequest(RequestContext& context)
 testbank::QCodeList& QuestionRequest::QCodeList() {
   if (!q_code_list_) q_code_list_ = std::make_unique<testbank::QCodeList>();
   return *q_code_list_;
+}
+
+void QuestionRequest::NoteOmissions(const std::string& file_name,
+                                    const std::vector<std::string>& omitted) {
+  const std::vector<std::string> lines = OmissionLogLines(file_name, omitted);
+  omission_lines_.insert(omission_lines_.end(), lines.begin(), lines.end());
 }
 
 void QuestionRequest::SaveDocAsHtm(QuestionRequest& oQRequest) {

@@ -69,6 +69,12 @@ class QuestionRequest {
   void PlacedQuestions(std::vector<PlacedQuestion> questions) {
     placed_questions_ = std::move(questions);
   }
+  // The document-log lines naming what the files written for the request left out, in the order
+  // they were written. They stay with the request: the run adds them to the folder's log only once
+  // it has succeeded.
+  const std::vector<std::string>& OmissionLines() const { return omission_lines_; }
+  // Notes what the file file_name, just written for the request, left out; nothing when nothing.
+  void NoteOmissions(const std::string& file_name, const std::vector<std::string>& omitted);
 
   // The steps. Each works on oQRequest (and the testbank oTestBank), never on this request's own
   // state; none throws an office::Error of its own but as its description says.
@@ -99,6 +105,7 @@ class QuestionRequest {
   std::string new_file_name_;
   bool prompt_user_ = false;
   std::vector<PlacedQuestion> placed_questions_;
+  std::vector<std::string> omission_lines_;
 };
 
 // The steps as procedures of the program's context: what the request's members call.

@@ -1,7 +1,6 @@
 // The web copy of a version: the document saved as a web page with its answer key made visible;
 // the version document itself stays as it is.
 #include "generator/answer_key.h"
-#include "generator/document_log.h"
 #include "generator/document_names.h"
 #include "generator/question_request.h"
 #include "office/word/object_model/word.h"
@@ -24,7 +23,7 @@ void SaveDocAsHtm(RequestContext& context, QuestionRequest& oQRequest) {
       sel.Font().Hidden(false);
     }
     doc.SaveAs(platform::JoinPath(folder, WebCopyFileName(name)), word::save_format::kHtml);
-    AppendOmissionsLog(folder, WebCopyFileName(name), doc.LastSaveOmissions());
+    oQRequest.NoteOmissions(WebCopyFileName(name), doc.LastSaveOmissions());
   } catch (const office::Error&) {
     office::ResumeNext()([&] { doc.Close(word::SaveOptions::kDoNotSaveChanges); });
     throw;

@@ -11,7 +11,6 @@
 #include <set>
 #include <vector>
 
-#include "generator/document_log.h"
 #include "generator/failure_box.h"
 #include "generator/version_recalculation.h"
 #include "office/word/object_model/word.h"
@@ -518,7 +517,7 @@ void Maker::Finish(const std::string& question) {
   keyed.SaveAs2(platform::JoinPath(folder_, FileName(question, ".docx")),
                 word::save_format::kXmlDocument);
   keyed.SaveAs(platform::JoinPath(folder_, FileName(question, ".rtf")), word::save_format::kRtf);
-  generator::AppendOmissionsLog(folder_, FileName(question, ".rtf"), keyed.LastSaveOmissions());
+  request_.NoteOmissions(FileName(question, ".rtf"), keyed.LastSaveOmissions());
   keyed.Close(word::SaveOptions::kDoNotSaveChanges);
   std::erase(own_, file);
 }
@@ -614,9 +613,8 @@ void Maker::Fail(long number, const std::string& description) {
     excel_.reset();
   }
   if (word_) {
-    if (context_.show_word) resume([&] { context_.show_word(App()); });
-    // The teacher was shown copies; the originals close so that a later run of the same names
-    // finds none of them open.
+    // The box says what went wrong; the failed run's documents are not shown one by one, and
+    // close unsaved so that a later run of the same names finds none of them open.
     for (const std::string& name : own_) {
       resume([&] { App().Documents().Item(name).Close(word::SaveOptions::kDoNotSaveChanges); });
     }

@@ -15,9 +15,12 @@
 #include "documents/frm_select_questions.h"
 #include "documents/frm_user_list.h"
 #include "new_document_fixture.h"
+#include "office/word/files/docx_reader.h"
 #include "office/word/object_model/word.h"
+#include "office/word/rich_question_docx.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/text_file.h"
 #include "shell/frm_main.h"
 #include "testbank/point_files.h"
 
@@ -27,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 using testing::NewDocument;
+namespace word = office::word;
 
 Texts Items(const ui::ListBox& list) {
   Texts out;
@@ -628,6 +632,47 @@ TEST(MakeDocumentDialog, AQuestionSetIsMadeAfterTheVersions) {
   }
   EXPECT_FALSE(t.program.bWebCTMode);
   EXPECT_TRUE(t.host.IsShown("frmMain"));
+}
+
+// Puts a chart into the stem of FV01 in the demo testbank: what neither a web copy nor a
+// question-set .rtf can show, so that each file made of it has a line in the log.
+void PutChartIntoFV01(NewDocument& t) {
+  const word::DocumentModel rich = word::ReadDocx(corvane::testing::RichQuestionDocx());
+  long chart = rich.story.Length() - 1;
+  while (chart > 0 && rich.story.At(chart) != word::ch::kObject) --chart;
+  const std::unique_ptr<word::Application> app = t.program.StartWord();
+  word::Document bank =
+      app->Documents().Open(platform::JoinPath(t.program.sTestBankDir, "DFIN_TimeValue.doc"));
+  const std::u32string text(bank.Data()->model.story.Text());
+  bank.Data()->model.story.InsertFragment(static_cast<long>(text.find(U"You deposit")),
+                                          rich.story.Copy(chart, chart + 1));
+  bank.Close(word::SaveOptions::kSaveChanges);
+}
+
+// The log keeps what it held: a run that succeeds adds its block and what its web copy and
+// question-set files left out, after the earlier lines.
+TEST(MakeDocumentDialog, TheLogIsAppendedToAndKeepsEveryEarlierLine) {
+  NewDocument t;
+  PutChartIntoFV01(t);
+  fs::create_directories(t.program.sDefaultDocDir);
+  const Texts earlier = {"#12/1/26 9:00:00 AM, Corvane is creating an exam",
+                         "CORVDOCUMENT:quiz.doc", "CORVCODE: 1:PV02",
+                         "CORVOMITTED:quiz.htm: a chart"};
+  platform::WriteTextLines(t.DocPath("Report.txt"), earlier);
+  t.TypeCodes({"FV01"});
+  t.Name("exam1", 0);
+  t.program.frmAdvanced->lstWebPage.SetListIndex(0);
+  t.program.frmAdvanced->lstMakeQSet.SetListIndex(0);
+  t.host.ExpectInputBox("2", "You checked YES to package content");
+  t.program.frmFormat->cmdMakeDoc.Click();
+  ASSERT_TRUE(t.Exists("FV01_2.rtf"));
+  Texts log = t.LogLines();
+  ASSERT_EQ(log.size(), earlier.size() + 6);
+  EXPECT_EQ(Texts(log.begin(), log.begin() + 4), earlier);
+  EXPECT_TRUE(log[4].ends_with(", Corvane is creating an exam"));
+  EXPECT_EQ(Texts(log.begin() + 5, log.end()),
+            (Texts{"CORVDOCUMENT:exam1.doc", "CORVCODE: 1:FV01", "CORVOMITTED:exam1.htm: a chart",
+                   "CORVOMITTED:FV01_2.rtf: a chart", "CORVOMITTED:FV01_2.rtf: a chart"}));
 }
 
 TEST(MakeDocumentDialog, HiddenChoicesWriteNoKey) {

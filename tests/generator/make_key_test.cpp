@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "generator/document_log.h"
@@ -12,6 +13,7 @@
 namespace generator::testing {
 namespace {
 
+namespace fs = std::filesystem;
 using corvane::testing::TempDir;
 
 class MakeKeyTest : public RequestTest {
@@ -185,18 +187,21 @@ TEST_F(MakeKeyTest, TheWebCopyShowsTheKeyWhileTheVersionKeepsItHidden) {
 TEST_F(MakeKeyTest, TheWebCopyShowsARichQuestionAndTheLogNamesWhatItCannotShow) {
   platform::WriteFileAtomically(DocPath("exam1_Ver1.doc"), corvane::testing::RichQuestionDocx());
   WriteMarked("exam1_Ver2.doc", {"B"});
+  std::vector<std::string> omitted;
   for (const char* name : {"exam1_Ver1.doc", "exam1_Ver2.doc"}) {
     auto request = Request({.name = name});
     request->SaveDocAsHtm(*request);
+    omitted.insert(omitted.end(), request->OmissionLines().begin(), request->OmissionLines().end());
   }
   const std::string page = TempDir::ReadFile(DocPath("exam1_Ver1.htm"));
-  for (const char* shown : {"<img src=\"data:image/png;base64,", "<math", "colspan=\"2\"",
-                            "<li id=\"footnote-1\""}) {
+  for (const char* shown :
+       {"<img src=\"data:image/png;base64,", "<math", "colspan=\"2\"", "<li id=\"footnote-1\""}) {
     EXPECT_NE(page.find(shown), std::string::npos) << shown;
   }
-  // The chart alone is left out, and the log says so once; the plain version adds nothing.
-  EXPECT_EQ(TempDir::ReadFile(DocPath(kDocumentLogFile)),
-            "CORVOMITTED:exam1_Ver1.htm: a chart\r\n");
+  // The chart alone is left out, and the request notes it once for the log; the plain version
+  // adds nothing. The log itself is written only when the whole run has succeeded.
+  EXPECT_EQ(omitted, std::vector<std::string>{"CORVOMITTED:exam1_Ver1.htm: a chart"});
+  EXPECT_FALSE(fs::exists(DocPath(kDocumentLogFile)));
 }
 
 // The answers a version's markers give, in order.

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "generator/document_log.h"
 #include "office/word/files/docx_reader.h"
@@ -181,12 +180,10 @@ TEST_F(WebCTMakerTest, WhatTheRtfFilesCannotHoldIsNamedInTheLog) {
   webCTmaker(*context, *request, program.oTestBank);
   ASSERT_TRUE(Exists("FV01_2.rtf"));
   // Each alternate's chart is named once, against the file; the other question's file has none.
-  std::istringstream log(platform::ReadWholeFile(DocPath(generator::kDocumentLogFile)));
-  std::vector<std::string> omitted;
-  for (std::string line; std::getline(log, line);) {
-    if (line.starts_with("CORVOMITTED:")) omitted.push_back(line);
-  }
-  EXPECT_EQ(omitted, std::vector<std::string>(2, "CORVOMITTED:FV01_2.rtf: a chart\r"));
+  // The lines wait with the request for the run to succeed; the maker writes no log of its own.
+  EXPECT_EQ(request->OmissionLines(),
+            std::vector<std::string>(2, "CORVOMITTED:FV01_2.rtf: a chart"));
+  EXPECT_FALSE(Exists(generator::kDocumentLogFile));
 }
 
 TEST_F(WebCTMakerTest, ItsSavedFilesOpenAgainAsReadingThemGives) {
@@ -366,6 +363,8 @@ TEST_F(WebCTMakerTest, AFailureDuringTheAlternatesShowsItsMessageAndLeavesTheOrd
     EXPECT_EQ(box.prompt, c.text);
     EXPECT_EQ(box.buttons, ui::vbCritical | ui::vbOKOnly);
     EXPECT_FALSE(context->frmPercentage.Loaded());
+    // One box and nothing more: none of the failed run's documents is opened for the teacher.
+    EXPECT_EQ(launched, std::vector<std::string>{});
     EXPECT_EQ(Word().Documents().Count(), 0);
     EXPECT_FALSE(Exists("FV01_3.docx"));
   }

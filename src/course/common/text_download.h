@@ -12,8 +12,10 @@
 namespace course {
 
 // When the file at `path`, open as `book`, is text: closes it unsaved and opens it again in its
-// place with `columns` (1 is A) kept as text, active. A workbook file stays open as it is.
+// place with `columns` (1 is A) kept as text and those columns and `one_line_columns` read as one
+// line each (a stray quote there joins no lines), active. A workbook file stays open as it is.
 void ReopenWithTextColumns(office::excel::Application& excel, office::excel::Workbook& book,
-                           const std::string& path, std::vector<int> columns);
+                           const std::string& path, std::vector<int> columns,
+                           std::vector<int> one_line_columns = {});
 
 }  // namespace course

@@ -160,7 +160,8 @@ GradebookChoice::Step GradebookChoice::Open() {
   }
   if (plan_.username_column > 0) {
     ReopenWithTextColumns(run_.X(), *books_.download, platform::JoinPath(grades_, plan_.file),
-                          {plan_.username_column, kDownloadNumberColumn, kDownloadSectionColumn});
+                          {plan_.username_column, kDownloadNumberColumn, kDownloadSectionColumn},
+                          DownloadOneLineColumns(plan_.username_column));
     return Step::kSelection;
   }
 

@@ -12,10 +12,12 @@
 #include "course/settings/lab_codes.h"
 #include "office/common/vb_value.h"
 #include "office/excel/calc/cell_address.h"
+#include "office/excel/files/workbook_file.h"
 #include "office/excel/object_model/variant_value.h"
 #include "office/excel/object_model/window.h"
 #include "office/excel/object_model/worksheet.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 
 namespace course {
 namespace {
@@ -54,6 +56,8 @@ class GradebookMerge {
   int RecordCount() const;
   bool IsBlank(int r) const;
   void NoteLinesRunTogether(int r);
+  int LastColumnRead() const;
+  bool LeftOutAsDamaged(int r);
   void Process(int r, const xl::Value& username);
   bool HasScore(int r) const;
   std::optional<int> Find(const xl::Value& username) const;
@@ -98,6 +102,10 @@ class GradebookMerge {
   int held_back_ = 0;
   // Records whose fields ran over line ends of a text download.
   int run_together_ = 0;
+  // The fields of each line of a text download, the heading's first; none for a workbook.
+  std::optional<std::vector<std::size_t>> line_widths_;
+  // Lines of a text download cut short, refused.
+  int damaged_ = 0;
 };
 
 void GradebookMerge::Run() {
@@ -107,10 +115,13 @@ void GradebookMerge::Run() {
   download_ = run_.X().ActiveSheet();
   books_.roster->Activate();
   ReadRoster();
+  line_widths_ = xl::TextFileRowWidths(platform::JoinPath(grades_, plan_.file),
+                                       DownloadOneLineColumns(plan_.username_column));
   const int records = RecordCount();
   for (int r = 1; r <= records; ++r) {
     if (IsBlank(r)) continue;
     ++records_;
+    if (LeftOutAsDamaged(r)) continue;
     NoteLinesRunTogether(r);
     const xl::Value username = Record(r, plan_.username_column);
     if (!functions_.IsText(username) && !functions_.IsNumber(username)) {
@@ -183,6 +194,35 @@ void GradebookMerge::NoteLinesRunTogether(int r) {
               "\". Records of the file among those lines were not imported; check the download.");
     return;
   }
+}
+
+// The last download column the import reads.
+int GradebookMerge::LastColumnRead() const {
+  int last = std::max({kDownloadLastNameColumn, kDownloadFirstNameColumn, kDownloadNumberColumn,
+                       kDownloadSectionColumn, plan_.username_column});
+  for (int column : plan_.exam_headings) last = std::max(last, column);
+  if (plan_.quizzes) last = std::max(last, plan_.quizzes->last);
+  return last;
+}
+
+// A line of a text download that ends before a field that the heading has and the import reads (a
+// damaged line, cut short) is no whole record: nothing of it is imported, and the log names it with
+// what it holds.
+bool GradebookMerge::LeftOutAsDamaged(int r) {
+  if (!line_widths_ || static_cast<std::size_t>(r) >= line_widths_->size()) return false;
+  const std::size_t width = (*line_widths_)[r];
+  const std::size_t heading = (*line_widths_)[0];
+  if (width >= std::min(heading, static_cast<std::size_t>(LastColumnRead()))) return false;
+  std::string fields;
+  for (int column = 1; column <= static_cast<int>(width); ++column)
+    fields += (column > 1 ? "," : "") + Text(Record(r, column));
+  ++refused_;
+  ++damaged_;
+  Exception("Record " + std::to_string(r) + " of the download (sheet row " + std::to_string(r + 1) +
+            ", \"" + fields + "\") is cut short: it ends after " + std::to_string(width) +
+            " of the heading's " + std::to_string(heading) +
+            " fields, and nothing of it was imported; check the download.");
+  return true;
 }
 
 void GradebookMerge::ReadRoster() {
@@ -335,6 +375,7 @@ void GradebookMerge::Finish() {
       "; merged: " + std::to_string(merged_) + "; skipped: " + std::to_string(skipped_) +
       "; refused: " + std::to_string(refused_);
   if (held_back_ > 0) summary += "; scores held back: " + std::to_string(held_back_);
+  if (damaged_ > 0) summary += "; of them cut short: " + std::to_string(damaged_);
   if (run_together_ > 0) {
     summary += "; records running over several lines: " + std::to_string(run_together_);
   }

@@ -28,6 +28,13 @@ inline constexpr int kDownloadFirstNameColumn = 2;
 inline constexpr int kDownloadNumberColumn = 4;
 inline constexpr int kDownloadSectionColumn = 6;
 
+// The download's columns of names and identities, with its username column: each field of them is
+// one line of the file.
+inline std::vector<int> DownloadOneLineColumns(int username_column) {
+  return {kDownloadLastNameColumn, kDownloadFirstNameColumn, username_column, kDownloadNumberColumn,
+          kDownloadSectionColumn};
+}
+
 // The columns of a roster type; none for a type the import has no columns for.
 std::optional<GradebookColumns> GradebookColumnsFor(std::string_view roster_type);
 

@@ -11,7 +11,9 @@
 #include "course/settings/course_state.h"
 #include "office/common/vb_value.h"
 #include "office/excel/object_model/application.h"
+#include "office/excel/object_model/sheets.h"
 #include "office/excel/object_model/variant_value.h"
+#include "office/excel/object_model/worksheet.h"
 #include "office/excel/object_model/xl_constants.h"
 #include "platform/file_names.h"
 #include "ui/host.h"
@@ -176,6 +178,15 @@ void TradingGamePage::RemoveConfidentialData() {
   });
   Step("Deleting the columns of names, student numbers and e-mail addresses failed.",
        [&] { sheet_->Columns("A:AA").Delete(xl::kShiftToLeft); });
+  // The grader's other sheets (the sign-up sheets list every student by name) are not part of
+  // the page, and the page's workbook is saved whole.
+  Step("Deleting the grader's other sheets failed.", [&] {
+    sheet_->Visible(true);
+    for (int s = book_->Sheets().Count(); s >= 1; --s) {
+      xl::Worksheet other = book_->Sheets().Item(s);
+      if (other != *sheet_) other.Delete();
+    }
+  });
   Progress("Removing confidential data...", 60);
   // The raw points leave the headings, the students and their mean, so that the total stands
   // under "TG total points" in each of them.

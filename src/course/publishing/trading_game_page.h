@@ -1,6 +1,7 @@
-// The trading-game page: the grader's workbook of the trading game, with every student's screen
-// name from the roster in place of the names, numbers and e-mail addresses, published as a web
-// page for the class. The grader's workbook and the roster are only read.
+// The trading-game page: the grader's sheet of the trading game, with every student's screen name
+// from the roster in place of the names, numbers and e-mail addresses, published as a web page for
+// the class; the page's workbook holds that sheet alone. The grader's workbook and the roster are
+// only read.
 #pragma once
 
 #include "course/settings/course_context.h"

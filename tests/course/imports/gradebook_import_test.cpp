@@ -408,10 +408,11 @@ TEST_F(GradebookImportTest, TextDownloadsMatchEveryUsernameAndLoseNoRecord) {
   }
 }
 
-// A quote opened in one record and closed before a separator records later, over lines that are
-// not all records of the first line's width (one lacks its last field), makes one record of them:
-// the log names that record with the lines it holds, and the summary counts it.
-TEST_F(GradebookImportTest, ARecordRunningOverLinesIsNamedWithTheLinesItHolds) {
+// A quote opened in a name and closed before a separator records later, over lines of which one
+// is cut short (it lacks its last field), joins no lines: every whole line is a record and has its
+// scores; the line cut short is left out, named in the log with what it holds, and the summary's
+// counts add up to the records in the file.
+TEST_F(GradebookImportTest, AStrayQuoteJoinsNoLinesAndALineCutShortIsLeftOutAndNamed) {
   Roster();
   SetRosterCell(8, testing::kColJ, T("007"));
   SetRosterCell(9, testing::kColJ, T("1/2"));
@@ -420,17 +421,31 @@ TEST_F(GradebookImportTest, ARecordRunningOverLinesIsNamedWithTheLinesItHolds) {
          "Smith,\"Bobby,007,1001,,Yes,80,9\r\n"
          "Jones,Bob,1/2,1002,,Yes,85\r\n"
          "Eng,Erin\",erin,1005,,Yes,60,5\r\n";
+  const Cells before = ReadRoster();
   ExpectTextRun("lost.csv");
   Run();
+  Cells expected = before;
+  expected[8][testing::kColQ] = N(80);
+  expected[8][testing::kColCS] = N(9);
+  expected[12][testing::kColR] = N(60);
+  expected[12][testing::kColCS] = N(5);
+  const Cells after = ReadRoster();
+  for (int row = 1; row <= testing::kLastRow; ++row) {
+    for (int column = 1; column <= testing::kLastColumn; ++column) {
+      EXPECT_EQ(after[row][column], expected[row][column]) << "row " << row << " column " << column;
+    }
+  }
   const std::vector<std::string> log = Log();
-  const auto named = std::find_if(log.begin(), log.end(), [](const std::string& line) {
-    return line.find("Record 1 ") != std::string::npos &&
-           line.find("Jones,Bob,1/2,1002,,Yes,85") != std::string::npos;
-  });
-  EXPECT_NE(named, log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "          Record 2 of the download (sheet row 3, "
+                      "\"Jones,Bob,1/2,1002,,Yes,85\") is cut short: it ends after 7 of the "
+                      "heading's 8 fields, and nothing of it was imported; check the download."),
+            log.end());
   const std::string& summary = host.Boxes()[host.Boxes().size() - 2].prompt;
-  EXPECT_NE(summary.find("Records in the file: 1;"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("; records running over several lines: 1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Records in the file: 3; merged: 2; skipped: 0; refused: 1; of them cut "
+                         "short: 1\r\n"),
+            std::string::npos)
+      << summary;
 }
 
 // Once the exam dates have moved a score as far left as the buyback points, it is not written

@@ -142,11 +142,16 @@ TEST_F(TradingGamePageTest, ThePageListsTheStudentsUnderTheirScreenNamesOnly) {
   EXPECT_NE(htm.find("TG1-Online_2713"), std::string::npos);
   EXPECT_NE(htm.find(office::HtmlEscaped(kMarkup)), std::string::npos);
   EXPECT_NE(htm.find(">0042<"), std::string::npos);
-  std::vector<std::string> secrets = {kMarkup, "@school.edu", "90817"};
+  std::vector<std::string> secrets = {"@school.edu", "90817"};
   for (const RosterStudent& s : kRoster) secrets.push_back(s.name.substr(0, s.name.find(',')));
-  EXPECT_EQ(testing::Leaked({htm}, secrets), std::vector<std::string>{});
-  EXPECT_EQ(testing::Leaked(testing::ShownTexts(book), {"90817", "@school.edu"}),
-            std::vector<std::string>{});
+  std::vector<std::string> page_secrets = secrets;
+  page_secrets.push_back(kMarkup);  // shown escaped only
+  EXPECT_EQ(testing::Leaked({htm}, page_secrets), std::vector<std::string>{});
+  // The workbook beside the page holds no name in any sheet: the lab's sign-up sheets are gone,
+  // and nothing the page shows came from them.
+  const std::vector<std::string> shown = testing::ShownTexts(book);
+  EXPECT_EQ(testing::Leaked(shown, secrets), std::vector<std::string>{});
+  EXPECT_EQ(testing::Leaked(shown, {"#REF!"}), std::vector<std::string>{});
 }
 
 // Every way out before the page: no file of the run is left and nothing says it is ready.
@@ -244,9 +249,8 @@ TEST_F(TradingGamePageTest, NothingConfidentialIsWrittenBeforeItIsRemoved) {
       Context(), folder.Grades(), secrets, [](CourseContext& cx) { PublishTradingGamePage(cx); });
   EXPECT_NE(std::find(steps.begin(), steps.end(), "Removing confidential data..."), steps.end());
   EXPECT_TRUE(fs::exists(folder.File("TG-Online.htm")));
-  EXPECT_EQ(
-      testing::Leaked(testing::ShownTexts(folder.Open("TG-Online.xls")), {"90817", "@school.edu"}),
-      std::vector<std::string>{});
+  EXPECT_EQ(testing::Leaked(testing::ShownTexts(folder.Open("TG-Online.xls")), secrets),
+            std::vector<std::string>{});
 }
 
 // A run whose files cannot all take their places (a folder stands at the web page's name) leaves

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "office/excel/files/text_reader.h"
@@ -147,25 +148,52 @@ TEST(TextFilesTest, FieldsAreCutAtSeparatorsLineEndsAndQuotes) {
       {"\"open\r\nline", {{"\"open"}, {"line"}}},
       {"a,\"Bo\nb,\"Mid\"x", {{"a", "\"Bo"}, {"b", "Midx"}}},
       {"\"two\nlines\",c", {{"two\nlines", "c"}}},
-      // A quote opened in one record and one closed before a separator records later make no
-      // field of the records between where each line holds a record of the first line's width;
-      // where the lines are no such records, the field runs over them.
+      // A quoted field over lines is one field, whether or not its lines would read as records.
+      {"L,F,U\nLee,\"one\ntwo, three\",c\n", {{"L", "F", "U"}, {"Lee", "one\ntwo, three", "c"}}},
+      {"L,F,U\nLee,\"one\n\nfour\",c\n", {{"L", "F", "U"}, {"Lee", "one\n\nfour", "c"}}},
+      {"L,F,U\nBaker,\"Bobby,b\nEvans,Erin\",e\n",
+       {{"L", "F", "U"}, {"Baker", "Bobby,b\nEvans,Erin", "e"}}},
+  };
+  for (const auto& [text, rows] : cases)
+    EXPECT_EQ(SplitFields(text, TextLayout{','}), rows) << text;
+  EXPECT_EQ(SplitFields("\"a,b\",c\n", TextLayout{std::nullopt, false}),
+            (std::vector<std::vector<std::string>>{{"\"a,b\",c"}}));
+}
+
+// Names are one line each: a quote opened in a name and one closed before a separator records
+// later make no field of the lines between, whole or damaged (short), and each line is the row it
+// reads as. A closed, well-formed field of another column stays one field, even where each of its
+// lines would read alone as a record.
+TEST(TextFilesTest, AQuoteInAOneLineColumnJoinsNoLines) {
+  using Rows = std::vector<std::vector<std::string>>;
+  const TextLayout names{',', true, {}, {1, 2}};
+  const TextLayout tab_names{'\t', true, {}, {1, 2}};
+  const std::tuple<std::string, TextLayout, Rows> cases[] = {
       {"L,F,U\nAbel,Al,a\nBaker,\"Bobby,b\nCole,Carol,c\nEvans,Erin\",e\n",
+       names,
        {{"L", "F", "U"},
         {"Abel", "Al", "a"},
         {"Baker", "\"Bobby", "b"},
         {"Cole", "Carol", "c"},
         {"Evans", "Erin\"", "e"}}},
-      {"L,F,U\nLee,\"one\ntwo, three\",c\n", {{"L", "F", "U"}, {"Lee", "one\ntwo, three", "c"}}},
-      {"L,F,U\nLee,\"one\n\nfour\",c\n", {{"L", "F", "U"}, {"Lee", "one\n\nfour", "c"}}},
+      {"L,F,U\nBaker,\"Bobby,b\nCole,Carol,c\nDunn\nEads,Fa,f\nEvans,Erin\",e\n",
+       names,
+       {{"L", "F", "U"},
+        {"Baker", "\"Bobby", "b"},
+        {"Cole", "Carol", "c"},
+        {"Dunn"},
+        {"Eads", "Fa", "f"},
+        {"Evans", "Erin\"", "e"}}},
+      {"L\tF\tU\r\nBaker\t\"Bobby\tb\r\nEvans\tErin\"\te\r\n",
+       tab_names,
+       {{"L", "F", "U"}, {"Baker", "\"Bobby", "b"}, {"Evans", "Erin\"", "e"}}},
+      {"L,F,C,S\nLee,Ann,\"fine, work\ngood, more, x, y\nend, z, q\",90\nMay,Bo,ok,80\n",
+       names,
+       {{"L", "F", "C", "S"},
+        {"Lee", "Ann", "fine, work\ngood, more, x, y\nend, z, q", "90"},
+        {"May", "Bo", "ok", "80"}}},
   };
-  for (const auto& [text, rows] : cases)
-    EXPECT_EQ(SplitFields(text, TextLayout{','}), rows) << text;
-  EXPECT_EQ(SplitFields("L\tF\tU\r\nBaker\t\"Bobby\tb\r\nEvans\tErin\"\te\r\n", TextLayout{'\t'}),
-            (std::vector<std::vector<std::string>>{
-                {"L", "F", "U"}, {"Baker", "\"Bobby", "b"}, {"Evans", "Erin\"", "e"}}));
-  EXPECT_EQ(SplitFields("\"a,b\",c\n", TextLayout{std::nullopt, false}),
-            (std::vector<std::vector<std::string>>{{"\"a,b\",c"}}));
+  for (const auto& [text, layout, rows] : cases) EXPECT_EQ(SplitFields(text, layout), rows) << text;
 }
 
 TEST(TextFilesTest, TextColumnsKeepTheirFieldsAsTyped) {

@@ -176,17 +176,19 @@ void CourierFiles::Assign() {
 void CourierFiles::LeaveOutReplaced() {
   std::unordered_map<std::string, int> last_of;  // by student-number key: the latest record
   for (int r = 1; r <= rows_; ++r) {
-    std::string key;
+    std::optional<std::string> key;
     try {
       if (!office::vb::IsNumeric(
               xl::ToVariant(StudentCell(analyzer_numbers_, r, kRawPoints).Value())))
         continue;
-      key = StudentNumberKey(TextOf(StudentCell(analyzer_numbers_, r, 0).Value()));
+      key = KnownStudentNumberKey(TextOf(StudentCell(analyzer_numbers_, r, 0).Value()));
     } catch (const office::Error&) {
       continue;  // a row that cannot be read replaces nothing
     }
-    if (key.empty()) continue;
-    const auto [entry, first] = last_of.try_emplace(key, r);
+    // A sheet without a readable number (none bubbled, "?????????", "*") names no one: it is
+    // never taken for another sheet of the same student.
+    if (!key) continue;
+    const auto [entry, first] = last_of.try_emplace(*key, r);
     if (first) continue;
     const int earlier = entry->second;
     entry->second = r;

@@ -121,20 +121,8 @@ std::optional<Quoted> QuotedField(std::string_view text, std::size_t at,
   return std::nullopt;
 }
 
-// Whether the lines from `from` (a row's start) to the line end after `end`, each read alone, hold
-// `fields` fields, as every line of a download that keeps one record a line does: a quoted field
-// over them would make one field of whole records.
-bool LinesAreRecords(std::string_view text, std::size_t from, std::size_t end, std::size_t fields,
-                     const TextLayout& layout) {
-  const std::size_t stop = std::min(text.find_first_of("\r\n", end), text.size());
-  for (std::size_t at = from; at < stop;) {
-    const std::size_t line_end = std::min(text.find_first_of("\r\n", at), stop);
-    const auto line = SplitFields(text.substr(at, line_end - at), layout);
-    if (line.size() != 1 || line.front().size() != fields) return false;
-    at = line_end;
-    if (at < stop) at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
-  }
-  return true;
+bool Holds(const std::vector<int>& columns, std::size_t column) {
+  return std::find(columns.begin(), columns.end(), static_cast<int>(column)) != columns.end();
 }
 
 }  // namespace
@@ -158,7 +146,6 @@ std::vector<std::vector<std::string>> SplitFields(std::string_view text, const T
   std::vector<std::string> row;
   std::string field;
   std::size_t i = 0;
-  std::size_t row_start = 0;
   const std::size_t n = text.size();
   auto ends_field = [&](char c) {
     return c == '\r' || c == '\n' || (layout.separator && c == *layout.separator);
@@ -167,10 +154,9 @@ std::vector<std::vector<std::string>> SplitFields(std::string_view text, const T
     // One field, from its first character.
     if (layout.quoted && text[i] == '"') {
       auto quoted = QuotedField(text, i, layout.separator);
-      // Where the lines it runs over read alone as records of the first line's width, its quote
-      // is a stray character: the lines are read as the records they are.
-      if (quoted && quoted->over_line_end && !rows.empty() &&
-          LinesAreRecords(text, row_start, quoted->end, rows.front().size(), layout)) {
+      // A name or an identity is one line: a quote that would run one over a line end is a stray
+      // character, and the lines after it are read as the records they are.
+      if (quoted && quoted->over_line_end && Holds(layout.one_line_columns, row.size() + 1)) {
         quoted.reset();
       }
       if (quoted) {
@@ -190,7 +176,6 @@ std::vector<std::vector<std::string>> SplitFields(std::string_view text, const T
     // A line end: CR LF, LF or CR.
     if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
     ++i;
-    row_start = i;
     rows.push_back(std::move(row));
     row.clear();
   }
@@ -215,8 +200,7 @@ WorkbookContent ReadTextWorkbook(std::string_view text, const TextLayout& layout
                         std::to_string(kMaxColumns) + ").");
     }
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      const bool as_text = std::find(layout.text_columns.begin(), layout.text_columns.end(),
-                                     static_cast<int>(c) + 1) != layout.text_columns.end();
+      const bool as_text = Holds(layout.text_columns, c + 1);
       EnterField(book, sheet, CellAddress{static_cast<int>(r), static_cast<int>(c)}, rows[r][c],
                  as_text);
     }

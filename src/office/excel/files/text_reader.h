@@ -23,18 +23,20 @@ struct TextLayout {
   bool quoted = true;             // whether double quotes enclose fields
   // Columns (1 is the first) whose fields are kept as the text they are, never converted.
   std::vector<int> text_columns = {};
+  // Columns (1 is the first) whose fields each hold one line, such as names and identities.
+  std::vector<int> one_line_columns = {};
 };
 
 // The rows of fields of a text. Rows end at CR LF, LF or CR, fields at the separator; with
 // quotes, a field that begins with a double quote runs to the closing quote and may hold
 // separators, line breaks and doubled quotes (one quote each), and text after the closing quote
-// belongs to the field. A quote that is never closed, or one whose field runs over a line end and
-// whose closing quote is followed by anything but a separator or line end, opens no quoted field:
-// it is a character of a field that ends at the next separator or line end, so a stray quote
-// cannot swallow the rest of the file. Nor does one whose field, opened after the first line, runs
-// over lines that each, read alone, hold as many fields as the first line: in a download of one
-// record a line those lines are records, and they are read as such. A line end at the very end of
-// the text starts no row.
+// belongs to the field. A quoted field that is closed and well formed is one field whatever the
+// lines it runs over hold. A quote that is never closed, one whose field runs over a line end and
+// whose closing quote is followed by anything but a separator or line end, and one whose field
+// would run over a line end in a one-line column of the layout, opens no quoted field: it is a
+// character of a field that ends at the next separator or line end, so a stray quote cannot
+// swallow the lines after it, and each of them is the row it reads as (a damaged, short line
+// too). A line end at the very end of the text starts no row.
 std::vector<std::vector<std::string>> SplitFields(std::string_view text, const TextLayout& layout);
 
 // A workbook of one sheet named `sheet_name` (cut to what a sheet name holds) whose cells hold the

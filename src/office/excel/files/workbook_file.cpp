@@ -69,6 +69,13 @@ bool HasExtension(const std::string& path, std::initializer_list<std::string_vie
   return false;
 }
 
+// How a text file is cut: by commas when its name ends in ".csv", by tabs otherwise.
+TextLayout TextFileLayout(const std::string& path, const std::vector<int>& text_columns,
+                          const std::vector<int>& one_line_columns) {
+  return TextLayout{HasExtension(path, {".csv"}) ? ',' : '\t', true, text_columns,
+                    one_line_columns};
+}
+
 // A text file as one sheet named after the file; a failure names the file.
 WorkbookContent ReadTextFile(const std::string& path, std::string_view bytes,
                              const TextLayout& layout, CalcEngine& engine) {
@@ -113,9 +120,26 @@ bool IsTextWorkbookFile(const std::string& path) {
   }
 }
 
+std::optional<std::vector<std::size_t>> TextFileRowWidths(
+    const std::string& path, const std::vector<int>& one_line_columns) {
+  std::string bytes;
+  try {
+    bytes = ReadFileToOpen(path);
+  } catch (const office::Error&) {
+    return std::nullopt;
+  }
+  if (DetectWorkbookFormat(bytes) != WorkbookFormat::kText) return std::nullopt;
+  std::vector<std::size_t> widths;
+  for (const auto& row :
+       SplitFields(DecodeTextFile(bytes), TextFileLayout(path, {}, one_line_columns)))
+    widths.push_back(row.size());
+  return widths;
+}
+
 WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
                                  const office::ConversionSettings& conversion, SaveFormat* format,
-                                 const std::vector<int>& text_columns) {
+                                 const std::vector<int>& text_columns,
+                                 const std::vector<int>& one_line_columns) {
   std::string bytes = ReadFileToOpen(path);
   if (format) *format = SaveFormat::kXlsx;
   switch (DetectWorkbookFormat(bytes)) {
@@ -144,7 +168,8 @@ WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
       if (HasExtension(path, {".xlsx", ".xlsm", ".xltx", ".xltm"})) ThrowNotAWorkbook(path);
       const bool csv = HasExtension(path, {".csv"});
       if (format) *format = csv ? SaveFormat::kCsv : SaveFormat::kTabText;
-      return ReadTextFile(path, bytes, TextLayout{csv ? ',' : '\t', true, text_columns}, engine);
+      return ReadTextFile(path, bytes, TextFileLayout(path, text_columns, one_line_columns),
+                          engine);
     }
     case WorkbookFormat::kOther:
       ThrowNotAWorkbook(path);

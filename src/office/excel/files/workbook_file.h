@@ -2,6 +2,8 @@
 // through LibreOffice, text files as one sheet) and saving through a new file renamed into place.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ bool IsLegacyWorkbookFile(const std::string& path);
 // read.
 bool IsTextWorkbookFile(const std::string& path);
 
+// The number of fields each line of a text file gives, row by row, as LoadWorkbookFile reads it
+// with those one-line columns; none when the file is no text or cannot be read.
+std::optional<std::vector<std::size_t>> TextFileRowWidths(
+    const std::string& path, const std::vector<int>& one_line_columns = {});
+
 // The formats a workbook is written in.
 enum class SaveFormat {
   kXlsx,     // the workbook as .xlsx content
@@ -39,7 +46,8 @@ enum class SaveFormat {
 
 // Reads a workbook file with its stored values (nothing is recalculated). A text file becomes
 // one sheet named after the file (ReadTextWorkbook), its fields cut by commas when the name ends
-// in ".csv" and by tabs otherwise, the fields of `text_columns` (1 is the first) kept as text;
+// in ".csv" and by tabs otherwise, the fields of `text_columns` (1 is the first) kept as text,
+// those of `one_line_columns` never running over a line end (TextLayout);
 // `format`, when given, receives the format a Save writes it back in (text is written back as
 // the text it was). Throws office::Error 1004 with a message
 // naming the file when it does not exist or cannot be read, is damaged, is encrypted, is in a
@@ -48,7 +56,8 @@ enum class SaveFormat {
 WorkbookContent LoadWorkbookFile(const std::string& path, CalcEngine& engine,
                                  const office::ConversionSettings& conversion,
                                  SaveFormat* format = nullptr,
-                                 const std::vector<int>& text_columns = {});
+                                 const std::vector<int>& text_columns = {},
+                                 const std::vector<int>& one_line_columns = {});
 
 // Reads a text file as one sheet named after the file, each line whole in column A of its row
 // (ReadTextWorkbook without a separator; `quoted`: a line in double quotes is the text inside

@@ -59,7 +59,8 @@ Workbook OpenFile(ApplicationState* app, const std::string& path, bool read_only
 
 Workbook Workbooks::Open(const std::string& path, const OpenOptions& options) {
   return OpenFile(app_, path, options.ReadOnly, [&](const std::string& full, SaveFormat& format) {
-    return LoadWorkbookFile(full, app_->engine, app_->conversion, &format, options.TextColumns);
+    return LoadWorkbookFile(full, app_->engine, app_->conversion, &format, options.TextColumns,
+                            options.OneLineColumns);
   });
 }
 

@@ -19,6 +19,9 @@ struct OpenOptions {
   // Columns (1 is A) of a text file whose fields stay the text they are, as text-format columns
   // of a text import do ("007" stays "007", "1/2" no date); a workbook file ignores them.
   std::vector<int> TextColumns{};
+  // Columns of a text file whose fields each hold one line (names, identities): a quote there is
+  // never taken to open a field that runs on into the next lines.
+  std::vector<int> OneLineColumns{};
 };
 
 // XlTextQualifier numbers OpenText accepts.

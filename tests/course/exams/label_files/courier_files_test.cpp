@@ -230,6 +230,33 @@ TEST_F(CourierFiles, AStudentScannedTwiceGoesToOneLabelFileWithTheLaterScan) {
     EXPECT_NE(summary.find(earlier), std::string::npos) << earlier;
 }
 
+// Sheets whose number was not read (none bubbled, "?????????", "*", zeros) name no one: students
+// who share such a number each keep their own row, and none is called scanned twice.
+TEST_F(CourierFiles, StudentsWhoShareAnUnreadNumberAreNotOneStudent) {
+  const xl::Value half = xl::Value::Number(0.5);
+  Course(kOtherType, {"AB", "CD"},
+         {{"AB1", "Ann", "", half, 30},
+          {"CD1", "Bob", "", half, 20},
+          {"AB2", "Cy", "", half, 25},
+          {"AB1", "Di", "?????????", half, 31},
+          {"CD2", "Ed", "?????????", half, 32},
+          {"CD1", "Fa", "*", half, 33},
+          {"AB1", "Gu", "*", half, 34},
+          {"AB2", "Hy", "0000", half, 35},
+          {"CD1", "Io", "0", half, 36}});
+  Run();
+  std::vector<std::string> names;  // column G of each label file's rows, some without a number
+  for (const char* label : {"AB", "CD"}) {
+    const auto sheet = folder.Open(CourierFile(label)).Sheets().Item(1);
+    for (int row = 7; !sheet.Cells(row, 7).Text().empty(); ++row)
+      names.push_back(sheet.Cells(row, 7).Text());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Ann", "Bob", "Cy", "Di", "Ed", "Fa", "Gu", "Hy", "Io"}));
+  EXPECT_EQ(host.Boxes().back().prompt, Summary(9, 0, 9));
+}
+
 TEST_F(CourierFiles, TheCaptionCountsRowsWrittenPlusFour) {
   std::vector<AnalyzerStudent> rows;
   for (int i = 0; i < 20; ++i) rows.push_back({"AB", "N" + std::to_string(i), std::to_string(i)});
