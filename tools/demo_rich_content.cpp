@@ -148,6 +148,20 @@ pugi::xml_node BookmarkParagraph(pugi::xml_node body, const std::string& code) {
   return p;
 }
 
+// The end mark of the bookmark of that name.
+pugi::xml_node BookmarkEnd(pugi::xml_node body, const std::string& code) {
+  const pugi::xml_node start = body.find_node([&](const pugi::xml_node& n) {
+    return std::strcmp(n.name(), "w:bookmarkStart") == 0 && code == n.attribute("w:name").value();
+  });
+  const std::string id = start.attribute("w:id").value();
+  const pugi::xml_node end = body.find_node([&](const pugi::xml_node& n) {
+    return std::strcmp(n.name(), "w:bookmarkEnd") == 0 && id == n.attribute("w:id").value();
+  });
+  if (!start || !end)
+    throw office::Error(office::err::kBookmarkMissing, "No bookmark " + code + ".");
+  return end;
+}
+
 // The paragraph after a question's heading: its stem.
 pugi::xml_node Stem(pugi::xml_node body, const std::string& code) {
   return BookmarkParagraph(body, code).next_sibling("w:p");
@@ -165,6 +179,26 @@ pugi::xml_node InsertAfter(pugi::xml_node after, const std::string& xml) {
     after = parent.insert_copy_after(n, after);
   }
   return after;
+}
+
+// Puts the table after the question's last paragraph and moves the end of its bookmark to the
+// end of the table's last cell.
+void CloseWithTable(pugi::xml_node body, const std::string& code, const std::string& table) {
+  pugi::xml_node end = BookmarkEnd(body, code);
+  // An end that comes before any text of its paragraph closes the paragraph before.
+  pugi::xml_node last = end.parent();
+  bool text_before = std::strcmp(last.name(), "w:p") != 0;
+  for (pugi::xml_node n = end.previous_sibling(); n && !text_before; n = n.previous_sibling())
+    text_before = std::strcmp(n.name(), "w:r") == 0;
+  if (std::strcmp(last.name(), "w:p") != 0) {
+    last = end.previous_sibling("w:p");
+  } else if (!text_before) {
+    last = last.previous_sibling("w:p");
+  }
+  const pugi::xml_node inserted = InsertAfter(last, table);
+  pugi::xml_node cell_paragraph;
+  for (const pugi::xpath_node& p : inserted.select_nodes(".//w:p")) cell_paragraph = p.node();
+  cell_paragraph.append_move(end);
 }
 
 // The runs of the first field of a paragraph, from its begin mark to its end mark.
@@ -270,6 +304,14 @@ void AddToTimeValue(const std::string& folder, const RichDemoContent& c) {
                                 "<w:footnoteReference w:id=\"1\"/></w:r>");
   doc.AddPart("word/footnotes.xml", FootnotesPart(c.footnote_text), "rId10", "footnotes",
               std::string(kWordprocessingMl) + "footnotes+xml");
+
+  // The table closing a question, inside its bookmark's end.
+  const std::vector<std::string>& cells = c.closing_table_cells;
+  CloseWithTable(
+      body, c.closing_table_code,
+      Table(2, 3000,
+            "<w:tr>" + Cell(Run(cells[0]), 3000) + Cell(Run(cells[1]), 3000) + "</w:tr><w:tr>" +
+                Cell(Run(cells[2]), 3000) + Cell(Run(cells[3]), 3000) + "</w:tr>"));
   doc.Save();
 }
 

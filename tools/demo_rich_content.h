@@ -33,6 +33,11 @@ struct RichDemoContent {
   // PV02: a footnote at the end of the stem.
   std::string footnote_code = "PV02";
   std::string footnote_text = "An ordinary annuity pays at the end of each period.";
+  // PV02: a cash-flow table, two by two, closing the question after its last line; its bookmark
+  // ends inside the table's last cell, as another word processor writes a bookmark that closes
+  // with a table.
+  std::string closing_table_code = "PV02";
+  std::vector<std::string> closing_table_cells = {"Period", "Cash flow", "Year 1", "250.00"};
   // AN05m: a table that ends the set-up passage, two by two.
   std::string set_up_table_code = "AN05m";
   std::vector<std::string> set_up_table_cells = {"Loan", "Monthly", "Term", "Fixed"};

@@ -12,6 +12,7 @@
 #include "platform/case_folding.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "testbank/question_bookmarks.h"
 
 namespace generator {
 namespace {
@@ -146,6 +147,38 @@ void RefuseEmptyBookmark(word::Document& source, const std::string& code) {
                           " holds no text: its bookmark is empty. The document's bookmarks may "
                           "have been damaged when another program saved it; the maintenance "
                           "menu's check of the testbank field links lists the damaged ones.");
+}
+
+// A question whose table cannot come along whole stops the run before it is copied: the failure
+// names the question, its testbank document and why.
+void RefusePartialQuestion(word::Document& source, const std::string& code) {
+  const std::string why = testbank::WhyNotCarriedWhole(source, code);
+  if (why.empty()) return;
+  throw office::Error(office::err::kNotAvailable,
+                      "The question " + code + " in the testbank document " + source.Name() +
+                          " cannot be carried whole: " + why +
+                          ". Set its bookmark again over its question, from its heading to the "
+                          "next one; the maintenance menu's check of the testbank field links "
+                          "lists the bookmarks that end inside a table.");
+}
+
+// Copies the bookmarked passage selected in the source and pastes it at the master's selection,
+// which it leaves after the passage. A bookmark that reaches into a table brings the whole rows it
+// touches, and the master's bookmark is set over all that came, so that its question holds them.
+void CopyPassage(word::Application& app, word::Document& master, word::Document& source,
+                 const std::string& bookmark) {
+  RefuseEmptyBookmark(source, bookmark);
+  RefusePartialQuestion(source, bookmark);
+  app.Selection().Copy();
+  master.Activate();
+  const long at = app.Selection().Start();
+  app.Selection().PasteAndFormat(word::PasteFormat::kOriginalFormatting);
+  const long end = app.Selection().Start();
+  if (!testbank::ReachesIntoTable(source, bookmark) || !master.Bookmarks().Exists(bookmark)) return;
+  const word::Bookmark pasted = master.Bookmarks().Item(bookmark);
+  if (pasted.Start() >= at && pasted.End() <= end) {
+    master.Bookmarks().Add(bookmark, master.Range(at, end));
+  }
 }
 
 class Assembly {
@@ -332,10 +365,7 @@ void Assembly::Place(word::Document& master, word::Document& source, const std::
     sel.Font().Italic(false);
     source.Activate();
     app.Selection().GoTo(word::GoToItem::kBookmark, word::GoToDirection::kNext, 1, stem + "m");
-    RefuseEmptyBookmark(source, stem + "m");
-    app.Selection().Copy();
-    master.Activate();
-    app.Selection().PasteAndFormat(word::PasteFormat::kOriginalFormatting);
+    CopyPassage(app, master, source, stem + "m");
     app.Clipboard().Clear();
     app.Selection().Collapse(word::CollapseDirection::kEnd);
     if (next_in_family) TypeNumber(app.Selection(), i);
@@ -344,10 +374,7 @@ void Assembly::Place(word::Document& master, word::Document& source, const std::
   }
   source.Activate();
   source.Bookmarks().Item(code).Range().Select();
-  RefuseEmptyBookmark(source, code);
-  app.Selection().Copy();
-  master.Activate();
-  app.Selection().PasteAndFormat(word::PasteFormat::kOriginalFormatting);
+  CopyPassage(app, master, source, code);
   for (int k = 0; k < request_.LinesBetweenQuestions(); ++k) app.Selection().TypeParagraph();
   app.Clipboard().Clear();
 }

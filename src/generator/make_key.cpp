@@ -1,6 +1,6 @@
-// The answer key: the letter after every "{ANSWER:" marker, the count of each letter A to E and
-// the longest run of equal answers, written as a hidden block at the end of the document in place
-// of a key written earlier.
+// The answer key: the letter after each question's "{ANSWER:" marker, the count of each letter A
+// to E and the longest run of equal answers, written as a hidden block at the end of the document
+// in place of a key written earlier.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -8,6 +8,7 @@
 
 #include "generator/answer_key.h"
 #include "generator/document_names.h"
+#include "generator/key_questions.h"
 #include "generator/question_request.h"
 #include "office/word/model/story.h"
 #include "office/word/object_model/word.h"
@@ -117,32 +118,59 @@ void MakeKey(RequestContext& context, QuestionRequest& oQRequest) {
   resume([&] { doc->ActiveWindow().View().ShowHiddenText(true); });
   resume([&] { sel.HomeKey(word::Unit::kStory); });
 
-  Tally tally;
+  std::vector<AnswerMarker> markers;
   resume([&] { sel.Find().ClearFormatting(); });
   const word::FindExecuteArgs marker = Forward("{ANSWER:");
   for (;;) {
     bool found = false;
     resume([&] { found = sel.Find().Execute(marker); });
     if (!found) break;
+    AnswerMarker m;
+    resume([&] { m.at = sel.Start(); });
     resume([&] { sel.Collapse(word::CollapseDirection::kEnd); });
     resume([&] { sel.MoveRight(word::Unit::kWord, 2, word::Movement::kExtend); });
-    std::string answer;
-    resume([&] { answer = WithoutBlanks(sel.Text()); });
-    const std::size_t k = tally.answers.size() + 1;
-    if (answer.empty()) ui::MsgBox(context.host, "Answer is empty for #" + std::to_string(k));
-    if (k > kMostAnswers) {
-      resume([&] { app->Clipboard().Clear(); });
-      resume([&] { doc->Close(word::SaveOptions::kDoNotSaveChanges); });
-      ui::MsgBox(context.host,
-                 "The document " + name + " holds more than " + std::to_string(kMostAnswers) +
-                     " answers; no answer key was written.",
-                 ui::vbOKOnly | ui::vbExclamation);
-      return;
-    }
-    tally.Add(answer);
+    resume([&] { m.answer = WithoutBlanks(sel.Text()); });
+    markers.push_back(std::move(m));
     resume([&] { sel.Collapse(word::CollapseDirection::kEnd); });
   }
+  // A question set's file holds the alternates of one question, each with its marker, under one
+  // bookmark at most: there every marker is an alternate's answer.
+  std::vector<KeyedQuestion> questions;
+  if (web_ct) {
+    for (const AnswerMarker& m : markers) questions.push_back({"", m.answer});
+  } else {
+    questions = KeyedQuestions(doc->Data()->model.story, markers);
+  }
+  if (questions.size() > static_cast<std::size_t>(kMostAnswers)) {
+    resume([&] { app->Clipboard().Clear(); });
+    resume([&] { doc->Close(word::SaveOptions::kDoNotSaveChanges); });
+    ui::MsgBox(context.host,
+               "The document " + name + " holds more than " + std::to_string(kMostAnswers) +
+                   " answers; no answer key was written.",
+               ui::vbOKOnly | ui::vbExclamation);
+    return;
+  }
+  Tally tally;
+  std::string unmarked;
+  for (std::size_t k = 0; k < questions.size(); ++k) {
+    const std::string number = std::to_string(k + 1);
+    const std::optional<std::string>& answer = questions[k].answer;
+    if (!answer) {
+      unmarked += "\r\n  " + number + ". " + questions[k].code;
+    } else if (answer->empty()) {
+      ui::MsgBox(context.host, "Answer is empty for #" + number);
+    }
+    tally.Add(answer.value_or(""));
+  }
   tally.Finish();
+  if (!unmarked.empty()) {
+    ui::MsgBox(context.host,
+               "In " + name +
+                   " these questions hold no answer line (\"{ANSWER:\"), so their "
+                   "lines of the answer key are left empty:" +
+                   unmarked,
+               ui::vbOKOnly | ui::vbExclamation, "Questions without an answer");
+  }
 
   bool earlier_key = false;
   resume([&] {

@@ -1,6 +1,6 @@
 // Recalculating versions: for each version the testbank workbook draws new numbers, the master's
 // LINK fields show them, every bookmark is checked for spreadsheet errors and recalculated again
-// where one shows, and the version is unlinked and saved.
+// where one shows, and the version's fields but its hyperlinks are unlinked and it is saved.
 #include <array>
 #include <optional>
 #include <vector>
@@ -206,11 +206,9 @@ std::string Recalculation::RepairStem(const std::string& name) {
 void Recalculation::Unlink(int v) {
   word::Application& app = **word_;
   word::Fields fields = app.Documents().Item(name_).Fields();
-  if (v >= 2) {
-    fields.Unlink();
-    return;
-  }
-  if (request_.SaveLinks()) return;
+  // Only the first version may keep its links to the workbook; hyperlinks draw no numbers and
+  // stay in every version.
+  if (v == 1 && request_.SaveLinks()) return;
   const long n = fields.Count();
   long k = 0;
   for (word::Field field : fields) {

@@ -1,6 +1,7 @@
 #include "maintenance/link_verification.h"
 
 #include <string>
+#include <vector>
 
 #include "maintenance/link_fields.h"
 #include "office/word/object_model/application.h"
@@ -8,6 +9,7 @@
 #include "office/word/object_model/range.h"
 #include "platform/paths.h"
 #include "shell/program.h"
+#include "testbank/question_bookmarks.h"
 
 namespace maintenance {
 namespace word = office::word;
@@ -42,6 +44,7 @@ class Verification {
     word::Document doc = word_.Documents().Open(platform::JoinPath(program_.sTestBankDir, file));
     field_counter_ = 0;
     ReportEmptyBookmarks(doc, file);
+    ReportBookmarksEndingInTables(doc, file);
     word::View view = word_.ActiveWindow().View();
     view.ShowFieldCodes(!view.ShowFieldCodes());
     view.ShowFieldCodes(true);
@@ -71,20 +74,42 @@ class Verification {
   // that the teacher can set them again before a new document needs those questions. Word's own
   // hidden bookmarks, whose names begin with "_", may well be empty.
   void ReportEmptyBookmarks(word::Document& doc, const std::string& file) {
-    std::string empty;
+    std::vector<std::string> empty;
     for (long i = 1; i <= doc.Bookmarks().Count(); ++i) {
       const word::Bookmark bookmark = doc.Bookmarks().Item(i);
       const std::string name = bookmark.Name();
-      if (bookmark.Empty() && !name.starts_with("_")) empty += (empty.empty() ? "" : ", ") + name;
+      if (bookmark.Empty() && !name.starts_with("_")) empty.push_back(name);
     }
-    if (empty.empty()) return;
+    NameBookmarks(file, empty, "hold no text",
+                  "A program that saved the document may have damaged them. New documents cannot "
+                  "take these questions until each bookmark is set again over its question, from "
+                  "its heading to the next one.",
+                  "Damaged question bookmarks in ");
+  }
+
+  // Question bookmarks that start or end inside a table (set by hand, or written so by another
+  // program) are named: new documents take the whole rows they touch, and stop at a question
+  // whose rows hold part of another one.
+  void ReportBookmarksEndingInTables(word::Document& doc, const std::string& file) {
+    NameBookmarks(file, testbank::BookmarksReachingIntoTables(doc), "end or start inside a table",
+                  "New documents take the whole rows of the table such a bookmark touches, and "
+                  "cannot take a question whose rows hold part of another question. Set each "
+                  "bookmark again over its question, from its heading to the next one, so that it "
+                  "holds the whole table.",
+                  "Question bookmarks inside tables in ");
+  }
+
+  // One box naming the question bookmarks of a document that are as `state` says, if there are any.
+  void NameBookmarks(const std::string& file, const std::vector<std::string>& names,
+                     const std::string& state, const std::string& advice,
+                     const std::string& title) {
+    if (names.empty()) return;
+    std::string listed;
+    for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
     ui::MsgBox(program_.host,
-               "In the testbank document " + file +
-                   " the bookmarks of these questions hold no text:\r\n  " + empty +
-                   "\r\n\r\nA program that saved the document may have damaged them. New "
-                   "documents cannot take these questions until each bookmark is set again over "
-                   "its question, from its heading to the next one.",
-               ui::vbOKOnly | ui::vbExclamation, "Damaged question bookmarks in " + file);
+               "In the testbank document " + file + " the bookmarks of these questions " + state +
+                   ":\r\n  " + listed + "\r\n\r\n" + advice,
+               ui::vbOKOnly | ui::vbExclamation, title + file);
   }
 
   // The first link names the workbook: verify every link, or not.

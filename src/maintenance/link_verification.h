@@ -1,7 +1,8 @@
-// Verifying the links of a testbank: document by document, the first LINK field is checked
-// against the title's workbook in the testbank folder; the teacher may verify every link of a
-// document that starts well (repairing errant ones), or point the links of a document that does
-// not at another workbook, for this document or for all that remain.
+// Verifying the links of a testbank: document by document, damaged question bookmarks are named
+// and the first LINK field is checked against the title's workbook in the testbank folder; the
+// teacher may verify every link of a document that starts well (repairing errant ones), or point
+// the links of a document that does not at another workbook, for this document or for all that
+// remain.
 #pragma once
 
 #include "maintenance/link_job.h"

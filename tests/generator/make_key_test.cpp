@@ -204,6 +204,50 @@ TEST_F(MakeKeyTest, TheWebCopyShowsARichQuestionAndTheLogNamesWhatItCannotShow) 
   EXPECT_FALSE(fs::exists(DocPath(kDocumentLogFile)));
 }
 
+// Each question bookmark is keyed by its own marker: a set-up passage, a hidden or empty bookmark
+// and one inside a question are no questions, a question without a marker keeps an empty line
+// and is named, and a marker outside every question is a question of its own.
+TEST_F(MakeKeyTest, EachQuestionIsKeyedByItsOwnMarker) {
+  word::Document doc = Word().Documents().Add();
+  word::Selection sel = doc.ActiveWindow().Selection();
+  std::vector<std::pair<std::string, long>> starts;
+  const auto paragraph = [&](const std::string& text, bool hidden = false) {
+    sel.Font().Hidden(hidden);
+    sel.TypeText(text);
+    sel.TypeParagraph();
+  };
+  const auto question = [&](const std::string& code, const std::string& answer) {
+    const long start = sel.Start();
+    paragraph(code + " stem");
+    if (!answer.empty()) paragraph("{ANSWER: " + answer + "}", true);
+    doc.Bookmarks().Add(code, doc.Range(start, sel.Start()));
+    return start;
+  };
+  question("FV01", "A");
+  const long set_up = sel.Start();
+  paragraph("The set-up");
+  doc.Bookmarks().Add("AN05m", doc.Range(set_up, sel.Start()));
+  const long member = question("AN05am", "B");
+  doc.Bookmarks().Add("inner", doc.Range(member, member + 4));
+  doc.Bookmarks().Add("_GoBack", doc.Range(member, member + 2));
+  doc.Bookmarks().Add("empty", doc.Range(member, member));
+  question("PV01", "");
+  paragraph("A question typed without a bookmark");
+  paragraph("{ANSWER: D}", true);
+  question("PV02", "E");
+  doc.SaveAs(DocPath("exam1.doc"));
+  doc.Close();
+  host.ExpectMsgBox(ui::vbOK, "\r\n  3. PV01");
+  Key("exam1.doc");
+  EXPECT_EQ(host.Boxes().back().title, "Questions without an answer");
+  word::Document keyed = Open("exam1.doc");
+  const std::string text = keyed.Content().Text();
+  EXPECT_NE(
+      text.find("\r\r1.  A\r2.  B\r3.  \r4.  D\r5.  E\r\r1 answers@A   1@B   0@C   1@D   1@E"),
+      std::string::npos)
+      << text;
+}
+
 // The answers a version's markers give, in order.
 std::vector<std::string> MarkedAnswers(const std::string& text) {
   std::vector<std::string> out;

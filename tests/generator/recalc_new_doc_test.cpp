@@ -37,7 +37,7 @@ class RecalcNewDocTest : public RequestTest {
   }
 };
 
-TEST_F(RecalcNewDocTest, EachVersionGetsItsOwnNumbersAndOnlyVersionOneMayKeepItsLinks) {
+TEST_F(RecalcNewDocTest, EachVersionGetsItsOwnNumbersAndOnlyVersionOneMayKeepItsWorkbookLinks) {
   EditBankDocument("DFIN_TimeValue.doc", [](word::Document& doc) {
     const long at = doc.Bookmarks().Item("FV01").End() - 1;
     doc.Fields().Add(doc.Range(at, at), word::field_type::kHyperlink, "\"https://example.org\"");
@@ -52,9 +52,12 @@ TEST_F(RecalcNewDocTest, EachVersionGetsItsOwnNumbersAndOnlyVersionOneMayKeepIts
     EXPECT_EQ(LinkCount(v1) > 0, save_links);
     EXPECT_EQ(HyperlinkCount(v1), 1);
     v1.Close();
+    // Hyperlinks draw no numbers: every version keeps them.
     for (const char* later : {"exam1_Ver2.doc", "exam1_Ver3.doc"}) {
       word::Document doc = Open(later);
-      EXPECT_EQ(doc.Fields().Count(), 0) << later;
+      EXPECT_EQ(LinkCount(doc), 0) << later;
+      EXPECT_EQ(HyperlinkCount(doc), 1) << later;
+      EXPECT_EQ(doc.Fields().Count(), 1) << later;
       EXPECT_EQ(doc.Bookmarks().Count(), 5);
       doc.Close();
     }

@@ -124,13 +124,17 @@ void RequestTest::EditBankDocument(const std::string& file,
   doc.Close(word::SaveOptions::kSaveChanges);
 }
 
+void RequestTest::CopyDocument(const std::string& document) {
+  word::Document source = Word().Documents().Open(document);
+  source.Content().Select();
+  Word().Selection().Copy();
+  source.Close();
+}
+
 void RequestTest::PasteIntoQuestion(const std::string& file, const std::string& code,
                                     const std::string& document) {
   EditBankDocument(file, [&](word::Document& bank) {
-    word::Document source = Word().Documents().Open(document);
-    source.Content().Select();
-    Word().Selection().Copy();
-    source.Close();
+    CopyDocument(document);
     bank.Activate();
     // Before the question's closing line, which names the worksheet its numbers come from.
     const word::Range question = bank.Bookmarks().Item(code).Range();

@@ -70,6 +70,9 @@ class RequestTest : public ::testing::Test {
                           const std::string& formula);
   // Edits a testbank document and saves it.
   void EditBankDocument(const std::string& file, const std::function<void(word::Document&)>& edit);
+  // Copies the whole of a document to the clipboard, as a teacher brings content in from a
+  // document of their own.
+  void CopyDocument(const std::string& document);
   // Pastes the whole of a document into a question of a testbank document, before its closing
   // line, as a teacher brings content in from a document of their own, and saves it.
   void PasteIntoQuestion(const std::string& file, const std::string& code,

@@ -240,6 +240,41 @@ TEST(LinkVerification, EmptyQuestionBookmarksAreReported) {
   EXPECT_TRUE(BackAtMainMenu(host, program));
 }
 
+// Question bookmarks that end inside a table, as another word processor writes one ending with
+// its table, are named after the empty ones; one that ends after its table is not.
+TEST(LinkVerification, QuestionBookmarksEndingInsideATableAreReported) {
+  ProgressHost host;
+  DataFolder data;
+  LinkTitle title(data);
+  // A table of one row closing the paragraph before it; `inside` goes into its last cell.
+  const auto table = [](const std::string& inside) {
+    return "</w:p><w:tbl><w:tblGrid><w:gridCol/><w:gridCol/></w:tblGrid><w:tr><w:tc><w:p>" +
+           TextXml("Year") + "</w:p></w:tc><w:tc><w:p>" + TextXml("Cash") + inside +
+           "</w:p></w:tc></w:tr></w:tbl><w:p>";
+  };
+  const auto start = [](int id, const std::string& name) {
+    return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + name + "\"/>";
+  };
+  const auto end = [](int id) { return "<w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>"; };
+  title.AddDocument("A.doc", {start(1, "AA01") + TextXml("AA01") + table(end(1)),
+                              start(2, "AA02") + TextXml("AA02") + table("") + end(2),
+                              start(3, "AA03") + end(3) + TextXml("AA03"),
+                              start(4, "AA04") + TextXml("AA04") + table(end(4)) + TextXml("after"),
+                              LinkXml(title.Workbook(), "Sheet1!R1C2", "7")});
+  title.Start(host);
+  host.ExpectInputBox("1");
+  host.ExpectMsgBox(ui::vbOK, "hold no text:\r\n  AA03\r\n");
+  host.ExpectMsgBox(ui::vbOK,
+                    "In the testbank document A.doc the bookmarks of these questions end or start "
+                    "inside a table:\r\n  AA01, AA04\r\n");
+  host.ExpectMsgBox(ui::vbNo, "properly equals the path");
+  title.ClickVerifyLinks();
+  EXPECT_EQ(Titles(host),
+            (std::vector<std::string>{
+                "Rarely, if ever, should you do this...", "Damaged question bookmarks in A.doc",
+                "Question bookmarks inside tables in A.doc", "So far so good for A.doc"}));
+}
+
 // Verifying every link: only LINK fields that name another workbook, or none, are errant; OK
 // repoints every LINK code holding the errant path and nothing else; the repairs are saved only
 // as the teacher answers Word's question on closing, and Cancel there ends the run in the

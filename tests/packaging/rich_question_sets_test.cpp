@@ -38,9 +38,12 @@ TEST_F(RichQuestionSetsTest, EachAlternateCarriesItsQuestionsObjectsInEveryForma
     RichKinds kinds;
   };
   const Expected expected[] = {
-      {"FV01", {"table"}},    {"FV02", {"picture"}},
-      {"FV03", {"list"}},     {"PV01", {"equation"}},
-      {"PV02", {"footnote"}}, {"AN05a", {"set-up table", "set-up picture", "bullets"}},
+      {"FV01", {"table"}},
+      {"FV02", {"picture"}},
+      {"FV03", {"list"}},
+      {"PV01", {"equation"}},
+      {"PV02", {"footnote", "closing table"}},
+      {"AN05a", {"set-up table", "set-up picture", "bullets"}},
   };
   const bool libreoffice = corvane::testing::HaveLibreOffice();
   for (const Expected& e : expected) {

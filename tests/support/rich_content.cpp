@@ -158,8 +158,8 @@ std::string WithoutTags(const std::string& html) {
 }  // namespace
 
 RichKinds AllRichKinds() {
-  return {"table",    "picture",      "list",           "equation",
-          "footnote", "set-up table", "set-up picture", "bullets"};
+  return {"table",        "picture",        "list",    "equation",     "footnote",
+          "set-up table", "set-up picture", "bullets", "closing table"};
 }
 
 RichKinds RichKindsInDocx(const std::string& package) {
@@ -175,6 +175,8 @@ RichKinds RichKindsInDocx(const std::string& package) {
     }
     if (Has(text, c.table_title) && spans) found.insert("table");
     if (Has(text, c.set_up_table_cells.back())) found.insert("set-up table");
+    if (Has(text, c.closing_table_cells.front()) && Has(text, c.closing_table_cells.back()))
+      found.insert("closing table");
   }
   for (pugi::xml_node blip : All(root, "a:blip")) {
     const std::string* image = main.ById(blip.attribute("r:embed").value());
@@ -215,6 +217,8 @@ RichKinds RichKindsInHtml(const std::string& html_path) {
   for (const std::string& table : Elements(html, "table")) {
     if (Has(table, c.table_title) && Matches(table, "colspan=\"?3")) found.insert("table");
     if (Has(table, c.set_up_table_cells.back())) found.insert("set-up table");
+    if (Has(table, c.closing_table_cells.front()) && Has(table, c.closing_table_cells.back()))
+      found.insert("closing table");
   }
   const std::regex img("<img\\b[^>]*\\bsrc=\"([^\"]*)\"", std::regex::icase);
   for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator();
@@ -250,6 +254,8 @@ RichKinds RichKindsInRtf(const std::string& rtf) {
   const bool rows = Has(rtf, "\\trowd");
   if (rows && Has(rtf, c.table_title)) found.insert("table");
   if (rows && Has(rtf, c.set_up_table_cells.back())) found.insert("set-up table");
+  if (rows && Has(rtf, c.closing_table_cells.front()) && Has(rtf, c.closing_table_cells.back()))
+    found.insert("closing table");
   std::string hex;
   for (char ch : rtf) {
     if (std::isxdigit(static_cast<unsigned char>(ch))) {
@@ -281,6 +287,8 @@ RichKinds RichKindsInPdf(const std::string& pdf_path) {
   RichKinds found;
   if (Has(text, c.table_title) && Matches(text, "Year\\s+Factor\\s+Balance")) found.insert("table");
   if (Matches(text, "Loan\\s+Monthly")) found.insert("set-up table");
+  if (Matches(text, "Period\\s+Cash flow") && Matches(text, "Year 1\\s+250\\.00"))
+    found.insert("closing table");
   if (Matches(text, "1\\.\\s+" + c.list_items[0])) found.insert("list");
   if (Matches(text, "(•|\xEF\x82\xB7|·)\\s+" + c.bullet_items[0])) found.insert("bullets");
   if (Matches(text, "PV\\s*=")) found.insert("equation");

@@ -82,7 +82,14 @@ TEST_F(DemoRichContent, ObjectsStandInTheirQuestionsWithTheirParts) {
 
   const std::map<std::string, std::string> after = Texts(kTimeValue);
   for (const auto& [code, text] : before_[kTimeValue]) {
-    const std::string& now = after.at(code);
+    std::string now = after.at(code);
+    // The closing table comes after the question's last line, inside its bookmark.
+    if (code == c.closing_table_code) {
+      const std::size_t table = now.find(c.closing_table_cells.front());
+      ASSERT_NE(table, std::string::npos);
+      EXPECT_NE(now.find(c.closing_table_cells.back(), table), std::string::npos);
+      now.erase(table);
+    }
     if (code == c.table_code || code == c.list_code || code == c.picture_code ||
         code == c.equation_code || code == c.footnote_code) {
       EXPECT_NE(now, text) << code;

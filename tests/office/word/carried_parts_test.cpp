@@ -175,6 +175,8 @@ TEST_F(CarriedPartsTest, ATableCopiedFromMidRowToMidRowIsTheRowsItTouches) {
       {"Cash flow", "100", "Lead-in¶Year¶¤Cash flow¶¤¶¤Merged¶¤¶¤1¶¤100¶¤¶¤tail¶"},
       {"Year", "Merged", "Lead-in¶Year¶¤Cash flow¶¤¶¤Merged¶¤¶¤tail¶"},
       {"Second statement", "Cash flow", "Lead-inecond statement¶#¶Year¶¤Cash flow¶¤¶¤tail¶"},
+      // from outside the table into its first cell, holding no cell mark
+      {"Second statement", "Year", "Lead-inecond statement¶#¶Year¶¤Cash flow¶¤¶¤tail¶"},
       {"Merged", "After the table", "Lead-in¶Merged¶¤¶¤1¶¤100¶¤¶¤Atail¶"},
       {"Cash flow", "flow", "Lead-inash ftail¶"},  // within one cell: text
   };

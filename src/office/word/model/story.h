@@ -267,8 +267,8 @@ class Story {
   void ApplyCharFormat(long start, long end, const CharFormat& patch);
   // Sets the members that the patch sets on each paragraph that [start, end) touches.
   void ApplyParaFormat(long start, long end, const ParaFormat& patch);
-  // Copies [start, end) with formats, fields, objects and the bookmarks wholly inside. A range
-  // holding a cell or row mark grows to the whole rows it touches, whose tables stay tables.
+  // Copies [start, end) with formats, fields, objects and the bookmarks wholly inside, over the
+  // span SpanOfCopy (copied_span.h) gives: the whole rows of the tables it reaches into.
   Fragment Copy(long start, long end) const;
   // Replaces a field by its result: the marks and the code go, the result stays with its format.
   void UnlinkField(const FieldSpan& field);

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "office/word/model/copied_span.h"
 #include "office/word/model/unbalanced_field_marks.h"
 
 namespace office::word {
@@ -97,26 +98,10 @@ long Story::RowMarkFrom(long pos) const {
   return -1;
 }
 
-Fragment Story::Copy(long start, long end) const {
-  start = std::clamp(start, 0L, Length());
-  end = std::clamp(end, start, Length());
-  // A range that holds a cell or row mark takes the whole rows it touches, so that its tables stay
-  // tables; a range within one cell is text.
-  bool has_table = false;
-  for (long i = start; i < end && !has_table; ++i) has_table = At(i) == ch::kCellMark;
-  bool rows_whole = has_table;
-  if (has_table) {
-    if (InTableAt(start)) {
-      const long row = RowMarkFrom(start);
-      if (row >= 0) start = RowStart(row);
-      rows_whole = row >= 0;
-    }
-    if (InTableAt(end - 1) && !IsRowMark(end - 1)) {
-      const long row = RowMarkFrom(end - 1);
-      if (row >= 0) end = row + 1;
-      rows_whole = rows_whole && row >= 0;
-    }
-  }
+Fragment Story::Copy(long start_arg, long end_arg) const {
+  const CopiedSpan span = SpanOfCopy(*this, start_arg, end_arg);
+  const long start = span.start, end = span.end;
+  const bool rows_whole = span.takes_rows && span.rows_whole;
   Fragment f;
   f.text = Text(start, end);
   const auto n = f.text.size();
