@@ -70,7 +70,7 @@ class DocumentObjectsPrintTest : public ::testing::Test {
 TEST_F(DocumentObjectsPrintTest, LayoutShowsListsSymbolsEquationsTextBoxesAndMergedCells) {
   const auto document = LaidOut(RichQuestionDocx());
   const std::string text = document->toPlainText().toStdString();
-  for (const char* shown : {"1.\tFirst", "2.\tSecond", "•\tPoint", "Spread ±α", "a/b+x^2",
+  for (const char* shown : {"1.\tFirst", "2.\tSecond", "•\tPoint", "Spread ±αβ", "a/b+x^2",
                             "Box text≥", "the rates page", "Rates vary1"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
   }
@@ -81,6 +81,41 @@ TEST_F(DocumentObjectsPrintTest, LayoutShowsListsSymbolsEquationsTextBoxesAndMer
   EXPECT_EQ(table->cellAt(1, 0).rowSpan(), 2);
   EXPECT_EQ(table->cellAt(2, 0).row(), 1);  // covered by the merged cell above
   EXPECT_EQ(table->cellAt(1, 0).firstCursorPosition().block().text(), "Tall");
+  // The grid's widths, the table's lines, the heading's shading and a cell's own line.
+  EXPECT_EQ(table->format().width(), QTextLength(QTextLength::FixedLength, 400));
+  EXPECT_EQ(table->format().columnWidthConstraints(),
+            QList<QTextLength>({QTextLength(QTextLength::FixedLength, 100),
+                                QTextLength(QTextLength::FixedLength, 100),
+                                QTextLength(QTextLength::FixedLength, 200)}));
+  const QTextTableCellFormat heading = table->cellAt(0, 0).format().toTableCellFormat();
+  EXPECT_EQ(heading.background().color(), QColor(0xD9, 0xD9, 0xD9));
+  EXPECT_DOUBLE_EQ(heading.topBorder(), 0.5);
+  EXPECT_EQ(heading.leftBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+  const QTextTableCellFormat c1 = table->cellAt(0, 2).format().toTableCellFormat();
+  EXPECT_EQ(c1.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+  EXPECT_EQ(c1.bottomBorderBrush().color(), QColor(0xC0, 0, 0));
+  EXPECT_EQ(c1.background().style(), Qt::NoBrush);
+}
+
+TEST_F(DocumentObjectsPrintTest, ATablePrintsAsWideAsItsGridOrTheTextAtMost) {
+  for (int column : {2000, 6000}) {  // 200 points in all; 600, wider than the text's 432
+    const std::string docx = corvane::testing::MakeDocx(
+        "<w:tbl><w:tblPr><w:tblBorders>" + corvane::testing::TableBorders() +
+        "</w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"" + std::to_string(column) +
+        "\"/><w:gridCol w:w=\"" + std::to_string(column) + "\"/></w:tblGrid><w:tr>" +
+        corvane::testing::Cell("A") + corvane::testing::Cell("B") + "</w:tr></w:tbl><w:p/>");
+    const std::string pdf = dir_.File("table.pdf");
+    Print(*LaidOut(docx), {kPdfPrinterName, pdf, "table", 1, true, PageGeometry{}});
+    // "B" starts a column's width to the right of "A" (a document without page set-up has a text
+    // 468 points wide).
+    const std::string words = testing::CommandOutput("pdftotext -bbox '" + pdf + "' -");
+    const auto left = [&](const std::string& word) {
+      const auto at = words.find(">" + word + "</word>");
+      const auto x = words.rfind("xMin=\"", at);
+      return at == std::string::npos ? -1.0 : std::stod(words.substr(x + 6));
+    };
+    EXPECT_NEAR(left("B") - left("A"), std::min(column / 20.0, 234.0), 1) << column << words;
+  }
 }
 
 TEST_F(DocumentObjectsPrintTest, PicturesPrintAtTheirSizeWhateverTheirFormat) {
@@ -109,6 +144,49 @@ TEST_F(DocumentObjectsPrintTest, PicturesPrintAtTheirSizeWhateverTheirFormat) {
     const QImage image =
         document->resource(QTextDocument::ImageResource, QUrl(pictures[0].name())).value<QImage>();
     EXPECT_EQ(image.size(), c.drawn) << c.what;
+  }
+}
+
+TEST_F(DocumentObjectsPrintTest, PdfDrawsPicturesAtTheirSizeCappedAtTheTextWidth) {
+  struct Case {
+    int width, height;  // the extents, in points
+    const char* ppi;    // what pdfimages reports of a 96 by 48 pixel image drawn so
+  } const cases[] = {
+      {72, 36, "96"},    // one inch wide, as its extents say
+      {864, 432, "15"},  // twelve inches: as wide as the text (6.5 inches) at most
+  };
+  for (const Case& c : cases) {
+    QImage image(96, 48, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    const std::string drawing =
+        "<w:r><w:drawing xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+        "wordprocessingDrawing\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><wp:inline>"
+        "<wp:extent cx=\"" +
+        std::to_string(c.width * 12700) + "\" cy=\"" + std::to_string(c.height * 12700) +
+        "\"/><wp:docPr id=\"1\" name=\"P\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill>"
+        "<a:blip r:embed=\"rIdImage\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+        "</wp:inline></w:drawing></w:r>";
+    const std::string docx = corvane::testing::WithParts(
+        corvane::testing::MakeDocx(
+            corvane::testing::RichParagraph(drawing), "",
+            "<Relationship Id=\"rIdImage\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+            "Target=\"media/image1.png\"/>"),
+        {{"word/media/image1.png", png.data().toStdString()}});
+    const std::string pdf = dir_.File("picture.pdf");
+    Print(*LaidOut(docx), {kPdfPrinterName, pdf, "picture", 1, true, PageGeometry{}});
+    const std::string images = testing::CommandOutput("pdfimages -list '" + pdf + "'");
+    // The line of the image: its x-ppi and y-ppi follow its object number and id.
+    const auto line = images.find("    96    48  rgb");
+    ASSERT_NE(line, std::string::npos) << images;
+    const std::string row = images.substr(line, images.find('\n', line) - line);
+    EXPECT_NE(row.find(std::string(" ") + c.ppi + "    " + c.ppi + " "), std::string::npos)
+        << c.width << ": " << row;
   }
 }
 
