@@ -202,6 +202,46 @@ TEST_F(DocumentObjectsPrintTest, PdfHoldsThePictureAndTheFootnoteAtTheFootOfItsP
   EXPECT_LT(text.find("the rates page"), note);  // below the last line of the text
 }
 
+TEST_F(DocumentObjectsPrintTest, ATextBoxsTextStandsApartFromTheWordsAroundIt) {
+  const auto box = [](const std::string& text) {
+    return "<w:r><w:pict xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:shape><v:textbox>"
+           "<w:txbxContent><w:p><w:r><w:t>" +
+           text + "</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>";
+  };
+  const auto run = [](const std::string& text) {
+    return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+  };
+  struct Case {
+    std::string content;
+    std::string text;
+  } const cases[] = {
+      {run("See") + box("Box") + run("below"), "See Box below"},
+      {run("See ") + box("Box") + run(" below"), "See Box below"},
+      {box("Box") + box("Two"), "Box Two"},
+  };
+  for (const Case& c : cases) {
+    const auto document =
+        LaidOut(corvane::testing::MakeDocx(corvane::testing::RichParagraph(c.content)));
+    EXPECT_EQ(document->toPlainText().toStdString(), c.text);
+  }
+}
+
+TEST_F(DocumentObjectsPrintTest, FootnotesPrintInTheDocumentsFont) {
+  const std::string docx = corvane::testing::WithParts(
+      corvane::testing::MakeDocx(
+          corvane::testing::FootnoteReference("Rates vary"),
+          "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/>"
+          "</w:rPr></w:rPrDefault></w:docDefaults>",
+          corvane::testing::kFootnotesRelationship),
+      {{"word/footnotes.xml", corvane::testing::FootnotesXml(" Quoted yearly.")}});
+  const std::string pdf = dir_.File("note.pdf");
+  Print(*LaidOut(docx), {kPdfPrinterName, pdf, "note", 1, true, PageGeometry{}});
+  ASSERT_NE(testing::PdfText(pdf).find("Quoted yearly."), std::string::npos);
+  const std::string fonts = testing::CommandOutput("pdffonts '" + pdf + "'");
+  EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("Serif"), std::string::npos) << fonts;
+}
+
 TEST_F(DocumentObjectsPrintTest, AFootnoteStaysOnThePageOfItsReference) {
   // The reference falls at or near the last line of the first page.
   for (int before : {40, 43, 44, 45, 46, 47}) {
@@ -231,6 +271,45 @@ TEST_F(DocumentObjectsPrintTest, AFootnoteStaysOnThePageOfItsReference) {
     EXPECT_EQ(on_page.find("Line", note), std::string::npos) << before;
     EXPECT_EQ(on_page.find("After", note), std::string::npos) << before;
     EXPECT_EQ(on_page.find("Quoted yearly.", note + 1), std::string::npos) << before;
+  }
+}
+
+TEST_F(DocumentObjectsPrintTest, RoomForAFootnoteLeavesNoPageEmpty) {
+  // A note referred to near the foot of the first page, blank lines after it, and a question kept
+  // whole that starts the second page; whatever the room for the note takes from the first page,
+  // every page shows text.
+  const std::string kept = "<w:keepNext/><w:keepLines/>";
+  for (int before = 36; before <= 48; ++before) {
+    std::string body;
+    for (int k = 1; k <= before; ++k) {
+      body +=
+          corvane::testing::RichParagraph("<w:r><w:t>Line " + std::to_string(k) + "</w:t></w:r>");
+    }
+    body += corvane::testing::FootnoteReference("Rates vary") + "<w:p/><w:p/>";
+    for (int k = 1; k <= 6; ++k) {
+      body += corvane::testing::RichParagraph(
+          "<w:r><w:t>Question part " + std::to_string(k) + "</w:t></w:r>", k < 6 ? kept : "");
+    }
+    const std::string docx = corvane::testing::WithParts(
+        corvane::testing::MakeDocx(body, "", corvane::testing::kFootnotesRelationship),
+        {{"word/footnotes.xml", corvane::testing::FootnotesXml(" Quoted yearly.")}});
+    const std::string pdf = dir_.File("blank" + std::to_string(before) + ".pdf");
+    Print(*LaidOut(docx), {kPdfPrinterName, pdf, "notes", 1, true, PageGeometry{}});
+    const std::string text = testing::PdfText(pdf);
+    std::size_t start = 0;
+    for (int page = 1; start < text.size(); ++page) {
+      const std::size_t end = std::min(text.find('\f', start), text.size());
+      const std::string shown = text.substr(start, end - start);
+      if (end == text.size() && shown.find_first_not_of(" \n") == std::string::npos) break;
+      EXPECT_NE(shown.find_first_not_of(" \n"), std::string::npos)
+          << before << ": page " << page << " is empty\n"
+          << text;
+      start = end + 1;
+    }
+    // The question stays whole.
+    const auto first = text.find("Question part 1"), last = text.find("Question part 6");
+    ASSERT_NE(last, std::string::npos) << before;
+    EXPECT_EQ(text.substr(first, last - first).find('\f'), std::string::npos) << before;
   }
 }
 
