@@ -204,7 +204,8 @@ class Writer {
         options_(options),
         cursor_(&doc),
         objects_(model, doc, NotesFormat(model)),
-        lists_(model) {}
+        lists_(model),
+        tables_(model) {}
 
   void Run() {
     const long count = story_.ParagraphCount();
@@ -363,7 +364,7 @@ class Writer {
     const wd::TableLayout layout = wd::ReadTableLayout(story_, first);
     if (layout.rows.empty()) return layout.end_paragraph;
     StartBlock(QTextBlockFormat());
-    const wd::TableLook look = wd::ReadTableLook(model_, layout);
+    const wd::TableLook look = tables_.Read(layout);
     QTextTableFormat format;
     // The cells draw the borders the table holds; the table draws none of its own.
     format.setBorder(0);
@@ -432,6 +433,7 @@ class Writer {
   QTextCursor cursor_;
   LayoutObjects objects_;
   wd::ListNumbering lists_;
+  wd::TableLooks tables_;
   bool fresh_block_ = true;
   std::vector<bool> fields_;  // per open field: still in its code
   std::map<std::pair<std::uint32_t, std::uint32_t>, Look> looks_;

@@ -76,6 +76,21 @@ TEST(DocumentObjectsTest, TextShowsTheSymbolFontsCharactersWhereItsFontIsTheSymb
   }
 }
 
+TEST(DocumentObjectsTest, SymbolFontLettersOfAStyleShowAsTheirCharactersInWebPagesAndRtf) {
+  // "b" in a character style set in the Symbol font, as older testbanks write beta.
+  const DocumentModel model = ReadDocx(corvane::testing::MakeDocx(
+      "<w:p><w:r><w:t xml:space=\"preserve\">Beta </w:t></w:r><w:r><w:rPr><w:rStyle "
+      "w:val=\"Greek\"/></w:rPr><w:t>b</w:t></w:r></w:p>",
+      "<w:style w:type=\"character\" w:styleId=\"Greek\"><w:name w:val=\"Greek\"/><w:rPr>"
+      "<w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr></w:style>"));
+  const std::string html = WriteHtml(model, "q");
+  EXPECT_TRUE(Has(html, "Beta " + Utf8(U'β') + "</span>")) << html;
+  EXPECT_FALSE(Has(html, "'Symbol'"));
+  const std::string rtf = WriteRtf(model);
+  EXPECT_TRUE(Has(rtf, " \\u946?}")) << rtf;
+  EXPECT_FALSE(Has(rtf, "Symbol;"));
+}
+
 TEST(DocumentObjectsTest, ListNumbersInEachFormat) {
   struct Case {
     int number;

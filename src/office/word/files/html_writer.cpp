@@ -131,6 +131,7 @@ class HtmlBuilder {
         formats_(model),
         content_(model),
         lists_(model),
+        tables_(model),
         omitted_(omitted),
         title_(std::move(title)) {
     // Field codes and field marks never show; results do.
@@ -187,7 +188,7 @@ class HtmlBuilder {
   long Table(long first) {
     const Story& s = model_.story;
     const TableLayout table = ReadTableLayout(s, first);
-    const TableLook look = ReadTableLook(model_, table);
+    const TableLook look = tables_.Read(table);
     body_ += "<table>\n";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
       body_ += "<tr>";
@@ -496,6 +497,7 @@ class HtmlBuilder {
   EffectiveFormats formats_;
   EmbeddedContent content_;
   ListNumbering lists_;
+  TableLooks tables_;
   std::vector<std::string>& omitted_;
   std::unordered_map<const CharFormat*, std::string> run_styles_;
   std::vector<int> code_;

@@ -263,6 +263,7 @@ class RtfBuilder {
     const Story& s = model_.story;
     const PageSetupData& page = model_.page_setup;
     const long text_width = Twips(page.page_width - page.left_margin - page.right_margin);
+    TableLooks looks(model_);
     for (long p = 0; p < s.ParagraphCount();) {
       if (!ParagraphInTable(s, p)) {
         ++p;
@@ -278,7 +279,7 @@ class RtfBuilder {
                          : text_width * (c + 1) / table.columns;
         edges.push_back(edge);
       }
-      const TableLook look = ReadTableLook(model_, table);
+      const TableLook look = looks.Read(table);
       for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const TableRowLayout& row = table.rows[r];
         if (row.cells.empty() || row.cells.front().paragraphs.empty()) continue;

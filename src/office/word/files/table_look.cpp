@@ -155,7 +155,11 @@ void ReadTableWidth(const pugi::xml_node& width, TableLook& look) {
 
 }  // namespace
 
-TableLook ReadTableLook(const DocumentModel& model, const TableLayout& layout) {
+TableLooks::TableLooks(const DocumentModel& model) : model_(model) {}
+TableLooks::~TableLooks() = default;
+
+TableLook TableLooks::Read(const TableLayout& layout) {
+  const DocumentModel& model = model_;
   const Story& story = model.story;
   TableLook look;
   look.column_widths = layout.column_widths;
@@ -163,13 +167,17 @@ TableLook ReadTableLook(const DocumentModel& model, const TableLayout& layout) {
   pugi::xml_document tbl_doc;
   const pugi::xml_node tbl_pr =
       Parsed(tbl_doc, TablePropertiesXml(story, layout), "a table's properties");
-  pugi::xml_document styles_doc;
-  const std::string* styles_bytes =
-      model.package.styles_part.empty() ? nullptr : model.package.Find(model.package.styles_part);
-  const pugi::xml_node styles =
-      styles_bytes ? Parsed(styles_doc, *styles_bytes, "its styles part") : pugi::xml_node();
+  const std::string style = TableStyleId(tbl_pr, model.styles);
+  if (!style.empty() && !styles_part_) {
+    styles_part_ = std::make_unique<pugi::xml_document>();
+    const std::string* bytes =
+        model.package.styles_part.empty() ? nullptr : model.package.Find(model.package.styles_part);
+    if (bytes) Parsed(*styles_part_, *bytes, "its styles part");
+  }
   TableProperties table;
-  ReadStyleProperties(model.styles, styles, TableStyleId(tbl_pr, model.styles), table);
+  if (!style.empty()) {
+    ReadStyleProperties(model.styles, styles_part_->document_element(), style, table);
+  }
   ReadTableProperties(tbl_pr, table);
   ReadTableWidth(tbl_pr.child("w:tblW"), look);
 

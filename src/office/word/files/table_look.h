@@ -4,11 +4,16 @@
 // the table and its columns (w:tblW, w:tblGrid).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "office/word/files/table_layout.h"
 #include "office/word/model/document_model.h"
+
+namespace pugi {
+class xml_document;
+}
 
 namespace office::word {
 
@@ -34,8 +39,21 @@ struct TableLook {
   std::vector<std::vector<CellLook>> cells;  // per row and cell of the layout (covered ones too)
 };
 
-// How the table laid out as `layout` looks. Properties that cannot be read (a damaged styles
-// part, a border of a kind not listed) are taken as not given; art borders draw as single lines.
-TableLook ReadTableLook(const DocumentModel& model, const TableLayout& layout);
+// The looks of a document's tables; the styles part is read once, at the first table that needs it.
+class TableLooks {
+ public:
+  explicit TableLooks(const DocumentModel& model);
+  ~TableLooks();
+  TableLooks(const TableLooks&) = delete;
+  TableLooks& operator=(const TableLooks&) = delete;
+
+  // How the table laid out as `layout` looks. Properties that cannot be read (a damaged styles
+  // part, a border of a kind not listed) are taken as not given; art borders draw as single lines.
+  TableLook Read(const TableLayout& layout);
+
+ private:
+  const DocumentModel& model_;
+  std::unique_ptr<pugi::xml_document> styles_part_;  // null until read
+};
 
 }  // namespace office::word
