@@ -64,6 +64,15 @@ TEST_F(RichQuestionsTest, PrintedVersionsShowEveryKind) {
   Word().PrintOut();
   document.Close();
   EXPECT_EQ(corvane::testing::RichKindsInPdf(DocPath("exam1.pdf")), AllRichKinds());
+  // The footnote's room leaves no page empty.
+  const std::string text = office::render::testing::PdfText(DocPath("exam1.pdf"));
+  std::size_t start = 0;
+  for (int page = 1; text.find('\f', start) != std::string::npos; ++page) {
+    const std::size_t end = text.find('\f', start);
+    EXPECT_NE(text.substr(start, end - start).find_first_not_of(" \n"), std::string::npos)
+        << "page " << page << " is empty";
+    start = end + 1;
+  }
 }
 
 TEST_F(RichQuestionsTest, TheMasterAndTheVersionsOpenInLibreOffice) {

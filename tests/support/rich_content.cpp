@@ -215,7 +215,11 @@ RichKinds RichKindsInHtml(const std::string& html_path) {
   const std::string html = platform::ReadWholeFile(html_path);
   RichKinds found;
   for (const std::string& table : Elements(html, "table")) {
-    if (Has(table, c.table_title) && Matches(table, "colspan=\"?3")) found.insert("table");
+    // Its title row shaded, its lines drawn.
+    if (Has(table, c.table_title) && Matches(table, "colspan=\"?3[^>]*background-color:#D9D9D9") &&
+        Has(table, "border-top:0.5pt solid")) {
+      found.insert("table");
+    }
     if (Has(table, c.set_up_table_cells.back())) found.insert("set-up table");
     if (Has(table, c.closing_table_cells.front()) && Has(table, c.closing_table_cells.back()))
       found.insert("closing table");
@@ -252,7 +256,9 @@ RichKinds RichKindsInRtf(const std::string& rtf) {
   const tools::RichDemoContent c;
   RichKinds found;
   const bool rows = Has(rtf, "\\trowd");
-  if (rows && Has(rtf, c.table_title)) found.insert("table");
+  if (rows && Has(rtf, c.table_title) && Has(rtf, "\\clcbpat") && Has(rtf, "\\brdrs")) {
+    found.insert("table");
+  }
   if (rows && Has(rtf, c.set_up_table_cells.back())) found.insert("set-up table");
   if (rows && Has(rtf, c.closing_table_cells.front()) && Has(rtf, c.closing_table_cells.back()))
     found.insert("closing table");
@@ -281,11 +287,27 @@ RichKinds RichKindsInRtf(const std::string& rtf) {
   return found;
 }
 
+// Whether the table's headings stand a column of its grid (100 points) apart, as pdftotext places
+// its words, rather than spread over the text's width.
+bool HeadingsAtGridWidth(const std::string& pdf_path, const tools::RichDemoContent& c) {
+  const std::string words = Output("pdftotext -bbox '" + pdf_path + "' -");
+  const std::regex heading("xMin=\"([\\d.]+)\"[^>]*>" + c.table_headings[0] +
+                           "</word>\\s*<word xMin=\"[\\d.]+\"[^>]*>" + c.table_headings[1] +
+                           "</word>\\s*<word xMin=\"([\\d.]+)\"[^>]*>" + c.table_headings[2] +
+                           "</word>");
+  std::smatch m;
+  if (!std::regex_search(words, m, heading)) return false;
+  return std::abs(std::stod(m[2]) - std::stod(m[1]) - 200) < 2;
+}
+
 RichKinds RichKindsInPdf(const std::string& pdf_path) {
   const tools::RichDemoContent c;
   const std::string text = Output("pdftotext -layout '" + pdf_path + "' -");
   RichKinds found;
-  if (Has(text, c.table_title) && Matches(text, "Year\\s+Factor\\s+Balance")) found.insert("table");
+  if (Has(text, c.table_title) && Matches(text, "Year\\s+Factor\\s+Balance") &&
+      HeadingsAtGridWidth(pdf_path, c)) {
+    found.insert("table");
+  }
   if (Matches(text, "Loan\\s+Monthly")) found.insert("set-up table");
   if (Matches(text, "Period\\s+Cash flow") && Matches(text, "Year 1\\s+250\\.00"))
     found.insert("closing table");

@@ -8,7 +8,8 @@
 
 namespace corvane::testing {
 
-// The kinds: "table" (FV01's, its title row spanning three columns), "picture" (FV02's PNG),
+// The kinds: "table" (FV01's, its title row spanning three columns, shaded and with its lines
+// where the output draws them, its columns as wide as its grid in print), "picture" (FV02's PNG),
 // "list" (FV03's numbered statements), "equation" (PV01's), "footnote" (PV02's, its text in the
 // notes), "set-up table", "set-up picture" and "bullets" (AN05m's), "closing table" (PV02's, both
 // of its rows).

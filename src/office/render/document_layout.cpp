@@ -15,11 +15,17 @@
 #include "office/word/files/list_numbering.h"
 #include "office/word/files/symbol_font.h"
 #include "office/word/files/table_layout.h"
+#include "office/word/files/table_look.h"
 
 namespace office::render {
 namespace {
 
 namespace wd = office::word;
+
+// Whether a character of the story shows as blank space (or ends the line).
+bool IsBlank(char32_t c) {
+  return c == U' ' || c == wd::ch::kTab || c == 0xA0 || c < 0x20;
+}
 
 // Word's colour value is R + G*256 + B*65536.
 QColor FromWordColor(long color) {
@@ -41,8 +47,9 @@ void SubstituteFonts() {
 QTextCharFormat ToCharFormat(const wd::CharFormat& f) {
   QTextCharFormat out;
   QString family = "Liberation Serif";
-  // Symbol-font text is drawn as the Unicode characters it stands for, in the text's font.
-  if (f.font_ascii && !f.theme_ascii && !wd::IsSymbolFont(*f.font_ascii)) {
+  // Symbol-font text is drawn as the Unicode characters it stands for, in the text's font. A theme
+  // font's name is read into the font name.
+  if (f.font_ascii && !f.font_ascii->empty() && !wd::IsSymbolFont(*f.font_ascii)) {
     family = QString::fromStdString(*f.font_ascii);
   }
   out.setFontFamilies({family});
@@ -64,6 +71,66 @@ QTextCharFormat ToCharFormat(const wd::CharFormat& f) {
   }
   if (f.color && *f.color != wd::kColorAutomatic) out.setForeground(FromWordColor(*f.color));
   return out;
+}
+
+// Word's cell margins: 5.4 points left and right, none above and below.
+constexpr double kCellMargin = 5.4;
+
+void SetBorder(QTextTableCellFormat& format, const wd::BorderLine& line,
+               QTextFormat::Property width, QTextFormat::Property style,
+               QTextFormat::Property brush) {
+  QTextFrameFormat::BorderStyle shown = QTextFrameFormat::BorderStyle_None;
+  switch (line.style) {
+    case wd::BorderLine::Style::kNone:
+      break;
+    case wd::BorderLine::Style::kSingle:
+      shown = QTextFrameFormat::BorderStyle_Solid;
+      break;
+    case wd::BorderLine::Style::kDouble:
+      shown = QTextFrameFormat::BorderStyle_Double;
+      break;
+    case wd::BorderLine::Style::kDotted:
+      shown = QTextFrameFormat::BorderStyle_Dotted;
+      break;
+    case wd::BorderLine::Style::kDashed:
+      shown = QTextFrameFormat::BorderStyle_Dashed;
+      break;
+  }
+  format.setProperty(width, line.Shown() ? line.width : 0.0);
+  format.setProperty(style, shown);
+  format.setProperty(brush,
+                     QBrush(line.color.empty() ? QColor(Qt::black)
+                                               : QColor("#" + QString::fromStdString(line.color))));
+}
+
+QTextTableCellFormat CellFormat(const wd::CellLook& look) {
+  QTextTableCellFormat format;
+  format.setLeftPadding(kCellMargin);
+  format.setRightPadding(kCellMargin);
+  format.setTopPadding(0);
+  format.setBottomPadding(0);
+  SetBorder(format, look.top, QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+            QTextFormat::TableCellTopBorderBrush);
+  SetBorder(format, look.left, QTextFormat::TableCellLeftBorder,
+            QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush);
+  SetBorder(format, look.bottom, QTextFormat::TableCellBottomBorder,
+            QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush);
+  SetBorder(format, look.right, QTextFormat::TableCellRightBorder,
+            QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush);
+  if (!look.fill.empty()) format.setBackground(QColor("#" + QString::fromStdString(look.fill)));
+  return format;
+}
+
+// The format footnotes and endnotes print in: the note text style's, or the document's default
+// paragraph font at 10 points where it has no such style.
+QTextCharFormat NotesFormat(const wd::DocumentModel& model) {
+  const wd::StyleDefinition* style = model.styles.FindByName("footnote text");
+  wd::ParaFormat para;
+  if (style) para.style = style->id;
+  wd::CharFormat f = model.styles.EffectiveRun(para, {});
+  if (!style) f.size = 10;
+  f.vertical_align = wd::VerticalAlign::kBaseline;
+  return ToCharFormat(f);
 }
 
 QTextBlockFormat ToBlockFormat(const wd::ParaFormat& p) {
@@ -136,8 +203,9 @@ class Writer {
         story_(model.story),
         options_(options),
         cursor_(&doc),
-        objects_(model, doc),
-        lists_(model) {}
+        objects_(model, doc, NotesFormat(model)),
+        lists_(model),
+        tables_(model) {}
 
   void Run() {
     const long count = story_.ParagraphCount();
@@ -226,17 +294,25 @@ class Writer {
   struct Look {
     QTextCharFormat format;
     bool hidden = false;
-    bool symbol_font = false;  // its characters are the Symbol font's
+    // The fonts its text names, kept only where some of its characters are the Symbol font's.
+    std::string ascii_font;
+    std::string hansi_font;
   };
   const Look& LookAt(long pos) {
     const auto key = std::make_pair(story_.FormatIdAt(pos), story_.ParaIdOfParagraphAt(pos));
     auto it = looks_.find(key);
     if (it == looks_.end()) {
       const wd::CharFormat effective = model_.EffectiveRunAt(pos);
-      it = looks_
-               .emplace(key, Look{ToCharFormat(effective), effective.hidden.value_or(false),
-                                  wd::IsSymbolFont(effective.font_ascii.value_or(""))})
-               .first;
+      Look look;
+      look.format = ToCharFormat(effective);
+      look.hidden = effective.hidden.value_or(false);
+      const std::string ascii = effective.font_ascii.value_or("");
+      const std::string hansi = effective.font_hansi.value_or("");
+      if (wd::DrawsSymbols(ascii, hansi)) {
+        look.ascii_font = ascii;
+        look.hansi_font = hansi;
+      }
+      it = looks_.emplace(key, std::move(look)).first;
     }
     return it->second;
   }
@@ -251,7 +327,8 @@ class Writer {
         case wd::ch::kObject:
           if (const auto* object =
                   std::get_if<wd::OpaqueObject>(&story_.Object(story_.ObjectIdAt(pos)))) {
-            objects_.Write(*object, cursor_, CharFormatAt(pos));
+            objects_.Write(*object, cursor_, CharFormatAt(pos),
+                           pos + 1 < end && !IsBlank(story_.At(pos + 1)));
           }
           continue;
         case wd::ch::kSoftHyphen:
@@ -271,7 +348,10 @@ class Writer {
           cursor_.insertText("-", CharFormatAt(pos));
           continue;
         default: {
-          const char32_t one[] = {LookAt(pos).symbol_font ? wd::ShownCharacter(c, "Symbol") : c};
+          const Look& look = LookAt(pos);
+          const char32_t one[] = {look.ascii_font.empty() && look.hansi_font.empty()
+                                      ? c
+                                      : wd::ShownCharacter(c, look.ascii_font, look.hansi_font)};
           cursor_.insertText(QString::fromUcs4(one, 1), CharFormatAt(pos));
         }
       }
@@ -284,35 +364,48 @@ class Writer {
     const wd::TableLayout layout = wd::ReadTableLayout(story_, first);
     if (layout.rows.empty()) return layout.end_paragraph;
     StartBlock(QTextBlockFormat());
+    const wd::TableLook look = tables_.Read(layout);
     QTextTableFormat format;
-    format.setBorder(0.5);
-    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    // The cells draw the borders the table holds; the table draws none of its own.
+    format.setBorder(0);
     format.setBorderCollapse(true);
-    format.setCellPadding(3);
+    format.setCellPadding(0);
     format.setCellSpacing(0);
-    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    if (layout.column_widths.size() == static_cast<std::size_t>(layout.columns)) {
+    format.setAlignment(Qt::AlignLeft);
+    const double text_width = objects_.TextWidth();
+    if (look.column_widths.size() == static_cast<std::size_t>(layout.columns)) {
       double total = 0;
-      for (double w : layout.column_widths) total += w;
+      for (double w : look.column_widths) total += w;
+      // As wide as its grid, or as the text at most.
+      const double scale = total > text_width ? text_width / total : 1;
       if (total > 0) {
         QList<QTextLength> widths;
-        for (double w : layout.column_widths) {
-          widths.append(QTextLength(QTextLength::PercentageLength, 100 * w / total));
+        for (double w : look.column_widths) {
+          widths.append(QTextLength(QTextLength::FixedLength, w * scale));
         }
         format.setColumnWidthConstraints(widths);
+        format.setWidth(QTextLength(QTextLength::FixedLength, total * scale));
       }
+    } else if (look.width > 0) {
+      format.setWidth(QTextLength(QTextLength::FixedLength, std::min(look.width, text_width)));
+    } else {
+      format.setWidth(QTextLength(QTextLength::PercentageLength,
+                                  look.width_percent > 0 ? look.width_percent : 100));
     }
     QTextTable* table =
         cursor_.insertTable(static_cast<int>(layout.rows.size()), layout.columns, format);
     for (std::size_t r = 0; r < layout.rows.size(); ++r) {
-      for (const wd::TableCellLayout& cell : layout.rows[r].cells) {
+      for (std::size_t k = 0; k < layout.rows[r].cells.size(); ++k) {
+        const wd::TableCellLayout& cell = layout.rows[r].cells[k];
         if (cell.covered || cell.column >= layout.columns) continue;
         const int row = static_cast<int>(r);
         if (cell.rows > 1 || cell.columns > 1) {
           table->mergeCells(row, cell.column, cell.rows,
                             std::min(cell.columns, layout.columns - cell.column));
         }
-        cursor_ = table->cellAt(row, cell.column).firstCursorPosition();
+        QTextTableCell table_cell = table->cellAt(row, cell.column);
+        table_cell.setFormat(CellFormat(look.cells[r][k]));
+        cursor_ = table_cell.firstCursorPosition();
         bool first_paragraph = true;
         for (long paragraph : cell.paragraphs) {
           const auto [start, end] = story_.ParagraphSpan(paragraph);
@@ -340,6 +433,7 @@ class Writer {
   QTextCursor cursor_;
   LayoutObjects objects_;
   wd::ListNumbering lists_;
+  wd::TableLooks tables_;
   bool fresh_block_ = true;
   std::vector<bool> fields_;  // per open field: still in its code
   std::map<std::pair<std::uint32_t, std::uint32_t>, Look> looks_;

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -51,19 +52,23 @@ QImage FramedBox(double width, double height, const std::string& description) {
 
 }  // namespace
 
-LayoutObjects::LayoutObjects(const word::DocumentModel& model, QTextDocument& document)
-    : content_(model), document_(document) {
+LayoutObjects::LayoutObjects(const word::DocumentModel& model, QTextDocument& document,
+                             const QTextCharFormat& notes_format)
+    : content_(model), document_(document), notes_format_(notes_format) {
   const word::PageSetupData& page = model.page_setup;
   text_width_ = std::max(1.0, page.page_width - page.left_margin - page.right_margin - page.gutter);
 }
 
 void LayoutObjects::Write(const word::OpaqueObject& object, QTextCursor& cursor,
-                          const QTextCharFormat& format) {
+                          const QTextCharFormat& format, bool text_follows) {
   const wd::EmbeddedItem item = content_.Read(object);
   if (const auto* picture = std::get_if<wd::PictureContent>(&item)) {
     Picture(*picture, cursor);
   } else if (const auto* box = std::get_if<wd::TextBoxContent>(&item)) {
-    cursor.insertText(Joined(box->paragraphs, QChar::LineSeparator), format);
+    QString text = Joined(box->paragraphs, QChar::LineSeparator);
+    if (!cursor.atBlockStart() && !cursor.block().text().back().isSpace()) text.prepend(' ');
+    if (text_follows) text.append(' ');
+    cursor.insertText(text, format);
   } else if (const auto* equation = std::get_if<wd::EquationContent>(&item)) {
     cursor.insertText(QString::fromStdString(wd::EquationLinearText(equation->omml)), format);
   } else if (const auto* note = std::get_if<wd::NoteContent>(&item)) {
@@ -76,6 +81,7 @@ void LayoutObjects::Write(const word::OpaqueObject& object, QTextCursor& cursor,
     } else {
       reference.setProperty(kFootnoteTextProperty,
                             number + "\t" + Joined(note->paragraphs, QChar::LineSeparator));
+      reference.setProperty(kFootnoteFormatProperty, QVariant(QTextFormat(notes_format_)));
     }
     cursor.insertText(number, reference);
   } else if (const auto* symbol = std::get_if<wd::SymbolContent>(&item)) {
@@ -123,9 +129,6 @@ void LayoutObjects::Picture(const word::PictureContent& picture, QTextCursor& cu
 
 void LayoutObjects::WriteEndnotes(QTextCursor& cursor) {
   if (endnotes_.empty()) return;
-  QTextCharFormat format;
-  format.setFontFamilies({"Liberation Serif"});
-  format.setFontPointSize(9);
   QTextBlockFormat block;
   block.setTopMargin(12);
   for (const wd::NoteContent& note : endnotes_) {
@@ -133,7 +136,7 @@ void LayoutObjects::WriteEndnotes(QTextCursor& cursor) {
     block.setTopMargin(0);
     cursor.insertText(QString::fromStdString(wd::FormatListNumber(note.number, "lowerRoman")) +
                           "\t" + Joined(note.paragraphs, QChar::LineSeparator),
-                      format);
+                      notes_format_);
   }
   endnotes_.clear();
 }

@@ -19,10 +19,16 @@ namespace office::render {
 class LayoutObjects {
  public:
   // Pictures go into the document's resources; they are fitted to the width of the page's text.
-  LayoutObjects(const word::DocumentModel& model, QTextDocument& document);
+  // Notes print in `notes_format`.
+  LayoutObjects(const word::DocumentModel& model, QTextDocument& document,
+                const QTextCharFormat& notes_format);
 
-  // Writes what the object shows at the cursor, in the format of its run.
-  void Write(const word::OpaqueObject& object, QTextCursor& cursor, const QTextCharFormat& format);
+  // Writes what the object shows at the cursor, in the format of its run. A text box's text stands
+  // apart from the text before it and, where `text_follows`, from the text after it.
+  void Write(const word::OpaqueObject& object, QTextCursor& cursor, const QTextCharFormat& format,
+             bool text_follows);
+  // The width of the page's text, in points.
+  double TextWidth() const { return text_width_; }
   // Writes the endnotes referred to so far in blocks of their own.
   void WriteEndnotes(QTextCursor& cursor);
 
@@ -32,6 +38,7 @@ class LayoutObjects {
   word::EmbeddedContent content_;
   QTextDocument& document_;
   double text_width_;
+  QTextCharFormat notes_format_;
   int pictures_ = 0;
   std::vector<word::NoteContent> endnotes_;
 };

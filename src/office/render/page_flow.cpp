@@ -53,6 +53,22 @@ class Flow {
     }
   }
 
+  // Takes away the page breaks the flow put before the paragraphs of the main flow after the
+  // block, and lays the document out once.
+  void UnmoveAfter(const QTextBlock& block) {
+    bool changed = false;
+    for (const Item& item : MainFlow(document_)) {
+      if (item.frame || item.block.position() <= block.position()) continue;
+      if (!Has(item.block, kMovedProperty)) continue;
+      QTextBlockFormat format = item.block.blockFormat();
+      format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+      format.clearProperty(kMovedProperty);
+      QTextCursor(item.block).setBlockFormat(format);
+      changed = true;
+    }
+    if (changed) LayOutAfresh();
+  }
+
   void Run() {
     // Every step moves a paragraph that was not first on its page, splits off a widow or waives
     // a setting, so the steps are bounded by the paragraphs; the budget only guards that bound.
@@ -231,7 +247,13 @@ std::vector<int> LinePages(const QTextBlock& block) {
 }
 
 void StartOnNextPage(QTextDocument& document, const QTextBlock& block, int line) {
-  Flow(document).BreakBefore(block, line);
+  Flow flow(document);
+  flow.BreakBefore(block, line);
+  // The text after the new break starts on a later page than before: breaks the flow put there
+  // for it may now leave a page (all but) empty, and a paragraph kept with the next may have
+  // come apart from it. They are made anew.
+  flow.UnmoveAfter(line == 0 ? block : block.next());
+  flow.Run();
 }
 
 void FlowOntoPages(QTextDocument& document) {

@@ -32,7 +32,8 @@ std::vector<int> LinePages(const QTextBlock& block);
 void FlowOntoPages(QTextDocument& document);
 
 // Puts the lines of the block from `line` on (all of it for line 0) on a new page, as the flow
-// moves paragraphs, and lays the document out again.
+// moves paragraphs, and flows the paragraphs after them onto the pages again, as FlowOntoPages
+// does (the page breaks it put there before are taken away first).
 void StartOnNextPage(QTextDocument& document, const QTextBlock& block, int line);
 
 }  // namespace office::render

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "office/render/page_flow.h"
 
@@ -28,21 +29,37 @@ int PageOfPosition(const QTextDocument& document, const QTextBlock& block, int p
   return page_height > 0 ? static_cast<int>(std::floor(middle / page_height)) : 0;
 }
 
+// A note as it prints: its text and the format of its text.
+struct Note {
+  QString text;
+  QTextCharFormat format;
+};
+
+QTextCharFormat DefaultNoteFormat() {
+  QTextCharFormat format;
+  format.setFontFamilies({"Liberation Serif"});
+  format.setFontPointSize(9);
+  return format;
+}
+
 // The notes referred to on each page, in order.
-std::map<int, QStringList> NotesByPage(const QTextDocument& document) {
-  std::map<int, QStringList> notes;
+std::map<int, std::vector<Note>> NotesByPage(const QTextDocument& document) {
+  std::map<int, std::vector<Note>> notes;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       const QVariant text = fragment.charFormat().property(kFootnoteTextProperty);
       if (!text.isValid()) continue;
-      notes[PageOfPosition(document, block, fragment.position())].append(text.toString());
+      const QVariant format = fragment.charFormat().property(kFootnoteFormatProperty);
+      notes[PageOfPosition(document, block, fragment.position())].push_back(
+          {text.toString(),
+           format.isValid() ? format.value<QTextFormat>().toCharFormat() : DefaultNoteFormat()});
     }
   }
   return notes;
 }
 
-std::unique_ptr<QTextDocument> LayOutNotes(const QStringList& notes, double width,
+std::unique_ptr<QTextDocument> LayOutNotes(const std::vector<Note>& notes, double width,
                                            QPaintDevice* device) {
   auto out = std::make_unique<QTextDocument>();
   out->setUndoRedoEnabled(false);
@@ -50,18 +67,15 @@ std::unique_ptr<QTextDocument> LayOutNotes(const QStringList& notes, double widt
   out->setDocumentMargin(0);
   out->setTextWidth(width);
   QTextCursor cursor(out.get());
-  QTextCharFormat format;
-  format.setFontFamilies({"Liberation Serif"});
-  format.setFontPointSize(9);
   QTextBlockFormat block;
   block.setTabPositions({QTextOption::Tab(14, QTextOption::LeftTab)});
-  for (qsizetype k = 0; k < notes.size(); ++k) {
+  for (std::size_t k = 0; k < notes.size(); ++k) {
     if (k == 0) {
       cursor.setBlockFormat(block);
     } else {
       cursor.insertBlock(block);
     }
-    cursor.insertText(notes[k], format);
+    cursor.insertText(notes[k].text, notes[k].format);
   }
   return out;
 }

@@ -18,6 +18,9 @@ namespace office::render {
 // The character format property of a footnote's reference: the note's text as it prints at the
 // foot of the page (its number, a tab and its text).
 inline constexpr int kFootnoteTextProperty = QTextFormat::UserProperty + 7;
+// The character format property of a footnote's reference: the format the note's text prints in
+// (a QTextFormat); notes without one print in a 9-point serif face.
+inline constexpr int kFootnoteFormatProperty = QTextFormat::UserProperty + 8;
 
 // The notes of each page of a paginated document, laid out to the page's width.
 class PageNotes {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "office/render/device_lengths.h"
 #include "office/render/page_flow.h"
 #include "office/render/page_layout.h"
 
@@ -20,6 +21,7 @@ PagedDocument::PagedDocument(const QTextDocument& document, const PageGeometry& 
   body_ = QRectF(QPointF(0, 0), device_->pageLayout().paintRect(QPageLayout::Point).size());
   copy_->setUndoRedoEnabled(false);
   copy_->documentLayout()->setPaintDevice(device_.get());
+  KeepLengthsOnDevice(*copy_);
   copy_->setDocumentMargin(0);
   copy_->setPageSize(body_.size());
   FlowOntoPages(*copy_);

@@ -70,7 +70,7 @@ class DocumentObjectsPrintTest : public ::testing::Test {
 TEST_F(DocumentObjectsPrintTest, LayoutShowsListsSymbolsEquationsTextBoxesAndMergedCells) {
   const auto document = LaidOut(RichQuestionDocx());
   const std::string text = document->toPlainText().toStdString();
-  for (const char* shown : {"1.\tFirst", "2.\tSecond", "•\tPoint", "Spread ±α", "a/b+x^2",
+  for (const char* shown : {"1.\tFirst", "2.\tSecond", "•\tPoint", "Spread ±αβ", "a/b+x^2",
                             "Box text≥", "the rates page", "Rates vary1"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
   }
@@ -81,6 +81,41 @@ TEST_F(DocumentObjectsPrintTest, LayoutShowsListsSymbolsEquationsTextBoxesAndMer
   EXPECT_EQ(table->cellAt(1, 0).rowSpan(), 2);
   EXPECT_EQ(table->cellAt(2, 0).row(), 1);  // covered by the merged cell above
   EXPECT_EQ(table->cellAt(1, 0).firstCursorPosition().block().text(), "Tall");
+  // The grid's widths, the table's lines, the heading's shading and a cell's own line.
+  EXPECT_EQ(table->format().width(), QTextLength(QTextLength::FixedLength, 400));
+  EXPECT_EQ(table->format().columnWidthConstraints(),
+            QList<QTextLength>({QTextLength(QTextLength::FixedLength, 100),
+                                QTextLength(QTextLength::FixedLength, 100),
+                                QTextLength(QTextLength::FixedLength, 200)}));
+  const QTextTableCellFormat heading = table->cellAt(0, 0).format().toTableCellFormat();
+  EXPECT_EQ(heading.background().color(), QColor(0xD9, 0xD9, 0xD9));
+  EXPECT_DOUBLE_EQ(heading.topBorder(), 0.5);
+  EXPECT_EQ(heading.leftBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+  const QTextTableCellFormat c1 = table->cellAt(0, 2).format().toTableCellFormat();
+  EXPECT_EQ(c1.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+  EXPECT_EQ(c1.bottomBorderBrush().color(), QColor(0xC0, 0, 0));
+  EXPECT_EQ(c1.background().style(), Qt::NoBrush);
+}
+
+TEST_F(DocumentObjectsPrintTest, ATablePrintsAsWideAsItsGridOrTheTextAtMost) {
+  for (int column : {2000, 6000}) {  // 200 points in all; 600, wider than the text's 432
+    const std::string docx = corvane::testing::MakeDocx(
+        "<w:tbl><w:tblPr><w:tblBorders>" + corvane::testing::TableBorders() +
+        "</w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"" + std::to_string(column) +
+        "\"/><w:gridCol w:w=\"" + std::to_string(column) + "\"/></w:tblGrid><w:tr>" +
+        corvane::testing::Cell("A") + corvane::testing::Cell("B") + "</w:tr></w:tbl><w:p/>");
+    const std::string pdf = dir_.File("table.pdf");
+    Print(*LaidOut(docx), {kPdfPrinterName, pdf, "table", 1, true, PageGeometry{}});
+    // "B" starts a column's width to the right of "A" (a document without page set-up has a text
+    // 468 points wide).
+    const std::string words = testing::CommandOutput("pdftotext -bbox '" + pdf + "' -");
+    const auto left = [&](const std::string& word) {
+      const auto at = words.find(">" + word + "</word>");
+      const auto x = words.rfind("xMin=\"", at);
+      return at == std::string::npos ? -1.0 : std::stod(words.substr(x + 6));
+    };
+    EXPECT_NEAR(left("B") - left("A"), std::min(column / 20.0, 234.0), 1) << column << words;
+  }
 }
 
 TEST_F(DocumentObjectsPrintTest, PicturesPrintAtTheirSizeWhateverTheirFormat) {
@@ -112,6 +147,49 @@ TEST_F(DocumentObjectsPrintTest, PicturesPrintAtTheirSizeWhateverTheirFormat) {
   }
 }
 
+TEST_F(DocumentObjectsPrintTest, PdfDrawsPicturesAtTheirSizeCappedAtTheTextWidth) {
+  struct Case {
+    int width, height;  // the extents, in points
+    const char* ppi;    // what pdfimages reports of a 96 by 48 pixel image drawn so
+  } const cases[] = {
+      {72, 36, "96"},    // one inch wide, as its extents say
+      {864, 432, "15"},  // twelve inches: as wide as the text (6.5 inches) at most
+  };
+  for (const Case& c : cases) {
+    QImage image(96, 48, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    const std::string drawing =
+        "<w:r><w:drawing xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+        "wordprocessingDrawing\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><wp:inline>"
+        "<wp:extent cx=\"" +
+        std::to_string(c.width * 12700) + "\" cy=\"" + std::to_string(c.height * 12700) +
+        "\"/><wp:docPr id=\"1\" name=\"P\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:blipFill>"
+        "<a:blip r:embed=\"rIdImage\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+        "</wp:inline></w:drawing></w:r>";
+    const std::string docx = corvane::testing::WithParts(
+        corvane::testing::MakeDocx(
+            corvane::testing::RichParagraph(drawing), "",
+            "<Relationship Id=\"rIdImage\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+            "Target=\"media/image1.png\"/>"),
+        {{"word/media/image1.png", png.data().toStdString()}});
+    const std::string pdf = dir_.File("picture.pdf");
+    Print(*LaidOut(docx), {kPdfPrinterName, pdf, "picture", 1, true, PageGeometry{}});
+    const std::string images = testing::CommandOutput("pdfimages -list '" + pdf + "'");
+    // The line of the image: its x-ppi and y-ppi follow its object number and id.
+    const auto line = images.find("    96    48  rgb");
+    ASSERT_NE(line, std::string::npos) << images;
+    const std::string row = images.substr(line, images.find('\n', line) - line);
+    EXPECT_NE(row.find(std::string(" ") + c.ppi + "    " + c.ppi + " "), std::string::npos)
+        << c.width << ": " << row;
+  }
+}
+
 TEST_F(DocumentObjectsPrintTest, PdfHoldsThePictureAndTheFootnoteAtTheFootOfItsPage) {
   const auto document = LaidOut(RichQuestionDocx());
   const std::string pdf = dir_.File("question.pdf");
@@ -122,6 +200,46 @@ TEST_F(DocumentObjectsPrintTest, PdfHoldsThePictureAndTheFootnoteAtTheFootOfItsP
   const auto note = text.find("Quoted yearly.");
   ASSERT_NE(note, std::string::npos) << text;
   EXPECT_LT(text.find("the rates page"), note);  // below the last line of the text
+}
+
+TEST_F(DocumentObjectsPrintTest, ATextBoxsTextStandsApartFromTheWordsAroundIt) {
+  const auto box = [](const std::string& text) {
+    return "<w:r><w:pict xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:shape><v:textbox>"
+           "<w:txbxContent><w:p><w:r><w:t>" +
+           text + "</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>";
+  };
+  const auto run = [](const std::string& text) {
+    return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+  };
+  struct Case {
+    std::string content;
+    std::string text;
+  } const cases[] = {
+      {run("See") + box("Box") + run("below"), "See Box below"},
+      {run("See ") + box("Box") + run(" below"), "See Box below"},
+      {box("Box") + box("Two"), "Box Two"},
+  };
+  for (const Case& c : cases) {
+    const auto document =
+        LaidOut(corvane::testing::MakeDocx(corvane::testing::RichParagraph(c.content)));
+    EXPECT_EQ(document->toPlainText().toStdString(), c.text);
+  }
+}
+
+TEST_F(DocumentObjectsPrintTest, FootnotesPrintInTheDocumentsFont) {
+  const std::string docx = corvane::testing::WithParts(
+      corvane::testing::MakeDocx(
+          corvane::testing::FootnoteReference("Rates vary"),
+          "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/>"
+          "</w:rPr></w:rPrDefault></w:docDefaults>",
+          corvane::testing::kFootnotesRelationship),
+      {{"word/footnotes.xml", corvane::testing::FootnotesXml(" Quoted yearly.")}});
+  const std::string pdf = dir_.File("note.pdf");
+  Print(*LaidOut(docx), {kPdfPrinterName, pdf, "note", 1, true, PageGeometry{}});
+  ASSERT_NE(testing::PdfText(pdf).find("Quoted yearly."), std::string::npos);
+  const std::string fonts = testing::CommandOutput("pdffonts '" + pdf + "'");
+  EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("Serif"), std::string::npos) << fonts;
 }
 
 TEST_F(DocumentObjectsPrintTest, AFootnoteStaysOnThePageOfItsReference) {
@@ -153,6 +271,45 @@ TEST_F(DocumentObjectsPrintTest, AFootnoteStaysOnThePageOfItsReference) {
     EXPECT_EQ(on_page.find("Line", note), std::string::npos) << before;
     EXPECT_EQ(on_page.find("After", note), std::string::npos) << before;
     EXPECT_EQ(on_page.find("Quoted yearly.", note + 1), std::string::npos) << before;
+  }
+}
+
+TEST_F(DocumentObjectsPrintTest, RoomForAFootnoteLeavesNoPageEmpty) {
+  // A note referred to near the foot of the first page, blank lines after it, and a question kept
+  // whole that starts the second page; whatever the room for the note takes from the first page,
+  // every page shows text.
+  const std::string kept = "<w:keepNext/><w:keepLines/>";
+  for (int before = 36; before <= 48; ++before) {
+    std::string body;
+    for (int k = 1; k <= before; ++k) {
+      body +=
+          corvane::testing::RichParagraph("<w:r><w:t>Line " + std::to_string(k) + "</w:t></w:r>");
+    }
+    body += corvane::testing::FootnoteReference("Rates vary") + "<w:p/><w:p/>";
+    for (int k = 1; k <= 6; ++k) {
+      body += corvane::testing::RichParagraph(
+          "<w:r><w:t>Question part " + std::to_string(k) + "</w:t></w:r>", k < 6 ? kept : "");
+    }
+    const std::string docx = corvane::testing::WithParts(
+        corvane::testing::MakeDocx(body, "", corvane::testing::kFootnotesRelationship),
+        {{"word/footnotes.xml", corvane::testing::FootnotesXml(" Quoted yearly.")}});
+    const std::string pdf = dir_.File("blank" + std::to_string(before) + ".pdf");
+    Print(*LaidOut(docx), {kPdfPrinterName, pdf, "notes", 1, true, PageGeometry{}});
+    const std::string text = testing::PdfText(pdf);
+    std::size_t start = 0;
+    for (int page = 1; start < text.size(); ++page) {
+      const std::size_t end = std::min(text.find('\f', start), text.size());
+      const std::string shown = text.substr(start, end - start);
+      if (end == text.size() && shown.find_first_not_of(" \n") == std::string::npos) break;
+      EXPECT_NE(shown.find_first_not_of(" \n"), std::string::npos)
+          << before << ": page " << page << " is empty\n"
+          << text;
+      start = end + 1;
+    }
+    // The question stays whole.
+    const auto first = text.find("Question part 1"), last = text.find("Question part 6");
+    ASSERT_NE(last, std::string::npos) << before;
+    EXPECT_EQ(text.substr(first, last - first).find('\f'), std::string::npos) << before;
   }
 }
 

@@ -207,21 +207,29 @@ TEST_F(PrintOutTest, ATableMadeFromTextAndReadBackPrintsItsGrid) {
   table.Style("Table Grid");
   table.AllowAutoFit(false);
   word_.Selection().Cells().VerticalAlignment(3);
+  // The style the table was given, kept with the document before a save and read from the file
+  // after one.
+  auto check = [](const wd::DocumentModel& model) {
+    const auto laid = LayOutDocument(model, {});
+    QTextTable* grid = nullptr;
+    for (QTextFrame* frame : laid->rootFrame()->childFrames()) {
+      if (auto* t = qobject_cast<QTextTable*>(frame)) grid = t;
+    }
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rows(), 1);
+    EXPECT_EQ(grid->columns(), 3);
+    // The table style's lines, drawn by the cells.
+    const QTextTableCellFormat cell = grid->cellAt(0, 1).format().toTableCellFormat();
+    EXPECT_DOUBLE_EQ(cell.topBorder(), 0.5);
+    EXPECT_EQ(cell.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    EXPECT_EQ(cell.leftBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    EXPECT_EQ(grid->cellAt(0, 2).firstCursorPosition().block().text().toStdString(), "3 C");
+  };
+  check(document.Data()->model);
   document.SaveAs(dir_.File("key.docx"));
   document.Close();
-
   wd::Document again = word_.Documents().Open(dir_.File("key.docx"));
-  const auto laid = LayOutDocument(again.Data()->model, {});
-  QTextTable* grid = nullptr;
-  for (QTextFrame* frame : laid->rootFrame()->childFrames()) {
-    if (auto* t = qobject_cast<QTextTable*>(frame)) grid = t;
-  }
-  ASSERT_NE(grid, nullptr);
-  EXPECT_EQ(grid->rows(), 1);
-  EXPECT_EQ(grid->columns(), 3);
-  EXPECT_GT(grid->format().border(), 0);
-  EXPECT_EQ(grid->format().borderStyle(), QTextFrameFormat::BorderStyle_Solid);
-  EXPECT_EQ(grid->cellAt(0, 2).firstCursorPosition().block().text().toStdString(), "3 C");
+  check(again.Data()->model);
 }
 
 }  // namespace

@@ -46,10 +46,49 @@ TEST(DocumentObjectsTest, SymbolFontCharactersAreTheUnicodeOnesTheyStandFor) {
   for (const Case& c : cases) {
     EXPECT_EQ(SymbolFontCharacter(c.code), c.shown) << std::hex << static_cast<unsigned>(c.code);
   }
-  // Only text in the Symbol font is mapped; another font's private-use character stays itself.
-  EXPECT_EQ(ShownCharacter(0xF0B1, "symbol"), U'±');
-  EXPECT_EQ(ShownCharacter(0xF0B1, "Wingdings"), char32_t{0xF0B1});
-  EXPECT_EQ(ShownCharacter(U'a', "Symbol"), U'a');
+}
+
+TEST(DocumentObjectsTest, TextShowsTheSymbolFontsCharactersWhereItsFontIsTheSymbolFont) {
+  // An ASCII character is drawn in the run's ascii font, others in its high-ANSI font (the ascii
+  // font when it names none); a private-use character in either.
+  struct Case {
+    char32_t c;
+    const char* ascii;
+    const char* hansi;
+    char32_t shown;
+  } const cases[] = {
+      {U'b', "Symbol", "", U'β'},
+      {U'b', "symbol", "Times New Roman", U'β'},
+      {U'b', "Times New Roman", "Symbol", U'b'},
+      {0xB3, "Symbol", "", U'≥'},
+      {0xB3, "Symbol", "Times New Roman", 0xB3},
+      {0xB3, "Arial", "Symbol", U'≥'},
+      {0xF0B1, "symbol", "", U'±'},
+      {0xF062, "Arial", "Symbol", U'β'},
+      {0xF0B1, "Wingdings", "", 0xF0B1},
+      {0x80, "Symbol", "", 0x80},
+      {U'β', "Symbol", "Symbol", U'β'},
+      {U'\t', "Symbol", "", U'\t'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShownCharacter(c.c, c.ascii, c.hansi), c.shown)
+        << std::hex << static_cast<unsigned>(c.c) << " " << c.ascii << "/" << c.hansi;
+  }
+}
+
+TEST(DocumentObjectsTest, SymbolFontLettersOfAStyleShowAsTheirCharactersInWebPagesAndRtf) {
+  // "b" in a character style set in the Symbol font, as older testbanks write beta.
+  const DocumentModel model = ReadDocx(corvane::testing::MakeDocx(
+      "<w:p><w:r><w:t xml:space=\"preserve\">Beta </w:t></w:r><w:r><w:rPr><w:rStyle "
+      "w:val=\"Greek\"/></w:rPr><w:t>b</w:t></w:r></w:p>",
+      "<w:style w:type=\"character\" w:styleId=\"Greek\"><w:name w:val=\"Greek\"/><w:rPr>"
+      "<w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/></w:rPr></w:style>"));
+  const std::string html = WriteHtml(model, "q");
+  EXPECT_TRUE(Has(html, "Beta " + Utf8(U'β') + "</span>")) << html;
+  EXPECT_FALSE(Has(html, "'Symbol'"));
+  const std::string rtf = WriteRtf(model);
+  EXPECT_TRUE(Has(rtf, " \\u946?}")) << rtf;
+  EXPECT_FALSE(Has(rtf, "Symbol;"));
 }
 
 TEST(DocumentObjectsTest, ListNumbersInEachFormat) {
@@ -89,6 +128,15 @@ TEST(DocumentObjectsTest, EquationsAsLinearTextAndMathMl) {
       {"<m:nary><m:naryPr><m:chr m:val=\"∑\"/></m:naryPr><m:sub>" + run("t=1") + "</m:sub><m:sup>" +
            run("n") + "</m:sup><m:e>" + run("C") + "</m:e></m:nary>",
        "∑_(t=1)^n C", "<munderover><mo>∑</mo>"},
+      // A run of letters names one quantity, set in italics as the equation sets letters; a
+      // plain-text run is upright.
+      {run("PVA=C") + "<m:sSub><m:e>" + run("r") + "</m:e><m:sub>" + run("t1") +
+           "</m:sub></m:sSub>",
+       "PVA=Cr_(t1)",
+       "<mi mathvariant=\"italic\">PVA</mi><mo>=</mo><mi>C</mi><msub><mrow><mi>r</mi></mrow>"
+       "<mrow><mi>t</mi><mn>1</mn></mrow></msub>"},
+      {"<m:r><m:rPr><m:sty m:val=\"p\"/></m:rPr><m:t>ln αβ</m:t></m:r>", "ln αβ",
+       "<mi mathvariant=\"normal\">ln</mi><mi mathvariant=\"normal\">αβ</mi>"},
       // What MathML is not written for here shows its linear text.
       {"<m:acc><m:e>" + run("v") + "</m:e></m:acc>", "v", "<mtext>v</mtext>"},
   };
@@ -131,9 +179,15 @@ TEST(DocumentObjectsTest, WebPageShowsEveryKindOfContent) {
   EXPECT_LT(html.find("First"), second);
   EXPECT_LT(second, html.find("Second"));
   EXPECT_TRUE(Has(html, ">" + Utf8(U'•') + " </span>"));
-  // Merged cells span.
-  EXPECT_TRUE(Has(html, "<td colspan=\"2\" style=\"width:200pt;\">"));
-  EXPECT_TRUE(Has(html, "<td rowspan=\"2\" style=\"width:100pt;\">"));
+  // Merged cells span, with the table's borders, the heading's shading and a cell's own line.
+  const std::string single = "0.5pt solid #000;";
+  EXPECT_TRUE(Has(html, "<td colspan=\"2\" style=\"border-top:" + single + "border-left:" + single +
+                            "border-bottom:" + single + "border-right:" + single +
+                            "background-color:#D9D9D9;width:200pt;\">"))
+      << html;
+  EXPECT_TRUE(
+      Has(html, "border-bottom:2.25pt double #C00000;border-right:" + single + "width:200pt"));
+  EXPECT_TRUE(Has(html, "<td rowspan=\"2\" style=\"border-top:" + single));
   // The footnote: a numbered reference linked to the note at the end, and back.
   EXPECT_TRUE(Has(html, "<sup><a href=\"#footnote-1\" id=\"footnote-1-ref\">1</a></sup>"));
   EXPECT_TRUE(
@@ -144,7 +198,7 @@ TEST(DocumentObjectsTest, WebPageShowsEveryKindOfContent) {
   EXPECT_TRUE(Has(html, "<a href=\"https://example.org/rates\"><span"));
   EXPECT_TRUE(Has(html, "the rates page</span></a>"));
   // Symbols show as the Unicode characters, in a font that has them.
-  EXPECT_TRUE(Has(html, "Spread " + Utf8(U'±') + Utf8(U'α')));
+  EXPECT_TRUE(Has(html, "Spread " + Utf8(U'±') + Utf8(U'α') + Utf8(U'β')));
   EXPECT_FALSE(Has(html, "font-family:'Symbol'"));
   // The chart is the one thing the page cannot show, and it says so; a frame keeps its place.
   EXPECT_EQ(omitted, std::vector<std::string>{"a chart"});
@@ -187,16 +241,21 @@ TEST(DocumentObjectsTest, RtfHoldsEveryKindOfContent) {
   EXPECT_TRUE(Has(rtf, "{\\pict\\pngblip\\picw133\\pich67\\picwgoal2000\\pichgoal1000\n89504e47"))
       << rtf;
   // The rows follow the grid: the wide cell ends where two columns do; the tall one spans rows.
-  EXPECT_TRUE(Has(rtf, "\\cellx4000\\clbrdrt"));
+  // Each cell draws the table's borders and its own line, the heading cell its shading.
+  const std::string single = "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10";
+  EXPECT_TRUE(Has(rtf, "\\trowd\\trgaph108" + single +
+                           "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\clcbpat"));
+  EXPECT_TRUE(Has(rtf, "\\cellx4000" + single + "\\clbrdrb\\brdrdb\\brdrw10\\brdrcf"));
   EXPECT_TRUE(Has(rtf, "\\cellx8000\n"));
-  EXPECT_TRUE(Has(rtf, "\\trowd\\trgaph108\\clvmgf\\clbrdrt"));
-  EXPECT_TRUE(Has(rtf, "\\trowd\\trgaph108\\clvmrg\\clbrdrt"));
+  EXPECT_TRUE(Has(rtf, "\\trowd\\trgaph108\\clvmgf" + single));
+  EXPECT_TRUE(Has(rtf, "\\trowd\\trgaph108\\clvmrg" + single));
   // The footnote with its text; list numbers and bullet as text; symbols as Unicode.
   EXPECT_TRUE(Has(rtf, "{\\footnote\\pard\\plain{\\super\\chftn}  Quoted yearly.}"));
   EXPECT_TRUE(Has(rtf, " 1.\\tab }"));
   EXPECT_TRUE(Has(rtf, " \\u8226?\\tab }"));
   EXPECT_TRUE(Has(rtf, "\\u177?"));
   EXPECT_TRUE(Has(rtf, "\\u945?"));
+  EXPECT_TRUE(Has(rtf, "\\u946?"));  // the ASCII "b" of a Symbol-font run
   // The equation's linear text and the text box's text.
   EXPECT_TRUE(Has(rtf, "a/b+x^2"));
   EXPECT_TRUE(Has(rtf, "Box text\\u8805?"));
@@ -227,7 +286,7 @@ TEST(DocumentObjectsTest, LibreOfficeReadsThePictureTableAndFootnoteOfTheRtf) {
   EXPECT_TRUE(Has(document, "w:vMerge w:val=\"restart\""));
   Application app;
   const std::string text = app.Documents().Open(dir.File("q.docx")).Content().Text();
-  for (const std::string shown : {"Spread ±α", "a/b+x^2", "Box text", "1.\tFirst"}) {
+  for (const std::string shown : {"Spread ±αβ", "a/b+x^2", "Box text", "1.\tFirst"}) {
     EXPECT_TRUE(Has(text, shown)) << shown << " in " << text;
   }
 }

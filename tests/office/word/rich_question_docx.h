@@ -1,8 +1,9 @@
 // A question as a testbank holds a rich one, as a small package built in code: a numbered list and
 // a Symbol-font bullet from the numbering part, a PNG picture of 100 x 50 points, a footnote, a
-// symbol element and Symbol-font text, a table with a horizontally and a vertically merged cell, an
-// equation, a text box ("Box text≥", the sign in the Symbol font), a hyperlink and a chart (which
-// no output but .docx can show).
+// symbol element and Symbol-font text (a private-use character and an ASCII one), a table 400
+// points wide with single borders, a shaded heading cell spanning two columns, a cell with a red
+// double line below it and a vertically merged cell, an equation, a text box ("Box text≥", the sign
+// in the Symbol font), a hyperlink and a chart (which no output but .docx can show).
 #pragma once
 
 #include <string>
@@ -63,6 +64,15 @@ inline std::string FootnoteReference(const std::string& text) {
                        "</w:rPr><w:footnoteReference w:id=\"1\"/></w:r>");
 }
 
+// Single half-point lines on every edge of a table (the children of w:tblBorders).
+inline std::string TableBorders() {
+  std::string borders;
+  for (const char* edge : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+    borders += std::string("<w:") + edge + " w:val=\"single\" w:sz=\"4\" w:color=\"auto\"/>";
+  }
+  return borders;
+}
+
 // The body of the rich question; `picture` is the image the drawing shows.
 inline std::string RichQuestionDocx(const std::string& picture = RedPng()) {
   const std::string drawing =
@@ -98,12 +108,20 @@ inline std::string RichQuestionDocx(const std::string& picture = RedPng()) {
       RichParagraph(
           "<w:r><w:t xml:space=\"preserve\">Spread </w:t></w:r><w:r><w:sym w:font=\"Symbol\" "
           "w:char=\"F0B1\"/></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\" w:hAnsi=\"Symbol\"/>"
-          "</w:rPr><w:t>\xEF\x81\xA1</w:t></w:r>") +
-      "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/><w:gridCol "
+          "</w:rPr><w:t>\xEF\x81\xA1</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Symbol\"/></w:rPr>"
+          "<w:t>b</w:t></w:r>") +
+      "<w:tbl><w:tblPr><w:tblW w:w=\"8000\" w:type=\"dxa\"/><w:tblBorders>" + TableBorders() +
+      "</w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol "
+      "w:w=\"2000\"/><w:gridCol "
       "w:w=\"4000\"/></w:tblGrid><w:tr>" +
-      Cell("Wide", "<w:gridSpan w:val=\"2\"/>") + Cell("C1") + "</w:tr><w:tr>" +
-      Cell("Tall", "<w:vMerge w:val=\"restart\"/>") + Cell("B2") + Cell("C2") + "</w:tr><w:tr>" +
-      Cell("", "<w:vMerge/>") + Cell("B3") + Cell("C3") + "</w:tr></w:tbl>" +
+      Cell("Wide",
+           "<w:gridSpan w:val=\"2\"/><w:shd w:val=\"clear\" w:color=\"auto\" "
+           "w:fill=\"D9D9D9\"/>") +
+      Cell("C1",
+           "<w:tcBorders><w:bottom w:val=\"double\" w:sz=\"4\" w:color=\"C00000\"/>"
+           "</w:tcBorders>") +
+      "</w:tr><w:tr>" + Cell("Tall", "<w:vMerge w:val=\"restart\"/>") + Cell("B2") + Cell("C2") +
+      "</w:tr><w:tr>" + Cell("", "<w:vMerge/>") + Cell("B3") + Cell("C3") + "</w:tr></w:tbl>" +
       RichParagraph(equation) + RichParagraph(text_box) +
       RichParagraph(
           "<w:hyperlink r:id=\"rIdLink\"><w:r><w:t>the rates page</w:t></w:r></w:hyperlink>") +

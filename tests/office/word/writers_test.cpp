@@ -131,7 +131,11 @@ TEST_F(WritersTest, WebPageCarriesTablesAlignmentFieldResultsAndBreaks) {
   EXPECT_NE(html.find("font-style:italic;text-decoration:underline;"), std::string::npos);
   EXPECT_EQ(Count(html, "<table>"), 1u);
   EXPECT_EQ(Count(html, "<tr>"), 2u);
-  EXPECT_EQ(Count(html, "<td>"), 4u);
+  // A table without borders draws none.
+  EXPECT_EQ(Count(html,
+                  "<td style=\"border-top:none;border-left:none;border-bottom:none;"
+                  "border-right:none;\">"),
+            4u);
   EXPECT_NE(html.find(">result<"), std::string::npos);
   EXPECT_EQ(html.find("QUOTE"), std::string::npos);
   EXPECT_NE(html.find("<p class=\"page-break\">"), std::string::npos);

@@ -32,13 +32,19 @@ SymbolContent Symbol(const pugi::xml_node& sym) {
   return s;
 }
 
+// The fonts a run names for its text.
+struct RunFonts {
+  std::string ascii;
+  std::string hansi;
+};
+
 // Appends the text under n: its text (a Symbol-font run's as the characters it stands for), tabs,
 // breaks and symbols; marks of notes left out.
-void AppendText(const pugi::xml_node& n, std::string& text, const std::string& font = "") {
+void AppendText(const pugi::xml_node& n, std::string& text, const RunFonts& fonts = {}) {
   for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
     if (Named(c, "w:t")) {
       for (char32_t ch : platform::DecodeUtf8(c.child_value())) {
-        platform::AppendUtf8(text, ShownCharacter(ch, font));
+        platform::AppendUtf8(text, ShownCharacter(ch, fonts.ascii, fonts.hansi));
       }
     } else if (Named(c, "w:tab")) {
       text += '\t';
@@ -47,9 +53,11 @@ void AppendText(const pugi::xml_node& n, std::string& text, const std::string& f
     } else if (Named(c, "w:sym")) {
       if (const char32_t s = Symbol(c).character; s != 0) platform::AppendUtf8(text, s);
     } else if (Named(c, "w:r")) {
-      AppendText(c, text, c.child("w:rPr").child("w:rFonts").attribute("w:ascii").value());
+      const pugi::xml_node run_fonts = c.child("w:rPr").child("w:rFonts");
+      AppendText(c, text,
+                 {run_fonts.attribute("w:ascii").value(), run_fonts.attribute("w:hAnsi").value()});
     } else if (!Named(c, "w:delText") && !Named(c, "w:instrText") && !Named(c, "w:rPr")) {
-      AppendText(c, text, font);
+      AppendText(c, text, fonts);
     }
   }
 }

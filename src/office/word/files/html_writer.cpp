@@ -14,6 +14,7 @@
 #include "office/word/files/omml.h"
 #include "office/word/files/symbol_font.h"
 #include "office/word/files/table_layout.h"
+#include "office/word/files/table_look.h"
 #include "office/word/model/effective_formats.h"
 #include "office/word/model/field_code.h"
 #include "platform/case_folding.h"
@@ -130,6 +131,7 @@ class HtmlBuilder {
         formats_(model),
         content_(model),
         lists_(model),
+        tables_(model),
         omitted_(omitted),
         title_(std::move(title)) {
     // Field codes and field marks never show; results do.
@@ -167,7 +169,7 @@ class HtmlBuilder {
         ";}\n"
         "p{margin:0;white-space:pre-wrap;}\n"
         "table{border-collapse:collapse;}\n"
-        "td{border:1px solid #000;vertical-align:top;padding:0 5.4pt;}\n"
+        "td{vertical-align:top;padding:0 5.4pt;}\n"
         ".frame{display:inline-block;border:1px solid #000;vertical-align:bottom;}\n"
         ".text-box{display:inline-block;border:1px solid #000;padding:3.6pt 7.2pt;}\n"
         ".page-break{break-before:page;page-break-before:always;}\n"
@@ -186,10 +188,12 @@ class HtmlBuilder {
   long Table(long first) {
     const Story& s = model_.story;
     const TableLayout table = ReadTableLayout(s, first);
+    const TableLook look = tables_.Read(table);
     body_ += "<table>\n";
-    for (const TableRowLayout& row : table.rows) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
       body_ += "<tr>";
-      for (const TableCellLayout& cell : row.cells) {
+      for (std::size_t k = 0; k < table.rows[r].cells.size(); ++k) {
+        const TableCellLayout& cell = table.rows[r].cells[k];
         if (cell.covered) continue;
         body_ += "<td";
         if (cell.columns > 1) body_ += " colspan=\"" + std::to_string(cell.columns) + "\"";
@@ -200,8 +204,9 @@ class HtmlBuilder {
             width += table.column_widths[static_cast<std::size_t>(c)];
           }
         }
-        if (width > 0) body_ += " style=\"width:" + Points(width) + ";\"";
-        body_ += ">";
+        body_ += " style=\"" + CellStyle(look.cells[r][k]);
+        if (width > 0) body_ += "width:" + Points(width) + ";";
+        body_ += "\">";
         for (long p : cell.paragraphs) {
           const auto [start, end] = s.ParagraphSpan(p);
           Paragraph(start, end - 1, formats_.Paragraph(end - 1));
@@ -212,6 +217,32 @@ class HtmlBuilder {
     }
     body_ += "</table>\n";
     return table.end_paragraph;
+  }
+
+  // The CSS of a cell's borders and background.
+  static std::string CellStyle(const CellLook& look) {
+    std::string css;
+    const auto border = [&](const char* side, const BorderLine& line) {
+      css += std::string("border-") + side + ":";
+      if (!line.Shown()) {
+        css += "none;";
+        return;
+      }
+      const char* style = line.style == BorderLine::Style::kDouble   ? "double"
+                          : line.style == BorderLine::Style::kDotted ? "dotted"
+                          : line.style == BorderLine::Style::kDashed ? "dashed"
+                                                                     : "solid";
+      // A double line needs the room for two lines and the gap between them.
+      const double width =
+          line.style == BorderLine::Style::kDouble ? std::max(line.width, 2.25) : line.width;
+      css += Points(width) + " " + style + " #" + (line.color.empty() ? "000" : line.color) + ";";
+    };
+    border("top", look.top);
+    border("left", look.left);
+    border("bottom", look.bottom);
+    border("right", look.right);
+    if (!look.fill.empty()) css += "background-color:#" + look.fill + ";";
+    return css;
   }
 
   // The HYPERLINK fields that lie in one paragraph: their results become links.
@@ -423,8 +454,9 @@ class HtmlBuilder {
         if (object.empty()) continue;
         run_text += object;
       } else if (c >= 0x20 && c != 0x7F) {
-        office::AppendHtmlEscaped(run_text,
-                                  ShownCharacter(c, formats_.At(i).font_ascii.value_or("")));
+        const CharFormat& format = formats_.At(i);
+        office::AppendHtmlEscaped(run_text, ShownCharacter(c, format.font_ascii.value_or(""),
+                                                           format.font_hansi.value_or("")));
       } else {
         continue;  // column breaks, marks: nothing to show
       }
@@ -465,6 +497,7 @@ class HtmlBuilder {
   EffectiveFormats formats_;
   EmbeddedContent content_;
   ListNumbering lists_;
+  TableLooks tables_;
   std::vector<std::string>& omitted_;
   std::unordered_map<const CharFormat*, std::string> run_styles_;
   std::vector<int> code_;

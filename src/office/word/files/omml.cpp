@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <string_view>
 
 #include "office/common/html_text.h"
 #include "office/common/ooxml_xml.h"
@@ -127,14 +128,31 @@ std::string Row(const pugi::xml_node& n) {
   return out + "</mrow>";
 }
 
-std::string Token(const char* tag, const std::u32string& text) {
-  std::string out = std::string("<") + tag + ">";
+// An element holding the text; `tag` may carry attributes after the element's name.
+std::string Token(std::string_view tag, const std::u32string& text) {
+  std::string out = "<" + std::string(tag) + ">";
   for (char32_t c : text) office::AppendHtmlEscaped(out, c);
-  return out + "</" + tag + ">";
+  return out + "</" + std::string(tag.substr(0, tag.find(' '))) + ">";
 }
 
-// A run's text as tokens: numbers, single-letter identifiers and operators.
-std::string RunTokens(const std::string& utf8) {
+bool Letter(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x0391 && c <= 0x03D6);
+}
+
+// Whether a math run is set as plain text (m:sty "p" or m:nor), upright, rather than as math.
+bool PlainRun(const pugi::xml_node& r) {
+  const pugi::xml_node pr = r.child("m:rPr");
+  if (std::string_view(pr.child("m:sty").attribute("m:val").value()) == "p") return true;
+  const pugi::xml_node normal = pr.child("m:nor");
+  if (!normal) return false;
+  const std::string_view v = normal.attribute("m:val").value();
+  return v.empty() || v == "1" || v == "on" || v == "true";
+}
+
+// A run's text as tokens: numbers, identifiers and operators. A run of letters is one identifier
+// ("PVA" names one quantity); it shows in italics as the equation sets letters, where MathML would
+// set a name of several letters upright, and upright in a plain-text run.
+std::string RunTokens(const std::string& utf8, bool plain) {
   const std::u32string text = platform::DecodeUtf8(utf8);
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -146,10 +164,14 @@ std::string RunTokens(const std::string& utf8) {
       while (j < text.size() && ((text[j] >= U'0' && text[j] <= U'9') || text[j] == U'.')) ++j;
       out += Token("mn", text.substr(i, j - i));
       i = j;
-    } else if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
-               (c >= 0x0391 && c <= 0x03D6)) {
-      out += Token("mi", text.substr(i, 1));
-      ++i;
+    } else if (Letter(c)) {
+      std::size_t j = i;
+      while (j < text.size() && Letter(text[j])) ++j;
+      const char* variant = plain       ? "mi mathvariant=\"normal\""
+                            : j - i > 1 ? "mi mathvariant=\"italic\""
+                                        : "mi";
+      out += Token(variant, text.substr(i, j - i));
+      i = j;
     } else {
       out += Token("mo", text.substr(i, 1));
       ++i;
@@ -163,7 +185,7 @@ std::string Operator(const std::string& utf8) {
 }
 
 std::string MathMl(const pugi::xml_node& n) {
-  if (Named(n, "m:r")) return RunTokens(RunText(n));
+  if (Named(n, "m:r")) return RunTokens(RunText(n), PlainRun(n));
   if (Named(n, "m:f"))
     return "<mfrac>" + Row(n.child("m:num")) + Row(n.child("m:den")) + "</mfrac>";
   if (Named(n, "m:sSup")) return "<msup>" + Row(n.child("m:e")) + Row(n.child("m:sup")) + "</msup>";

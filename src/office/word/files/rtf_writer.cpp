@@ -9,6 +9,7 @@
 #include "office/word/files/omml.h"
 #include "office/word/files/symbol_font.h"
 #include "office/word/files/table_layout.h"
+#include "office/word/files/table_look.h"
 #include "office/word/model/effective_formats.h"
 #include "platform/utf8.h"
 
@@ -156,14 +157,16 @@ class RtfBuilder {
           body += "\\_";
           break;
         default: {
-          const std::string font = formats_.At(i).font_ascii.value_or("");
-          AppendText(body, ShownCharacter(c, font));
+          const CharFormat& format = formats_.At(i);
+          const std::string ascii = format.font_ascii.value_or("");
+          const std::string hansi = format.font_hansi.value_or("");
+          AppendText(body, ShownCharacter(c, ascii, hansi));
           // A run of characters in the same format goes into one group.
           while (i + 1 < s.Length() && s.At(i + 1) >= 0x20 && s.At(i + 1) != 0x7F &&
                  s.FormatIdAt(i + 1) == s.FormatIdAt(i) && !starts.count(i + 1) &&
                  !ends.count(i + 1)) {
             ++i;
-            AppendText(body, ShownCharacter(s.At(i), font));
+            AppendText(body, ShownCharacter(s.At(i), ascii, hansi));
           }
           break;
         }
@@ -260,6 +263,7 @@ class RtfBuilder {
     const Story& s = model_.story;
     const PageSetupData& page = model_.page_setup;
     const long text_width = Twips(page.page_width - page.left_margin - page.right_margin);
+    TableLooks looks(model_);
     for (long p = 0; p < s.ParagraphCount();) {
       if (!ParagraphInTable(s, p)) {
         ++p;
@@ -275,22 +279,49 @@ class RtfBuilder {
                          : text_width * (c + 1) / table.columns;
         edges.push_back(edge);
       }
-      for (const TableRowLayout& row : table.rows) {
+      const TableLook look = looks.Read(table);
+      for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const TableRowLayout& row = table.rows[r];
         if (row.cells.empty() || row.cells.front().paragraphs.empty()) continue;
         std::string definition = "\\trowd\\trgaph108";
-        for (const TableCellLayout& cell : row.cells) {
+        for (std::size_t k = 0; k < row.cells.size(); ++k) {
+          const TableCellLayout& cell = row.cells[k];
           if (cell.rows > 1) definition += "\\clvmgf";
           if (cell.covered) definition += "\\clvmrg";
-          definition +=
-              "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-              "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
-              std::to_string(edges[static_cast<std::size_t>(
-                  std::min(cell.column + cell.columns, table.columns) - 1)]);
+          const CellLook& cell_look = look.cells[r][k];
+          definition += Border("\\clbrdrt", cell_look.top) + Border("\\clbrdrl", cell_look.left) +
+                        Border("\\clbrdrb", cell_look.bottom) +
+                        Border("\\clbrdrr", cell_look.right);
+          if (!cell_look.fill.empty()) {
+            definition += "\\clcbpat" + std::to_string(ColorIndex(WordColor(cell_look.fill)));
+          }
+          definition += "\\cellx" + std::to_string(edges[static_cast<std::size_t>(
+                                        std::min(cell.column + cell.columns, table.columns) - 1)]);
         }
         row_definitions_[row.cells.front().paragraphs.front()] = definition + "\n";
       }
       p = table.end_paragraph;
     }
+  }
+
+  // A cell edge's border: its control word, the line's kind, width (75 twips at most, as RTF
+  // allows) and colour; nothing for none.
+  std::string Border(const char* edge, const BorderLine& line) {
+    if (!line.Shown()) return "";
+    const char* style = line.style == BorderLine::Style::kDouble   ? "\\brdrdb"
+                        : line.style == BorderLine::Style::kDotted ? "\\brdrdot"
+                        : line.style == BorderLine::Style::kDashed ? "\\brdrdash"
+                                                                   : "\\brdrs";
+    std::string out =
+        std::string(edge) + style + "\\brdrw" + std::to_string(std::min(75L, Twips(line.width)));
+    if (!line.color.empty()) out += "\\brdrcf" + std::to_string(ColorIndex(WordColor(line.color)));
+    return out;
+  }
+
+  // A colour written "RRGGBB" as Word's colour value.
+  static long WordColor(const std::string& hex) {
+    const long rgb = std::stol(hex, nullptr, 16);
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
   }
 
   // What an object shows: a picture, a text box's text, an equation's linear text, a note, a
@@ -304,9 +335,16 @@ class RtfBuilder {
     if (const auto* picture = std::get_if<PictureContent>(&item)) {
       Picture(out, *picture, item);
     } else if (const auto* box = std::get_if<TextBoxContent>(&item)) {
+      // The box's text stands apart from the text around it.
+      const auto blank = [&](long at) {
+        if (at < 0 || at >= s.Length()) return true;
+        const char32_t c = s.At(at);
+        return c == U' ' || c == 0xA0 || c < 0x20;
+      };
       for (std::size_t k = 0; k < box->paragraphs.size(); ++k) {
-        out += run + (k > 0 ? "\\line " : "");
+        out += run + (k > 0 ? "\\line " : blank(pos - 1) ? "" : " ");
         AppendUtf8Text(out, box->paragraphs[k]);
+        if (k + 1 == box->paragraphs.size() && !blank(pos + 1)) out += ' ';
         out += "}";
       }
     } else if (const auto* equation = std::get_if<EquationContent>(&item)) {

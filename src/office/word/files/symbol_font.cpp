@@ -62,10 +62,23 @@ bool IsSymbolFont(std::string_view font) {
   return platform::EqualsNoCase(font, "Symbol");
 }
 
-char32_t ShownCharacter(char32_t c, std::string_view font) {
-  if (c < 0xF020 || c > 0xF0FF || !IsSymbolFont(font)) return c;
+char32_t ShownCharacter(char32_t c, std::string_view ascii_font, std::string_view hansi_font) {
+  const std::string_view high = hansi_font.empty() ? ascii_font : hansi_font;
+  bool symbol = false;
+  if (c >= 0x20 && c < 0x80) {
+    symbol = IsSymbolFont(ascii_font);
+  } else if (c >= 0x80 && c <= 0xFF) {
+    symbol = IsSymbolFont(high);
+  } else if (c >= 0xF020 && c <= 0xF0FF) {
+    symbol = IsSymbolFont(ascii_font) || IsSymbolFont(high);
+  }
+  if (!symbol) return c;
   const char32_t shown = SymbolFontCharacter(c);
   return shown ? shown : c;
+}
+
+bool DrawsSymbols(std::string_view ascii_font, std::string_view hansi_font) {
+  return IsSymbolFont(ascii_font) || IsSymbolFont(hansi_font);
 }
 
 }  // namespace office::word
