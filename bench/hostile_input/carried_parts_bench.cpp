@@ -63,11 +63,11 @@ BENCHMARK(BM_PasteManyListsAndNotes)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
 
-// The picture's size in megabytes.
+// The picture's size in megabytes (a document file may be 64 at most).
 void BM_PasteBigPicture(benchmark::State& state) {
   PasteAndSave(state, hostile_input::BigPicture(static_cast<std::size_t>(state.range(0)) << 20),
                "big-picture");
 }
-BENCHMARK(BM_PasteBigPicture)->Arg(4)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteBigPicture)->Arg(4)->Arg(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -234,6 +234,44 @@ TEST_F(CarriedPartsTest, APrefixNamedInAnAttributeValueIsDeclaredWhereverTheMark
   EXPECT_NE(document->find("xmlns:k=\"urn:example:kept\""), std::string::npos);
 }
 
+// A source part that uses prefixes it never declares: those of the office formats are declared
+// where the markup goes, markup of any other is left out, and the saved file opens.
+TEST_F(CarriedPartsTest, MarkupOfPrefixesTheSourceNeverDeclaredIsDeclaredOrLeftOut) {
+  const std::string ct = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+  const std::string undeclared =
+      std::string("<w:document ") + corvane::testing::kRichNamespaces +
+      "><w:body><w:p><w:pPr><zz:keep zz:val=\"1\"/><w15:collapsed w:val=\"0\"/></w:pPr>"
+      "<w:r zz:mark=\"1\"><w:rPr><zz:glow/><w14:ligatures w14:val=\"1\"/></w:rPr><w:t>Kept</w:t>"
+      "</w:r><w:r><zz:odd><w:t>lost</w:t></zz:odd></w:r><w:r><w:footnoteReference w:id=\"1\"/>"
+      "</w:r></w:p></w:body></w:document>";
+  const std::string notes =
+      std::string("<w:footnotes ") + corvane::testing::kRichNamespaces +
+      "><w:footnote w:id=\"1\"><w:p><w:r><zz:odd/><w:t>Note</w:t></w:r></w:p></w:footnote>"
+      "</w:footnotes>";
+  Document target = word.Documents().Add();
+  PasteWhole(MakeDocxWith(undeclared, {{"word/footnotes.xml", ct + "footnotes+xml", notes,
+                                        "footnotes", "rId9"}}),
+             target);
+  EXPECT_EQ(Spelled(platform::DecodeUtf8(target.Content().Text())), "Kept#¶¶");
+  const SavedPackage saved = Save(target);  // every prefix of the saved parts is declared
+  EXPECT_THAT(saved.Footnotes(), ElementsAre("Note"));
+  for (const char* part : {"word/document.xml", "word/footnotes.xml"}) {
+    const std::string* xml = ooxml::FindPart(saved.Parts(), part);
+    ASSERT_NE(xml, nullptr) << part;
+    EXPECT_EQ(xml->find("zz:"), std::string::npos) << part;
+  }
+  EXPECT_EQ(saved.All("w14:ligatures").size(), 1u);
+  EXPECT_EQ(saved.All("w15:collapsed").size(), 1u);
+
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  target.SaveAs(dir.File("prefixes.docx"));
+  const std::string cmd = "cd '" + dir.Path() + "' && " +
+                          corvane::testing::Soffice(dir.File("profile")) +
+                          " --convert-to odt prefixes.docx >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("prefixes.odt")));
+}
+
 TEST_F(CarriedPartsTest, AChainOfPartsIsCarriedWholeHoweverLong) {
   // A picture whose part relates to the next part, that to the next, and so on: deeper than a
   // walk that recursed along it could go.

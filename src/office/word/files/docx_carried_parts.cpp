@@ -1,5 +1,6 @@
 #include "office/word/files/docx_carried_parts.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <pugixml.hpp>
 
 #include "office/common/ooxml_content_types.h"
+#include "office/common/ooxml_namespaces.h"
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
@@ -67,6 +69,81 @@ bool MayRefer(std::string_view xml) {
     if (xml.find(what) != std::string_view::npos) return true;
   }
   return false;
+}
+
+// Whether kept markup may use a prefix it does not declare, beyond those every part the engine
+// writes declares on its root: a cheap look before it is parsed. Text that reads like a prefixed
+// name is looked at too.
+bool MayUseUndeclaredPrefix(std::string_view xml) {
+  if (xml.find(':') == std::string_view::npos) return false;
+  const auto name_char = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+  };
+  std::unordered_set<std::string_view> declared{"xmlns", "xml", "w", "r", "a"};
+  for (std::size_t at = xml.find("xmlns:"); at != std::string_view::npos;
+       at = xml.find("xmlns:", at + 6)) {
+    std::size_t end = at + 6;
+    while (end < xml.size() && name_char(xml[end])) ++end;
+    declared.insert(xml.substr(at + 6, end - at - 6));
+  }
+  for (std::size_t colon = xml.find(':'); colon != std::string_view::npos;
+       colon = xml.find(':', colon + 1)) {
+    std::size_t start = colon;
+    while (start > 0 && name_char(xml[start - 1])) --start;
+    if (start == 0 || start == colon) continue;
+    const char before = xml[start - 1];
+    if (before != '<' && before != ' ' && before != '\t' && before != '\n' && before != '\r')
+      continue;
+    if (!declared.count(xml.substr(start, colon - start))) return true;
+  }
+  return false;
+}
+
+// Parses kept elements under a holder of a scratch document; false when they do not parse.
+bool ParseKept(pugi::xml_document& scratch, std::string_view xml) {
+  return ooxml::AppendFragment(scratch.append_child("kept"), xml);
+}
+
+// The elements a holder holds as XML text.
+std::string KeptXml(const pugi::xml_document& scratch) {
+  std::string xml;
+  for (pugi::xml_node c = scratch.first_child().first_child(); c; c = c.next_sibling()) {
+    if (c.type() == pugi::node_element) xml += ooxml::ElementXml(c);
+  }
+  return xml;
+}
+
+// Kept elements as they read wherever they are put: the markup of prefixes their part never
+// declared and the office formats do not define left out, and those the formats define declared.
+std::string WithPrefixesBound(std::string xml) {
+  if (!MayUseUndeclaredPrefix(xml)) return xml;
+  pugi::xml_document scratch;
+  if (!ParseKept(scratch, xml)) return xml;
+  ooxml::LeaveOutUnboundMarkup(scratch.first_child());
+  // Declared on the holder, each element's text carries what it uses.
+  ooxml::DeclareUsedPrefixes(scratch);
+  return KeptXml(scratch);
+}
+
+// WithPrefixesBound for all the fragment keeps as its file had it; an object of which nothing is
+// left goes.
+void BindPrefixes(Fragment& f) {
+  for (std::size_t i = f.text.size(); i-- > 0;) {
+    StoryObject& object = f.objects[i];
+    if (auto* o = std::get_if<OpaqueObject>(&object)) {
+      o->preserved = WithPrefixesBound(std::move(o->preserved));
+      if (o->preserved.empty()) f.Erase(i);
+    } else if (auto* field = std::get_if<FieldData>(&object)) {
+      field->preserved = WithPrefixesBound(std::move(field->preserved));
+    } else if (auto* cell = std::get_if<CellData>(&object)) {
+      cell->preserved = WithPrefixesBound(std::move(cell->preserved));
+    } else if (auto* row = std::get_if<RowData>(&object)) {
+      for (std::string* kept : {&row->table_preserved, &row->grid_preserved, &row->row_preserved})
+        *kept = WithPrefixesBound(std::move(*kept));
+    }
+  }
+  for (CharFormat& c : f.char_formats) c.preserved = WithPrefixesBound(std::move(c.preserved));
+  for (ParaFormat& p : f.para_formats) p.preserved = WithPrefixesBound(std::move(p.preserved));
 }
 
 // What a walk over kept markup does with each reference it meets: the new id (the same one when
@@ -139,13 +216,8 @@ bool Rename(pugi::xml_node parent, const Renaming& renaming, int depth = 0) {
 bool RenameKept(std::string& xml, const Renaming& renaming) {
   if (!MayRefer(xml)) return true;
   pugi::xml_document scratch;
-  pugi::xml_node holder = scratch.append_child("kept");
-  if (!ooxml::AppendFragment(holder, xml)) return true;
-  if (!Rename(holder, renaming)) return true;
-  xml.clear();
-  for (pugi::xml_node c = holder.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_element) xml += ooxml::ElementXml(c);
-  }
+  if (!ParseKept(scratch, xml) || !Rename(scratch.first_child(), renaming)) return true;
+  xml = KeptXml(scratch);
   return !xml.empty();
 }
 
@@ -346,7 +418,8 @@ class Gatherer {
         abstracts_.find(num->second.child("w:abstractNumId").attribute("w:val").value());
     if (abstract == abstracts_.end()) return "";
     numbering_.carried.insert(id);
-    out_.lists.push_back({id, ooxml::ElementXml(num->second), ooxml::ElementXml(abstract->second)});
+    out_.lists.push_back({id, WithPrefixesBound(ooxml::ElementXml(num->second)),
+                          WithPrefixesBound(ooxml::ElementXml(abstract->second))});
     return id;
   }
 
@@ -375,7 +448,7 @@ class Gatherer {
                      [](const std::string&) { return std::string(); },
                      [](const std::string&) { return std::string(); },
                  });
-    carried.xml = ooxml::ElementXml(note);
+    carried.xml = WithPrefixesBound(ooxml::ElementXml(note));
     into.push_back(std::move(carried));
     return id;
   }
@@ -735,6 +808,7 @@ class Bringer {
 void CarryPackageParts(const DocumentModel& source, Fragment& fragment) {
   fragment.carried.reset();
   NumberingOfStylesMadeDirect(source.styles, fragment);
+  BindPrefixes(fragment);
   if (!AnyReference(fragment)) return;
   CarriedParts carried = Gatherer(source).Gather(fragment);
   if (!carried.Empty()) fragment.carried = std::make_shared<const CarriedParts>(std::move(carried));
