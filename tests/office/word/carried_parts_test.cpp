@@ -58,6 +58,17 @@ class CarriedPartsTest : public ::testing::Test {
     return SavedPackage(TempDir::ReadFile(path));
   }
 
+  // Saves the document as name.docx and has LibreOffice convert it, which it refuses to do for a
+  // file it cannot open.
+  void ExpectLibreOfficeOpens(Document& doc, const std::string& name) {
+    doc.SaveAs(dir.File(name + ".docx"));
+    const std::string cmd = "cd '" + dir.Path() + "' && " +
+                            corvane::testing::Soffice(dir.File("profile")) + " --convert-to odt " +
+                            name + ".docx >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.File(name + ".odt"))) << name;
+  }
+
   TempDir dir;
   Application word;
   int sources = 0, saves = 0;
@@ -264,12 +275,7 @@ TEST_F(CarriedPartsTest, MarkupOfPrefixesTheSourceNeverDeclaredIsDeclaredOrLeftO
   EXPECT_EQ(saved.All("w15:collapsed").size(), 1u);
 
   if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
-  target.SaveAs(dir.File("prefixes.docx"));
-  const std::string cmd = "cd '" + dir.Path() + "' && " +
-                          corvane::testing::Soffice(dir.File("profile")) +
-                          " --convert-to odt prefixes.docx >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir.File("prefixes.odt")));
+  ExpectLibreOfficeOpens(target, "prefixes");
 }
 
 TEST_F(CarriedPartsTest, AChainOfPartsIsCarriedWholeHoweverLong) {
@@ -347,13 +353,7 @@ TEST_F(CarriedPartsTest, PastedPartsTakeNamesNoPartHasInAnyCase) {
             4u);
 
   if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
-  const std::string path = dir.File("cases.docx");
-  target.SaveAs(path);
-  const std::string cmd = "cd '" + dir.Path() + "' && " +
-                          corvane::testing::Soffice(dir.File("profile")) +
-                          " --convert-to odt cases.docx >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir.File("cases.odt")));
+  ExpectLibreOfficeOpens(target, "cases");
 }
 
 }  // namespace
