@@ -31,8 +31,15 @@ ContentTypes ContentTypes::Read(const ZipParts& parts) {
   if (ParsePart(*doc, parts, kContentTypesPart) && doc->child("Types")) {
     types.doc_ = std::move(doc);
     types.loaded_ = true;
+    types.IndexOverrides();
   }
   return types;
+}
+
+void ContentTypes::IndexOverrides() {
+  overrides_.clear();
+  for (pugi::xml_node n : doc_->child("Types").children("Override"))
+    overrides_.try_emplace(n.attribute("PartName").as_string(), n.internal_object());
 }
 
 ContentTypes::ContentTypes(ContentTypes&&) noexcept = default;
@@ -51,15 +58,15 @@ void ContentTypes::EnsureDefault(std::string_view extension, std::string_view co
 }
 
 bool ContentTypes::HasOverride(std::string_view part) const {
-  return static_cast<bool>(
-      Entry(doc_->child("Types"), "Override", "PartName", "/" + std::string(part)));
+  return overrides_.count("/" + std::string(part)) != 0;
 }
 
 void ContentTypes::SetOverride(std::string_view part, std::string_view content_type) {
   const std::string name = "/" + std::string(part);
   const std::string type(content_type);
   pugi::xml_node types = doc_->child("Types");
-  if (pugi::xml_node o = Entry(types, "Override", "PartName", name)) {
+  if (const auto it = overrides_.find(name); it != overrides_.end()) {
+    pugi::xml_node o(it->second);
     if (pugi::xml_attribute a = o.attribute("ContentType"))
       a.set_value(type.c_str());
     else
@@ -69,18 +76,25 @@ void ContentTypes::SetOverride(std::string_view part, std::string_view content_t
   pugi::xml_node o = types.append_child("Override");
   o.append_attribute("PartName").set_value(name.c_str());
   o.append_attribute("ContentType").set_value(type.c_str());
+  overrides_.emplace(name, o.internal_object());
 }
 
 void ContentTypes::RemoveOverride(std::string_view part) {
+  const auto it = overrides_.find("/" + std::string(part));
+  if (it == overrides_.end()) return;
   pugi::xml_node types = doc_->child("Types");
-  if (pugi::xml_node o = Entry(types, "Override", "PartName", "/" + std::string(part)))
-    types.remove_child(o);
+  types.remove_child(pugi::xml_node(it->second));
+  // A later entry of the same name, if the part repeats one, stands in its place.
+  const std::string name = it->first;
+  overrides_.erase(it);
+  if (pugi::xml_node o = Entry(types, "Override", "PartName", name))
+    overrides_.emplace(name, o.internal_object());
 }
 
 std::string ContentTypes::TypeOf(std::string_view part) const {
   pugi::xml_node types = doc_->child("Types");
-  if (pugi::xml_node o = Entry(types, "Override", "PartName", "/" + std::string(part)))
-    return o.attribute("ContentType").as_string();
+  if (const auto it = overrides_.find("/" + std::string(part)); it != overrides_.end())
+    return pugi::xml_node(it->second).attribute("ContentType").as_string();
   const std::size_t slash = part.rfind('/');
   const std::size_t dot = part.rfind('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};

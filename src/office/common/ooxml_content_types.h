@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "office/common/zip_package.h"
 
 namespace pugi {
 class xml_document;
-}
+struct xml_node_struct;
+}  // namespace pugi
 
 namespace office::ooxml {
 
@@ -47,7 +49,12 @@ class ContentTypes {
   std::string Xml() const;
 
  private:
+  void IndexOverrides();
+
   std::unique_ptr<pugi::xml_document> doc_;
+  // The Override entries by part name ("/word/document.xml"), the first of each: a package of
+  // many parts is looked up in without a walk of them all.
+  std::unordered_map<std::string, pugi::xml_node_struct*> overrides_;
   bool loaded_ = false;
 };
 

@@ -582,6 +582,60 @@ void DeclareUsedPrefixes(pugi::xml_document& doc) {
   }
 }
 
+bool IsKnownPrefix(std::string_view prefix) {
+  return std::any_of(std::begin(kKnown), std::end(kKnown),
+                     [prefix](const Binding& b) { return b.prefix == prefix; });
+}
+
+bool LeaveOutUnboundMarkup(pugi::xml_node root) {
+  std::set<std::string> unbound = UndeclaredPrefixes(root, false);
+  std::erase_if(unbound, [](const std::string& p) { return IsKnownPrefix(p); });
+  if (unbound.empty()) return false;
+  ScopedWalk walk;
+  const auto unbound_name = [&](std::string_view name) {
+    const std::string_view prefix = PrefixOf(name);
+    return !prefix.empty() && unbound.count(std::string(prefix)) && !walk.Find(prefix);
+  };
+  // Gathered in document order and removed in reverse, so that what an element holds goes before
+  // the element.
+  std::vector<pugi::xml_node> elements;
+  std::vector<std::pair<pugi::xml_node, pugi::xml_attribute>> attributes;
+  bool values_changed = false;
+  walk.Run(root, [&](pugi::xml_node n) {
+    if (unbound_name(n.name())) elements.push_back(n);
+    for (pugi::xml_attribute a : n.attributes()) {
+      if (unbound_name(a.name())) {
+        attributes.emplace_back(n, a);
+        continue;
+      }
+      const PrefixesInValue named = NamedPrefixes(n, a);
+      if (named == PrefixesInValue::kNone) continue;
+      std::string kept;
+      const std::string_view value = a.value();
+      for (std::size_t at = 0; at < value.size();) {
+        const std::size_t end = std::min(value.find_first_of(" \t\r\n", at), value.size());
+        const std::string_view token = value.substr(at, end - at);
+        at = end + 1;
+        if (token.empty() ||
+            unbound_name(named == PrefixesInValue::kPrefixes ? std::string(token) + ":" : token))
+          continue;
+        if (!kept.empty()) kept += ' ';
+        kept += token;
+      }
+      if (kept.empty()) {
+        attributes.emplace_back(n, a);
+      } else if (kept != value) {
+        a.set_value(kept.c_str());
+        values_changed = true;
+      }
+    }
+  });
+  for (auto it = attributes.rbegin(); it != attributes.rend(); ++it)
+    it->first.remove_attribute(it->second);
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) it->parent().remove_child(*it);
+  return values_changed || !elements.empty() || !attributes.empty();
+}
+
 std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(
     const pugi::xml_node& element) {
   const std::set<std::string> needed = UndeclaredPrefixes(element, false, true);

@@ -54,6 +54,17 @@ bool HasUndeclaredPrefix(const pugi::xml_node& root);
 // the namespaces the office formats define. A prefix of no namespace known here stays undeclared.
 void DeclareUsedPrefixes(pugi::xml_document& doc);
 
+// Whether the office formats define the prefix ("w", "w14", "wps"): one a written part may use
+// undeclared, as DeclareUsedPrefixes declares it.
+bool IsKnownPrefix(std::string_view prefix);
+
+// Leaves out of the tree below and with `root` what uses a prefix that no declaration where it
+// stands binds and the office formats do not define: such elements with all they hold, such
+// attributes, and such prefixes named in the values of markup compatibility's attributes. No
+// reader could tell what such markup means, and a file holding it is refused. Returns whether
+// anything was left out.
+bool LeaveOutUnboundMarkup(pugi::xml_node root);
+
 // The declarations (attribute name and namespace) that an element kept apart from its part needs
 // to read the same wherever it is put: of the prefixes it and what it holds use and its ancestors
 // bind, but for those the engines read by name, which every part they write declares.

@@ -17,9 +17,14 @@ Relationships::Relationships(std::string_view source)
 }
 
 Relationships Relationships::Read(const ZipParts& parts, std::string_view source) {
+  return FromBytes(source, FindPart(parts, RelsPartName(source)));
+}
+
+Relationships Relationships::FromBytes(std::string_view source, const std::string* bytes) {
   Relationships rels(source);
   auto doc = std::make_unique<pugi::xml_document>();
-  if (ParsePart(*doc, parts, RelsPartName(source)) && doc->child("Relationships")) {
+  if (bytes && ParseXml(*doc, *bytes, "the part " + RelsPartName(source)) &&
+      doc->child("Relationships")) {
     rels.doc_ = std::move(doc);
     rels.loaded_ = true;
     rels.Index();

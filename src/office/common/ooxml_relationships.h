@@ -42,6 +42,9 @@ class Relationships {
   // The relationships of `source` as the package holds them; none when it has no relationships
   // part, or one that does not parse or whose root is no Relationships element.
   static Relationships Read(const ZipParts& parts, std::string_view source);
+  // The relationships of `source` from the bytes of its relationships part (null: the package has
+  // none), as Read reads them: for callers that find parts without a walk of the package.
+  static Relationships FromBytes(std::string_view source, const std::string* bytes);
   Relationships(Relationships&&) noexcept;
   Relationships& operator=(Relationships&&) noexcept;
   ~Relationships();

@@ -143,5 +143,36 @@ TEST(OoxmlNamespacesTest, WrittenPartsAndKeptPiecesDeclareThePrefixesTheyUse) {
   EXPECT_EQ(ElementXml(run), "<w:r xmlns:k=\"urn:k\"><k:mark/></w:r>");
 }
 
+TEST(OoxmlNamespacesTest, MarkupOfPrefixesNothingBindsIsLeftOut) {
+  struct Case {
+    const char* what;
+    const char* xml;
+    const char* kept;  // "" when nothing is left out
+  };
+  const Case cases[] = {
+      {"an element with all it holds", "<r><zz:x><w:t>a</w:t></zz:x><w:t>b</w:t></r>",
+       "<r><w:t>b</w:t></r>"},
+      {"an attribute", "<r zz:a=\"1\" w:b=\"2\"/>", "<r w:b=\"2\"/>"},
+      {"a prefix named in a markup compatibility value",
+       "<r xmlns:mc=\"urn:mc\" xmlns:k=\"urn:k\" mc:Ignorable=\"zz k\"/>",
+       "<r xmlns:mc=\"urn:mc\" xmlns:k=\"urn:k\" mc:Ignorable=\"k\"/>"},
+      {"a value naming nothing bound goes whole", "<r mc:Ignorable=\"zz\"/>", "<r/>"},
+      {"prefixes the formats define stay", "<r><w15:x/><w14:y w14:val=\"1\"/></r>", ""},
+      {"a prefix bound where it stands stays", "<r><k:x xmlns:k=\"urn:k\"/></r>", ""},
+      {"nested in markup bound elsewhere", "<r><k:x xmlns:k=\"urn:k\"/><k:y/></r>",
+       "<r><k:x xmlns:k=\"urn:k\"/></r>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(c.xml));
+    const bool left_out = LeaveOutUnboundMarkup(doc.document_element());
+    EXPECT_EQ(left_out, *c.kept != '\0');
+    std::ostringstream out;
+    doc.document_element().print(out, "", pugi::format_raw);
+    EXPECT_EQ(out.str(), left_out ? c.kept : c.xml);
+  }
+}
+
 }  // namespace
 }  // namespace office::ooxml

@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "office/word/saved_package.h"
 #include "platform/error.h"
 #include "platform/utf8.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
 #include "support/xml_namespaces.h"
 
@@ -51,6 +56,17 @@ class CarriedPartsTest : public ::testing::Test {
     doc.SaveAs(path);
     EXPECT_THAT(corvane::testing::PackageNamespaceFaults(TempDir::ReadFile(path)), IsEmpty());
     return SavedPackage(TempDir::ReadFile(path));
+  }
+
+  // Saves the document as name.docx and has LibreOffice convert it, which it refuses to do for a
+  // file it cannot open.
+  void ExpectLibreOfficeOpens(Document& doc, const std::string& name) {
+    doc.SaveAs(dir.File(name + ".docx"));
+    const std::string cmd = "cd '" + dir.Path() + "' && " +
+                            corvane::testing::Soffice(dir.File("profile")) + " --convert-to odt " +
+                            name + ".docx >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.File(name + ".odt"))) << name;
   }
 
   TempDir dir;
@@ -229,6 +245,117 @@ TEST_F(CarriedPartsTest, APrefixNamedInAnAttributeValueIsDeclaredWhereverTheMark
                 "xmlns:w16du=\"http://schemas.microsoft.com/office/word/2023/wordml/word16du\""),
             std::string::npos);
   EXPECT_NE(document->find("xmlns:k=\"urn:example:kept\""), std::string::npos);
+}
+
+// A source part that uses prefixes it never declares: those of the office formats are declared
+// where the markup goes, markup of any other is left out, and the saved file opens.
+TEST_F(CarriedPartsTest, MarkupOfPrefixesTheSourceNeverDeclaredIsDeclaredOrLeftOut) {
+  const std::string ct = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+  const std::string undeclared =
+      std::string("<w:document ") + corvane::testing::kRichNamespaces +
+      "><w:body><w:p><w:pPr><zz:keep zz:val=\"1\"/><w15:collapsed w:val=\"0\"/></w:pPr>"
+      "<w:r zz:mark=\"1\"><w:rPr><zz:glow/><w14:ligatures w14:val=\"1\"/></w:rPr><w:t>Kept</w:t>"
+      "</w:r><w:r><zz:odd><w:t>lost</w:t></zz:odd></w:r><w:r><w:footnoteReference w:id=\"1\"/>"
+      "</w:r></w:p></w:body></w:document>";
+  const std::string notes =
+      std::string("<w:footnotes ") + corvane::testing::kRichNamespaces +
+      "><w:footnote w:id=\"1\"><w:p><w:r><zz:odd/><w:t>Note</w:t></w:r></w:p></w:footnote>"
+      "</w:footnotes>";
+  Document target = word.Documents().Add();
+  PasteWhole(MakeDocxWith(undeclared, {{"word/footnotes.xml", ct + "footnotes+xml", notes,
+                                        "footnotes", "rId9"}}),
+             target);
+  EXPECT_EQ(Spelled(platform::DecodeUtf8(target.Content().Text())), "Kept#¶¶");
+  const SavedPackage saved = Save(target);  // every prefix of the saved parts is declared
+  EXPECT_THAT(saved.Footnotes(), ElementsAre("Note"));
+  for (const char* part : {"word/document.xml", "word/footnotes.xml"}) {
+    const std::string* xml = ooxml::FindPart(saved.Parts(), part);
+    ASSERT_NE(xml, nullptr) << part;
+    EXPECT_EQ(xml->find("zz:"), std::string::npos) << part;
+  }
+  EXPECT_EQ(saved.All("w14:ligatures").size(), 1u);
+  EXPECT_EQ(saved.All("w15:collapsed").size(), 1u);
+
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  ExpectLibreOfficeOpens(target, "prefixes");
+}
+
+TEST_F(CarriedPartsTest, AChainOfPartsIsCarriedWholeHoweverLong) {
+  // A picture whose part relates to the next part, that to the next, and so on: deeper than a
+  // walk that recursed along it could go.
+  constexpr int kLength = 20'000;
+  const auto name = [](int i) { return "word/media/p" + std::to_string(i) + ".bin"; };
+  std::vector<corvane::testing::ExtraPart> parts;
+  for (int i = 0; i < kLength; ++i) {
+    parts.push_back({name(i), "application/octet-stream", "part " + std::to_string(i),
+                     i == 0 ? "image" : "", "rId8"});
+    if (i + 1 < kLength) {
+      parts.push_back(
+          {ooxml::RelsPartName(name(i)), "application/vnd.openxmlformats-package.relationships+xml",
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+           "2006/relationships/image\" Target=\"p" +
+               std::to_string(i + 1) + ".bin\"/></Relationships>",
+           "", ""});
+    }
+  }
+  Document target = word.Documents().Add();
+  PasteWhole(MakeDocxWith(std::string("<w:document ") + corvane::testing::kRichNamespaces +
+                              "><w:body><w:p>" + corvane::testing::PictureRun("rId8") +
+                              "</w:p></w:body></w:document>",
+                          parts),
+             target);
+  const SavedPackage saved = Save(target);
+  ASSERT_THAT(saved.Pictures(), ElementsAre("part 0"));
+  std::map<std::string, const std::string*> by_name;
+  for (const auto& [part, bytes] : saved.Parts()) by_name[part] = &bytes;
+  for (int i = 0; i < kLength; ++i) {
+    SCOPED_TRACE(name(i));
+    ASSERT_TRUE(by_name.count(name(i)));
+    EXPECT_EQ(*by_name[name(i)], "part " + std::to_string(i));
+    const auto rels = by_name.find(ooxml::RelsPartName(name(i)));
+    if (i + 1 == kLength) {
+      EXPECT_EQ(rels, by_name.end());
+      continue;
+    }
+    ASSERT_NE(rels, by_name.end());
+    EXPECT_NE(rels->second->find("Target=\"p" + std::to_string(i + 1) + ".bin\""),
+              std::string::npos);
+  }
+}
+
+// Two part names that differ only in case name one part to a reader of the package.
+TEST_F(CarriedPartsTest, PastedPartsTakeNamesNoPartHasInAnyCase) {
+  const auto picture_docx = [](const std::vector<std::string>& names) {
+    std::string body;
+    std::vector<corvane::testing::ExtraPart> parts;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string id = "rId" + std::to_string(i + 8);
+      body += "<w:p>" + corvane::testing::PictureRun(id) + "</w:p>";
+      parts.push_back({"word/media/" + names[i], "image/png", names[i], "image", id});
+    }
+    return MakeDocxWith(std::string("<w:document ") + corvane::testing::kRichNamespaces +
+                            "><w:body>" + body + "</w:body></w:document>",
+                        parts);
+  };
+  Document target = word.Documents().Open(dir.WriteFile("target.docx", picture_docx({"a.png"})));
+  // Of one source, names that differ only in case; then the target's own part under another case.
+  PasteWhole(picture_docx({"A.png", "B.png", "b.PNG"}), target);
+  PasteWhole(picture_docx({"a.png"}), target);
+  const SavedPackage saved = Save(target);
+  EXPECT_THAT(saved.Pictures(), ElementsAre("a.png", "A.png", "B.png", "b.PNG", "a.png"));
+  std::set<std::string> folded;
+  for (const auto& [name, bytes] : saved.Parts()) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(folded.insert(lower).second) << name;
+  }
+  EXPECT_EQ(folded.count("word/media/a.png") + folded.count("word/media/a_2.png") +
+                folded.count("word/media/b.png") + folded.count("word/media/b_2.png"),
+            4u);
+
+  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  ExpectLibreOfficeOpens(target, "cases");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(DocumentObjectsTest, SymbolFontLettersOfAStyleShowAsTheirCharactersInWebPag
 
 TEST(DocumentObjectsTest, ListNumbersInEachFormat) {
   struct Case {
-    int number;
+    long long number;
     const char* format;
     const char* text;
   } const cases[] = {{3, "decimal", "3"},
@@ -103,8 +103,65 @@ TEST(DocumentObjectsTest, ListNumbersInEachFormat) {
                      {1994, "upperRoman", "MCMXCIV"},
                      {7, "decimalZero", "07"},
                      {4, "bullet", ""},
-                     {4, "none", ""}};
+                     {4, "none", ""},
+                     // Letters and Roman numerals would grow with the number: digits instead.
+                     {32767, "upperRoman", "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMDCCLXVII"},
+                     {32768, "lowerLetter", "32768"},
+                     {2147483648, "upperRoman", "2147483648"}};
   for (const Case& c : cases) EXPECT_EQ(FormatListNumber(c.number, c.format), c.text) << c.format;
+}
+
+// A list that starts at the largest start a level may hold, and repeats its counter in its text.
+TEST(DocumentObjectsTest, ListCountersGoOnPastTheLargestStartAndLabelsAreBounded) {
+  std::string repeated;  // the counter a thousand times
+  for (int i = 0; i < 1000; ++i) repeated += "%1";
+  struct Case {
+    std::string format;
+    std::string level_text;
+    std::vector<std::string> labels;  // of the three paragraphs; none: the label is cut
+  } const cases[] = {
+      {"decimal", "%1.", {"2147483647.", "2147483648.", "2147483649."}},
+      {"lowerLetter", "(%1)", {"(2147483647)", "(2147483648)", "(2147483649)"}},
+      {"decimal", repeated, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level_text.substr(0, 10));
+    const std::string numbering =
+        std::string("<w:numbering ") + corvane::testing::kWordNs +
+        "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start "
+        "w:val=\"2147483647\"/><w:numFmt w:val=\"" +
+        c.format + "\"/><w:lvlText w:val=\"" + c.level_text +
+        "\"/></w:lvl></w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/>"
+        "</w:num></w:numbering>";
+    std::string body;
+    for (int i = 0; i < 3; ++i) {
+      body +=
+          "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>"
+          "</w:pPr><w:r><w:t>Item</w:t></w:r></w:p>";
+    }
+    const DocumentModel model = ReadDocx(corvane::testing::MakeDocxWith(
+        std::string("<w:document ") + corvane::testing::kWordNs + "><w:body>" + body +
+            "</w:body></w:document>",
+        {{"word/numbering.xml",
+          "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml", numbering,
+          "numbering", "rId9"}}));
+    ListNumbering lists(model);
+    std::vector<std::string> labels;
+    const std::u32string_view text = model.story.Text();
+    for (long mark = 0; mark < static_cast<long>(text.size()); ++mark) {
+      if (text[static_cast<std::size_t>(mark)] == U'\r') labels.push_back(lists.Next(mark).text);
+    }
+    ASSERT_EQ(labels.size(), 3u);
+    if (!c.labels.empty()) {
+      EXPECT_EQ(labels, c.labels);
+      continue;
+    }
+    // The counter repeated: as many whole numbers as the bound holds, and their start.
+    EXPECT_EQ(labels[0].size(), kMaxListLabel);
+    EXPECT_EQ(labels[0].substr(0, 20), "21474836472147483647");
+    EXPECT_EQ(labels[2].substr(0, 20), "21474836492147483649");
+    EXPECT_LT(WriteHtml(model, "q").size(), 10'000u) << "the web copy stays small";
+  }
 }
 
 TEST(DocumentObjectsTest, EquationsAsLinearTextAndMathMl) {

@@ -15,8 +15,8 @@ int IntValue(const pugi::xml_node& n, int fallback) {
   return a ? a.as_int(fallback) : fallback;
 }
 
-std::string Roman(int number) {
-  static constexpr std::pair<int, const char*> kDigits[] = {
+std::string Roman(long long number) {
+  static constexpr std::pair<long long, const char*> kDigits[] = {
       {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
       {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
   std::string out;
@@ -56,9 +56,11 @@ char32_t BulletCharacter(char32_t c, const std::string& font) {
 
 }  // namespace
 
-std::string FormatListNumber(int number, const std::string& format) {
+std::string FormatListNumber(long long number, const std::string& format) {
   if (format == "none" || format == "bullet") return "";
-  if (number <= 0 && format != "decimal" && format != "decimalZero") return std::to_string(number);
+  if ((number <= 0 || number > kMaxSpelledListNumber) && format != "decimal" &&
+      format != "decimalZero")
+    return std::to_string(number);
   if (format == "lowerLetter" || format == "upperLetter") {
     // a..z, then aa..zz, as word processors count letters.
     const char letter = static_cast<char>('a' + (number - 1) % 26);
@@ -88,7 +90,9 @@ ListNumbering::ListNumbering(const DocumentModel& model) : model_(model) {
       Level& level = levels[static_cast<std::size_t>(index)];
       level.start = IntValue(lvl.child("w:start"), 1);
       if (auto f = lvl.child("w:numFmt")) level.format = f.attribute("w:val").value();
-      level.text = lvl.child("w:lvlText").attribute("w:val").value();
+      level.text = platform::DecodeUtf8(lvl.child("w:lvlText").attribute("w:val").value());
+      // What a label could show of a longer text is cut off anyway.
+      if (level.text.size() > 4 * kMaxListLabel) level.text.resize(4 * kMaxListLabel);
       level.font = lvl.child("w:rPr").child("w:rFonts").attribute("w:ascii").value();
       if (auto s = lvl.child("w:suff")) {
         const std::string_view suffix = s.attribute("w:val").value();
@@ -138,7 +142,9 @@ ListLabel ListNumbering::Next(long mark) {
   const auto list = lists_.find(ref.num_id);
   if (list == lists_.end() || ref.level < 0 || ref.level >= 9) return {};
   const std::vector<Level>& levels = list->second.levels;
-  std::vector<int>& counters = counters_[ref.num_id];
+  // Counted wider than the levels' starts, so that a list starting at the largest start there is
+  // goes on counting.
+  std::vector<long long>& counters = counters_[ref.num_id];
   if (counters.empty()) {
     counters.resize(9);
     for (std::size_t k = 0; k < 9; ++k) {
@@ -154,18 +160,22 @@ ListLabel ListNumbering::Next(long mark) {
     counters[k] = (o != list->second.start_overrides.end() ? o->second : levels[k].start) - 1;
   }
   const Level& shown = levels[level];
-  std::string text;
-  const std::u32string pattern = platform::DecodeUtf8(shown.text);
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
+  std::u32string label;
+  const std::u32string& pattern = shown.text;
+  for (std::size_t i = 0; i < pattern.size() && label.size() < kMaxListLabel; ++i) {
     if (pattern[i] == U'%' && i + 1 < pattern.size() && pattern[i + 1] >= U'1' &&
         pattern[i + 1] <= U'9') {
       const auto k = static_cast<std::size_t>(pattern[i + 1] - U'1');
-      text += FormatListNumber(std::max(counters[k], levels[k].start), levels[k].format);
+      const std::string number = FormatListNumber(
+          std::max(counters[k], static_cast<long long>(levels[k].start)), levels[k].format);
+      label.append(number.begin(), number.end());  // digits and ASCII letters
       ++i;
     } else {
-      platform::AppendUtf8(text, BulletCharacter(pattern[i], shown.font));
+      label += BulletCharacter(pattern[i], shown.font);
     }
   }
+  if (label.size() > kMaxListLabel) label.resize(kMaxListLabel);
+  std::string text = platform::EncodeUtf8(label);
   if (text.empty()) return {};
   return {text, shown.suffix};
 }
