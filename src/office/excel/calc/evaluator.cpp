@@ -273,6 +273,7 @@ Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
   if (!found)
     for (const DefinedName& d : book_.Names())
       if (d.scope == kHostSheet && platform::EqualsNoCase(d.name, name)) found = &d;
+  if (!found && book_.IsUnreadableName(name, scope)) unreadable_name_ = true;
   if (!found || active_names_.size() > 16) return ErrorValue(ErrorCode::kName);
   // A name reached again while it is being evaluated (directly, or through INDIRECT's text)
   // depends on itself: a circular reference.

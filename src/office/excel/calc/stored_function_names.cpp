@@ -180,12 +180,15 @@ std::string_view PrefixText(FunctionPrefix prefix) {
       return "_xlfn.";
     case FunctionPrefix::kNewerWorksheet:
       return "_xlfn._xlws.";
+    case FunctionPrefix::kAddIn:
+      return "_xll.";
   }
   return "";
 }
 
 std::pair<FunctionPrefix, std::size_t> WrittenPrefix(std::string_view upper_name) {
-  constexpr std::string_view kNewer = "_XLFN.", kWorksheet = "_XLWS.";
+  constexpr std::string_view kNewer = "_XLFN.", kWorksheet = "_XLWS.", kAddIn = "_XLL.";
+  if (upper_name.starts_with(kAddIn)) return {FunctionPrefix::kAddIn, kAddIn.size()};
   if (!upper_name.starts_with(kNewer)) return {FunctionPrefix::kNone, 0};
   if (upper_name.substr(kNewer.size()).starts_with(kWorksheet))
     return {FunctionPrefix::kNewerWorksheet, kNewer.size() + kWorksheet.size()};

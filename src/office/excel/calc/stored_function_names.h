@@ -1,5 +1,6 @@
 // Functions newer than the workbook file format: files store their names with a prefix
-// ("_xlfn.STDEV.S(A1:A9)", "_xlfn._xlws.SORT(A1:A9)"), which the worksheet does not show.
+// ("_xlfn.STDEV.S(A1:A9)", "_xlfn._xlws.SORT(A1:A9)"), which the worksheet does not show; so
+// are the functions of compiled add-ins ("_xll.RATE360(A1)").
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@ enum class FunctionPrefix : std::uint8_t {
   kNone,
   kNewer,           // "_xlfn."
   kNewerWorksheet,  // "_xlfn._xlws."
+  kAddIn,           // "_xll.": a compiled add-in's function
 };
 
 // The prefix files store a function with (its name in upper case, without a prefix).
