@@ -91,9 +91,10 @@ inline std::vector<BuiltWorkbook> KeptResultWorkbooks() {
        {{"B1", Value::Boolean(false)}, {"D1", Value::Number(3)}, {"E1", Value::Number(6)}}},
       {"manual calculation",
        SheetsPackage({R"(<row r="1"><c r="A1"><v>5</v></c><c r="B1"><f>A1*2</f><v>8</v></c>)"
-                      R"(</row>)"},
-                     R"(<calcPr calcId="191029" calcMode="manual"/>)"),
-       {}},
+                      R"(<c r="C1"><f>Ext+1</f><v>43</v></c></row>)"},
+                     R"(<definedNames><definedName name="Ext">[1]Sheet1!$A$1</definedName>)"
+                     R"(</definedNames><calcPr calcId="191029" calcMode="manual"/>)"),
+       {{"C1", Value::Number(43)}}},
       {"an empty name",
        SheetsPackage({R"(<row r="1"><c r="A1"><v>5</v></c><c r="B1"><f>Kept*2</f><v>10</v></c>)"
                       R"(</row>)"},
