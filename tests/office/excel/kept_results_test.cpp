@@ -78,7 +78,7 @@ TEST(KeptResults, AStaleResultOfManualCalculationStandsUntilCalculated) {
 }
 
 // A formula that only guards what the engine lacks is calculated, and so is what reads it; the
-// unguarded one beside it keeps its stored result.
+// unguarded ones beside it keep their stored results.
 TEST(KeptResults, AGuardedFunctionTheEngineLacksIsCalculated) {
   TempDir dir;
   Application xl;
@@ -88,7 +88,8 @@ TEST(KeptResults, AGuardedFunctionTheEngineLacksIsCalculated) {
                      R"(<f>_xlfn.REGEXTEST("a","b")</f><v>0</v></c><c r="C1">)"
                      R"(<f>IFERROR(_xlfn.REGEXTEST("a","b"),0)+A1*2</f><v>10</v></c>)"
                      R"(<c r="D1"><f>C1+1</f><v>11</v></c><c r="E1"><f>B1+A1</f><v>5</v></c>)"
-                     R"(<c r="F1"><f>_xll.RATE360(A1)+A1</f><v>9</v></c></row>)"})));
+                     R"(<c r="F1"><f>_xll.RATE360(A1)+A1</f><v>9</v></c>)"
+                     R"(<c r="H1"><f>PLUSONE(A1)</f><v>6</v></c></row>)"})));
   Worksheet sheet = wb.Sheets()(1);
   sheet.Range("A1").Value(N(7));
   EXPECT_EQ(sheet.Range("C1").Value(), N(14));
@@ -97,6 +98,9 @@ TEST(KeptResults, AGuardedFunctionTheEngineLacksIsCalculated) {
   EXPECT_EQ(sheet.Range("E1").Value(), N(7));
   EXPECT_EQ(sheet.Range("F1").Value(), N(9));
   EXPECT_EQ(sheet.Range("F1").Formula(), "=RATE360(A1)+A1");
+  // A function without a prefix that is none of the file format's own is an add-in's or a
+  // macro's that is not there.
+  EXPECT_EQ(sheet.Range("H1").Value(), E(ErrorCode::kName));
   // Typed in, a function the engine lacks is #NAME?.
   sheet.Range("G1").Formula("=_xll.RATE360(A1)");
   EXPECT_EQ(sheet.Range("G1").Value(), E(ErrorCode::kName));

@@ -87,8 +87,11 @@ inline std::vector<BuiltWorkbook> KeptResultWorkbooks() {
            {R"(<row r="1"><c r="A1"><v>5</v></c><c r="B1" t="b"><f>_xlfn.REGEXTEST("a","b")</f>)"
             R"(<v>0</v></c><c r="C1"><f>IFERROR(_xlfn.REGEXTEST("a","b"),0)+A1*2</f><v>10</v></c>)"
             R"(<c r="D1"><f>_xll.RATE360(A1)</f><v>3</v></c><c r="E1"><f>D1*2</f><v>6</v></c>)"
-            R"(</row>)"}),
-       {{"B1", Value::Boolean(false)}, {"D1", Value::Number(3)}, {"E1", Value::Number(6)}}},
+            R"(<c r="F1" t="str"><f>INFO("system")</f><v>pcdos</v></c></row>)"}),
+       {{"B1", Value::Boolean(false)},
+        {"D1", Value::Number(3)},
+        {"E1", Value::Number(6)},
+        {"F1", Value::Text("pcdos")}}},
       {"manual calculation",
        SheetsPackage({R"(<row r="1"><c r="A1"><v>5</v></c><c r="B1"><f>A1*2</f><v>8</v></c>)"
                       R"(<c r="C1"><f>Ext+1</f><v>43</v></c></row>)"},

@@ -41,9 +41,10 @@ class Evaluator {
   const std::vector<std::int32_t>& Missing() const { return missing_; }
   // Whether the evaluation read a formula that waits for this one.
   bool Circular() const { return circular_; }
-  // Whether the evaluation met what the engine cannot calculate (giving #NAME?): a function files
-  // store with a prefix ("_xlfn.FORECAST.ETS", "_xll.RATE360") that the engine does not know, or a
-  // name its file defines with a formula the engine cannot read.
+  // Whether the evaluation met what the engine cannot calculate (giving #NAME?): a function the
+  // engine does not know that files store with a prefix ("_xlfn.FORECAST.ETS", "_xll.RATE360") or
+  // that is one of the file format's own (INFO), or a name its file defines with a formula the
+  // engine cannot read.
   bool MetUncomputable() const { return unknown_newer_function_ || unreadable_name_; }
 
   // ---- Used by FunctionCall ----

@@ -20,6 +20,11 @@ enum class FunctionPrefix : std::uint8_t {
   kAddIn,           // "_xll.": a compiled add-in's function
 };
 
+// Whether a name in upper case is one of the worksheet functions of the file format itself,
+// which files store without a prefix (CELL, INFO, DGET): a formula read from a file calling one
+// the engine lacks keeps its stored result, as for a prefixed one, while any other name without a
+// prefix is an add-in's or a macro's function.
+bool IsFileFormatFunction(std::string_view name);
 // The prefix files store a function with (its name in upper case, without a prefix).
 FunctionPrefix StoredPrefixOf(std::string_view name);
 // The text of a prefix as files spell it.
