@@ -3,7 +3,10 @@
 // open, edits elsewhere, full calculations and our own saves; everything else is calculated.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "excel_test_support.h"
 #include "office/common/ooxml_package.h"
@@ -27,6 +30,13 @@ std::string Part(const std::string& file, const std::string& name) {
   return part ? *part : std::string();
 }
 
+// The built workbook of that name, written into the folder as "book.xlsx" and opened.
+Workbook OpenBuilt(Application& xl, const TempDir& dir, std::string_view name) {
+  for (const BuiltWorkbook& book : KeptResultWorkbooks())
+    if (book.name == name) return xl.Workbooks().Open(dir.WriteFile("book.xlsx", book.bytes));
+  throw std::invalid_argument("no built workbook " + std::string(name));
+}
+
 void ExpectKept(Worksheet sheet, const BuiltWorkbook& book, const char* when) {
   for (const auto& [cell, value] : book.kept)
     EXPECT_EQ(sheet.Range(cell).Value(), value) << cell << " " << when;
@@ -40,6 +50,8 @@ TEST(KeptResults, StandThroughEditsFullCalculationsAndEverySave) {
     Application xl;
     Workbook wb = xl.Workbooks().Open(original);
     ExpectKept(wb.Sheets()(1), book, "after opening");
+    wb.Sheets()(1).Rows(50).Insert();
+    ExpectKept(wb.Sheets()(1), book, "after rows were inserted below");
     wb.Sheets()(1).Range("Z99").Value(Value::Number(1));
     xl.CalculateFull();
     ExpectKept(wb.Sheets()(1), book, "after an edit and a full calculation");
@@ -63,18 +75,15 @@ TEST(KeptResults, StandThroughEditsFullCalculationsAndEverySave) {
 
 // A workbook saved in manual calculation with a stale result shows it after our save and reopen.
 TEST(KeptResults, AStaleResultOfManualCalculationStandsUntilCalculated) {
-  for (const BuiltWorkbook& book : KeptResultWorkbooks()) {
-    if (book.name != "manual calculation") continue;
-    TempDir dir;
-    Application xl;
-    Workbook wb = xl.Workbooks().Open(dir.WriteFile("book.xlsx", book.bytes));
-    wb.SaveAs(dir.File("saved.xlsx"));
-    wb.Close(false);
-    Workbook again = xl.Workbooks().Open(dir.File("saved.xlsx"));
-    EXPECT_EQ(again.Sheets()(1).Range("B1").Value(), N(8));
-    xl.CalculateFull();
-    EXPECT_EQ(again.Sheets()(1).Range("B1").Value(), N(10));
-  }
+  TempDir dir;
+  Application xl;
+  Workbook wb = OpenBuilt(xl, dir, "manual calculation");
+  wb.SaveAs(dir.File("saved.xlsx"));
+  wb.Close(false);
+  Workbook again = xl.Workbooks().Open(dir.File("saved.xlsx"));
+  EXPECT_EQ(again.Sheets()(1).Range("B1").Value(), N(8));
+  xl.CalculateFull();
+  EXPECT_EQ(again.Sheets()(1).Range("B1").Value(), N(10));
 }
 
 // A formula that only guards what the engine lacks is calculated, and so is what reads it; the
@@ -117,38 +126,32 @@ TEST(KeptResults, AGuardedFunctionTheEngineLacksIsCalculated) {
 }
 
 TEST(KeptResults, AnEmptyDefinedNameIsDroppedAndTheOthersKept) {
-  for (const BuiltWorkbook& book : KeptResultWorkbooks()) {
-    if (book.name != "an empty name") continue;
-    TempDir dir;
-    Application xl;
-    Workbook wb = xl.Workbooks().Open(dir.WriteFile("book.xlsx", book.bytes));
-    EXPECT_EQ(wb.Sheets()(1).Range("B1").Value(), N(10));
-    wb.SaveAs(dir.File("saved.xlsx"));
-    const std::string workbook = Part(dir.File("saved.xlsx"), "xl/workbook.xml");
-    EXPECT_EQ(workbook.find("name=\"\""), std::string::npos) << workbook;
-    EXPECT_NE(workbook.find("<definedName name=\"Kept\">Sheet1!$A$1</definedName>"),
-              std::string::npos)
-        << workbook;
-  }
+  TempDir dir;
+  Application xl;
+  Workbook wb = OpenBuilt(xl, dir, "an empty name");
+  EXPECT_EQ(wb.Sheets()(1).Range("B1").Value(), N(10));
+  wb.SaveAs(dir.File("saved.xlsx"));
+  const std::string workbook = Part(dir.File("saved.xlsx"), "xl/workbook.xml");
+  EXPECT_EQ(workbook.find("name=\"\""), std::string::npos) << workbook;
+  EXPECT_NE(workbook.find("<definedName name=\"Kept\">Sheet1!$A$1</definedName>"),
+            std::string::npos)
+      << workbook;
 }
 
 // Every cell of a filled-down formula the parser cannot read keeps its own formula, moved as the
 // group moves it, with its stored result.
 TEST(KeptResults, UnreadableSharedFormulasAreWrittenBackOnEveryCellOfTheirGroup) {
-  for (const BuiltWorkbook& book : KeptResultWorkbooks()) {
-    if (book.name != "unreadable formulas filled down") continue;
-    TempDir dir;
-    Application xl;
-    Workbook wb = xl.Workbooks().Open(dir.WriteFile("book.xlsx", book.bytes));
-    wb.SaveAs(dir.File("saved.xlsx"));
-    const std::string part = Part(dir.File("saved.xlsx"), "xl/worksheets/sheet1.xml");
-    for (const char* stored :
-         {"<f>SUM(Sheet2:Gone!C2)+A1</f><v>11</v>", "<f>SUM(Sheet2:Gone!C3)+A2</f><v>12</v>",
-          "<f>SUM(Sheet2:Gone!C4)+A3</f><v>13</v>", "<f>SUM(Gone[Score],$A$1:A1)</f><v>21</v>",
-          "<f>SUM(Gone[Score],$A$1:A2)</f><v>23</v>"})
-      EXPECT_NE(part.find(stored), std::string::npos) << stored;
-    EXPECT_NE(part.find("<c r=\"D2\"><f>A2+A2+A2+"), std::string::npos);
-  }
+  TempDir dir;
+  Application xl;
+  Workbook wb = OpenBuilt(xl, dir, "unreadable formulas filled down");
+  wb.SaveAs(dir.File("saved.xlsx"));
+  const std::string part = Part(dir.File("saved.xlsx"), "xl/worksheets/sheet1.xml");
+  for (const char* stored :
+       {"<f>SUM(Sheet2:Gone!C2)+A1</f><v>11</v>", "<f>SUM(Sheet2:Gone!C3)+A2</f><v>12</v>",
+        "<f>SUM(Sheet2:Gone!C4)+A3</f><v>13</v>", "<f>SUM(Gone[Score],$A$1:A1)</f><v>21</v>",
+        "<f>SUM(Gone[Score],$A$1:A2)</f><v>23</v>"})
+    EXPECT_NE(part.find(stored), std::string::npos) << stored;
+  EXPECT_NE(part.find("<c r=\"D2\"><f>A2+A2+A2+"), std::string::npos);
 }
 
 TEST(KeptResults, FormulaTextMovesItsRelativeReferences) {
@@ -173,26 +176,32 @@ TEST(KeptResults, FormulaTextMovesItsRelativeReferences) {
 // LibreOffice, as installed, shows what we saved twice as it shows the file we read.
 TEST(KeptResults, LibreOfficeShowsOurSavesAsTheFilesWeRead) {
   if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  TempDir dir;
+  std::vector<std::string> names;
+  std::string files;
   for (const BuiltWorkbook& book : KeptResultWorkbooks()) {
     // LibreOffice calculates a group of shared formulas as it reads it, so the file we read shows
     // its own results there (#NAME? for the missing sheet) where ours shows the stored ones.
     if (book.name == "unreadable formulas filled down") continue;
-    SCOPED_TRACE(book.name);
-    TempDir dir;
-    std::string saved = dir.WriteFile("original.xlsx", book.bytes);
-    for (const char* next : {"once.xlsx", "saved.xlsx"}) {
+    const std::string n = std::to_string(names.size());
+    names.push_back(book.name);
+    std::string saved = dir.WriteFile("original" + n + ".xlsx", book.bytes);
+    for (const std::string& next : {"once" + n + ".xlsx", "saved" + n + ".xlsx"}) {
       Application xl;
       Workbook wb = xl.Workbooks().Open(saved);
       saved = dir.File(next);
       wb.SaveAs(saved);
     }
-    const std::string cmd =
-        "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
-        " --convert-to csv --outdir out original.xlsx saved.xlsx >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string theirs = platform::ReadWholeFile(dir.File("out/original.csv"));
-    EXPECT_FALSE(theirs.empty());
-    EXPECT_EQ(platform::ReadWholeFile(dir.File("out/saved.csv")), theirs);
+    files += " original" + n + ".xlsx saved" + n + ".xlsx";
+  }
+  const std::string cmd = "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
+                          " --convert-to csv --outdir out" + files + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string n = std::to_string(i);
+    const std::string theirs = platform::ReadWholeFile(dir.File("out/original" + n + ".csv"));
+    EXPECT_FALSE(theirs.empty()) << names[i];
+    EXPECT_EQ(platform::ReadWholeFile(dir.File("out/saved" + n + ".csv")), theirs) << names[i];
   }
 }
 
