@@ -227,8 +227,10 @@ TEST(NewerWorkbooks, ChangedInputsReachTheNewerFunctionsAndUnknownOnesKeepWhatWa
     EXPECT_TRUE(rels.find_node([](const pugi::xml_node& n) {
       return std::string_view(n.attribute("Target").as_string()) == "metadata.xml";
     }));
-    // The formulas left with stored results ask the next program to calculate them.
-    EXPECT_TRUE(workbook.child("workbook").child("calcPr").attribute("fullCalcOnLoad").as_bool());
+    // The calculation properties are as the file had them: kept results never have the file ask
+    // for a full calculation of its own accord.
+    EXPECT_EQ(workbook.child("workbook").child("calcPr").attribute("fullCalcOnLoad").as_bool(),
+              shape.full_calc_on_load);
 
     // Read back by our engine: the changed input and the results computed from it.
     Application xl;
@@ -238,6 +240,11 @@ TEST(NewerWorkbooks, ChangedInputsReachTheNewerFunctionsAndUnknownOnesKeepWhatWa
     EXPECT_EQ(s.Range("C6").Value(), Value::Text("pass"));
     EXPECT_EQ(s.Range("B6").Formula(), "=XLOOKUP(A2,D2:D4,E2:E4,\"?\",-1)");
     EXPECT_TRUE(s.Range("G9").HasArray());
+    // What the engine does not compute still shows what was stored, also after a full
+    // calculation.
+    xl.CalculateFull();
+    for (const char* cell : {"H6", "G8", "G9", "G10", "H8"})
+      EXPECT_FALSE(s.Range(cell).Value().IsError()) << cell;
   }
 }
 
@@ -273,7 +280,7 @@ TEST(NewerWorkbooks, UnknownFunctionsFromAFileMoveWithTheirCellsAndKeepTheirPref
 
 // A spilled FILTER of the passing scores is calculated afresh while its results fill the cells
 // they filled when the file was saved; results of another size keep what the cells held, and the
-// saved file asks for a calculation.
+// saved file asks the next program for nothing more than the file did.
 TEST(NewerWorkbooks, SpilledResultsOfTheSameSizeAreCalculatedAndOthersKeepTheirCells) {
   const std::string rows =
       std::string(kInputs) +
@@ -284,12 +291,11 @@ TEST(NewerWorkbooks, SpilledResultsOfTheSameSizeAreCalculatedAndOthersKeepTheirC
     const char* cell;
     double value;
     double g8, g9;
-    bool full_calc_on_load;
   };
   const Change changes[] = {
-      {"A2", 95, 95, 78, false},  // still two passing scores
-      {"A4", 75, 91, 78, true},   // three would spill onto G10
-      {"A3", 65, 91, 78, true},   // one would leave G9 empty
+      {"A2", 95, 95, 78},  // still two passing scores
+      {"A4", 75, 91, 78},  // three would spill onto G10
+      {"A3", 65, 91, 78},  // one would leave G9 empty
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.cell);
@@ -313,8 +319,7 @@ TEST(NewerWorkbooks, SpilledResultsOfTheSameSizeAreCalculatedAndOthersKeepTheirC
     EXPECT_STREQ(g8.child("f").attribute("ref").as_string(), "G8:G9");
     EXPECT_STREQ(g8.attribute("cm").as_string(), "1");
     EXPECT_EQ(g8.child("v").text().as_double(), change.g8);
-    EXPECT_EQ(workbook.child("workbook").child("calcPr").attribute("fullCalcOnLoad").as_bool(),
-              change.full_calc_on_load);
+    EXPECT_FALSE(workbook.child("workbook").child("calcPr").attribute("fullCalcOnLoad"));
   }
 }
 

@@ -438,11 +438,15 @@ TEST(TablePartsAndSpansInFiles, AnEditedInputIsCalculatedAndTheFormulasWrittenAs
   EXPECT_EQ(lo.GetValue(l, {6, 3}), N(62));
 }
 
-TEST(TablePartsAndSpansInFiles, AFormulaKeptAsReadHasTheFileCalculatedWhenItOpens) {
-  // A table reference to a table the file lacks: kept with its stored result.
+TEST(TablePartsAndSpansInFiles, AFormulaKeptAsReadKeepsItsResultAndTheFileItsCalculation) {
+  // A table reference to a table the file lacks: kept with its stored result, which our own
+  // reopen keeps through a full calculation; the file asks for one only when it did before.
   const std::string grades = R"(<row r="2"><c r="B2"><v>81</v></c></row>)"
                              R"(<row r="6"><c r="A6"><f>SUM(Gone[Score])</f><v>81</v></c></row>)";
-  for (const std::string& calc_pr : {std::string(), std::string(R"(<calcPr calcId="191029"/>)")}) {
+  for (const std::string& calc_pr :
+       {std::string(), std::string(R"(<calcPr calcId="191029"/>)"),
+        std::string(R"(<calcPr calcId="124519" fullCalcOnLoad="1"/>)")}) {
+    SCOPED_TRACE(calc_pr);
     CalcEngine engine;
     WorkbookContent content = ReadXlsx(GradebookPackage({grades}, calc_pr), engine);
     const SheetId g = content.book->SheetAt(0).Id();
@@ -450,9 +454,15 @@ TEST(TablePartsAndSpansInFiles, AFormulaKeptAsReadHasTheFileCalculatedWhenItOpen
     content.book->SetValue(g, {1, 1}, N(90));
     const std::string saved = WriteXlsx(content);
     const std::string workbook = Part(saved, "xl/workbook.xml");
-    EXPECT_NE(workbook.find("fullCalcOnLoad=\"1\""), std::string::npos) << workbook;
+    EXPECT_EQ(workbook.find("fullCalcOnLoad=\"1\"") != std::string::npos,
+              calc_pr.find("fullCalcOnLoad") != std::string::npos)
+        << workbook;
     EXPECT_NE(Part(saved, "xl/worksheets/sheet1.xml").find("<f>SUM(Gone[Score])</f>"),
               std::string::npos);
+    CalcEngine again_engine;
+    WorkbookContent again = ReadXlsx(saved, again_engine);
+    again.book->CalculateFull();
+    EXPECT_EQ(again.book->GetValue(again.book->SheetAt(0).Id(), {5, 0}), N(81));
   }
 }
 

@@ -843,7 +843,9 @@ TEST(XlsxTest, AChangeAfterOpeningReachesEveryFormulaReadingIt) {
   }
 }
 
-TEST(XlsxTest, ANameThatReachesItselfThroughIndirectOpensWithAnError) {
+// A1, stored without a result, shows the error of the loop; B1 keeps the result its file stored,
+// as the program that saved it calculated the loop.
+TEST(XlsxTest, ANameThatReachesItselfThroughIndirectOpensWithoutLooping) {
   TempDir dir;
   const std::string path = dir.WriteFile(
       "loop.xlsx",
@@ -853,11 +855,9 @@ TEST(XlsxTest, ANameThatReachesItselfThroughIndirectOpensWithAnError) {
   Application xl;
   Workbook wb = xl.Workbooks().Open(path);
   for (int round = 0; round < 2; ++round) {
-    for (const char* cell : {"A1", "B1"}) {
-      const Value v = wb.Sheets()(1).Range(cell).Value();
-      EXPECT_TRUE(v == Value::Error(ErrorCode::kRef) || v == Value::Error(ErrorCode::kValue))
-          << cell;
-    }
+    const Value v = wb.Sheets()(1).Range("A1").Value();
+    EXPECT_TRUE(v == Value::Error(ErrorCode::kRef) || v == Value::Error(ErrorCode::kValue));
+    EXPECT_EQ(wb.Sheets()(1).Range("B1").Value(), Value::Number(0));
     xl.Calculate();
   }
   EXPECT_EQ(ErrorOf([&] { xl.Range("Ind"); }), 1004);

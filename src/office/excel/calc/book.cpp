@@ -568,6 +568,16 @@ std::optional<Reference> Book::ResolveName(std::string_view name, SheetId from_s
   return std::nullopt;
 }
 
+bool Book::IsUnreadableName(std::string_view name, SheetId from_sheet) const {
+  for (const DefinedName& d : names_)
+    if ((d.scope == from_sheet || d.scope == kHostSheet) && platform::EqualsNoCase(d.name, name))
+      return false;
+  return std::any_of(unreadable_names_.begin(), unreadable_names_.end(), [&](const auto& noted) {
+    return (noted.second == from_sheet || noted.second == kHostSheet) &&
+           platform::EqualsNoCase(noted.first, name);
+  });
+}
+
 // ---- Formulas and calculation ----
 
 void Book::Reindex() {

@@ -124,11 +124,6 @@ class Book {
   // results spill), kept while the cell holds that formula; 0 for none or another cell.
   void SetFileMetadata(SheetId sheet, CellAddress at, std::uint32_t metadata);
   std::uint32_t FileMetadata(SheetId sheet, CellAddress at) const;
-  // Whether a calculation left formulas read from a file with the results the file stored,
-  // because they call functions of newer programs the engine does not know or their results
-  // would spill to another size: a program that knows them should
-  // calculate the workbook when it opens it.
-  bool KeepsUncalculatedResults() const { return recalculation_.KeptStoredResults(); }
   // The text the cell shows: its value through its number format.
   std::string GetText(SheetId sheet, CellAddress at) const;
   // ---- Array formulas ----
@@ -241,6 +236,15 @@ class Book {
   // The cells a name refers to, as seen from `from_sheet` (its sheet-level names first, then the
   // workbook's); nullopt when it is not defined or does not refer to cells.
   std::optional<Reference> ResolveName(std::string_view name, SheetId from_sheet);
+  // Notes a name its file defines with a formula the engine cannot read (a reference into another
+  // workbook, "[1]Sheet1!$A$1"): a formula read from the file whose result depends on it keeps
+  // what the file stored. The file layer keeps the name's text.
+  void NoteUnreadableName(std::string_view name, SheetId scope = kHostSheet) {
+    unreadable_names_.push_back({std::string(name), scope});
+  }
+  // Whether a name, seen from `from_sheet` as ResolveName sees it, is one noted so and not
+  // defined.
+  bool IsUnreadableName(std::string_view name, SheetId from_sheet) const;
 
   // ---- Tables ----
   // Adds a table that formulas refer to by its name (Scores[Score]); a workbook read from a file
@@ -384,6 +388,7 @@ class Book {
   std::vector<std::unique_ptr<Sheet>> sheets_;
   SheetId next_sheet_id_ = 1;
   std::vector<DefinedName> names_;
+  std::vector<std::pair<std::string, SheetId>> unreadable_names_;
   std::vector<WorksheetTable> tables_;
   FormulaTable formulas_;
   // While loading: the trees read so far by their hash, so that formulas alike share one.

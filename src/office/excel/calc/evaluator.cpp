@@ -273,6 +273,7 @@ Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
   if (!found)
     for (const DefinedName& d : book_.Names())
       if (d.scope == kHostSheet && platform::EqualsNoCase(d.name, name)) found = &d;
+  if (!found && book_.IsUnreadableName(name, scope)) unreadable_name_ = true;
   if (!found || active_names_.size() > 16) return ErrorValue(ErrorCode::kName);
   // A name reached again while it is being evaluated (directly, or through INDIRECT's text)
   // depends on itself: a circular reference.
@@ -296,9 +297,11 @@ Operand Evaluator::EvalName(std::string_view name, SheetId sheet) {
 Operand Evaluator::EvalFunction(const Node& n, bool lend) {
   const FunctionEntry* entry = book_.Engine().Functions().Find(formula_->Text(n));
   if (!entry) {
-    // A function files mark as newer exists in a newer program; an unmarked one is an add-in's
-    // or a macro's that is not there.
-    if (static_cast<FunctionPrefix>(n.op) != FunctionPrefix::kNone) unknown_newer_function_ = true;
+    // A function files mark with a prefix, or one of the file format's own, exists in the
+    // program that saved the file; any other is an add-in's or a macro's that is not there.
+    if (static_cast<FunctionPrefix>(n.op) != FunctionPrefix::kNone ||
+        IsFileFormatFunction(formula_->Text(n)))
+      unknown_newer_function_ = true;
     return ErrorValue(ErrorCode::kName);
   }
   int count = static_cast<int>(n.child_count);

@@ -41,9 +41,11 @@ class Evaluator {
   const std::vector<std::int32_t>& Missing() const { return missing_; }
   // Whether the evaluation read a formula that waits for this one.
   bool Circular() const { return circular_; }
-  // Whether the evaluation called a function of a newer program that the engine does not know
-  // (#NAME?): one files store with a prefix ("_xlfn.FORECAST.ETS").
-  bool MetUnknownNewerFunction() const { return unknown_newer_function_; }
+  // Whether the evaluation met what the engine cannot calculate (giving #NAME?): a function the
+  // engine does not know that files store with a prefix ("_xlfn.FORECAST.ETS", "_xll.RATE360") or
+  // that is one of the file format's own (INFO), or a name its file defines with a formula the
+  // engine cannot read.
+  bool MetUncomputable() const { return unknown_newer_function_ || unreadable_name_; }
 
   // ---- Used by FunctionCall ----
   Operand Eval(std::uint32_t node);
@@ -102,6 +104,7 @@ class Evaluator {
   std::vector<std::int32_t> missing_;
   bool circular_ = false;
   bool unknown_newer_function_ = false;
+  bool unreadable_name_ = false;
   int result_rows_ = 0, result_columns_ = 0;
   int array_depth_ = 0;
   // The node being evaluated may lend a kept array (set by EvalLending for that node alone).

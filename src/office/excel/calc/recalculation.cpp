@@ -22,6 +22,12 @@ void QueueCells(const FormulaCell& fc, std::vector<std::pair<SheetId, CellAddres
 
 }  // namespace
 
+bool Recalculation::HoldsError(const Outcome& outcome) {
+  return outcome.value.IsError() ||
+         std::any_of(outcome.spread.values.begin(), outcome.spread.values.end(),
+                     [](const Value& v) { return v.IsError(); });
+}
+
 void Recalculation::Changed(SheetId sheet, CellAddress at) {
   if (all_changed_) return;
   changes_.push_back({sheet, at});
@@ -138,8 +144,15 @@ Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell&
   if (ev.Circular()) {
     out.value = Value::Error(ErrorCode::kValue);
     std::fill(out.spread.values.begin(), out.spread.values.end(), out.value);
+    // A chain the program that saved the file calculated by iteration, or names defined through
+    // each other: the result the file stored stands.
+    const Sheet* sheet = book_.FindSheet(fc.sheet);
+    const Cell* cell = sheet ? sheet->Find(fc.at.row, fc.at.col) : nullptr;
+    out.keep = fc.keeps_stored && cell && !cell->value.IsEmpty();
   } else {
-    out.keep = fc.keeps_stored && ev.MetUnknownNewerFunction();
+    // Only a result that what cannot be calculated made an error keeps what the file stored; one
+    // that passed over it (IFERROR around a function the engine lacks) is calculated.
+    out.keep = fc.keeps_stored && ev.MetUncomputable() && HoldsError(out);
     // A formula whose results spill (as its file marks it) fills the cells they spilled into when
     // it was saved; results of another size would spill elsewhere, which the engine does not do,
     // so its cells keep what they hold.
@@ -155,10 +168,10 @@ void Recalculation::Store(std::int32_t id, const Outcome& outcome) {
   const FormulaCell& fc = formulas_.At(id);
   Sheet* sheet = book_.FindSheet(fc.sheet);
   if (!sheet) return;
-  if (outcome.keep) {
-    kept_stored_ = true;
-    return;
-  }
+  if (outcome.keep) return;
+  // Calculated once, the formula's cells no longer hold what its file stored: from now on it is
+  // calculated as any formula is.
+  formulas_.At(id).keeps_stored = false;
   for (int r = 0; r < std::max(fc.array_rows, 1); ++r) {
     for (int c = 0; c < std::max(fc.array_columns, 1); ++c) {
       Cell* cell = sheet->Find(fc.at.row + r, fc.at.col + c);

@@ -89,8 +89,6 @@ class Recalculation {
   void CalculateEntered(std::int32_t id, ArrayMemo* memo = nullptr);
   // Number of formulas still waiting to be calculated.
   std::size_t DirtyCount() const;
-  // Whether a calculation kept a formula's stored results (Outcome::keep) since the book was made.
-  bool KeptStoredResults() const { return kept_stored_; }
 
  private:
   // Marks the dependents of the recorded changes and, with `volatiles`, of the volatile formulas
@@ -106,10 +104,12 @@ class Recalculation {
   struct Outcome {
     Value value;
     ArrayValue spread;
-    // The cells keep what they hold: a formula read with its results that calls a function the
-    // engine does not know, or whose results spill to another size.
+    // The cells keep what they hold: a formula read with its results whose result depends on
+    // what the engine cannot calculate, or whose results spill to another size.
     bool keep = false;
   };
+  // Whether a result (or an element of an array formula's) is an error.
+  static bool HoldsError(const Outcome& outcome);
   Outcome Evaluate(Evaluator& ev, const FormulaCell& fc);
   // Puts a formula's results into its cells (rounded when the precision is as displayed).
   void Store(std::int32_t id, const Outcome& outcome);
@@ -126,7 +126,6 @@ class Recalculation {
   std::vector<std::pair<SheetId, CellAddress>> changes_;
   std::vector<std::int32_t> touched_;
   bool all_changed_ = false;
-  bool kept_stored_ = false;
   bool dirty_changed_ = false;  // the dirty formulas' cells are still to be recorded as changed
 };
 

@@ -16,6 +16,7 @@
 #include "office/common/ooxml_xml.h"
 #include "office/excel/calc/decimal.h"
 #include "office/excel/calc/failures.h"
+#include "office/excel/calc/moved_formula_text.h"
 #include "office/excel/files/xlsx_cell_formats.h"
 #include "office/excel/files/xlsx_cell_text.h"
 #include "office/excel/files/xlsx_styles.h"
@@ -225,6 +226,10 @@ double DefaultColumnWidth(const pugi::xml_node& format) {
 struct SharedFormula {
   std::string r1c1;  // position-free text of the master formula
   bool valid = false;
+  // When the master formula does not parse: its text and cell, from which the group's other
+  // cells take theirs, kept as read.
+  std::string kept;
+  CellAddress master;
 };
 
 // An array formula as its first cell stores it.
@@ -569,13 +574,21 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
             continue;
           } catch (const office::Error&) {
             sf.valid = false;
+            sf.kept = std::string(formula);
+            sf.master = at;
+            layout.kept_formulas[CellKey(at.row, at.col)] = sf.kept;
           }
-        } else if (auto it = shared_formulas.find(si);
-                   it != shared_formulas.end() && it->second.valid) {
-          try {
-            book.LoadFormula(sheet, at, it->second.r1c1, value, Notation::kR1C1);
-            continue;
-          } catch (const office::Error&) {
+        } else if (auto it = shared_formulas.find(si); it != shared_formulas.end()) {
+          const SharedFormula& sf = it->second;
+          if (sf.valid) {
+            try {
+              book.LoadFormula(sheet, at, sf.r1c1, value, Notation::kR1C1);
+              continue;
+            } catch (const office::Error&) {
+            }
+          } else if (std::optional<std::string> moved = MovedFormulaText(sf.kept, sf.master, at);
+                     moved && !sf.kept.empty()) {
+            layout.kept_formulas[CellKey(at.row, at.col)] = std::move(*moved);
           }
         }
       } else if (cell.has_f && TextIs(ftype, "array") && !formula.empty()) {
@@ -676,6 +689,8 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
   for (pugi::xml_node n : wb.child("definedNames").children("definedName")) {
     KeptName name{n.attribute("name").as_string(), n.attribute("localSheetId").as_int(-1),
                   n.text().as_string(), n.attribute("hidden").as_bool(false)};
+    // A name without a name can be neither used nor written back: it is dropped.
+    if (name.name.empty()) continue;
     SheetId scope = kHostSheet;
     if (name.local_sheet >= 0) {
       if (name.local_sheet >= book.SheetCount()) continue;
@@ -685,6 +700,7 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
       book.DefineName(name.name, "=" + name.refers_to, scope);
       if (name.hidden) content.hidden_names.push_back(name.name);
     } catch (const office::Error&) {
+      book.NoteUnreadableName(name.name, scope);
       content.kept_names.push_back(std::move(name));
     }
   }

@@ -634,38 +634,21 @@ void WriteSheetList(pugi::xml_node wb, const WorkbookContent& content,
   }
 }
 
-// Whether the workbook keeps formulas or names as read that the engine does not calculate: their
-// stored results may no longer be right, so other programs are asked to calculate in full.
-bool KeepsUncalculatedFormulas(const WorkbookContent& content) {
-  if (!content.kept_names.empty()) return true;
-  const Book& book = *content.book;
-  for (int i = 0; i < book.SheetCount(); ++i) {
-    const auto layout = content.layouts.find(book.SheetAt(i).Id());
-    if (layout != content.layouts.end() && !layout->second.kept_formulas.empty()) return true;
-  }
-  return false;
-}
-
-// The workbook view's active sheet, the calculation's precision as displayed, and a full
-// calculation asked for when the file opens where stored results may be stale.
+// The workbook view's active sheet and the calculation's precision as displayed. The calculation
+// properties are otherwise kept as read: results the engine kept because it cannot calculate them
+// (formulas and names it cannot read, functions it lacks) are what the file stored, and asking the
+// next program for a full calculation would have a program without them turn those into errors.
 void WriteWorkbookSettings(pugi::xml_node wb, const WorkbookContent& content) {
   pugi::xml_node view = Ensure(wb, "bookViews", kWorkbookOrder).child("workbookView");
   if (!view) view = wb.child("bookViews").append_child("workbookView");
   SetAttr(view, "activeTab", std::to_string(content.active_sheet));
   if (content.active_sheet != 0 || view.attribute("firstSheet")) SetAttr(view, "firstSheet", "0");
 
-  // Formulas left with the results their file stored (functions of newer programs the engine does
-  // not know, results that would spill elsewhere) are
-  // calculated by the program that opens the file next.
-  if (content.book->KeepsUncalculatedResults())
-    SetAttr(Ensure(wb, "calcPr", kWorkbookOrder), "fullCalcOnLoad", "1");
   if (content.book->PrecisionAsDisplayed()) {
     SetAttr(Ensure(wb, "calcPr", kWorkbookOrder), "fullPrecision", "0");
   } else if (pugi::xml_node calc = wb.child("calcPr")) {
     calc.remove_attribute("fullPrecision");
   }
-  if (KeepsUncalculatedFormulas(content))
-    SetAttr(Ensure(wb, "calcPr", kWorkbookOrder), "fullCalcOnLoad", "1");
 }
 
 // The defined names afresh: those kept as read, then the book's.
