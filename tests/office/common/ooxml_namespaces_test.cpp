@@ -63,11 +63,18 @@ TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
            kStrictRel + "\" rel:id=\"rId1\"/></x:sheets></x:workbook>",
        std::string("<workbook xmlns=\"") + kStrictMain + "\" xmlns:r=\"" + kStrictRel +
            "\"><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"},
-      {"a Strict and a transitional namespace of one prefix are left as the file has them",
+      {"Strict markup in a transitional part reads as the root's spelling",
        std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:y=\"" + kStrictMain +
-           "\"><x:a/><y:b/></x:workbook>",
-       std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:y=\"" + kStrictMain +
-           "\"><x:a/><y:b/></x:workbook>"},
+           "\"><x:a/><y:b/><c xmlns=\"" + kStrictMain + "\" xmlns:q=\"" + kStrictRel +
+           "\" q:id=\"rId1\"/></x:workbook>",
+       std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kStrictRel +
+           "\"><a/><b/><c r:id=\"rId1\"/></workbook>"},
+      {"transitional markup in a Strict part reads as Strict",
+       std::string("<workbook xmlns=\"") + kStrictMain + "\" xmlns:r=\"" + kStrictRel +
+           "\"><t:a xmlns:t=\"" + kMain + "\" xmlns:tr=\"" + kRel + "\" tr:id=\"rId2\"/>" +
+           "<b r:id=\"rId1\"/></workbook>",
+       std::string("<workbook xmlns=\"") + kStrictMain + "\" xmlns:r=\"" + kStrictRel +
+           "\"><a r:id=\"rId2\"/><b r:id=\"rId1\"/></workbook>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
