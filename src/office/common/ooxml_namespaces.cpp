@@ -597,10 +597,59 @@ std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(
     const pugi::xml_node& element) {
   const std::set<std::string> needed = UndeclaredPrefixes(element, false, true);
   if (needed.empty()) return {};
-  std::map<std::string, std::string> found;
-  for (auto& [prefix, uri] : BindingsInScope(element.parent()))
-    if (!prefix.empty() && needed.count(prefix)) found.emplace("xmlns:" + prefix, std::move(uri));
+  const DeclarationIndex* index = DeclarationIndex::Current();
+  std::map<std::string, std::string> found;  // by attribute name; the nearest binding of each
+  for (pugi::xml_node n = element.parent();
+       n && n.type() == pugi::node_element && found.size() < needed.size(); n = n.parent()) {
+    const DeclarationIndex::Bindings* indexed = index ? index->DeclarationsOf(n) : nullptr;
+    for (const std::string& prefix : needed) {
+      if (indexed) {
+        if (const auto it = indexed->find(prefix); it != indexed->end())
+          found.emplace("xmlns:" + prefix, it->second);
+      } else if (pugi::xml_attribute a = n.attribute(("xmlns:" + prefix).c_str())) {
+        found.emplace("xmlns:" + prefix, a.value());
+      }
+    }
+  }
   return {found.begin(), found.end()};
+}
+
+namespace {
+
+// Elements with fewer declarations are looked through.
+constexpr std::size_t kIndexedDeclarations = 64;
+
+thread_local const DeclarationIndex* current_index = nullptr;
+
+}  // namespace
+
+DeclarationIndex::DeclarationIndex(const pugi::xml_document& doc) : outer_(current_index) {
+  ScopedWalk walk;
+  walk.Run(doc.document_element(), [&](pugi::xml_node n) {
+    std::size_t declarations = 0;
+    for (pugi::xml_attribute a : n.attributes())
+      if (DeclaredPrefix(a) && ++declarations >= kIndexedDeclarations) break;
+    if (declarations < kIndexedDeclarations) return;
+    Bindings& bindings = by_element_[n.internal_object()];
+    for (pugi::xml_attribute a : n.attributes())
+      if (const auto p = DeclaredPrefix(a)) bindings.emplace(std::string(*p), a.value());
+  });
+  current_index = this;
+}
+
+DeclarationIndex::~DeclarationIndex() {
+  current_index = outer_;
+}
+
+const DeclarationIndex::Bindings* DeclarationIndex::DeclarationsOf(
+    const pugi::xml_node& element) const {
+  const auto it = by_element_.find(element.internal_object());
+  if (it != by_element_.end()) return &it->second;
+  return outer_ ? outer_->DeclarationsOf(element) : nullptr;
+}
+
+const DeclarationIndex* DeclarationIndex::Current() {
+  return current_index;
 }
 
 }  // namespace office::ooxml

@@ -148,6 +148,24 @@ TEST(OoxmlNamespacesTest, WrittenPartsAndKeptPiecesDeclareThePrefixesTheyUse) {
                                  "</w:body></w:document>"));
   const pugi::xml_node run = part.child("w:document").child("w:body").child("w:p").child("w:r");
   EXPECT_EQ(ElementXml(run), "<w:r xmlns:k=\"urn:k\"><k:mark/></w:r>");
+
+  // Looked up in an index where the root declares many prefixes: the nearest binding still wins.
+  std::string many = std::string("<w:document xmlns:w=\"") +
+                     "http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  for (int k = 0; k < 200; ++k)
+    many += " xmlns:p" + std::to_string(k) + "=\"urn:p" + std::to_string(k) + "\"";
+  many +=
+      "><w:body><w:p xmlns:p7=\"urn:near\"><w:r><p7:a/><p150:b/></w:r></w:p></w:body>"
+      "</w:document>";
+  pugi::xml_document big;
+  ASSERT_TRUE(ParseXml(big, many));
+  const pugi::xml_node big_run = big.child("w:document").child("w:body").child("w:p").child("w:r");
+  const std::string carried = ElementXml(big_run);
+  {
+    const DeclarationIndex index(big);
+    EXPECT_EQ(ElementXml(big_run), carried);
+  }
+  EXPECT_EQ(carried, "<w:r xmlns:p150=\"urn:p150\" xmlns:p7=\"urn:near\"><p7:a/><p150:b/></w:r>");
 }
 
 }  // namespace

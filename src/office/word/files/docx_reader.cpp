@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "office/common/ooxml_namespaces.h"
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
@@ -670,6 +671,7 @@ DocumentModel ReadDocx(std::string_view bytes) {
   if (!Is(root, "w:document")) Corrupt("its document part is no WordprocessingML document");
   const bool odd_even = model.page_setup.odd_and_even_pages;
   const bool mirror = model.page_setup.mirror_margins;
+  const ooxml::DeclarationIndex declarations(doc);  // for the elements kept as the file has them
   BodyReader(model, theme, rels.All())
       .Body(root.child("w:body"), counts.elements + counts.text_bytes + 1);
   model.page_setup.odd_and_even_pages = odd_even;
