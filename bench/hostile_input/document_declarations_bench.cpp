@@ -5,16 +5,14 @@
 
 #include <string>
 
-#include "office/common/zip_package.h"
+#include "document_package.h"
 #include "office/word/files/docx_reader.h"
 #include "office/word/files/docx_writer.h"
 #include "peak_memory.h"
-#include "platform/error.h"
 
 namespace {
 
 constexpr char kWord[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr char kRel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // A package whose document part declares `declarations` prefixes on its root and uses every tenth
 // in a paragraph of its own.
@@ -29,20 +27,7 @@ std::string ManyDeclarations(int declarations) {
                 ":mark " + prefix + ":kind=\"lab\"/></w:r></w:p>";
   }
   document += "</w:body></w:document>";
-  const office::ZipParts parts = {
-      {"[Content_Types].xml",
-       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-       "<Default Extension=\"rels\" "
-       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-       "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-       "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
-      {"_rels/.rels",
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Type=\"" +
-           std::string(kRel) + "/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
-      {"word/document.xml", document},
-  };
-  return office::WriteZip(parts, office::err::kFileCorrupt);
+  return hostile_input::DocumentPackage(document);
 }
 
 void Open(benchmark::State& state, bool save) {
