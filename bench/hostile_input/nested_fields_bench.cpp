@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "document_package.h"
 #include "office/common/link_source.h"
-#include "office/common/zip_package.h"
 #include "office/word/object_model/word.h"
 #include "peak_memory.h"
 #include "platform/error.h"
@@ -41,23 +41,10 @@ std::string NestedFields(int depth, const std::string& code) {
         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>x</w:t></w:r>"
         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
   }
-  const office::ZipParts parts = {
-      {"[Content_Types].xml",
-       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-       "<Default Extension=\"rels\" "
-       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-       "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-       "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
-      {"_rels/.rels",
-       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-       "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
-      {"word/document.xml",
-       "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-       "<w:body><w:p>" +
-           body + "</w:p></w:body></w:document>"},
-  };
-  return office::WriteZip(parts, office::err::kFileCorrupt);
+  return hostile_input::DocumentPackage(
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+      "<w:body><w:p>" +
+      body + "</w:p></w:body></w:document>");
 }
 
 const std::string& NestedFieldsPath(int depth, int code) {

@@ -222,12 +222,13 @@ bool AlreadyUnified(const pugi::xml_node& root, std::string_view bytes) {
 }
 
 // The declarations of a tree: those below the root by prefix, the prefixes bound to different
-// namespaces in different places, and the namespaces of kUnified declared anywhere.
+// namespaces in different places, and the namespaces of kUnified the part is read in.
 struct Declarations {
   std::map<std::string, std::string, std::less<>> below_root;
   std::set<std::string, std::less<>> conflicting;
-  std::set<std::string, std::less<>> unified_used;  // namespaces of kUnified that are declared
-  // The namespace of kUnified each of the engines' prefixes stands for.
+  // The namespace of kUnified each of the engines' prefixes stands for in the part. Where a part
+  // spells one namespace both Strict and transitional (a writer's pieces put into another's part),
+  // both read alike under the prefix, and the part keeps the spelling the root gives it.
   std::map<std::string_view, std::string_view> unified_by_prefix;
   bool undeclares_default = false;  // some element declares xmlns=""
   bool renames_to_default = false;  // a namespace read unprefixed is declared under a prefix
@@ -236,10 +237,7 @@ struct Declarations {
   // Takes in one declaration; `movable` for one below the root, which may move to it.
   void Note(std::string_view prefix, std::string_view uri, bool movable) {
     if (const Binding* u = UnifiedFor(uri)) {
-      unified_used.insert(std::string(uri));
-      // Two namespaces the engines read under one prefix (a Strict and a transitional one).
-      const auto [it, added] = unified_by_prefix.emplace(u->prefix, u->uri);
-      if (!added && it->second != uri) unsafe = true;
+      unified_by_prefix.emplace(u->prefix, u->uri);  // the first met, until the root says more
       renames_to_default = renames_to_default || (u->prefix.empty() && !prefix.empty());
       return;
     }
@@ -265,9 +263,21 @@ Declarations Survey(const pugi::xml_node& root) {
     for (pugi::xml_attribute a : n.attributes())
       if (const auto p = DeclaredPrefix(a)) d.Note(*p, a.value(), n != root);
   });
+  // Of the two spellings of a namespace, the one the root's name is in, and above that the one
+  // the root declares under the engines' prefix, which stays there.
+  const std::string_view root_prefix = PrefixOf(root.name());
   for (pugi::xml_attribute a : root.attributes()) {
     const auto p = DeclaredPrefix(a);
-    if (!p || UnifiedFor(a.value())) continue;
+    const Binding* u = p ? UnifiedFor(a.value()) : nullptr;
+    if (u && *p == root_prefix) d.unified_by_prefix[u->prefix] = u->uri;
+  }
+  for (pugi::xml_attribute a : root.attributes()) {
+    const auto p = DeclaredPrefix(a);
+    if (!p) continue;
+    if (const Binding* u = UnifiedFor(a.value())) {
+      if (u->prefix == *p) d.unified_by_prefix[u->prefix] = u->uri;
+      continue;
+    }
     auto it = d.below_root.find(*p);
     if (it != d.below_root.end() && it->second != a.value()) d.conflicting.insert(std::string(*p));
   }
@@ -446,7 +456,8 @@ void UnifyNamespaces(pugi::xml_document& doc, std::string_view bytes) {
   });
   // ...and stand on the root.
   for (auto it = std::rbegin(kUnified); it != std::rend(kUnified); ++it) {
-    if (!d.unified_used.count(it->uri)) continue;
+    const auto kept = d.unified_by_prefix.find(it->prefix);
+    if (kept == d.unified_by_prefix.end() || kept->second != it->uri) continue;
     const std::string name = it->prefix.empty() ? "xmlns" : "xmlns:" + std::string(it->prefix);
     if (on_root.count(name)) continue;
     pugi::xml_attribute added = root.prepend_attribute(name.c_str());
@@ -640,10 +651,59 @@ std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(
     const pugi::xml_node& element) {
   const std::set<std::string> needed = UndeclaredPrefixes(element, false, true);
   if (needed.empty()) return {};
-  std::map<std::string, std::string> found;
-  for (auto& [prefix, uri] : BindingsInScope(element.parent()))
-    if (!prefix.empty() && needed.count(prefix)) found.emplace("xmlns:" + prefix, std::move(uri));
+  const DeclarationIndex* index = DeclarationIndex::Current();
+  std::map<std::string, std::string> found;  // by attribute name; the nearest binding of each
+  for (pugi::xml_node n = element.parent();
+       n && n.type() == pugi::node_element && found.size() < needed.size(); n = n.parent()) {
+    const DeclarationIndex::Bindings* indexed = index ? index->DeclarationsOf(n) : nullptr;
+    for (const std::string& prefix : needed) {
+      if (indexed) {
+        if (const auto it = indexed->find(prefix); it != indexed->end())
+          found.emplace("xmlns:" + prefix, it->second);
+      } else if (pugi::xml_attribute a = n.attribute(("xmlns:" + prefix).c_str())) {
+        found.emplace("xmlns:" + prefix, a.value());
+      }
+    }
+  }
   return {found.begin(), found.end()};
+}
+
+namespace {
+
+// Elements with fewer declarations are looked through.
+constexpr std::size_t kIndexedDeclarations = 64;
+
+thread_local const DeclarationIndex* current_index = nullptr;
+
+}  // namespace
+
+DeclarationIndex::DeclarationIndex(const pugi::xml_document& doc) : outer_(current_index) {
+  ScopedWalk walk;
+  walk.Run(doc.document_element(), [&](pugi::xml_node n) {
+    std::size_t declarations = 0;
+    for (pugi::xml_attribute a : n.attributes())
+      if (DeclaredPrefix(a) && ++declarations >= kIndexedDeclarations) break;
+    if (declarations < kIndexedDeclarations) return;
+    Bindings& bindings = by_element_[n.internal_object()];
+    for (pugi::xml_attribute a : n.attributes())
+      if (const auto p = DeclaredPrefix(a)) bindings.emplace(std::string(*p), a.value());
+  });
+  current_index = this;
+}
+
+DeclarationIndex::~DeclarationIndex() {
+  current_index = outer_;
+}
+
+const DeclarationIndex::Bindings* DeclarationIndex::DeclarationsOf(
+    const pugi::xml_node& element) const {
+  const auto it = by_element_.find(element.internal_object());
+  if (it != by_element_.end()) return &it->second;
+  return outer_ ? outer_->DeclarationsOf(element) : nullptr;
+}
+
+const DeclarationIndex* DeclarationIndex::Current() {
+  return current_index;
 }
 
 }  // namespace office::ooxml

@@ -4,10 +4,12 @@
 // every part written declares every prefix it uses.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,7 +69,38 @@ bool LeaveOutUnboundMarkup(pugi::xml_node root);
 
 // The declarations (attribute name and namespace) that an element kept apart from its part needs
 // to read the same wherever it is put: of the prefixes it and what it holds use and its ancestors
-// bind, but for those the engines read by name, which every part they write declares.
+// bind, but for those the engines read by name, which every part they write declares. Each
+// ancestor's declarations are looked through, or looked up where a DeclarationIndex holds them.
 std::vector<std::pair<std::string, std::string>> DeclarationsToCarry(const pugi::xml_node& element);
+
+// The declarations of the elements of a parsed part that declare many prefixes, by prefix, for
+// DeclarationsToCarry while the index lives: a reader that keeps many elements of a part whose
+// root declares a million prefixes then finds each element's in constant time, not by a walk of
+// the million. The part's declarations must not change while the index lives; indexes nest, the
+// innermost consulted first.
+class DeclarationIndex {
+ public:
+  explicit DeclarationIndex(const pugi::xml_document& doc);
+  ~DeclarationIndex();
+  DeclarationIndex(const DeclarationIndex&) = delete;
+  DeclarationIndex& operator=(const DeclarationIndex&) = delete;
+
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Namespaces by prefix.
+  using Bindings = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
+
+  // The declarations an element makes, by the innermost index that holds them; null when none
+  // does (the element declares few prefixes, or is of another part).
+  const Bindings* DeclarationsOf(const pugi::xml_node& element) const;
+  // The innermost index alive on this thread, or null.
+  static const DeclarationIndex* Current();
+
+ private:
+  std::unordered_map<const void*, Bindings> by_element_;
+  const DeclarationIndex* outer_;
+};
 
 }  // namespace office::ooxml

@@ -63,11 +63,18 @@ TEST(OoxmlNamespacesTest, PartsReadUnderTheEnginesPrefixesOrAsTheFileHasThem) {
            kStrictRel + "\" rel:id=\"rId1\"/></x:sheets></x:workbook>",
        std::string("<workbook xmlns=\"") + kStrictMain + "\" xmlns:r=\"" + kStrictRel +
            "\"><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"},
-      {"a Strict and a transitional namespace of one prefix are left as the file has them",
+      {"Strict markup in a transitional part reads as the root's spelling",
        std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:y=\"" + kStrictMain +
-           "\"><x:a/><y:b/></x:workbook>",
-       std::string("<x:workbook xmlns:x=\"") + kMain + "\" xmlns:y=\"" + kStrictMain +
-           "\"><x:a/><y:b/></x:workbook>"},
+           "\"><x:a/><y:b/><c xmlns=\"" + kStrictMain + "\" xmlns:q=\"" + kStrictRel +
+           "\" q:id=\"rId1\"/></x:workbook>",
+       std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kStrictRel +
+           "\"><a/><b/><c r:id=\"rId1\"/></workbook>"},
+      {"transitional markup in a Strict part reads as Strict",
+       std::string("<workbook xmlns=\"") + kStrictMain + "\" xmlns:r=\"" + kStrictRel +
+           "\"><t:a xmlns:t=\"" + kMain + "\" xmlns:tr=\"" + kRel + "\" tr:id=\"rId2\"/>" +
+           "<b r:id=\"rId1\"/></workbook>",
+       std::string("<workbook xmlns=\"") + kStrictMain + "\" xmlns:r=\"" + kStrictRel +
+           "\"><a r:id=\"rId2\"/><b r:id=\"rId1\"/></workbook>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,6 +148,24 @@ TEST(OoxmlNamespacesTest, WrittenPartsAndKeptPiecesDeclareThePrefixesTheyUse) {
                                  "</w:body></w:document>"));
   const pugi::xml_node run = part.child("w:document").child("w:body").child("w:p").child("w:r");
   EXPECT_EQ(ElementXml(run), "<w:r xmlns:k=\"urn:k\"><k:mark/></w:r>");
+
+  // Looked up in an index where the root declares many prefixes: the nearest binding still wins.
+  std::string many = std::string("<w:document xmlns:w=\"") +
+                     "http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  for (int k = 0; k < 200; ++k)
+    many += " xmlns:p" + std::to_string(k) + "=\"urn:p" + std::to_string(k) + "\"";
+  many +=
+      "><w:body><w:p xmlns:p7=\"urn:near\"><w:r><p7:a/><p150:b/></w:r></w:p></w:body>"
+      "</w:document>";
+  pugi::xml_document big;
+  ASSERT_TRUE(ParseXml(big, many));
+  const pugi::xml_node big_run = big.child("w:document").child("w:body").child("w:p").child("w:r");
+  const std::string carried = ElementXml(big_run);
+  {
+    const DeclarationIndex index(big);
+    EXPECT_EQ(ElementXml(big_run), carried);
+  }
+  EXPECT_EQ(carried, "<w:r xmlns:p150=\"urn:p150\" xmlns:p7=\"urn:near\"><p7:a/><p150:b/></w:r>");
 }
 
 TEST(OoxmlNamespacesTest, MarkupOfPrefixesNothingBindsIsLeftOut) {

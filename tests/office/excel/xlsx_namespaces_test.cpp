@@ -155,6 +155,16 @@ std::string Package(const Shape& shape) {
   return office::WriteZip(parts, 1004);
 }
 
+// The first sheet of a workbook named lab in the folder as LibreOffice reads it, as CSV; empty
+// when it made none.
+std::string LibreOfficeCsv(const TempDir& dir, const std::string& path) {
+  const std::string cmd = "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
+                          " --convert-to csv --outdir '" + dir.Path() + "/out' '" + path +
+                          "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return "";
+  return TempDir::ReadFile(dir.Path() + "/out/lab.csv");
+}
+
 TEST(XlsxNamespacesTest, WorkbooksOfOtherWritersStayValidThroughOpenChangeAndSave) {
   for (const Shape& shape : Shapes()) {
     SCOPED_TRACE(shape.writer);
@@ -185,12 +195,72 @@ TEST(XlsxNamespacesTest, WorkbooksOfOtherWritersStayValidThroughOpenChangeAndSav
     wb.Close();
 
     if (!HaveLibreOffice()) continue;
-    const std::string cmd = "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
-                            " --convert-to csv --outdir '" + dir.Path() + "/out' '" + path +
-                            "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(TempDir::ReadFile(dir.Path() + "/out/lab.csv"), "1,,,\n,,,42\n");
+    EXPECT_EQ(LibreOfficeCsv(dir, path), "1,,,\n,,,42\n");
   }
+}
+
+// The four kinds of cell value spelled in the Strict namespace inside a transitional sheet, on
+// cells and on a whole row, read as the sheet's own cells; a save writes them in the sheet's
+// namespace.
+TEST(XlsxNamespacesTest, StrictCellsInATransitionalSheetAreReadAndKept) {
+  const std::string strict = Q(kStrictMain);
+  Shape shape{"Strict cells in a transitional sheet", PlainWorkbook(),
+              "<worksheet xmlns=" + Q(kMain) + " xmlns:s=" + strict +
+                  R"(><sheetData><row r="1"><s:c r="A1"><s:v>7</s:v></s:c>)"
+                  "<c xmlns=" +
+                  strict +
+                  R"( r="B1" t="s"><v>0</v></c>)"
+                  R"(<s:c r="C1" t="inlineStr"><s:is><s:t>inline</s:t></s:is></s:c>)"
+                  R"(<s:c r="D1" t="b"><s:v>1</s:v></s:c>)"
+                  R"(<x:c xmlns:x=)" +
+                  strict +
+                  R"( r="E1"><x:f>A1*2</x:f><x:v>14</x:v></x:c></row>)"
+                  R"(<s:row r="2"><s:c r="A2"><s:v>5</s:v></s:c></s:row></sheetData></worksheet>)",
+              RelsOf(SheetRelationship() + R"(<Relationship Id="rId2" Type=")" + kRel +
+                     R"(/sharedStrings" Target="sharedStrings.xml"/>)"),
+              ""};
+  office::ZipParts parts = office::ReadZip(Package(shape), 1);
+  for (auto& [name, bytes] : parts) {
+    if (name == "[Content_Types].xml")
+      bytes.insert(bytes.find("</Types>"),
+                   R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/)"
+                   R"(vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)");
+  }
+  parts.emplace_back("xl/sharedStrings.xml",
+                     "<sst xmlns=" + Q(kMain) + "><si><t>shared</t></si></sst>");
+  TempDir dir;
+  const std::string path = dir.WriteFile("lab.xlsx", office::WriteZip(parts, 1));
+  auto expect_values = [](Worksheet sheet) {
+    EXPECT_EQ(sheet.Range("A1").Value(), Value::Number(7));
+    EXPECT_EQ(sheet.Range("B1").Value(), Value::Text("shared"));
+    EXPECT_EQ(sheet.Range("C1").Value(), Value::Text("inline"));
+    EXPECT_EQ(sheet.Range("D1").Value(), Value::Boolean(true));
+    EXPECT_EQ(sheet.Range("E1").Formula(), "=A1*2");
+    EXPECT_EQ(sheet.Range("A2").Value(), Value::Number(5));
+  };
+  {
+    Application xl;
+    Workbook wb = xl.Workbooks().Open(path);
+    expect_values(wb.Sheets()("Quizzes"));
+    wb.Sheets()("Quizzes").Range("F2").Value(Value::Number(42));
+    wb.Save();
+    wb.Close();
+  }
+  const std::string saved = TempDir::ReadFile(path);
+  EXPECT_THAT(PackageNamespaceFaults(saved), IsEmpty());
+  const office::ZipParts saved_parts = office::ReadZip(saved, 1);
+  const std::string* sheet = office::ooxml::FindPart(saved_parts, "xl/worksheets/sheet1.xml");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_THAT(NamespacesOf(*sheet, "c"), ElementsAre(kMain));
+  EXPECT_THAT(NamespacesOf(*sheet, "row"), ElementsAre(kMain));
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(path);
+  expect_values(wb.Sheets()("Quizzes"));
+  EXPECT_EQ(wb.Sheets()("Quizzes").Range("E1").Value(), Value::Number(14));
+  wb.Close();
+
+  if (!HaveLibreOffice()) return;
+  EXPECT_EQ(LibreOfficeCsv(dir, path), "7,shared,inline,TRUE,14,\n5,,,,,42\n");
 }
 
 }  // namespace

@@ -8,8 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "office/common/ooxml_package.h"
+#include "office/common/zip_package.h"
 #include "office/word/docx_builder.h"
+#include "office/word/files/html_writer.h"
+#include "office/word/files/rtf_writer.h"
 #include "office/word/object_model/application.h"
+#include "office/word/object_model/font.h"
 #include "office/word/object_model/selection.h"
 #include "platform/error.h"
 #include "support/libreoffice.h"
@@ -22,10 +27,12 @@ namespace {
 
 using corvane::testing::HaveLibreOffice;
 using corvane::testing::MakeDocx;
+using corvane::testing::NamespacesOf;
 using corvane::testing::PackageNamespaceFaults;
 using corvane::testing::Soffice;
 using corvane::testing::TempDir;
 using corvane::testing::WithParts;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr char kWord[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -61,6 +68,15 @@ std::vector<Shape> Shapes() {
   };
 }
 
+// The text LibreOffice reads from exam.docx in the folder; empty when it made none.
+std::string LibreOfficeText(const TempDir& dir, const std::string& path) {
+  const std::string cmd = "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
+                          " --convert-to txt --outdir '" + dir.Path() + "/out' '" + path +
+                          "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return "";
+  return TempDir::ReadFile(dir.Path() + "/out/exam.txt");
+}
+
 TEST(DocxNamespacesTest, DocumentsOfOtherWritersStayValidThroughEditSaveAndPaste) {
   for (const Shape& shape : Shapes()) {
     SCOPED_TRACE(shape.writer);
@@ -84,14 +100,47 @@ TEST(DocxNamespacesTest, DocumentsOfOtherWritersStayValidThroughEditSaveAndPaste
     EXPECT_THAT(PackageNamespaceFaults(TempDir::ReadFile(dir.File("pasted.docx"))), IsEmpty());
 
     if (!HaveLibreOffice()) continue;
-    const std::string cmd = "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
-                            " --convert-to txt --outdir '" + dir.Path() + "/out' '" + path +
-                            "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string text = TempDir::ReadFile(dir.Path() + "/out/exam.txt");
+    const std::string text = LibreOfficeText(dir, path);
     EXPECT_NE(text.find("Question one"), std::string::npos) << text;
     EXPECT_NE(text.find("Answer B"), std::string::npos) << text;
   }
+}
+
+// Paragraphs and text of another writer spelled in the Strict namespace inside a transitional
+// document are the document's own: shown, in the web copy and the RTF, and saved in the
+// document's namespace.
+TEST(DocxNamespacesTest, StrictMarkupInATransitionalDocumentIsReadAsItsOwn) {
+  const std::string strict = std::string("\"") + kStrictWord + "\"";
+  const std::string body = "<w:p><w:r><w:t>Plain</w:t></w:r></w:p><s:p xmlns:s=" + strict +
+                           "><s:r><s:rPr><s:b/></s:rPr><s:t>Strict</s:t></s:r></s:p>"
+                           "<w:p><w:r><w:t xmlns:w=" +
+                           strict + ">inner</w:t></w:r></w:p>";
+  TempDir dir;
+  const std::string path = dir.WriteFile("exam.docx", MakeDocx(body));
+  Application word;
+  Document doc = word.Documents().Open(path);
+  EXPECT_EQ(doc.Content().Text(), "Plain\rStrict\rinner\r");
+  EXPECT_EQ(doc.Range(6, 12).Font().Bold(), true);
+  const DocumentModel& model = doc.Range().Data()->model;
+  for (const std::string& out : {WriteHtml(model, "t"), WriteRtf(model)}) {
+    EXPECT_NE(out.find("Strict"), std::string::npos) << out;
+    EXPECT_NE(out.find("inner"), std::string::npos) << out;
+  }
+  doc.Content().InsertAfter("Answer B");
+  doc.SaveAs(path);
+  doc.Close();
+  const std::string saved = TempDir::ReadFile(path);
+  EXPECT_THAT(PackageNamespaceFaults(saved), IsEmpty());
+  const ZipParts parts = ReadZip(saved, 1);
+  const std::string* part = ooxml::FindPart(parts, "word/document.xml");
+  ASSERT_NE(part, nullptr);
+  EXPECT_THAT(NamespacesOf(*part, "p"), ElementsAre(kWord));
+  EXPECT_THAT(NamespacesOf(*part, "t"), ElementsAre(kWord));
+
+  if (!HaveLibreOffice()) return;
+  const std::string text = LibreOfficeText(dir, path);
+  for (const char* shown : {"Plain", "Strict", "inner", "Answer B"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,12 +16,17 @@
 #include "office/word/docx_builder.h"
 #include "office/word/object_model/word.h"
 #include "platform/file_io.h"
+#include "support/libreoffice.h"
 #include "support/temp_dir.h"
+#include "support/xml_namespaces.h"
 
 namespace office::word {
 namespace {
 
+using corvane::testing::HaveLibreOffice;
 using corvane::testing::MakeDocx;
+using corvane::testing::PackageNamespaceFaults;
+using corvane::testing::Soffice;
 using corvane::testing::TempDir;
 
 constexpr const char* kIns =
@@ -35,6 +41,36 @@ constexpr const char* kBlockControl =
 
 std::string Run(const std::string& text) {
   return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+constexpr const char* kBy = " w:author=\"T. Ward\" w:date=\"2024-03-02T09:00:00Z\"";
+
+// Tracked format changes of a paragraph, a run and the section; a move whose old place is inside a
+// paragraph and whose new place is marked between paragraphs, the halves paired by name; content
+// controls around a table row and around a cell.
+std::string TrackedBody() {
+  return std::string("<w:p><w:pPr><w:jc w:val=\"center\"/><w:pPrChange w:id=\"21\"") + kBy +
+         "><w:pPr><w:jc w:val=\"left\"/></w:pPr></w:pPrChange></w:pPr>"
+         "<w:moveFromRangeStart w:id=\"22\" w:name=\"move1\"" +
+         kBy + "/><w:moveFrom w:id=\"23\"" + kBy +
+         "><w:r><w:t>gone</w:t></w:r></w:moveFrom><w:moveFromRangeEnd w:id=\"22\"/>"
+         "<w:r><w:rPr><w:b/><w:rPrChange w:id=\"24\"" +
+         kBy + "><w:rPr><w:i/></w:rPr></w:rPrChange></w:rPr><w:t>Bold now</w:t></w:r></w:p>" +
+         "<w:moveToRangeStart w:id=\"25\" w:name=\"move1\"" + kBy + "/><w:p><w:moveTo w:id=\"26\"" +
+         kBy + ">" + Run("gone") + "</w:moveTo></w:p><w:moveToRangeEnd w:id=\"25\"/>" +
+         "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol "
+         "w:w=\"2000\"/></w:tblGrid>"
+         "<w:sdt><w:sdtPr><w:alias w:val=\"Row\"/><w:id w:val=\"501\"/></w:sdtPr><w:sdtContent>"
+         "<w:tr><w:tc><w:p>" +
+         Run("r1c1") +
+         "</w:p></w:tc><w:sdt><w:sdtPr><w:alias w:val=\"Cell\"/><w:id w:val=\"502\"/></w:sdtPr>"
+         "<w:sdtContent><w:tc><w:p>" +
+         Run("r1c2") +
+         "</w:p></w:tc></w:sdtContent></w:sdt></w:tr></w:sdtContent></w:sdt><w:tr><w:tc><w:p>" +
+         Run("r2c1") + "</w:p></w:tc><w:tc><w:p>" + Run("r2c2") +
+         "</w:p></w:tc></w:tr></w:tbl><w:p>" + Run("Last.") +
+         "</w:p><w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:sectPrChange w:id=\"27\"" + kBy +
+         "><w:sectPr/></w:sectPrChange></w:sectPr>";
 }
 
 // Paragraphs: a plain one the test edits, then one with an insertion, a deletion, a move and a
@@ -186,6 +222,77 @@ TEST_F(RevisionsAndControls, SurviveAnEditElsewhereAndASave) {
             "Edited. Edit here.\rRates rose sharply\x01\x01 at 5.25% moved\rFirst of the control.\r"
             "Second of the control.\rThen more text\rAlso Last.\r");
   again.Close();
+}
+
+TEST_F(RevisionsAndControls, FormatChangesMoveRangesAndControlsAroundRowsAndCellsAreKept) {
+  const std::string path = Write("tracked.docx", MakeDocx(TrackedBody()));
+  {
+    Document doc = app.Documents().Open(path);
+    doc.Paragraphs().Item(doc.Paragraphs().Count()).Range().InsertBefore("Also ");
+    doc.Save();
+    doc.Close();
+  }
+  const std::string saved_bytes = platform::ReadWholeFile(path);
+  EXPECT_TRUE(PackageNamespaceFaults(saved_bytes).empty());
+  pugi::xml_document saved;
+  Saved(path, saved);
+  const pugi::xml_node body = saved.document_element().child("w:body");
+  auto names = [](const pugi::xml_node& parent) {
+    std::vector<std::string> out;
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) out.push_back(c.name());
+    return out;
+  };
+  const pugi::xml_node first = body.child("w:p");
+  EXPECT_STREQ(first.child("w:pPr").child("w:pPrChange").attribute("w:id").value(), "21");
+  EXPECT_TRUE(first.select_node("w:pPr/w:pPrChange/w:pPr/w:jc[@w:val='left']"));
+  EXPECT_STREQ(first.select_node("w:r/w:rPr/w:rPrChange").node().attribute("w:id").value(), "24");
+  EXPECT_TRUE(first.select_node("w:r/w:rPr/w:rPrChange/w:rPr/w:i"));
+  EXPECT_EQ(names(first), (std::vector<std::string>{"w:pPr", "w:moveFromRangeStart", "w:moveFrom",
+                                                    "w:moveFromRangeEnd", "w:r"}));
+  EXPECT_STREQ(first.child("w:moveFromRangeStart").attribute("w:name").value(), "move1");
+  EXPECT_STREQ(first.child("w:moveFromRangeStart").attribute("w:author").value(), "T. Ward");
+  // The marks of the new place, written between paragraphs, close around the moved text.
+  const pugi::xml_node second = first.next_sibling("w:p");
+  EXPECT_EQ(names(second),
+            (std::vector<std::string>{"w:moveToRangeStart", "w:moveTo", "w:moveToRangeEnd"}));
+  EXPECT_STREQ(second.child("w:moveToRangeStart").attribute("w:name").value(), "move1");
+  EXPECT_STREQ(second.child("w:moveToRangeEnd").attribute("w:id").value(), "25");
+
+  const pugi::xml_node table = body.child("w:tbl");
+  EXPECT_EQ(names(table), (std::vector<std::string>{"w:tblPr", "w:tblGrid", "w:sdt", "w:tr"}));
+  const pugi::xml_node row_control = table.child("w:sdt");
+  EXPECT_STREQ(row_control.select_node("w:sdtPr/w:id").node().attribute("w:val").value(), "501");
+  const pugi::xml_node row = row_control.child("w:sdtContent").child("w:tr");
+  EXPECT_EQ(TextOf(row), "r1c1r1c2");
+  EXPECT_EQ(names(row), (std::vector<std::string>{"w:tc", "w:sdt"}));
+  EXPECT_STREQ(row.child("w:sdt").select_node("w:sdtPr/w:alias").node().attribute("w:val").value(),
+               "Cell");
+  EXPECT_EQ(TextOf(row.child("w:sdt").child("w:sdtContent").child("w:tc")), "r1c2");
+  EXPECT_EQ(TextOf(table.child("w:tr")), "r2c1r2c2");
+  EXPECT_EQ(TextOf(body.last_child().previous_sibling()), "Also Last.");
+  EXPECT_STREQ(body.child("w:sectPr").child("w:sectPrChange").attribute("w:id").value(), "27");
+
+  // Read, edited and saved again, what stands before the edited paragraph is the same.
+  Document again = app.Documents().Open(path);
+  again.Paragraphs().Item(again.Paragraphs().Count()).Range().InsertBefore("Also ");
+  again.SaveAs(dir.File("again.docx"));
+  again.Close();
+  pugi::xml_document resaved;
+  Saved(dir.File("again.docx"), resaved);
+  const pugi::xml_node body_again = resaved.document_element().child("w:body");
+  for (pugi::xml_node a = body.first_child(), b = body_again.first_child(); a != table;
+       a = a.next_sibling(), b = b.next_sibling())
+    EXPECT_EQ(ooxml::ElementXml(b), ooxml::ElementXml(a));
+  EXPECT_EQ(ooxml::ElementXml(body_again.child("w:tbl")), ooxml::ElementXml(table));
+
+  if (!HaveLibreOffice()) return;
+  const std::string cmd = "cd '" + dir.Path() + "' && " + Soffice(dir.File("profile")) +
+                          " --convert-to txt --outdir '" + dir.Path() + "/out' '" + path +
+                          "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string text = platform::ReadWholeFile(dir.Path() + "/out/tracked.txt");
+  for (const char* shown : {"Bold now", "r1c2", "r2c2", "Also Last."})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
 }
 
 }  // namespace

@@ -160,8 +160,6 @@ CharFormat ReadRunProperties(const pugi::xml_node& rpr, const ThemeFonts& theme)
       f.scaling = static_cast<int>(std::clamp(AttrLong(c, "w:val", 100), 1L, 600L));
     } else if (Is(c, "w:effect")) {
       f.animation = Lookup(kAnimations, val).value_or(0);
-    } else if (Is(c, "w:rPrChange")) {
-      // A tracked format change: the present format is what counts.
     } else {
       f.preserved += ooxml::ElementXml(c);
     }
@@ -265,8 +263,6 @@ ParaFormat ReadParagraphProperties(const pugi::xml_node& ppr, const ThemeFonts& 
           level >= 0 && level < 9 ? static_cast<int>(level) + 1 : kOutlineLevelBodyText;
     } else if (Is(c, "w:rPr")) {
       if (mark) *mark = ReadRunProperties(c, theme);
-    } else if (Is(c, "w:pPrChange")) {
-      // A tracked format change: the present format is what counts.
     } else {
       f.preserved += ooxml::ElementXml(c);
     }
@@ -311,7 +307,6 @@ PageSetupData ReadSectionProperties(const pugi::xml_node& sect) {
       s.line_numbering.distance_from_text = static_cast<double>(AttrLong(c, "w:distance", 0)) / 20;
       s.line_numbering.restart = static_cast<LineNumberRestart>(
           Lookup(kLineRestarts, c.attribute("w:restart").value()).value_or(0));
-    } else if (Is(c, "w:sectPrChange")) {
     } else {
       s.preserved += ooxml::ElementXml(c);
     }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "office/common/ooxml_namespaces.h"
 #include "office/common/ooxml_package.h"
 #include "office/common/ooxml_relationships.h"
 #include "office/common/ooxml_xml.h"
@@ -50,10 +51,6 @@ bool IsNoise(const char* name) {
                                            "w:permStart",
                                            "w:permEnd",
                                            "w:lastRenderedPageBreak",
-                                           "w:moveFromRangeStart",
-                                           "w:moveFromRangeEnd",
-                                           "w:moveToRangeStart",
-                                           "w:moveToRangeEnd",
                                            "w:customXmlInsRangeStart",
                                            "w:customXmlInsRangeEnd",
                                            "w:customXmlDelRangeStart",
@@ -62,6 +59,16 @@ bool IsNoise(const char* name) {
     if (std::strcmp(name, noise) == 0) return true;
   }
   return false;
+}
+
+// The marks that bound a tracked move's old and new places (paired by their w:name); they are kept
+// as objects where they stand in a paragraph, and moved into the nearest paragraph where they
+// stand between blocks.
+bool IsMoveRangeStart(const char* name) {
+  return Is(name, "w:moveFromRangeStart") || Is(name, "w:moveToRangeStart");
+}
+bool IsMoveRangeEnd(const char* name) {
+  return Is(name, "w:moveFromRangeEnd") || Is(name, "w:moveToRangeEnd");
 }
 
 class BodyReader {
@@ -76,6 +83,17 @@ class BodyReader {
     s_.Reset();
     s_.Reserve(characters);
     Blocks(body, false, 0);
+    // Range marks after the last paragraph end it.
+    for (const std::string& mark : between_blocks_) {
+      if (pending_) {
+        AppendRangeMark(mark);
+      } else {
+        Flush();
+        s_.Append(ch::kObject, 0, 0, s_.AddObject(OpaqueObject{OpaqueObject::Level::kBlock, mark}));
+        pending_ = Pending{s_.ParaFormats().Intern(ParaFormat{}), 0};
+      }
+    }
+    between_blocks_.clear();
     Flush();
     // Bookmarks are set once every character is in, so that an end after a paragraph whose mark
     // was still pending lands after that mark. Pieces of one name that a writer split are joined;
@@ -199,11 +217,28 @@ class BodyReader {
         if (kept) block_wrappers_ = docx::PushWrapper(outer, docx::WrapperOf(c));
         Blocks(content, in_cell, depth + 1);
         block_wrappers_ = outer;
+      } else if (IsMoveRangeStart(name) || IsMoveRangeEnd(name)) {
+        RangeMarkBetweenBlocks(c);
       } else if (IsNoise(name) || Is(name, "w:customXmlPr") || Is(name, "w:tcPr")) {
       } else {
         BlockObject(c, in_cell);
       }
     }
+  }
+
+  // A move's range mark between blocks (or rows, or cells): an end closes the paragraph just read,
+  // where there is one; a start, or an end after a table, opens the next paragraph read.
+  void RangeMarkBetweenBlocks(const pugi::xml_node& n) {
+    if (IsMoveRangeEnd(n.name()) && pending_) {
+      AppendRangeMark(ooxml::ElementXml(n));
+    } else {
+      between_blocks_.push_back(ooxml::ElementXml(n));
+    }
+  }
+
+  // Puts a range mark into the paragraph being read: before its mark, where that is pending.
+  void AppendRangeMark(const std::string& mark) {
+    s_.Append(ch::kObject, 0, 0, s_.AddObject(OpaqueObject{OpaqueObject::Level::kParagraph, mark}));
   }
 
   void BlockObject(const pugi::xml_node& n, bool in_cell) {
@@ -238,6 +273,8 @@ class BodyReader {
 
   void Paragraph(const pugi::xml_node& p, bool in_cell, int depth) {
     Flush();
+    for (const std::string& mark : between_blocks_) AppendRangeMark(mark);
+    between_blocks_.clear();
     pugi::xml_node ppr;  // its first properties element, met on the way through its children
     Inline(p, depth, &ppr);
     Flush();
@@ -465,7 +502,12 @@ class BodyReader {
       } else if (Is(name, "w:bookmarkStart") || Is(name, "w:bookmarkEnd")) {
         Bookmark(c);
       } else if ((Is(name, "w:sdt") || Is(name, "w:customXml")) && depth < kMaxDepth) {
+        const std::string outer = row_wrappers_;
+        if (Is(name, "w:sdt")) row_wrappers_ = docx::PushWrapper(outer, docx::WrapperOf(c));
         Rows(Is(name, "w:sdt") ? c.child("w:sdtContent") : c, first, is_first, depth + 1);
+        row_wrappers_ = outer;
+      } else if (IsMoveRangeStart(name) || IsMoveRangeEnd(name)) {
+        RangeMarkBetweenBlocks(c);
       }
     }
   }
@@ -474,6 +516,7 @@ class BodyReader {
     for (const char* name : {"w:tblPrEx", "w:trPr"}) {
       if (auto pr = tr.child(name)) row.row_preserved += ooxml::ElementXml(pr);
     }
+    row.wrappers = row_wrappers_;
     int cells = 0;
     Cells(tr, cells, depth);
     if (cells == 0) s_.Append(ch::kCellMark, 0, TablePara(), s_.AddObject(CellData{}));
@@ -490,7 +533,12 @@ class BodyReader {
       } else if (Is(name, "w:bookmarkStart") || Is(name, "w:bookmarkEnd")) {
         Bookmark(c);
       } else if ((Is(name, "w:sdt") || Is(name, "w:customXml")) && depth < kMaxDepth) {
+        const std::string outer = cell_wrappers_;
+        if (Is(name, "w:sdt")) cell_wrappers_ = docx::PushWrapper(outer, docx::WrapperOf(c));
         Cells(Is(name, "w:sdt") ? c.child("w:sdtContent") : c, cells, depth + 1);
+        cell_wrappers_ = outer;
+      } else if (IsMoveRangeStart(name) || IsMoveRangeEnd(name)) {
+        RangeMarkBetweenBlocks(c);
       }
     }
   }
@@ -498,6 +546,7 @@ class BodyReader {
   void Cell(const pugi::xml_node& tc, int depth) {
     CellData data;
     if (auto pr = tc.child("w:tcPr")) data.preserved = ooxml::ElementXml(pr);
+    data.wrappers = cell_wrappers_;
     Blocks(tc, true, depth + 1);
     const std::uint32_t object = s_.AddObject(std::move(data));
     if (pending_) {
@@ -520,9 +569,12 @@ class BodyReader {
   // formats that carry them, by plain format and wrappers.
   std::string run_wrappers_;
   std::string block_wrappers_;
+  std::string row_wrappers_;   // the content controls around the rows being read
+  std::string cell_wrappers_;  // and around the cells
   std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> wrapped_runs_;
   std::map<std::pair<std::uint32_t, std::string>, std::uint32_t> wrapped_paragraphs_;
   std::optional<Pending> pending_;
+  std::vector<std::string> between_blocks_;  // move range marks waiting for the next paragraph
   std::map<std::string, std::size_t> open_;  // by id: the index in pieces_ of a start not yet ended
   std::vector<docx::BookmarkPiece> pieces_;
   std::size_t ends_ = 0;  // how many bookmarkEnd elements ended a piece so far
@@ -619,6 +671,7 @@ DocumentModel ReadDocx(std::string_view bytes) {
   if (!Is(root, "w:document")) Corrupt("its document part is no WordprocessingML document");
   const bool odd_even = model.page_setup.odd_and_even_pages;
   const bool mirror = model.page_setup.mirror_margins;
+  const ooxml::DeclarationIndex declarations(doc);  // for the elements kept as the file has them
   BodyReader(model, theme, rels.All())
       .Body(root.child("w:body"), counts.elements + counts.text_bytes + 1);
   model.page_setup.odd_and_even_pages = odd_even;

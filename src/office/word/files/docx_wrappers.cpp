@@ -1,5 +1,6 @@
 #include "office/word/files/docx_wrappers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "office/common/ooxml_xml.h"
@@ -10,6 +11,13 @@ namespace {
 constexpr char kBetweenWrappers = '\x1F';
 constexpr char kOpenFromClose = '\x1E';
 constexpr const char* kContent = "w:sdtContent";
+
+// How many wrappers, from the outermost, two lists share.
+std::size_t SharedWrappers(const std::vector<Wrapper>& a, const std::vector<Wrapper>& b) {
+  std::size_t common = 0;
+  while (common < a.size() && common < b.size() && a[common] == b[common]) ++common;
+  return common;
+}
 
 }  // namespace
 
@@ -58,11 +66,28 @@ void WrapperTransition(std::string& out, std::string& open, const std::string& w
   if (open == wanted) return;
   const std::vector<Wrapper> have = Wrappers(open);
   const std::vector<Wrapper> want = Wrappers(wanted);
-  std::size_t common = 0;
-  while (common < have.size() && common < want.size() && have[common] == want[common]) ++common;
+  const std::size_t common = SharedWrappers(have, want);
   for (std::size_t i = have.size(); i > common; --i) out += have[i - 1].close;
   for (std::size_t i = common; i < want.size(); ++i) out += want[i].open;
   open = wanted;
+}
+
+pugi::xml_node NestedWrappers::Into(const std::string& wanted) {
+  if (wanted != open_) {
+    const std::vector<Wrapper> have = Wrappers(open_);
+    const std::vector<Wrapper> want = Wrappers(wanted);
+    const std::size_t common = SharedWrappers(have, want);
+    nodes_.resize(std::min(nodes_.size(), common));
+    for (std::size_t i = common; i < want.size(); ++i) {
+      const pugi::xml_node into = nodes_.empty() ? parent_ : nodes_.back();
+      ooxml::AppendFragment(into, want[i].open + want[i].close);
+      pugi::xml_node added = into.last_child();
+      if (pugi::xml_node content = added.child(kContent)) added = content;
+      nodes_.push_back(added);
+    }
+    open_ = wanted;
+  }
+  return nodes_.empty() ? parent_ : nodes_.back();
 }
 
 }  // namespace office::word::docx

@@ -1,6 +1,7 @@
 // The elements of a document part that the model keeps as part of a run's or a paragraph's
 // format rather than as objects: tracked insertions and moves (w:ins, w:moveTo) and content
-// controls (w:sdt) around runs, and content controls around paragraphs. Their text stays the
+// controls (w:sdt) around runs, and content controls around paragraphs; and, kept by the marks
+// of cells and rows, content controls around table cells and rows. Their text stays the
 // story's own text; each wrapper is kept as the text that opens it and the text that closes it,
 // printed as the writer prints elements, so that a save writes it back as it was read.
 #pragma once
@@ -32,5 +33,20 @@ std::vector<Wrapper> Wrappers(const std::string& list);
 // Appends to out what closes the wrappers of `open` that `wanted` does not share and opens those
 // of `wanted` that `open` lacks, and makes `open` the wanted list.
 void WrapperTransition(std::string& out, std::string& open, const std::string& wanted);
+
+// The wrappers open around sibling elements a writer appends one after another to a parent (rows
+// to a table, cells to a row), each element kept inside its own wrapper list.
+class NestedWrappers {
+ public:
+  explicit NestedWrappers(pugi::xml_node parent) : parent_(parent) {}
+  // The node the next element inside `wanted` goes into: the wrappers open so far that it does not
+  // share are closed, and those it adds are appended inside the innermost one it shares.
+  pugi::xml_node Into(const std::string& wanted);
+
+ private:
+  pugi::xml_node parent_;
+  std::string open_;
+  std::vector<pugi::xml_node> nodes_;  // the content node of each open wrapper, outermost first
+};
 
 }  // namespace office::word::docx

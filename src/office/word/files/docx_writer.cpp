@@ -395,6 +395,7 @@ class BodyWriter {
         grid.append_child("w:gridCol").append_attribute("w:w") = width;
     }
     bool first_row_done = false;
+    docx::NestedWrappers row_wrappers(tbl);
     while (pos < s_.Length()) {
       const long row_mark = NextRowMark(pos);
       if (first_row_done) {
@@ -403,21 +404,20 @@ class BodyWriter {
         if (row.starts_table) break;
       }
       first_row_done = true;
-      pugi::xml_node tr = tbl.append_child("w:tr");
-      if (row_mark >= 0) {
-        ooxml::AppendFragment(tr,
-                              std::get<RowData>(s_.Object(s_.ObjectIdAt(row_mark))).row_preserved);
-      }
+      const RowData* row =
+          row_mark >= 0 ? std::get_if<RowData>(&s_.Object(s_.ObjectIdAt(row_mark))) : nullptr;
+      pugi::xml_node tr = row_wrappers.Into(row ? row->wrappers : "").append_child("w:tr");
+      if (row) ooxml::AppendFragment(tr, row->row_preserved);
       // The cells of the row.
+      docx::NestedWrappers cell_wrappers(tr);
       while (pos < s_.Length()) {
         const long t = s_.ParagraphEndAt(pos);
         if (!InTable(t) || s_.IsRowMark(t)) break;
-        pugi::xml_node tc = tr.append_child("w:tc");
         const long cell_mark = NextCellMark(pos);
-        if (cell_mark >= 0) {
-          ooxml::AppendFragment(tc,
-                                std::get<CellData>(s_.Object(s_.ObjectIdAt(cell_mark))).preserved);
-        }
+        const CellData* cell =
+            cell_mark >= 0 ? std::get_if<CellData>(&s_.Object(s_.ObjectIdAt(cell_mark))) : nullptr;
+        pugi::xml_node tc = cell_wrappers.Into(cell ? cell->wrappers : "").append_child("w:tc");
+        if (cell) ooxml::AppendFragment(tc, cell->preserved);
         while (pos < s_.Length()) {
           const long e = s_.ParagraphEndAt(pos);
           if (s_.IsRowMark(e) || !InTable(e)) break;
@@ -430,7 +430,7 @@ class BodyWriter {
         while (last && last.type() != pugi::node_element) last = last.previous_sibling();
         if (!last || std::strcmp(last.name(), "w:p") != 0) tc.append_child("w:p");
       }
-      if (!tr.child("w:tc")) tr.append_child("w:tc").append_child("w:p");
+      if (!tr.child("w:tc") && !tr.child("w:sdt")) tr.append_child("w:tc").append_child("w:p");
       if (pos < s_.Length() && s_.IsRowMark(pos)) {
         if (pos > 0 && s_.IsRowMark(pos)) Bookmarks(tr, pos);
         pos = pos + 1;

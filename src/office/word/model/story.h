@@ -65,17 +65,21 @@ struct OpaqueObject {
   std::string preserved;
 };
 
-// What a cell mark carries: the cell's properties as the file had them.
+// What a cell mark carries: the cell's properties as the file had them, and the content controls
+// around the cell (a wrapper list as formats keep theirs).
 struct CellData {
   std::string preserved;
+  std::string wrappers = {};
 };
 
-// What a row mark carries: the row's properties, and for the first row of a table the table's.
+// What a row mark carries: the row's properties, and for the first row of a table the table's,
+// and the content controls around the row.
 struct RowData {
   bool starts_table = false;
   std::string table_preserved;  // table properties
   std::string grid_preserved;   // column grid
   std::string row_preserved;    // row properties
+  std::string wrappers;
 };
 
 using StoryObject = std::variant<std::monostate, FieldData, OpaqueObject, CellData, RowData>;
