@@ -170,6 +170,12 @@ void Book::EditStructure(const StructureEdit& edit) {
     else
       sheet.ShiftColumns(gone_last + 1, -edit.count, edit.band0, edit.band1);
   }
+  if (edit.rows && edit.WholeLines() && !sheet.HiddenRows().empty()) {
+    std::set<int> hidden;
+    for (int r : sheet.HiddenRows())
+      if (const auto to = EditedLine(r, edit)) hidden.insert(*to);
+    sheet.SetHiddenRows(std::move(hidden));
+  }
   const auto visit = [&](std::int32_t, SheetId host, RefSpec& ref) {
     return EditReference(ref, host, edit);
   };

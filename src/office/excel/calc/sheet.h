@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,19 @@ class Sheet {
   // The last column (0-based) holding a stored cell, -1 when the sheet is empty.
   int LastColumn() const;
 
+  // Whether a row (0-based) is hidden. Hidden rows are a property of the sheet, not of its
+  // cells: SUBTOTAL and AGGREGATE can pass over them.
+  bool RowHidden(int row) const { return hidden_rows_.contains(row); }
+  void SetRowHidden(int row, bool hidden) {
+    if (hidden)
+      hidden_rows_.insert(row);
+    else
+      hidden_rows_.erase(row);
+  }
+  // The hidden rows, ascending.
+  const std::set<int>& HiddenRows() const { return hidden_rows_; }
+  void SetHiddenRows(std::set<int> rows) { hidden_rows_ = std::move(rows); }
+
  private:
   // A run of one column's stored cells, rows ascending; never empty.
   struct Chunk {
@@ -99,6 +113,7 @@ class Sheet {
   SheetId id_;
   std::string name_;
   std::vector<Column> columns_;
+  std::set<int> hidden_rows_;
 };
 
 // The sheets of a span (a reference through Quiz1:Quiz9), in the order they stand from either end

@@ -515,6 +515,11 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       if (formatted && (name == "s" || name == "customFormat")) continue;
       // The row's cells are written back unprefixed, in the part's own default namespace.
       if (name == "xmlns") continue;
+      // A hidden row is the sheet's to know (subtotals pass over it); the writer marks it again.
+      if (name == "hidden") {
+        if (a.as_bool(false)) content.book->SetRowsHidden(sheet, row, row, true);
+        continue;
+      }
       if (name != "r" && name != "spans") attributes.emplace_back(name, a.value());
     }
     if (!attributes.empty()) layout.row_attributes[row] = std::move(attributes);
