@@ -245,7 +245,8 @@ TEST_F(CriteriaAndStatistics, Subtotal) {
 }
 
 // Rows 2 and 4 hidden: SUBTOTAL from 101 and AGGREGATE's odd options pass over them, and a
-// subtotal already calculated follows when rows are hidden or shown.
+// subtotal already calculated follows when rows are hidden or shown. Rows a filter hid are passed
+// over by SUBTOTAL from 1 too.
 TEST_F(CriteriaAndStatistics, HiddenRowsArePassedOverWhereAsked) {
   book.SetFormula(s1, {9, 0}, "=SUBTOTAL(109,A1:A5)");
   EXPECT_EQ(book.GetValue(s1, {9, 0}), N(150));
@@ -272,6 +273,18 @@ TEST_F(CriteriaAndStatistics, HiddenRowsArePassedOverWhereAsked) {
   EXPECT_EQ(book.GetValue(s1, {9, 0}), N(150));
   book.SetRowsHidden(s1, 4, 4, true);
   EXPECT_EQ(book.GetValue(s1, {9, 0}), N(100));
+  // A row a filter hid is passed over by every SUBTOTAL.
+  book.SetRowsHidden(s1, 4, 4, false);
+  book.SetRowsHidden(s1, 1, 1, true, true);
+  RunTable({
+      {"=SUBTOTAL(9,A1:A5)", N(130)},
+      {"=SUBTOTAL(109,A1:A5)", N(130)},
+      {"=SUBTOTAL(3,A1:A5)", N(4)},
+      {"=AGGREGATE(9,4,A1:A5)", N(150)},
+      {"=AGGREGATE(9,5,A1:A5)", N(130)},
+  });
+  book.SetRowsHidden(s1, 1, 1, true);  // hidden by hand now
+  EXPECT_EQ(Eval("=SUBTOTAL(9,A1:A5)"), N(150));
 }
 
 // A hidden row moves with whole rows inserted or deleted above it, goes with its row, and

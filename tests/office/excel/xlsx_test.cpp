@@ -335,6 +335,34 @@ TEST(XlsxTest, HiddenRowsAreReadSetSubtotalledAndSaved) {
   EXPECT_EQ(s.Range("A10").Value(), Value::Number(25.5));
 }
 
+// Rows hidden among the data of a filtered range were hidden by its filter: SUBTOTAL 1-11 passes
+// over them too, and rows hidden outside it count.
+TEST(XlsxTest, RowsAFilterHidAreLeftOutOfEverySubtotal) {
+  const std::string filter =
+      R"(<autoFilter ref="A1:A4"><filterColumn colId="0"><filters><filter val="10"/>)"
+      R"(<filter val="30"/></filters></filterColumn></autoFilter>)";
+  const std::string rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Score</t></is></c></row>)"
+                           R"(<row r="2"><c r="A2"><v>10</v></c></row>)"
+                           R"(<row r="3" hidden="1"><c r="A3"><v>20</v></c></row>)"
+                           R"(<row r="4"><c r="A4"><v>30</v></c></row>)"
+                           R"(<row r="5" hidden="1"><c r="A5"><v>40</v></c></row>)"
+                           R"(<row r="7"><c r="A7"><f>SUBTOTAL(9,A2:A5)</f><v>0</v></c>)"
+                           R"(<c r="B7"><f>SUBTOTAL(109,A2:A5)</f><v>0</v></c></row>)";
+  for (const bool filtered : {true, false}) {
+    CalcEngine engine;
+    WorkbookContent content = ReadXlsx(
+        Package(rows, R"(<calcPr fullCalcOnLoad="1"/>)", filtered ? filter : std::string()),
+        engine);
+    Book& book = *content.book;
+    book.Calculate();
+    const SheetId s = book.SheetAt(0).Id();
+    EXPECT_EQ(book.RowFiltered(s, 2), filtered);
+    EXPECT_FALSE(book.RowFiltered(s, 4));  // beyond the filtered range
+    EXPECT_EQ(book.GetValue(s, {6, 0}), Value::Number(filtered ? 80 : 100));
+    EXPECT_EQ(book.GetValue(s, {6, 1}), Value::Number(40));
+  }
+}
+
 // Hidden columns (where answers and private scores are kept) stay hidden through an open, a
 // change and a save, with a width of their own or the sheet's default.
 TEST(XlsxTest, HiddenColumnsStayHiddenThroughOpenChangeAndSave) {

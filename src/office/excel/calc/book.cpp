@@ -596,12 +596,17 @@ bool Book::RowHidden(SheetId sheet, int row) const {
   return s && s->RowHidden(row);
 }
 
-void Book::SetRowsHidden(SheetId sheet_id, int row0, int row1, bool hidden) {
+bool Book::RowFiltered(SheetId sheet, int row) const {
+  const Sheet* s = SheetAsIs(sheet);
+  return s && s->RowFiltered(row);
+}
+
+void Book::SetRowsHidden(SheetId sheet_id, int row0, int row1, bool hidden, bool by_filter) {
   Sheet& sheet = SheetOrThrow(sheet_id);
   bool changed = false;
   for (int r = row0; r <= row1; ++r) {
-    if (sheet.RowHidden(r) == hidden) continue;
-    sheet.SetRowHidden(r, hidden);
+    if (sheet.RowHidden(r) == hidden && sheet.RowFiltered(r) == (hidden && by_filter)) continue;
+    sheet.SetRowHidden(r, hidden, by_filter);
     changed = true;
   }
   if (!changed || loading_) return;

@@ -159,12 +159,14 @@ class Book {
   }
 
   // ---- Hidden rows ----
-  // Whether a row of a sheet is hidden; false for a sheet that does not exist.
+  // Whether a row of a sheet is hidden, and whether a filter hid it; false for a sheet that does
+  // not exist.
   bool RowHidden(SheetId sheet, int row) const;
-  // Hides or shows the rows row0..row1 of a sheet; what reads their cells is calculated afresh
-  // (SUBTOTAL and AGGREGATE may pass over hidden rows). Throws office::Error 9 when the sheet id
-  // names no sheet.
-  void SetRowsHidden(SheetId sheet, int row0, int row1, bool hidden);
+  bool RowFiltered(SheetId sheet, int row) const;
+  // Hides (by hand, or as a filter hides them) or shows the rows row0..row1 of a sheet; what
+  // reads their cells is calculated afresh (SUBTOTAL and AGGREGATE may pass over hidden rows).
+  // Throws office::Error 9 when the sheet id names no sheet.
+  void SetRowsHidden(SheetId sheet, int row0, int row1, bool hidden, bool by_filter = false);
 
   // Sets a cell's number format. Throws office::Error 1004 when the code is malformed.
   void SetNumberFormat(SheetId sheet, CellAddress at, std::string_view code);

@@ -727,6 +727,10 @@ bool FunctionCall::RowHidden(SheetId sheet, int row) {
   return evaluator_.book().RowHidden(sheet, row);
 }
 
+bool FunctionCall::RowFiltered(SheetId sheet, int row) {
+  return evaluator_.book().RowFiltered(sheet, row);
+}
+
 const std::string& FunctionCall::NumberFormatCode(SheetId sheet, int row, int col) {
   return evaluator_.book().GetNumberFormat(sheet, CellAddress{row, col});
 }

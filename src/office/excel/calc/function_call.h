@@ -58,8 +58,9 @@ class FunctionCall {
   Value CellValue(SheetId sheet, int row, int col);
   // The formula a cell holds, or nullptr when it holds none.
   const Formula* CellFormula(SheetId sheet, int row, int col);
-  // Whether a row of a sheet is hidden.
+  // Whether a row of a sheet is hidden, and whether a filter hid it.
   bool RowHidden(SheetId sheet, int row);
+  bool RowFiltered(SheetId sheet, int row);
   // A cell's number format code ("General" when none was set).
   const std::string& NumberFormatCode(SheetId sheet, int row, int col);
   // The name of a sheet ("" when it is gone), the workbook's name and the full path of its file

@@ -117,6 +117,7 @@ struct Skips {
   bool subtotals = true;  // cells whose formula calls SUBTOTAL or AGGREGATE
   bool errors = false;
   bool hidden_rows = false;
+  bool filtered_rows = false;  // rows a filter hid (all hidden rows with hidden_rows)
 };
 
 // Takes the cells of a reference into the sample; false once an error stops the reading.
@@ -124,6 +125,7 @@ bool TakeReference(FunctionCall& call, const Reference& ref, const Skips& skips,
   for (const Area& area : ref.areas) {
     call.ForEachCell(area, [&](int r, int c, const Value& v) {
       if (sample.error || (skips.hidden_rows && call.RowHidden(area.sheet, r)) ||
+          (skips.filtered_rows && call.RowFiltered(area.sheet, r)) ||
           (skips.subtotals && IsSubtotal(call.CellFormula(area.sheet, r, c))))
         return;
       sample.Take(v, skips.errors);
@@ -169,15 +171,16 @@ Operand Aggregate(FunctionCall& call) {
   return Statistic(static_cast<int>(which.value), sample, k);
 }
 
-// SUBTOTAL: statistics 1 to 11 of AGGREGATE over references; 101 to 111 are the same passing over
-// hidden rows. Error values stop it, and cells holding subtotals are left out.
+// SUBTOTAL: statistics 1 to 11 of AGGREGATE over references, passing over the rows a filter hid;
+// 101 to 111 are the same passing over every hidden row. Error values stop it, and cells holding
+// subtotals are left out.
 Operand Subtotal(FunctionCall& call) {
   IntArg which = IntegerArg(call, 0);
   if (!which.ok()) return which.error;
   const bool skip_hidden = which.value > 100;
   if (skip_hidden) which.value -= 100;
   if (which.value < kAverage || which.value > kVarPopulation) return ErrorResult(ErrorCode::kValue);
-  const Skips skips{true, false, skip_hidden};
+  const Skips skips{true, false, skip_hidden, true};
   Sample sample;
   for (int i = 1; i < call.Count() && !sample.error; ++i) {
     const Reference* ref = call.Ref(i);
