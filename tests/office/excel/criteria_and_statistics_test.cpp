@@ -1,6 +1,6 @@
 // The functions of criteria (COUNTIFS and its kind), of ranks, percent ranks, modes and spreads,
-// MROUND and AGGREGATE, one table per family; each value worked out by hand or read from the
-// functions' documented examples.
+// MROUND, AGGREGATE and SUBTOTAL, one table per family; each value worked out by hand or read from
+// the functions' documented examples.
 #include "excel_test_support.h"
 
 namespace office::excel::testing {
@@ -199,6 +199,114 @@ TEST_F(CriteriaAndStatistics, Aggregate) {
       {"=AGGREGATE(20,0,A1:A5)", E(K::kValue)},
       {"=AGGREGATE(9,8,A1:A5)", E(K::kValue)},
   });
+}
+
+// SUBTOTAL's eleven statistics over E1:E6 (3 1 4 1 5 9), the same numbered from 101 while no row
+// is hidden; nested subtotals left out, errors passed on, references only.
+TEST_F(CriteriaAndStatistics, Subtotal) {
+  const double var_s = 44.833333333333333 / 5, var_p = 44.833333333333333 / 6;
+  const double expected[] = {23.0 / 6,         6,  6,     9,    1, 540, std::sqrt(var_s),
+                             std::sqrt(var_p), 23, var_s, var_p};
+  for (int which = 1; which <= 11; ++which) {
+    for (int base : {0, 100}) {
+      const std::string formula = "=SUBTOTAL(" + std::to_string(base + which) + ",E1:E6)";
+      EXPECT_TRUE(Matches(Eval(formula), {formula, N(expected[which - 1])}));
+    }
+  }
+  // S1:S3: 5, a SUBTOTAL of S1, 7.
+  book.SetValue(s1, {0, 18}, N(5));
+  book.SetFormula(s1, {1, 18}, "=SUBTOTAL(9,S1)*2");
+  book.SetValue(s1, {2, 18}, N(7));
+  RunTable({
+      {"=SUBTOTAL(3,B1:D3)", N(8)},  // texts, logicals and numbers; the gap in C3 not
+      {"=SUBTOTAL(2,B1:D3)", N(1)},
+      {"=SUBTOTAL(9,A1:A2,J1:J2)", N(60)},
+      {"=SUBTOTAL(9.9,A1:A5)", N(150)},
+      {"=SUBTOTAL(\"9\",A1:A5)", N(150)},
+      {"=SUBTOTAL(9,R1:R4)", N(13)},  // R3 holds an AGGREGATE
+      {"=SUBTOTAL(9,S1:S3)", N(12)},  // S2 holds a SUBTOTAL, within a larger formula
+      {"=AGGREGATE(9,0,S1:S3)", N(12)},
+      {"=AGGREGATE(9,4,S1:S3)", N(22)},
+      {"=SUM(S1:S3)", N(22)},
+      {"=SUBTOTAL(1,C3)", E(K::kDiv0)},
+      {"=SUBTOTAL(4,C3)", N(0)},
+      {"=SUBTOTAL(9,P1:P6)", E(K::kDiv0)},
+      {"=SUBTOTAL(109,P1:P6)", E(K::kDiv0)},
+      {"=SUBTOTAL(0,A1:A5)", E(K::kValue)},
+      {"=SUBTOTAL(12,A1:A5)", E(K::kValue)},
+      {"=SUBTOTAL(100,A1:A5)", E(K::kValue)},
+      {"=SUBTOTAL(112,A1:A5)", E(K::kValue)},
+      {"=SUBTOTAL(\"x\",A1:A5)", E(K::kValue)},
+      {"=SUBTOTAL(9,{1,2,3})", E(K::kValue)},
+      {"=SUBTOTAL(9,5)", E(K::kValue)},
+      {"=SUBTOTAL(9,1/0)", E(K::kDiv0)},
+      {"=SUBTOTAL(9,Sheet1:Sheet2!A1)", E(K::kValue)},
+  });
+}
+
+// Rows 2 and 4 hidden: SUBTOTAL from 101 and AGGREGATE's odd options pass over them, and a
+// subtotal already calculated follows when rows are hidden or shown. Rows a filter hid are passed
+// over by SUBTOTAL from 1 too.
+TEST_F(CriteriaAndStatistics, HiddenRowsArePassedOverWhereAsked) {
+  book.SetFormula(s1, {9, 0}, "=SUBTOTAL(109,A1:A5)");
+  EXPECT_EQ(book.GetValue(s1, {9, 0}), N(150));
+  book.SetRowsHidden(s1, 1, 1, true);
+  book.SetRowsHidden(s1, 3, 3, true);
+  EXPECT_EQ(book.GetValue(s1, {9, 0}), N(90));
+  RunTable({
+      {"=SUBTOTAL(9,A1:A5)", N(150)},
+      {"=SUBTOTAL(109,A1:A5)", N(90)},
+      {"=SUBTOTAL(101,A1:A5)", N(30)},
+      {"=SUBTOTAL(102,A1:A5)", N(3)},
+      {"=SUBTOTAL(103,B1:B5)", N(3)},
+      {"=SUBTOTAL(104,A1:A5)", N(50)},
+      {"=SUBTOTAL(105,A1:A5)", N(10)},
+      {"=SUBTOTAL(106,A1:A5)", N(15000)},
+      {"=SUBTOTAL(109,A1:A5,E1:E6)", N(90 + 3 + 4 + 5 + 9)},
+      {"=SUBTOTAL(109,P1:P6)", N(9)},  // the error stands in a hidden row
+      {"=AGGREGATE(9,5,A1:A5)", N(90)},
+      {"=AGGREGATE(9,1,R1:R4)", N(1)},  // R2 and R4 hidden, R3 a subtotal
+      {"=AGGREGATE(9,4,A1:A5)", N(150)},
+      {"=AGGREGATE(15,7,A1:A5,2)", N(30)},
+  });
+  book.SetRowsHidden(s1, 0, 4, false);
+  EXPECT_EQ(book.GetValue(s1, {9, 0}), N(150));
+  book.SetRowsHidden(s1, 4, 4, true);
+  EXPECT_EQ(book.GetValue(s1, {9, 0}), N(100));
+  // A row a filter hid is passed over by every SUBTOTAL.
+  book.SetRowsHidden(s1, 4, 4, false);
+  book.SetRowsHidden(s1, 1, 1, true, true);
+  RunTable({
+      {"=SUBTOTAL(9,A1:A5)", N(130)},
+      {"=SUBTOTAL(109,A1:A5)", N(130)},
+      {"=SUBTOTAL(3,A1:A5)", N(4)},
+      {"=AGGREGATE(9,4,A1:A5)", N(150)},
+      {"=AGGREGATE(9,5,A1:A5)", N(130)},
+  });
+  book.SetRowsHidden(s1, 1, 1, true);  // hidden by hand now
+  EXPECT_EQ(Eval("=SUBTOTAL(9,A1:A5)"), N(150));
+}
+
+// A hidden row moves with whole rows inserted or deleted above it, goes with its row, and
+// stays hidden in a copy of its sheet.
+TEST_F(CriteriaAndStatistics, HiddenRowsMoveWithTheirRows) {
+  book.SetRowsHidden(s1, 2, 3, true);
+  auto hidden = [&](SheetId sheet) {
+    std::string seen;
+    for (int r = 0; r < 7; ++r) seen += book.RowHidden(sheet, r) ? 'h' : '.';
+    return seen;
+  };
+  EXPECT_EQ(hidden(s1), "..hh...");
+  book.EditStructure(StructureEdit::Of(s1, Area{s1, 0, 0, 1, kMaxColumns - 1}, true, true));
+  EXPECT_EQ(hidden(s1), "....hh.");
+  book.EditStructure(StructureEdit::Of(s1, Area{s1, 4, 0, 4, kMaxColumns - 1}, true, false));
+  EXPECT_EQ(hidden(s1), "....h..");
+  // A block of cells shifted down leaves the rows as they are.
+  book.EditStructure(StructureEdit::Of(s1, Area{s1, 0, 0, 0, 0}, true, true));
+  EXPECT_EQ(hidden(s1), "....h..");
+  const SheetId copy = book.CopySheet(s1, "Copy", 3);
+  EXPECT_EQ(hidden(copy), "....h..");
+  EXPECT_FALSE(book.RowHidden(s2, 4));
 }
 
 }  // namespace

@@ -179,6 +179,51 @@ TEST_F(NewerFunctions, SortbyAndFilterTakeTheirOrderAndChoiceFromOtherCells) {
   });
 }
 
+// SORT by several columns, each in its own direction, gives the rows SORTBY gives for the same
+// keys. Q1:S5: name, section, score, with ties in both keys.
+TEST_F(NewerFunctions, SortBySeveralColumnsAgreesWithSortby) {
+  const char* names[] = {"Cy", "Ann", "Bo", "Al", "Di"};
+  const double sections[] = {2, 1, 2, 1, 2}, scores[] = {70, 90, 85, 90, 70};
+  for (int r = 0; r < 5; ++r) {
+    book.SetValue(s1, {r, 16}, T(names[r]));
+    book.SetValue(s1, {r, 17}, N(sections[r]));
+    book.SetValue(s1, {r, 18}, N(scores[r]));
+  }
+  // Names in the order the keys give, as SORT and SORTBY give them over five rows.
+  auto order = [&](const std::string& formula) {
+    book.SetArrayFormula(s1, Area{s1, 10, 16, 14, 18}, formula);
+    std::string names_in_order;
+    for (int r = 10; r < 15; ++r) names_in_order += book.GetValue(s1, {r, 16}).text() + " ";
+    return names_in_order;
+  };
+  struct SortCase {
+    const char* sort;
+    const char* sortby;
+    const char* names;
+  };
+  const SortCase cases[] = {
+      {"=SORT(Q1:S5,{2,1},{-1,1})", "=SORTBY(Q1:S5,R1:R5,-1,Q1:Q5,1)", "Bo Cy Di Al Ann "},
+      {"=SORT(Q1:S5,{3,2,1},{-1,1,-1})", "=SORTBY(Q1:S5,S1:S5,-1,R1:R5,1,Q1:Q5,-1)",
+       "Ann Al Bo Di Cy "},
+      {"=SORT(Q1:S5,{3,1})", "=SORTBY(Q1:S5,S1:S5,1,Q1:Q5,1)", "Cy Di Bo Al Ann "},
+      {"=SORT(Q1:S5,{2,3},-1)", "=SORTBY(Q1:S5,R1:R5,-1,S1:S5,-1)", "Bo Cy Di Ann Al "},
+      {"=SORT(Q1:S5,{2;3},{1;-1})", "=SORTBY(Q1:S5,R1:R5,1,S1:S5,-1)", "Ann Al Bo Cy Di "},
+  };
+  for (const SortCase& c : cases) {
+    EXPECT_EQ(order(c.sort), c.names) << c.sort;
+    EXPECT_EQ(order(c.sortby), c.names) << c.sortby;
+  }
+  RunTable({
+      {"=INDEX(SORT(Q1:S5,{2,1},{-1,1}),5,1)", T("Ann")},
+      {"=INDEX(SORT({3,1,2;1,2,1},{2,1},{1,-1},TRUE),1,2)", N(2)},  // sorting columns by rows
+      {"=SORT(Q1:S5,{1,2},{1,-1,1})", E(K::kValue)},  // orders and columns do not pair
+      {"=SORT(Q1:S5,{1,4})", E(K::kValue)},
+      {"=SORT(Q1:S5,{1,2},{1,0})", E(K::kValue)},
+      {"=SORT(Q1:S5,{1,\"x\"})", E(K::kValue)},
+      {"=SORT(Q1:S5,{1,2},1/0)", E(K::kDiv0)},
+  });
+}
+
 // "M1#" as files store it: the cells M1's array formula fills, following what it reads.
 TEST_F(NewerFunctions, AnchorArrayReadsTheCellsAFormulaFills) {
   book.SetArrayFormula(s1, Area{s1, 0, 12, 2, 12}, "=SORT(E1:E3)");

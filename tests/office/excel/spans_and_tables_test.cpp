@@ -3,6 +3,7 @@
 // where a span goes when sheets are inserted, renamed or deleted, and workbooks with table parts
 // read, changed and saved.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ TEST_F(SheetSpans, FunctionsTakingReferencesReadEverySheetOfTheSpan) {
       {"=SUM(Quiz1:Quiz3!C:C)", N(240)},
       {"=SUM(Quiz2:Quiz2!C2)", N(80)},
       {"=SUM(Quiz1:Quiz3!C2,Quiz1!D3)", N(241)},
+      // Either end quoted on its own, as other programs write a span.
+      {"=SUM(Quiz2:'Quiz 4'!C2)", N(210)},
+      {"=SUM('Quiz 4':Quiz2!C2:C2)", N(210)},
+      {"=SUM('Quiz1':'Quiz 4'!C2)", N(300)},
+      {"=SUM('Quiz2':Quiz3!D3)", N(5)},
       // A value, not a function's references: several areas are no single value.
       {"=Quiz1:Quiz3!C2", E(K::kValue)},
       {"=Quiz1:Quiz3!C2+1", E(K::kValue)},
@@ -89,6 +95,8 @@ TEST_F(SheetSpans, WrittenBackAsReadInBothNotations) {
       {"=SUM('quiz1:QUIZ 4'!C2)", "=SUM('Quiz1:Quiz 4'!C2)", "=SUM('Quiz1:Quiz 4'!R[1]C[2])"},
       {"=SUM('Quiz1:Quiz3'!C:D)", "=SUM(Quiz1:Quiz3!C:D)", "=SUM(Quiz1:Quiz3!C[2]:C[3])"},
       {"=SUM(Quiz2:Quiz2!C2)", "=SUM(Quiz2!C2)", "=SUM(Quiz2!R[1]C[2])"},
+      {"=SUM(Quiz1:'Quiz 4'!C2)", "=SUM('Quiz1:Quiz 4'!C2)", "=SUM('Quiz1:Quiz 4'!R[1]C[2])"},
+      {"=SUM('Quiz2':'Quiz3'!C2)", "=SUM(Quiz2:Quiz3!C2)", "=SUM(Quiz2:Quiz3!R[1]C[2])"},
   };
   for (const Written& w : cases) {
     book.SetFormula(summary, {0, 0}, w.formula);
@@ -99,7 +107,8 @@ TEST_F(SheetSpans, WrittenBackAsReadInBothNotations) {
   for (const char* refused :
        {"=SUM(Quiz1:Nowhere!C2)", "=SUM('Quiz1:Nowhere'!C2)", "=SUM(Nowhere:Quiz1!C2)",
         "=SUM(Quiz1:Quiz3!Total)", "=SUM('Quiz1:'!C2)", "=SUM(':Quiz1'!C2)", "=SUM(Quiz1:Quiz3!)",
-        "=Quiz1:Quiz3!SUM(C2)"})
+        "=Quiz1:Quiz3!SUM(C2)", "=SUM(Quiz1:'Nowhere'!C2)", "=SUM('Quiz 4':C2)", "=SUM('Quiz 4':)",
+        "=SUM('Quiz 4')"})
     EXPECT_THROW(book.SetFormula(summary, {0, 0}, refused), office::Error) << refused;
 }
 
@@ -297,21 +306,31 @@ TEST_F(Tables, AReferenceToATableOfADeletedSheetIsRefError) {
 // A workbook package with sheets Grades (the table part xl/tables/table1.xml over A1:C4 named
 // Scores, and the name Passes for its column Pass) and Quiz1..Quiz3, each sheet part's sheetData
 // given.
+// The table Scores over A1:C4 of the first sheet: Name, Score, Pass.
+constexpr const char* kScoresTable =
+    R"( id="1" name="Scores" displayName="Scores" ref="A1:C4" totalsRowShown="0">)"
+    R"(<autoFilter ref="A1:C4"/><tableColumns count="3"><tableColumn id="1" name="Name"/>)"
+    R"(<tableColumn id="2" name="Score"/><tableColumn id="3" name="Pass"/></tableColumns>)"
+    R"(<tableStyleInfo name="TableStyleMedium9" showRowStripes="1"/></table>)";
+
+// A workbook of sheets named `names` holding `sheet_data`, the first with the table part `table`
+// (the table element's attributes and content).
 std::string GradebookPackage(const std::vector<std::string>& sheet_data,
-                             const std::string& calc_pr = "") {
+                             const std::string& calc_pr = "",
+                             const std::vector<std::string>& names = {"Grades", "Quiz1", "Quiz2",
+                                                                      "Quiz3"},
+                             const std::string& table = kScoresTable) {
   const std::string ns =
       R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")"
       R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
   const std::string rels =
       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
   const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-  const char* names[] = {"Grades", "Quiz1", "Quiz2", "Quiz3"};
   std::string sheets, workbook_rels = rels;
   office::ZipParts parts;
   for (std::size_t i = 0; i < sheet_data.size(); ++i) {
     const std::string n = std::to_string(i + 1);
-    sheets += std::string("<sheet name=\"") + names[i] + "\" sheetId=\"" + n + "\" r:id=\"rId" + n +
-              "\"/>";
+    sheets += "<sheet name=\"" + names[i] + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
     workbook_rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + type +
                      "worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
     parts.emplace_back(
@@ -323,13 +342,7 @@ std::string GradebookPackage(const std::vector<std::string>& sheet_data,
   parts.emplace_back("xl/worksheets/_rels/sheet1.xml.rels",
                      rels + "<Relationship Id=\"rIdT\" Type=\"" + type +
                          "table\" Target=\"../tables/table1.xml\"/></Relationships>");
-  parts.emplace_back(
-      "xl/tables/table1.xml",
-      "<table" + ns +
-          R"( id="1" name="Scores" displayName="Scores" ref="A1:C4" totalsRowShown="0">)"
-          R"(<autoFilter ref="A1:C4"/><tableColumns count="3"><tableColumn id="1" name="Name"/>)"
-          R"(<tableColumn id="2" name="Score"/><tableColumn id="3" name="Pass"/></tableColumns>)"
-          R"(<tableStyleInfo name="TableStyleMedium9" showRowStripes="1"/></table>)");
+  parts.emplace_back("xl/tables/table1.xml", "<table" + ns + table);
   parts.emplace_back("xl/workbook.xml",
                      "<workbook" + ns + "><sheets>" + sheets + "</sheets>" +
                          R"(<definedNames><definedName name="Passes">Scores[Pass]</definedName>)"
@@ -354,6 +367,22 @@ std::string Part(const std::string& package, const std::string& name) {
 // A score in a quiz sheet's C2.
 std::string QuizSheet(int score) {
   return R"(<row r="2"><c r="C2"><v>)" + std::to_string(score) + "</v></c></row>";
+}
+
+// The file `saved` as LibreOffice writes it back after reading it; nullopt when LibreOffice is
+// not installed. A conversion that fails fails the test (and gives "").
+std::optional<std::string> ThroughLibreOffice(const std::string& saved) {
+  if (!corvane::testing::HaveLibreOffice()) return std::nullopt;
+  corvane::testing::TempDir dir;
+  dir.WriteFile("ours.xlsx", saved);
+  const std::string cmd = "cd '" + dir.Path() + "' && " +
+                          corvane::testing::Soffice(dir.File("profile")) +
+                          " --convert-to xlsx --outdir out ours.xlsx >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) {
+    ADD_FAILURE() << "LibreOffice did not convert the file";
+    return std::string();
+  }
+  return corvane::testing::TempDir::ReadFile(dir.File("out/ours.xlsx"));
 }
 
 TEST(TablePartsAndSpansInFiles, AnEditedInputIsCalculatedAndTheFormulasWrittenAsRead) {
@@ -416,16 +445,11 @@ TEST(TablePartsAndSpansInFiles, AnEditedInputIsCalculatedAndTheFormulasWrittenAs
 
   // LibreOffice reads the file and writes the references its own way (Quiz1:Quiz3!C2:C2,
   // [@score]); we read those and calculate them alike.
-  if (!corvane::testing::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
-  corvane::testing::TempDir dir;
-  dir.WriteFile("ours.xlsx", saved);
-  const std::string cmd = "cd '" + dir.Path() + "' && " +
-                          corvane::testing::Soffice(dir.File("profile")) +
-                          " --convert-to xlsx --outdir out ours.xlsx >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::optional<std::string> converted = ThroughLibreOffice(saved);
+  if (!converted) GTEST_SKIP() << "LibreOffice is not installed";
+  ASSERT_FALSE(converted->empty());
   CalcEngine theirs_engine;
-  WorkbookContent theirs =
-      ReadXlsx(corvane::testing::TempDir::ReadFile(dir.File("out/ours.xlsx")), theirs_engine);
+  WorkbookContent theirs = ReadXlsx(*converted, theirs_engine);
   Book& lo = *theirs.book;
   const SheetId l = lo.SheetAt(0).Id();
   EXPECT_TRUE(theirs.Layout(l).kept_formulas.empty());
@@ -464,6 +488,148 @@ TEST(TablePartsAndSpansInFiles, AFormulaKeptAsReadKeepsItsResultAndTheFileItsCal
     again.book->CalculateFull();
     EXPECT_EQ(again.book->GetValue(again.book->SheetAt(0).Id(), {5, 0}), N(81));
   }
+}
+
+// A span whose ends need quotes, in each way files quote it: read as the span, calculated after
+// an edit and in full, written back as read, and read so again from LibreOffice's copy.
+TEST(TablePartsAndSpansInFiles, ASpanQuotedAtEitherEndIsReadCalculatedAndSaved) {
+  const std::vector<std::string> names = {"Grades", "Quiz1", "Quiz 2", "Final Quiz"};
+  const char* formulas[] = {
+      "SUM(Quiz1:'Final Quiz'!C2:C2)", "SUM('Quiz1':'Final Quiz'!C2)",
+      "SUM('Quiz1:Final Quiz'!C2)",    "AVERAGE('Quiz 2':'Final Quiz'!C2)",
+      "MAX('Final Quiz':Quiz1!C2)",
+  };
+  std::string grades;
+  for (int i = 0; i < 5; ++i) {
+    const std::string cell = "A" + std::to_string(i + 1);
+    std::string f = formulas[i];
+    for (std::size_t at; (at = f.find('\'')) != std::string::npos;) f.replace(at, 1, "&apos;");
+    grades += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"" + cell + "\"><f>" + f + "</f><v>" +
+              (i == 3   ? "31.5"
+               : i == 4 ? "32"
+                        : "93") +
+              "</v></c></row>";
+  }
+  auto values = [](Book& book) {
+    std::vector<Value> seen;
+    const SheetId g = book.SheetAt(0).Id();
+    for (int r = 0; r < 5; ++r) seen.push_back(book.GetValue(g, {r, 0}));
+    return seen;
+  };
+  const std::vector<Value> after_edit = {N(103), N(103), N(103), N(36.5), N(41)};
+  // A table beside the formulas, which read none.
+  const std::string table =
+      R"( id="1" name="Scores" displayName="Scores" ref="X1:Y2"><autoFilter ref="X1:Y2"/>)"
+      R"(<tableColumns count="2"><tableColumn id="1" name="Name"/>)"
+      R"(<tableColumn id="2" name="Score"/></tableColumns></table>)";
+  CalcEngine engine;
+  WorkbookContent content = ReadXlsx(
+      GradebookPackage({grades, QuizSheet(30), QuizSheet(31), QuizSheet(32)}, "", names, table),
+      engine);
+  Book& book = *content.book;
+  EXPECT_TRUE(content.Layout(book.SheetAt(0).Id()).kept_formulas.empty());
+  book.SetValue(book.SheetAt(2).Id(), {1, 2}, N(41));
+  book.Calculate();
+  EXPECT_EQ(values(book), after_edit);
+  book.CalculateFull();
+  EXPECT_EQ(values(book), after_edit);
+  const std::string saved = WriteXlsx(content);
+  const std::string sheet = Part(saved, "xl/worksheets/sheet1.xml");
+  for (const char* f : formulas) {
+    std::string escaped = f;
+    for (std::size_t at; (at = escaped.find('\'')) != std::string::npos;)
+      escaped.replace(at, 1, "&apos;");
+    EXPECT_TRUE(sheet.find(std::string("<f>") + f + "</f>") != std::string::npos ||
+                sheet.find("<f>" + escaped + "</f>") != std::string::npos)
+        << f;
+  }
+  CalcEngine again_engine;
+  WorkbookContent again = ReadXlsx(saved, again_engine);
+  again.book->CalculateFull();
+  EXPECT_EQ(values(*again.book), after_edit);
+
+  const std::optional<std::string> theirs = ThroughLibreOffice(saved);
+  if (!theirs) GTEST_SKIP() << "LibreOffice is not installed";
+  ASSERT_FALSE(theirs->empty());
+  CalcEngine lo_engine;
+  WorkbookContent lo = ReadXlsx(*theirs, lo_engine);
+  EXPECT_TRUE(lo.Layout(lo.book->SheetAt(0).Id()).kept_formulas.empty());
+  lo.book->SetValue(lo.book->SheetAt(1).Id(), {1, 2}, N(40));
+  lo.book->CalculateFull();
+  EXPECT_EQ(values(*lo.book), (std::vector<Value>{N(113), N(113), N(113), N(36.5), N(41)}));
+}
+
+// A table's totals row as the office programs and scripts write it: SUBTOTAL over the column, and
+// a reference to the totals row elsewhere; calculated after an edit, at an open that asks for a
+// full calculation, and with a row hidden.
+TEST(TablePartsAndSpansInFiles, ATotalsRowCalculatesAfterAnEditAndAtAFullCalculation) {
+  const std::string table =
+      R"( id="1" name="Scores" displayName="Scores" ref="A1:C5" totalsRowCount="1">)"
+      R"(<autoFilter ref="A1:C4"/><tableColumns count="3">)"
+      R"(<tableColumn id="1" name="Name" totalsRowLabel="Total"/>)"
+      R"(<tableColumn id="2" name="Score" totalsRowFunction="sum"/>)"
+      R"(<tableColumn id="3" name="Pass" totalsRowFunction="count"/></tableColumns>)"
+      R"(<tableStyleInfo name="TableStyleMedium9" showRowStripes="1"/></table>)";
+  auto text = [](const char* cell, const char* t) {
+    return std::string("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+  };
+  // The totals as stored: right, or stale with the file asking for a full calculation.
+  auto grades = [&](int total, int count) {
+    return "<row r=\"1\">" + text("A1", "Name") + text("B1", "Score") + text("C1", "Pass") +
+           "</row><row r=\"2\">" + text("A2", "Ann") + R"(<c r="B2"><v>81</v></c>)" +
+           text("C2", "yes") + "</row><row r=\"3\">" + text("A3", "Ben") +
+           R"(<c r="B3"><v>59</v></c>)" + text("C3", "no") + "</row><row r=\"4\">" +
+           text("A4", "Cy") + R"(<c r="B4"><v>72</v></c>)" + text("C4", "yes") +
+           "</row><row r=\"5\">" + text("A5", "Total") +
+           "<c r=\"B5\"><f>SUBTOTAL(109,[Score])</f><v>" + std::to_string(total) +
+           "</v></c><c r=\"C5\"><f>SUBTOTAL(103,Scores[Pass])</f><v>" + std::to_string(count) +
+           "</v></c></row><row r=\"7\"><c r=\"A7\">" + "<f>Scores[[#Totals],[Score]]/3</f><v>" +
+           std::to_string(total / 3.0) + "</v></c></row>";
+  };
+  auto totals = [](Book& book) {
+    const SheetId g = book.SheetAt(0).Id();
+    return std::vector<Value>{book.GetValue(g, {4, 1}), book.GetValue(g, {4, 2}),
+                              book.GetValue(g, {6, 0})};
+  };
+  {
+    CalcEngine engine;
+    WorkbookContent content = ReadXlsx(
+        GradebookPackage({grades(0, 0)}, R"(<calcPr fullCalcOnLoad="1"/>)", {"Grades"}, table),
+        engine);
+    content.book->Calculate();
+    EXPECT_EQ(totals(*content.book), (std::vector<Value>{N(212), N(3), N(212.0 / 3)}));
+  }
+  CalcEngine engine;
+  WorkbookContent content =
+      ReadXlsx(GradebookPackage({grades(212, 3)}, "", {"Grades"}, table), engine);
+  Book& book = *content.book;
+  const SheetId g = book.SheetAt(0).Id();
+  EXPECT_TRUE(content.Layout(g).kept_formulas.empty());
+  book.SetValue(g, {2, 1}, N(69));
+  EXPECT_EQ(totals(book), (std::vector<Value>{N(222), N(3), N(74)}));
+  book.SetRowsHidden(g, 2, 2, true);  // Ben's row
+  EXPECT_EQ(totals(book), (std::vector<Value>{N(153), N(2), N(51)}));
+  book.CalculateFull();
+  EXPECT_EQ(totals(book), (std::vector<Value>{N(153), N(2), N(51)}));
+
+  const std::string saved = WriteXlsx(content);
+  EXPECT_NE(Part(saved, "xl/worksheets/sheet1.xml").find("<f>SUBTOTAL(109,[Score])</f>"),
+            std::string::npos);
+  CalcEngine again_engine;
+  WorkbookContent again = ReadXlsx(saved, again_engine);
+  again.book->CalculateFull();
+  EXPECT_EQ(totals(*again.book), (std::vector<Value>{N(153), N(2), N(51)}));
+
+  const std::optional<std::string> theirs = ThroughLibreOffice(saved);
+  if (!theirs) GTEST_SKIP() << "LibreOffice is not installed";
+  ASSERT_FALSE(theirs->empty());
+  CalcEngine lo_engine;
+  WorkbookContent lo = ReadXlsx(*theirs, lo_engine);
+  Book& lo_book = *lo.book;
+  EXPECT_TRUE(lo_book.RowHidden(lo_book.SheetAt(0).Id(), 2));
+  lo_book.SetValue(lo_book.SheetAt(0).Id(), {1, 1}, N(91));
+  lo_book.CalculateFull();
+  EXPECT_EQ(totals(lo_book), (std::vector<Value>{N(163), N(2), N(163.0 / 3)}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "platform/file_io.h"
 #include "platform/utf8.h"
+#include "support/error_number.h"
 #include "support/libreoffice.h"
 #include "support/package_bytes.h"
 #include "support/temp_dir.h"
@@ -280,6 +281,86 @@ std::string PartOf(const std::string& package, const std::string& name) {
   for (const auto& [n, bytes] : office::ReadZip(package, 1))
     if (n == name) return bytes;
   return "";
+}
+
+// Hidden rows (a student left out of a total) are read from the file, set through whole rows,
+// counted out by SUBTOTAL 101-111 and written back, a row holding nothing but its mark included.
+TEST(XlsxTest, HiddenRowsAreReadSetSubtotalledAndSaved) {
+  TempDir dir;
+  const std::string path = dir.WriteFile(
+      "totals.xlsx",
+      Package(R"(<row r="1"><c r="A1"><v>10</v></c></row>)"
+              R"(<row r="2" ht="20" customHeight="1" hidden="1"><c r="A2"><v>20</v></c></row>)"
+              R"(<row r="3" hidden="0"><c r="A3"><v>30</v></c></row>)"
+              R"(<row r="4" hidden="true"><c r="A4"><v>40</v></c></row>)"
+              R"(<row r="6"><c r="A6"><f>SUBTOTAL(109,A1:A4)</f><v>40</v></c>)"
+              R"(<c r="B6"><f>SUBTOTAL(9,A1:A4)</f><v>100</v></c></row>)"
+              R"(<row r="8" hidden="1"/>)"));
+  auto hidden = [](const Worksheet& s) {
+    std::string seen;
+    for (int r = 1; r <= 8; ++r) seen += s.Rows(r).Hidden() ? 'h' : '.';
+    return seen;
+  };
+  {
+    Application xl;
+    Workbook wb = xl.Workbooks().Open(path);
+    Worksheet s = wb.Sheets()(1);
+    EXPECT_EQ(hidden(s), ".h.h...h");
+    EXPECT_TRUE(s.Rows("2:2").Hidden());
+    EXPECT_FALSE(s.Rows("1:2").Hidden());  // not every row of it
+    s.Range("A1").Value(Value::Number(11));
+    EXPECT_EQ(s.Range("A6").Value(), Value::Number(41));
+    EXPECT_EQ(s.Range("B6").Value(), Value::Number(101));
+    s.Range("A3").EntireRow().Hidden(true);
+    s.Range("B4:C4").EntireRow().Hidden(false);
+    EXPECT_EQ(s.Range("A6").Value(), Value::Number(51));  // the subtotal follows at once
+    EXPECT_EQ(corvane::testing::ErrorNumberOf([&] { s.Range("A1:B2").Hidden(true); }), 1004);
+    wb.Save();
+  }
+  const std::string sheet = PartOf(TempDir::ReadFile(path), "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find(R"(<row r="2" ht="20" customHeight="1" hidden="1">)"), std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find(R"(<row r="8" hidden="1"/>)"), std::string::npos) << sheet;
+  EXPECT_EQ(sheet.find(R"(hidden="true")"), std::string::npos);
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(path);
+  Worksheet s = wb.Sheets()(1);
+  EXPECT_EQ(hidden(s), ".hh....h");
+  // Rows inserted above take the hidden rows down with their cells.
+  s.Rows(1).Insert();
+  EXPECT_EQ(hidden(s), "..hh....");
+  EXPECT_EQ(s.Range("A7").Formula(), "=SUBTOTAL(109,A2:A5)");
+  EXPECT_EQ(s.Range("A7").Value(), Value::Number(51));
+  s.Range("A10").Formula("=SUBTOTAL(101,A2:A5)");
+  EXPECT_EQ(s.Range("A10").Value(), Value::Number(25.5));
+}
+
+// Rows hidden among the data of a filtered range were hidden by its filter: SUBTOTAL 1-11 passes
+// over them too, and rows hidden outside it count.
+TEST(XlsxTest, RowsAFilterHidAreLeftOutOfEverySubtotal) {
+  const std::string filter =
+      R"(<autoFilter ref="A1:A4"><filterColumn colId="0"><filters><filter val="10"/>)"
+      R"(<filter val="30"/></filters></filterColumn></autoFilter>)";
+  const std::string rows = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Score</t></is></c></row>)"
+                           R"(<row r="2"><c r="A2"><v>10</v></c></row>)"
+                           R"(<row r="3" hidden="1"><c r="A3"><v>20</v></c></row>)"
+                           R"(<row r="4"><c r="A4"><v>30</v></c></row>)"
+                           R"(<row r="5" hidden="1"><c r="A5"><v>40</v></c></row>)"
+                           R"(<row r="7"><c r="A7"><f>SUBTOTAL(9,A2:A5)</f><v>0</v></c>)"
+                           R"(<c r="B7"><f>SUBTOTAL(109,A2:A5)</f><v>0</v></c></row>)";
+  for (const bool filtered : {true, false}) {
+    CalcEngine engine;
+    WorkbookContent content = ReadXlsx(
+        Package(rows, R"(<calcPr fullCalcOnLoad="1"/>)", filtered ? filter : std::string()),
+        engine);
+    Book& book = *content.book;
+    book.Calculate();
+    const SheetId s = book.SheetAt(0).Id();
+    EXPECT_EQ(book.RowFiltered(s, 2), filtered);
+    EXPECT_FALSE(book.RowFiltered(s, 4));  // beyond the filtered range
+    EXPECT_EQ(book.GetValue(s, {6, 0}), Value::Number(filtered ? 80 : 100));
+    EXPECT_EQ(book.GetValue(s, {6, 1}), Value::Number(40));
+  }
 }
 
 // Hidden columns (where answers and private scores are kept) stay hidden through an open, a

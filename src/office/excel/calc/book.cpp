@@ -601,6 +601,33 @@ void Book::DropFormula(Cell& cell) {
   cell.formula = -1;
 }
 
+bool Book::RowHidden(SheetId sheet, int row) const {
+  const Sheet* s = SheetAsIs(sheet);
+  return s && s->RowHidden(row);
+}
+
+bool Book::RowFiltered(SheetId sheet, int row) const {
+  const Sheet* s = SheetAsIs(sheet);
+  return s && s->RowFiltered(row);
+}
+
+void Book::SetRowsHidden(SheetId sheet_id, int row0, int row1, bool hidden, bool by_filter) {
+  Sheet& sheet = SheetOrThrow(sheet_id);
+  bool changed = false;
+  for (int r = row0; r <= row1; ++r) {
+    if (sheet.RowHidden(r) == hidden && sheet.RowFiltered(r) == (hidden && by_filter)) continue;
+    sheet.SetRowHidden(r, hidden, by_filter);
+    changed = true;
+  }
+  if (!changed || loading_) return;
+  std::vector<CellAddress> cells;
+  sheet.ForEachIn(row0, 0, row1, kMaxColumns - 1, [&](int r, int c, const Cell&) {
+    cells.push_back(CellAddress{r, c});
+  });
+  for (const CellAddress& at : cells) Changed(sheet_id, at);
+  AfterEdit();
+}
+
 void Book::Changed(SheetId sheet, CellAddress at) {
   if (entry_memo_) entry_memo_->Changed(sheet, at);
   if (!loading_) recalculation_.Changed(sheet, at);

@@ -144,6 +144,25 @@ class Book {
   // (which cannot be changed on their own).
   bool HoldsPartOfArray(SheetId sheet, const Area& cells) const;
 
+  // The workbook's name ("Book1", or its file's name) and the full path of the file it was read
+  // from or last saved to ("" while it has never been saved), for the formulas that show them.
+  const std::string& WorkbookName() const { return workbook_name_; }
+  const std::string& FilePath() const { return file_path_; }
+  void SetFileName(std::string name, std::string path) {
+    workbook_name_ = std::move(name);
+    file_path_ = std::move(path);
+  }
+
+  // ---- Hidden rows ----
+  // Whether a row of a sheet is hidden, and whether a filter hid it; false for a sheet that does
+  // not exist.
+  bool RowHidden(SheetId sheet, int row) const;
+  bool RowFiltered(SheetId sheet, int row) const;
+  // Hides (by hand, or as a filter hides them) or shows the rows row0..row1 of a sheet; what
+  // reads their cells is calculated afresh (SUBTOTAL and AGGREGATE may pass over hidden rows).
+  // Throws office::Error 9 when the sheet id names no sheet.
+  void SetRowsHidden(SheetId sheet, int row0, int row1, bool hidden, bool by_filter = false);
+
   // Sets a cell's number format. Throws office::Error 1004 when the code is malformed.
   void SetNumberFormat(SheetId sheet, CellAddress at, std::string_view code);
   // A cell's number format code ("General" when none was set).
@@ -401,6 +420,8 @@ class Book {
   std::vector<std::string> format_codes_;
   std::vector<NumberFormat> formats_;
   bool precision_as_displayed_ = false;
+  std::string workbook_name_;
+  std::string file_path_;
   bool loading_ = false;
   bool deferring_ = false;  // while putting a block: one calculation at its end
   // While putting a block: the arrays its formulas evaluate as they are entered.

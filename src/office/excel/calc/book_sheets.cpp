@@ -83,6 +83,7 @@ SheetId Book::CopySheet(SheetId source_id, std::string_view name, int position) 
     std::int32_t slot;
   };
   std::vector<Copied> formulas;
+  copy.SetHiddenRows(source.HiddenRows(), source.FilteredRows());
   source.ForEachIn(0, 0, kMaxRows - 1, kMaxColumns - 1, [&](int r, int c, const Cell& cell) {
     Cell& to = copy.Ensure(r, c);
     to.value = cell.value;

@@ -170,6 +170,15 @@ void Book::EditStructure(const StructureEdit& edit) {
     else
       sheet.ShiftColumns(gone_last + 1, -edit.count, edit.band0, edit.band1);
   }
+  if (edit.rows && edit.WholeLines() && !sheet.HiddenRows().empty()) {
+    const auto moved = [&](const std::set<int>& rows) {
+      std::set<int> to;
+      for (int r : rows)
+        if (const auto line = EditedLine(r, edit)) to.insert(*line);
+      return to;
+    };
+    sheet.SetHiddenRows(moved(sheet.HiddenRows()), moved(sheet.FilteredRows()));
+  }
   const auto visit = [&](std::int32_t, SheetId host, RefSpec& ref) {
     return EditReference(ref, host, edit);
   };

@@ -17,8 +17,9 @@ void RegisterBuiltinFunctions(FunctionRegistry& registry) {
   RegisterMathFunctions(registry);
   RegisterStatisticalFunctions(registry);
   RegisterConditionalFunctions(registry);
-  RegisterAggregateFunction(registry);
+  RegisterAggregateFunctions(registry);
   RegisterLogicalFunctions(registry);
+  RegisterInformationFunctions(registry);
   RegisterTextFunctions(registry);
   RegisterLookupFunctions(registry);
   RegisterNewerLookupFunctions(registry);

@@ -17,8 +17,9 @@ namespace office::excel {
 void RegisterMathFunctions(FunctionRegistry& registry);
 void RegisterStatisticalFunctions(FunctionRegistry& registry);
 void RegisterConditionalFunctions(FunctionRegistry& registry);
-void RegisterAggregateFunction(FunctionRegistry& registry);
+void RegisterAggregateFunctions(FunctionRegistry& registry);
 void RegisterLogicalFunctions(FunctionRegistry& registry);
+void RegisterInformationFunctions(FunctionRegistry& registry);
 void RegisterTextFunctions(FunctionRegistry& registry);
 void RegisterLookupFunctions(FunctionRegistry& registry);
 void RegisterNewerLookupFunctions(FunctionRegistry& registry);

@@ -726,6 +726,31 @@ const Formula* FunctionCall::CellFormula(SheetId sheet_id, int row, int col) {
   return evaluator_.book().FormulaAt(cell->formula).formula.get();
 }
 
+bool FunctionCall::RowHidden(SheetId sheet, int row) {
+  return evaluator_.book().RowHidden(sheet, row);
+}
+
+bool FunctionCall::RowFiltered(SheetId sheet, int row) {
+  return evaluator_.book().RowFiltered(sheet, row);
+}
+
+const std::string& FunctionCall::NumberFormatCode(SheetId sheet, int row, int col) {
+  return evaluator_.book().GetNumberFormat(sheet, CellAddress{row, col});
+}
+
+std::string FunctionCall::SheetName(SheetId sheet_id) {
+  const Sheet* sheet = evaluator_.book().FindSheet(sheet_id);
+  return sheet ? sheet->Name() : std::string();
+}
+
+const std::string& FunctionCall::WorkbookName() {
+  return evaluator_.book().WorkbookName();
+}
+
+const std::string& FunctionCall::WorkbookFilePath() {
+  return evaluator_.book().FilePath();
+}
+
 std::optional<Area> FunctionCall::ArrayCellsAt(SheetId sheet, int row, int col) {
   return evaluator_.book().ArrayFormulaCells(sheet, CellAddress{row, col});
 }

@@ -125,10 +125,15 @@ class Lexer {
     return j;
   }
 
-  // 'My Sheet'!, with '' for an apostrophe.
+  // 'My Sheet'!, with '' for an apostrophe; or the first sheet of a span quoted on its own
+  // ('Quiz 1':'Final Quiz'!), a quoted name the parser takes with the ":" and sheet after it.
   std::size_t ReadQuotedSheet(std::size_t i, FormulaToken& t) {
     std::size_t j = ReadQuoted(i, t);
     if (j == kFailed) return Fail(i, "unterminated sheet name");
+    if (j < s_.size() && s_[j] == ':' && !t.text.empty()) {
+      t.kind = FormulaToken::kIdent;
+      return j;
+    }
     if (j >= s_.size() || s_[j] != '!' || t.text.empty())
       return Fail(i, "quoted sheet name without !");
     t.kind = FormulaToken::kSheet;

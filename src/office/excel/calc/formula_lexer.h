@@ -34,7 +34,8 @@ struct FormulaToken {
   };
   Kind kind = kEnd;
   // The token's text in the formula; for kString and a quoted kSheet the text between the quotes,
-  // doubled quotes still doubled (`quoted`).
+  // doubled quotes still doubled (`quoted`). A quoted kIdent is a sheet's name before the ":" of
+  // a span ('Quiz 1':'Final Quiz'!C2).
   std::string_view text;
   bool quoted = false;
   double number = 0;

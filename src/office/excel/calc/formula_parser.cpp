@@ -112,7 +112,7 @@ std::optional<RefSpec> IdentAsCellRef(std::string_view id, const ParseContext& c
 
 // "A", "$A" as a column of a whole-column range (A1 notation).
 std::optional<std::pair<int, bool>> ColumnPart(const FormulaToken& t) {
-  if (t.kind != FormulaToken::kIdent) return std::nullopt;
+  if (t.kind != FormulaToken::kIdent || t.quoted) return std::nullopt;
   std::string_view s = t.text;
   bool abs = !s.empty() && s[0] == '$';
   if (abs) s.remove_prefix(1);
@@ -125,7 +125,7 @@ std::optional<std::pair<int, bool>> ColumnPart(const FormulaToken& t) {
 std::optional<std::pair<int, bool>> RowPart(const FormulaToken& t) {
   std::string_view s = t.text;
   bool abs = false;
-  if (t.kind == FormulaToken::kIdent && !s.empty() && s[0] == '$') {
+  if (t.kind == FormulaToken::kIdent && !t.quoted && !s.empty() && s[0] == '$') {
     abs = true;
     s.remove_prefix(1);
   } else if (t.kind != FormulaToken::kNumber) {
@@ -554,11 +554,15 @@ class Parser {
     return std::make_pair(*first, *last == *first ? kHostSheet : *last);
   }
 
-  // Whether the tokens from here are the unquoted start of a span of sheets: Quiz1 : Quiz9!.
+  // Whether the tokens from here are a span of sheets whose ends are named apart: Quiz1:Quiz9!,
+  // either end or both quoted on their own (Quiz1:'Final Quiz'!, 'Quiz 1':'Final Quiz'!).
   bool AtSheetSpan() const {
-    return Peek().kind == FormulaToken::kIdent && IsOp(Peek(1), ":") && !Peek(1).space_before &&
-           Peek(2).kind == FormulaToken::kSheet && !Peek(2).space_before && !Peek(2).quoted &&
-           !Peek(2).text.empty() && !ParseA1(Peek().text);
+    const FormulaToken& first = Peek();
+    const FormulaToken& last = Peek(2);
+    return first.kind == FormulaToken::kIdent && IsOp(Peek(1), ":") && !Peek(1).space_before &&
+           last.kind == FormulaToken::kSheet && !last.space_before && !last.text.empty() &&
+           (first.quoted || !ParseA1(first.text)) &&
+           (!last.quoted || last.text.find(':') == std::string_view::npos);
   }
 
   // What follows a sheet prefix (the token at pos_), of one sheet or of a span from `sheet` to
@@ -640,6 +644,7 @@ class Parser {
           return SheetQualified(from, to == from ? kHostSheet : to);
         }
         ++pos_;
+        if (t.quoted) return Fail("quoted sheet name without !");
         // A call has its parenthesis right after the name; "name (x)" is an intersection.
         if (Peek().kind == FormulaToken::kLParen && !Peek().space_before)
           return Function(t.text, depth);

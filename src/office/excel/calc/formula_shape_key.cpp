@@ -56,7 +56,7 @@ bool LexedShapeKey(std::string_view text, CellAddress host, std::string& key,
   std::vector<std::optional<CellAddress>> cells(toks.size());
   for (std::size_t i = 0; i + 1 < toks.size(); ++i) {
     const FormulaToken& t = toks[i];
-    if (t.kind != FormulaToken::kIdent) continue;
+    if (t.kind != FormulaToken::kIdent || t.quoted) continue;
     if (i == 0 || toks[i - 1].kind != FormulaToken::kSheet) {
       if (toks[i + 1].kind == FormulaToken::kLParen && !toks[i + 1].space_before) continue;
       if (platform::EqualsNoCase(t.text, "TRUE") || platform::EqualsNoCase(t.text, "FALSE"))

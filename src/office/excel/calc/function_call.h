@@ -58,6 +58,16 @@ class FunctionCall {
   Value CellValue(SheetId sheet, int row, int col);
   // The formula a cell holds, or nullptr when it holds none.
   const Formula* CellFormula(SheetId sheet, int row, int col);
+  // Whether a row of a sheet is hidden, and whether a filter hid it.
+  bool RowHidden(SheetId sheet, int row);
+  bool RowFiltered(SheetId sheet, int row);
+  // A cell's number format code ("General" when none was set).
+  const std::string& NumberFormatCode(SheetId sheet, int row, int col);
+  // The name of a sheet ("" when it is gone), the workbook's name and the full path of its file
+  // ("" while it has never been saved).
+  std::string SheetName(SheetId sheet);
+  const std::string& WorkbookName();
+  const std::string& WorkbookFilePath();
   // The cells of the array formula a cell belongs to, or nullopt when it belongs to none.
   std::optional<Area> ArrayCellsAt(SheetId sheet, int row, int col);
   // Calls f(value, from_reference) for every value of an operand: a value once, every element of

@@ -1,8 +1,5 @@
-// AGGREGATE: nineteen statistics of references (or, for the last six, of an array), passing
-// over error values or cells whose own formula is an AGGREGATE as its options ask.
-//
-// The calculation core keeps no hidden rows, so the options that pass over hidden rows (1, 3, 5
-// and 7) take every row, as 0, 2, 4 and 6 do.
+// AGGREGATE and SUBTOTAL: statistics of references (AGGREGATE also of an array for its last six),
+// passing over cells whose own formula is a subtotal, and as asked error values and hidden rows.
 #include <algorithm>
 
 #include "office/excel/calc/builtin_functions.h"
@@ -115,6 +112,29 @@ Value Statistic(int which, Sample& s, double k) {
   return ErrorResult(ErrorCode::kValue);
 }
 
+// What reading a reference passes over besides empty cells.
+struct Skips {
+  bool subtotals = true;  // cells whose formula calls SUBTOTAL or AGGREGATE
+  bool errors = false;
+  bool hidden_rows = false;
+  bool filtered_rows = false;  // rows a filter hid (all hidden rows with hidden_rows)
+};
+
+// Takes the cells of a reference into the sample; false once an error stops the reading.
+bool TakeReference(FunctionCall& call, const Reference& ref, const Skips& skips, Sample& sample) {
+  for (const Area& area : ref.areas) {
+    call.ForEachCell(area, [&](int r, int c, const Value& v) {
+      if (sample.error || (skips.hidden_rows && call.RowHidden(area.sheet, r)) ||
+          (skips.filtered_rows && call.RowFiltered(area.sheet, r)) ||
+          (skips.subtotals && IsSubtotal(call.CellFormula(area.sheet, r, c))))
+        return;
+      sample.Take(v, skips.errors);
+    });
+    if (sample.error) return false;
+  }
+  return true;
+}
+
 Operand Aggregate(FunctionCall& call) {
   IntArg which = IntegerArg(call, 0);
   if (!which.ok()) return which.error;
@@ -123,8 +143,7 @@ Operand Aggregate(FunctionCall& call) {
   if (which.value < kAverage || which.value > kQuartileExclusive || options.value < 0 ||
       options.value > 7)
     return ErrorResult(ErrorCode::kValue);
-  const bool skip_subtotals = options.value < 4;
-  const bool skip_errors = (options.value & 2) != 0;
+  const Skips skips{options.value < 4, (options.value & 2) != 0, (options.value & 1) != 0};
   const bool takes_k = which.value >= kLarge;
   // The array form: the array and k, nothing more; the reference form: references only.
   if (takes_k ? call.Count() != 4 || call.IsMissing(3) : call.Count() < 3)
@@ -137,17 +156,10 @@ Operand Aggregate(FunctionCall& call) {
     const Reference* ref = std::get_if<Reference>(&op);
     if (!ref) {
       if (!takes_k) return ErrorResult(ErrorCode::kValue);
-      call.ForEachValue(op, [&](const Value& v, bool) { return sample.Take(v, skip_errors); });
+      call.ForEachValue(op, [&](const Value& v, bool) { return sample.Take(v, skips.errors); });
       continue;
     }
-    for (const Area& area : ref->areas) {
-      if (sample.error) break;
-      call.ForEachCell(area, [&](int r, int c, const Value& v) {
-        if (sample.error || (skip_subtotals && IsSubtotal(call.CellFormula(area.sheet, r, c))))
-          return;
-        sample.Take(v, skip_errors);
-      });
-    }
+    TakeReference(call, *ref, skips, sample);
   }
   if (sample.error) return *sample.error;
   double k = 0;
@@ -159,11 +171,35 @@ Operand Aggregate(FunctionCall& call) {
   return Statistic(static_cast<int>(which.value), sample, k);
 }
 
+// SUBTOTAL: statistics 1 to 11 of AGGREGATE over references, passing over the rows a filter hid;
+// 101 to 111 are the same passing over every hidden row. Error values stop it, and cells holding
+// subtotals are left out.
+Operand Subtotal(FunctionCall& call) {
+  IntArg which = IntegerArg(call, 0);
+  if (!which.ok()) return which.error;
+  const bool skip_hidden = which.value > 100;
+  if (skip_hidden) which.value -= 100;
+  if (which.value < kAverage || which.value > kVarPopulation) return ErrorResult(ErrorCode::kValue);
+  const Skips skips{true, false, skip_hidden, true};
+  Sample sample;
+  for (int i = 1; i < call.Count() && !sample.error; ++i) {
+    const Reference* ref = call.Ref(i);
+    if (!ref) {
+      const Value v = call.IsMissing(i) ? Value() : call.Scalar(i);
+      return v.IsError() ? v : ErrorResult(ErrorCode::kValue);
+    }
+    TakeReference(call, *ref, skips, sample);
+  }
+  if (sample.error) return *sample.error;
+  return Statistic(static_cast<int>(which.value), sample, 0);
+}
+
 }  // namespace
 
-void RegisterAggregateFunction(FunctionRegistry& r) {
+void RegisterAggregateFunctions(FunctionRegistry& r) {
   using enum ArgKind;
   AddFunction(r, "AGGREGATE", 3, kManyArgs, {kValue, kValue, kArray}, Aggregate);
+  AddFunction(r, "SUBTOTAL", 2, kManyArgs, {kValue, kRange}, Subtotal);
 }
 
 }  // namespace office::excel

@@ -192,22 +192,52 @@ Operand Unique(FunctionCall& call) {
   return TakeLines(*a, *by_column, kept);
 }
 
+// The integers an argument holds, one or an array of them (`missing` when left out); nullopt, with
+// `error` set, when one is no number or the argument is of several areas.
+std::optional<std::vector<long long>> IntegerList(FunctionCall& call, int i, long long missing,
+                                                  Value& error) {
+  if (call.IsMissing(i)) return std::vector<long long>{missing};
+  const std::optional<ArrayValue> items = ArrayArg(call, i, error);
+  if (!items) return std::nullopt;
+  std::vector<long long> out;
+  for (const Value& v : items->values) {
+    const IntArg n = IntegerOf(v);
+    if (!n.ok()) {
+      error = n.error;
+      return std::nullopt;
+    }
+    out.push_back(n.value);
+  }
+  return out;
+}
+
+// SORT: the lines sorted by the columns (rows) sort_index names, in turn, each in the direction
+// sort_order gives at the same position; a single order applies to every index.
 Operand Sort(FunctionCall& call) {
   Value error;
   const std::optional<ArrayValue> a = ArrayArg(call, 0, error);
   if (!a) return error;
-  const IntArg index = IntegerArg(call, 1, 1);
-  if (!index.ok()) return index.error;
-  const std::optional<bool> descending = DescendingArg(call, 2, error);
-  const std::optional<bool> by_column = descending ? FlagArg(call, 3, error) : std::nullopt;
+  const std::optional<std::vector<long long>> indexes = IntegerList(call, 1, 1, error);
+  if (!indexes) return error;
+  const std::optional<std::vector<long long>> orders = IntegerList(call, 2, 1, error);
+  if (!orders) return error;
+  const std::optional<bool> by_column = FlagArg(call, 3, error);
   if (!by_column) return error;
-  const int count = LineCount(*a, *by_column);
-  if (index.value < 1 || index.value > LineLength(*a, *by_column))
+  if (orders->size() != 1 && orders->size() != indexes->size())
     return ErrorResult(ErrorCode::kValue);
-  SortKey key{{}, *descending};
-  for (int line = 0; line < count; ++line)
-    key.values.push_back(Item(*a, *by_column, line, static_cast<int>(index.value - 1)));
-  return TakeLines(*a, *by_column, SortedLines(count, {key}));
+  const int count = LineCount(*a, *by_column);
+  std::vector<SortKey> keys;
+  for (std::size_t k = 0; k < indexes->size(); ++k) {
+    const long long index = (*indexes)[k];
+    const long long order = (*orders)[orders->size() == 1 ? 0 : k];
+    if (index < 1 || index > LineLength(*a, *by_column) || (order != 1 && order != -1))
+      return ErrorResult(ErrorCode::kValue);
+    SortKey key{{}, order == -1};
+    for (int line = 0; line < count; ++line)
+      key.values.push_back(Item(*a, *by_column, line, static_cast<int>(index - 1)));
+    keys.push_back(std::move(key));
+  }
+  return TakeLines(*a, *by_column, SortedLines(count, keys));
 }
 
 Operand SortBy(FunctionCall& call) {
@@ -277,7 +307,7 @@ void RegisterDynamicArrayFunctions(FunctionRegistry& r) {
   using enum ArgKind;
   AddFunction(r, "SEQUENCE", 1, 4, Sequence);
   AddFunction(r, "UNIQUE", 1, 3, {kArray, kValue}, Unique);
-  AddFunction(r, "SORT", 1, 4, {kArray, kValue}, Sort);
+  AddFunction(r, "SORT", 1, 4, {kArray, kRange, kRange, kValue}, Sort);
   AddRepeatingFunction(r, "SORTBY", 2, kManyArgs - 1, {kArray, kArray, kValue}, 2, SortBy);
   AddFunction(r, "FILTER", 2, 3, {kArray, kArray, kBranch}, Filter);
   AddFunction(r, "ANCHORARRAY", 1, 1, {kRange}, AnchorArray);

@@ -57,6 +57,7 @@ class NumberFormat {
     bool is_date = false;
     bool is_text = false;  // holds @
     bool has_general = false;
+    bool has_color = false;  // [Red], [Color10], ...
   };
 
  private:

@@ -60,7 +60,13 @@ bool ParseBracket(std::string_view body, Section& section) {
     section.has_condition = true;
     return true;
   }
-  return true;  // a colour such as [Red] or [Color10]: shown by no text
+  // A colour such as [Red] or [Color10] is shown by no text; other brackets are passed over.
+  static constexpr std::string_view kColors[] = {"black", "blue",  "cyan",   "green", "magenta",
+                                                 "red",   "white", "yellow", "color"};
+  for (std::string_view color : kColors)
+    if (body.size() >= color.size() && platform::EqualsNoCase(body.substr(0, color.size()), color))
+      section.has_color = true;
+  return true;
 }
 
 // A "." at s[i]: after seconds, ".0", ".00" and ".000" show fractions of a second; otherwise a

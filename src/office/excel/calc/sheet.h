@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,30 @@ class Sheet {
   // The last column (0-based) holding a stored cell, -1 when the sheet is empty.
   int LastColumn() const;
 
+  // Whether a row (0-based) is hidden, and whether a filter hid it (rather than the teacher).
+  // Hidden rows are a property of the sheet, not of its cells: SUBTOTAL and AGGREGATE can pass
+  // over them.
+  bool RowHidden(int row) const { return hidden_rows_.contains(row); }
+  bool RowFiltered(int row) const { return filtered_rows_.contains(row); }
+  // Hides a row, by a filter or by hand (as the last hiding says), or shows it.
+  void SetRowHidden(int row, bool hidden, bool by_filter = false) {
+    if (hidden && by_filter)
+      filtered_rows_.insert(row);
+    else
+      filtered_rows_.erase(row);
+    if (hidden)
+      hidden_rows_.insert(row);
+    else
+      hidden_rows_.erase(row);
+  }
+  // The hidden rows, ascending, and those of them a filter hid.
+  const std::set<int>& HiddenRows() const { return hidden_rows_; }
+  const std::set<int>& FilteredRows() const { return filtered_rows_; }
+  void SetHiddenRows(std::set<int> hidden, std::set<int> filtered) {
+    hidden_rows_ = std::move(hidden);
+    filtered_rows_ = std::move(filtered);
+  }
+
  private:
   // A run of one column's stored cells, rows ascending; never empty.
   struct Chunk {
@@ -99,6 +124,8 @@ class Sheet {
   SheetId id_;
   std::string name_;
   std::vector<Column> columns_;
+  std::set<int> hidden_rows_;
+  std::set<int> filtered_rows_;
 };
 
 // The sheets of a span (a reference through Quiz1:Quiz9), in the order they stand from either end

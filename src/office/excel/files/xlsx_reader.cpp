@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -471,13 +472,22 @@ class SheetPart {
 
 void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
                const std::vector<std::string>& shared,
-               const std::vector<std::shared_ptr<const RichText>>& shared_runs,
-               XlsxStyles& styles) {
+               const std::vector<std::shared_ptr<const RichText>>& shared_runs, XlsxStyles& styles,
+               std::vector<Area> filtered) {
   const pugi::xml_document& doc = part.Document();
   Book& book = *content.book;
   SheetLayout& layout = content.Layout(sheet);
   const pugi::xml_node ws = doc.child("worksheet");
   layout.default_column_width = DefaultColumnWidth(ws.child("sheetFormatPr"));
+  // A hidden row among the data of a filtered range (the sheet's or a table's) was hidden by the
+  // filter.
+  if (const pugi::xml_node filter = ws.child("autoFilter"); filter.child("filterColumn")) {
+    if (auto area = AreaRef(filter.attribute("ref").as_string())) filtered.push_back(*area);
+  }
+  const auto by_filter = [&](int row) {
+    return std::any_of(filtered.begin(), filtered.end(),
+                       [&](const Area& a) { return row > a.row0 && row <= a.row1; });
+  };
   for (pugi::xml_node col : ws.child("cols").children("col")) {
     const int min = col.attribute("min").as_int(0);
     const int max = std::min(col.attribute("max").as_int(min), kMaxColumns);
@@ -520,6 +530,11 @@ void ReadSheet(SheetPart& part, SheetId sheet, WorkbookContent& content,
       if (formatted && (name == "s" || name == "customFormat")) continue;
       // The row's cells are written back unprefixed, in the part's own default namespace.
       if (name == "xmlns") continue;
+      // A hidden row is the sheet's to know (subtotals pass over it); the writer marks it again.
+      if (name == "hidden") {
+        if (a.as_bool(false)) book.SetRowsHidden(sheet, row, row, true, by_filter(row));
+        continue;
+      }
       if (name != "r" && name != "spans") attributes.emplace_back(name, a.value());
     }
     if (!attributes.empty()) layout.row_attributes[row] = std::move(attributes);
@@ -685,7 +700,8 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
   content.active_sheet = active >= 0 && active < book.SheetCount() ? active : 0;
 
   // The tables before any formula: a name or a formula of any sheet may refer to them.
-  for (const auto& [id, part] : sheet_parts) ReadSheetTables(parts, part, id, book);
+  std::map<SheetId, std::vector<Area>> filtered;
+  for (const auto& [id, part] : sheet_parts) filtered[id] = ReadSheetTables(parts, part, id, book);
   for (pugi::xml_node n : wb.child("definedNames").children("definedName")) {
     KeptName name{n.attribute("name").as_string(), n.attribute("localSheetId").as_int(-1),
                   n.text().as_string(), n.attribute("hidden").as_bool(false)};
@@ -708,7 +724,7 @@ WorkbookContent ReadPackage(std::string_view bytes, CalcEngine& engine) {
     SheetPart sheet_part;
     if (!sheet_part.Parse(parts, part))
       ThrowDamagedWorkbook("the sheet part " + part + " is missing or no readable XML");
-    ReadSheet(sheet_part, id, content, shared, shared_runs, styles);
+    ReadSheet(sheet_part, id, content, shared, shared_runs, styles, filtered[id]);
     if (std::optional<std::string> kept = sheet_part.Kept())
       ooxml::SetPart(content.package, part, std::move(*kept));
   }

@@ -43,16 +43,21 @@ std::optional<WorksheetTable> ReadTable(const pugi::xml_node& root, SheetId shee
 
 }  // namespace
 
-void ReadSheetTables(const office::ZipParts& parts, std::string_view sheet_part, SheetId sheet,
-                     Book& book) {
+std::vector<Area> ReadSheetTables(const office::ZipParts& parts, std::string_view sheet_part,
+                                  SheetId sheet, Book& book) {
+  std::vector<Area> filtered;
   const auto rels = ooxml::Relationships::Read(parts, sheet_part);
   for (const ooxml::Relationship& r : rels.All()) {
     if (r.external || !std::string_view(r.type).ends_with("/table")) continue;
     pugi::xml_document doc;
     if (!ooxml::ParsePart(doc, parts, r.target)) continue;
-    if (auto table = ReadTable(doc.child("table"), sheet); table && !book.FindTable(table->name))
+    const pugi::xml_node root = doc.child("table");
+    if (auto table = ReadTable(root, sheet); table && !book.FindTable(table->name)) {
+      if (root.child("autoFilter").child("filterColumn")) filtered.push_back(table->cells);
       book.AddTable(std::move(*table));
+    }
   }
+  return filtered;
 }
 
 }  // namespace office::excel

@@ -375,7 +375,12 @@ void WriteSheetData(std::string& out, const SheetSource& source,
   // Formatted rows add their cell formats to the attributes kept as read.
   std::map<int, std::vector<std::pair<std::string, std::string>>> formatted_rows;
   if (!layout.row_styles.empty()) formatted_rows = RowAttributesToWrite(layout, source.styles);
-  const auto& row_attributes = layout.row_styles.empty() ? layout.row_attributes : formatted_rows;
+  // Hidden rows are marked as the sheet holds them, those without cells or attributes included.
+  const std::set<int>& hidden = source.sheet.HiddenRows();
+  if (!hidden.empty() && layout.row_styles.empty()) formatted_rows = layout.row_attributes;
+  for (int row : hidden) formatted_rows[row];
+  const auto& row_attributes =
+      layout.row_styles.empty() && hidden.empty() ? layout.row_attributes : formatted_rows;
   int current_row = -1;
   bool row_has_cells = false;
   std::string formula_text;
@@ -388,8 +393,10 @@ void WriteSheetData(std::string& out, const SheetSource& source,
     out += "<row";
     AppendAttribute(out, "r", std::to_string(row + 1));
     if (auto it = row_attributes.find(row); it != row_attributes.end()) {
-      for (const auto& [name, value] : it->second) AppendAttribute(out, name, value);
+      for (const auto& [name, value] : it->second)
+        if (name != "hidden") AppendAttribute(out, name, value);
     }
+    if (source.sheet.RowHidden(row)) AppendAttribute(out, "hidden", "1");
     current_row = row;
     row_has_cells = false;
   };

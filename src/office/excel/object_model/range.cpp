@@ -237,25 +237,35 @@ Range Range::EntireColumn() const {
 
 bool Range::Hidden() const {
   BookOf();
-  if (area_.row0 != 0 || area_.row1 != kMaxRows - 1)
+  if (area_.row0 == 0 && area_.row1 == kMaxRows - 1) {
+    const std::set<int>& hidden = wb_->content.Layout(sheet_).hidden_columns;
+    for (int c = area_.col0; c <= area_.col1; ++c)
+      if (!hidden.count(c)) return false;
+    return true;
+  }
+  if (area_.col0 != 0 || area_.col1 != kMaxColumns - 1)
     ThrowExcelFailure("Unable to get the Hidden property of the Range class");
-  const std::set<int>& hidden = wb_->content.Layout(sheet_).hidden_columns;
-  for (int c = area_.col0; c <= area_.col1; ++c)
-    if (!hidden.count(c)) return false;
+  const Book& book = *wb_->content.book;
+  for (int r = area_.row0; r <= area_.row1; ++r)
+    if (!book.RowHidden(sheet_, r)) return false;
   return true;
 }
 
 void Range::Hidden(bool hidden) {
   BookOf();
-  if (area_.row0 != 0 || area_.row1 != kMaxRows - 1)
-    ThrowExcelFailure("Unable to set the Hidden property of the Range class");
-  std::set<int>& columns = wb_->content.Layout(sheet_).hidden_columns;
-  for (int c = area_.col0; c <= area_.col1; ++c) {
-    if (hidden)
-      columns.insert(c);
-    else
-      columns.erase(c);
+  if (area_.row0 == 0 && area_.row1 == kMaxRows - 1) {
+    std::set<int>& columns = wb_->content.Layout(sheet_).hidden_columns;
+    for (int c = area_.col0; c <= area_.col1; ++c) {
+      if (hidden)
+        columns.insert(c);
+      else
+        columns.erase(c);
+    }
+    return;
   }
+  if (area_.col0 != 0 || area_.col1 != kMaxColumns - 1)
+    ThrowExcelFailure("Unable to set the Hidden property of the Range class");
+  wb_->content.book->SetRowsHidden(sheet_, area_.row0, area_.row1, hidden);
 }
 
 excel::Worksheet Range::Worksheet() const {

@@ -124,9 +124,9 @@ class Range {
   void ColumnWidth(double width);
   // The whole columns the range spans.
   Range EntireColumn() const;
-  // Whether the columns are hidden: true when every column of the range is; setting hides or
-  // shows them all. Only whole columns (EntireColumn, Worksheet::Columns) have it: for another
-  // range both throw office::Error 1004.
+  // Whether the columns (or rows) are hidden: true when every one of the range is; setting hides
+  // or shows them all. Only whole columns (EntireColumn, Worksheet::Columns) and whole rows
+  // (EntireRow, Worksheet::Rows) have it: for another range both throw office::Error 1004.
   bool Hidden() const;
   void Hidden(bool hidden);
   int Row() const {

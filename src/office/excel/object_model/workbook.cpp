@@ -121,6 +121,7 @@ void Workbook::SaveAs(const std::string& path, std::optional<int> format,
     d_->full_name = full;
     d_->name = name;
     d_->path = fs::path(full).parent_path().string();
+    d_->NameBook();
     d_->read_only = false;
     Republish(*d_);
   });
@@ -167,6 +168,7 @@ void Workbook::Reload() {
     SaveFormat format = SaveFormat::kXlsx;
     WorkbookContent content = LoadWorkbookFile(d_->full_name, app.engine, app.conversion, &format);
     d_->content = std::move(content);
+    d_->NameBook();
     d_->save_format = format;
     if (app.engine.Calculation() != CalculationMode::kManual) d_->book().Calculate();
   });

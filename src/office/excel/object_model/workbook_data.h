@@ -55,6 +55,8 @@ struct WorkbookData {
   // The number of visible sheets other than `sheet`.
   int VisibleSheetsBesides(SheetId sheet) const;
   Book& book() { return *content.book; }
+  // Tells the book its name and file (after either changed), for the formulas that show them.
+  void NameBook() { book().SetFileName(name, path.empty() ? std::string() : full_name); }
 };
 
 using WorkbookPtr = std::shared_ptr<WorkbookData>;

@@ -45,6 +45,7 @@ Workbook OpenFile(ApplicationState* app, const std::string& path, bool read_only
         data->name = name;
         data->full_name = full;
         data->path = fs::path(full).parent_path().string();
+        data->NameBook();
         data->read_only = read_only;
         app->workbooks.push_back(data);
         app->active = data;
@@ -83,6 +84,7 @@ Workbook Workbooks::Add() {
   data->book().AddSheet("Sheet1");
   data->name = "Book" + std::to_string(app_->next_book_number++);
   data->full_name = data->name;
+  data->NameBook();
   app_->workbooks.push_back(data);
   app_->active = data;
   return Workbook(data);
