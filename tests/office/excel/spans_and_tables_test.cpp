@@ -122,6 +122,8 @@ TEST_F(SheetSpans, AChangedScoreRecalculatesWhatReadsIt) {
 TEST_F(SheetSpans, InsertedRenamedAndDeletedSheetsMoveTheSpan) {
   Eval("=SUM(Quiz1:Quiz3!C2)");
   book.SetFormula(summary, {1, 0}, "=COUNT(Quiz3:Quiz1!C2)");
+  // MATCH reads no span: #VALUE! while the span lasts, and the one sheet's cell once it is one.
+  book.SetFormula(summary, {2, 0}, "=MATCH(80,Quiz2:Quiz3!C2,0)");
   auto text = [&](int row = 0) { return *book.GetFormula(summary, {row, 0}); };
   auto value = [&](int row = 0) { return book.GetValue(summary, {row, 0}); };
 
@@ -153,10 +155,13 @@ TEST_F(SheetSpans, InsertedRenamedAndDeletedSheetsMoveTheSpan) {
   book.DeleteSheet(inside);
   EXPECT_EQ(text(), "=SUM(Quiz2:Quiz3!C2)");
   EXPECT_EQ(value(), N(150));
+  EXPECT_EQ(value(2), E(K::kValue));
   book.DeleteSheet(quiz[2]);
   EXPECT_EQ(text(), "=SUM(Quiz2!C2)");
   EXPECT_EQ(text(1), "=COUNT(Quiz2!C2)");
   EXPECT_EQ(value(), N(80));
+  EXPECT_EQ(text(2), "=MATCH(80,Quiz2!C2,0)");
+  EXPECT_EQ(value(2), N(1));
   book.DeleteSheet(quiz[1]);
   EXPECT_EQ(text(), "=SUM(#REF!C2)");
   EXPECT_EQ(value(), E(K::kRef));
