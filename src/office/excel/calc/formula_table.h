@@ -45,8 +45,9 @@ struct FormulaCell {
     return Area{sheet, at.row, at.col, at.row + array_rows - 1, at.col + array_columns - 1};
   }
 };
-// Every calculation walks the slots in turn: a slot that fills one cache line keeps that walk to
-// one line per formula. What few formulas carry lives beside the slots (FormulaTable's metadata).
+// Every calculation reads the slot of each formula it calculates: kept within a cache line's 64
+// bytes, the slots take no more memory to walk than they must. What only a few formulas carry
+// lives beside them (FormulaTable::FileMetadata).
 static_assert(sizeof(FormulaCell) <= 64, "a formula slot outgrew a cache line");
 
 class FormulaTable {
