@@ -323,6 +323,34 @@ TEST(NewerWorkbooks, SpilledResultsOfTheSameSizeAreCalculatedAndOthersKeepTheirC
   }
 }
 
+// The spill mark belongs to the formula it was read with: a formula typed after it was cleared
+// (into the freed place, or its own cell) is written without one.
+TEST(NewerWorkbooks, ASpillMarkGoesWithTheFormulaItWasReadWith) {
+  const std::string rows =
+      std::string(kInputs) +
+      R"(<row r="8"><c r="G8" cm="1"><f t="array" ref="G8:G9">_xlfn._xlws.FILTER(A2:A4,A2:A4&gt;=70))"
+      R"(</f><v>91</v></c><c r="H8" cm="1"><f t="array" ref="H8">_xlfn._xlws.SORT(A2:A4)</f>)"
+      R"(<v>64</v></c></row><row r="9"><c r="G9"><v>78</v></c></row>)";
+  TempDir dir;
+  Application xl;
+  Workbook wb = xl.Workbooks().Open(dir.WriteFile("f.xlsx", WorkbookPackage(rows, "", true)));
+  Worksheet sheet = wb.Sheets()(1);
+  sheet.Range("G8:G9").ClearContents();
+  sheet.Range("K8").Formula("=A2*2");
+  sheet.Range("G8").Formula("=A3*2");
+  wb.SaveAs(dir.File("saved.xlsx"));
+  pugi::xml_document part;
+  ASSERT_TRUE(part.load_string(
+      office::ooxml::FindPart(office::ReadZip(platform::ReadWholeFile(dir.File("saved.xlsx")), 1),
+                              "xl/worksheets/sheet1.xml")
+          ->c_str()));
+  for (const char* typed : {"K8", "G8"}) {
+    EXPECT_TRUE(CellOf(part, typed).child("f")) << typed;
+    EXPECT_FALSE(CellOf(part, typed).attribute("cm")) << typed;
+  }
+  EXPECT_STREQ(CellOf(part, "H8").attribute("cm").as_string(), "1");
+}
+
 TEST(NewerWorkbooks, LibreOfficeRecalculatesWhatWeSaveToTheChangedValues) {
   if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
   TempDir dir;

@@ -70,6 +70,7 @@ TEST_F(SheetSpans, FunctionsTakingReferencesReadEverySheetOfTheSpan) {
       {"=Quiz1:Quiz3!C2+1", E(K::kValue)},
       {"=RANK(80,Quiz1:Quiz3!C2)", N(2)},
       {"=SUM((Quiz1:Quiz3!C2))", N(240)},
+      {"=ISREF(Quiz1:Quiz3!C2)", B(true)},
       // Other functions take no span.
       {"=COUNTIF(Quiz1:Quiz3!C2,\">75\")", E(K::kValue)},
       {"=SUMIF(Quiz1:Quiz3!C2,\">75\")", E(K::kValue)},
@@ -131,6 +132,8 @@ TEST_F(SheetSpans, AChangedScoreRecalculatesWhatReadsIt) {
 TEST_F(SheetSpans, InsertedRenamedAndDeletedSheetsMoveTheSpan) {
   Eval("=SUM(Quiz1:Quiz3!C2)");
   book.SetFormula(summary, {1, 0}, "=COUNT(Quiz3:Quiz1!C2)");
+  // MATCH reads no span: #VALUE! while the span lasts, and the one sheet's cell once it is one.
+  book.SetFormula(summary, {2, 0}, "=MATCH(80,Quiz2:Quiz3!C2,0)");
   auto text = [&](int row = 0) { return *book.GetFormula(summary, {row, 0}); };
   auto value = [&](int row = 0) { return book.GetValue(summary, {row, 0}); };
 
@@ -162,10 +165,13 @@ TEST_F(SheetSpans, InsertedRenamedAndDeletedSheetsMoveTheSpan) {
   book.DeleteSheet(inside);
   EXPECT_EQ(text(), "=SUM(Quiz2:Quiz3!C2)");
   EXPECT_EQ(value(), N(150));
+  EXPECT_EQ(value(2), E(K::kValue));
   book.DeleteSheet(quiz[2]);
   EXPECT_EQ(text(), "=SUM(Quiz2!C2)");
   EXPECT_EQ(text(1), "=COUNT(Quiz2!C2)");
   EXPECT_EQ(value(), N(80));
+  EXPECT_EQ(text(2), "=MATCH(80,Quiz2!C2,0)");
+  EXPECT_EQ(value(2), N(1));
   book.DeleteSheet(quiz[1]);
   EXPECT_EQ(text(), "=SUM(#REF!C2)");
   EXPECT_EQ(value(), E(K::kRef));

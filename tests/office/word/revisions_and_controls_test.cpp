@@ -295,5 +295,28 @@ TEST_F(RevisionsAndControls, FormatChangesMoveRangesAndControlsAroundRowsAndCell
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
 }
 
+// A word replaced with changes tracked: the insertion is written in two places, either side of the
+// deletion between them, each around its own text.
+TEST_F(RevisionsAndControls, AnInsertionInterruptedByADeletionReopensAfterIt) {
+  const std::string path =
+      Write("a.docx", MakeDocx("<w:p>" + std::string(kIns) + word::Run("new") + "</w:ins>" + kDel +
+                               "<w:r><w:delText>old</w:delText></w:r></w:del>" + kIns +
+                               word::Run(" words") + "</w:ins>" + word::Run(" stay.") + "</w:p>"));
+  Document doc = app.Documents().Open(path);
+  doc.SaveAs(dir.File("b.docx"));
+  doc.Close();
+  pugi::xml_document saved;
+  Saved(dir.File("b.docx"), saved);
+  const pugi::xml_node p = saved.document_element().child("w:body").child("w:p");
+  std::vector<std::string> order, texts;
+  for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
+    if (std::string(c.name()) == "w:pPr") continue;
+    order.push_back(c.name());
+    texts.push_back(TextOf(c) + TextOf(c, "w:delText"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"w:ins", "w:del", "w:ins", "w:r"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"new", "old", " words", " stay."}));
+}
+
 }  // namespace
 }  // namespace office::word

@@ -269,13 +269,13 @@ void Book::LoadArrayFormula(SheetId sheet, const Area& cells, std::string_view t
 void Book::SetFileMetadata(SheetId sheet_id, CellAddress at, std::uint32_t metadata) {
   const Sheet* sheet = FindSheet(sheet_id);
   const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
-  if (cell && cell->HasFormula()) formulas_.At(cell->formula).file_metadata = metadata;
+  if (cell && cell->HasFormula()) formulas_.SetFileMetadata(cell->formula, metadata);
 }
 
 std::uint32_t Book::FileMetadata(SheetId sheet_id, CellAddress at) const {
   const Sheet* sheet = FindSheet(sheet_id);
   const Cell* cell = sheet ? sheet->Find(at.row, at.col) : nullptr;
-  return cell && cell->HasFormula() ? formulas_.At(cell->formula).file_metadata : 0;
+  return cell && cell->HasFormula() ? formulas_.FileMetadata(cell->formula) : 0;
 }
 
 std::int32_t Book::InstallArrayFormula(SheetId sheet_id, const Area& cells, std::string_view text,

@@ -18,18 +18,6 @@ namespace office::excel {
 
 namespace {
 
-// The functions that read a reference through a span of sheets (SUM(Quiz1:Quiz9!C2)): those that
-// add up, count, rank or take the spread of numbers. Any other given one gives #VALUE!.
-bool TakesSheetSpans(std::string_view name) {
-  static constexpr std::string_view kNames[] = {
-      "AVERAGE", "AVERAGEA", "COUNT",  "COUNTA",  "MAX",      "MAXA",  "MIN",
-      "MINA",    "PRODUCT",  "RANK",   "RANK.EQ", "RANK.AVG", "STDEV", "STDEV.P",
-      "STDEV.S", "STDEVA",   "STDEVP", "STDEVPA", "SUM",      "VAR",   "VAR.P",
-      "VAR.S",   "VARA",     "VARP",   "VARPA",
-  };
-  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
-}
-
 Value ErrorValue(ErrorCode e) {
   return Value::Error(e);
 }
@@ -306,14 +294,8 @@ Operand Evaluator::EvalFunction(const Node& n, bool lend) {
   }
   int count = static_cast<int>(n.child_count);
   if (count < entry->min_args || count > entry->max_args) return ErrorValue(ErrorCode::kValue);
-  for (std::uint32_t arg : formula_->Children(n)) {
-    while (formula_->nodes[arg].kind == Node::Kind::kParen)
-      arg = formula_->Children(formula_->nodes[arg])[0];
-    const Node& a = formula_->nodes[arg];
-    if (a.kind == Node::Kind::kRef && formula_->Ref(a).IsSheetSpan() &&
-        !TakesSheetSpans(formula_->Text(n)))
-      return ErrorValue(ErrorCode::kValue);
-  }
+  // Given a span of sheets it does not read (marked when the formula was read).
+  if (n.aux != 0) return ErrorValue(ErrorCode::kValue);
   FunctionCall call(*this, formula_->Children(n), *entry);
   // The arguments that take a value are evaluated first: an array among them means the function
   // is applied to each element.

@@ -1,5 +1,8 @@
-// The members of a formula's tree that no parse needs: its hash, and the tree of a name alone.
+// The members of a formula's tree beside reading and writing it: its hash, the tree of a name
+// alone, and the marks of calls given spans of sheets they do not read.
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "office/excel/calc/formula.h"
 
@@ -32,6 +35,32 @@ Formula Formula::OfName(std::string_view name) {
   n.kind = Node::Kind::kName;
   f.nodes.push_back(n);
   return f;
+}
+
+bool TakesSheetSpans(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "AVERAGE", "AVERAGEA", "COUNT",   "COUNTA", "ISREF",   "MAX",      "MAXA",
+      "MIN",     "MINA",     "PRODUCT", "RANK",   "RANK.EQ", "RANK.AVG", "STDEV",
+      "STDEV.P", "STDEV.S",  "STDEVA",  "STDEVP", "STDEVPA", "SUM",      "VAR",
+      "VAR.P",   "VAR.S",    "VARA",    "VARP",   "VARPA",
+  };
+  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
+void MarkSheetSpanArguments(Formula& formula) {
+  for (Node& call : formula.nodes) {
+    if (call.kind != Node::Kind::kFunction) continue;
+    call.aux = 0;
+    for (std::uint32_t arg : formula.Children(call)) {
+      while (formula.nodes[arg].kind == Node::Kind::kParen)
+        arg = formula.Children(formula.nodes[arg])[0];
+      const Node& a = formula.nodes[arg];
+      if (a.kind == Node::Kind::kRef && formula.Ref(a).IsSheetSpan()) {
+        call.aux = TakesSheetSpans(formula.Text(call)) ? 0 : 1;
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace office::excel

@@ -82,7 +82,9 @@ struct Node {
   std::uint32_t first_child = 0;  // the children are Formula::children[first_child, + child_count)
   std::uint32_t index = 0;
   // kName: the qualifying sheet; kArray: the number of columns; kRef and kError: 1 + the index in
-  // the formula's texts of the table reference it was written as (Scores[Score]), or 0.
+  // the formula's texts of the table reference it was written as (Scores[Score]), or 0;
+  // kFunction: 1 when an argument is a reference through a span of sheets that the function does
+  // not read (the call gives #VALUE!), else 0 (MarkSheetSpanArguments).
   std::uint32_t aux = 0;
   bool operator==(const Node&) const = default;
 };
@@ -147,6 +149,14 @@ struct Formula {
   static Formula OfName(std::string_view name);
 };
 
+// Whether a function reads a reference through a span of sheets (SUM(Quiz1:Quiz9!C2)): those that
+// add up, count, rank or take the spread of numbers. `name` as a function node keeps it.
+bool TakesSheetSpans(std::string_view name);
+// Sets the mark of each function call of the formula that is given a reference through a span of
+// sheets it does not read (Node::aux), so that evaluating a call need not look at its arguments.
+// The parser sets the marks; a change to the references that may add or end a span sets them anew.
+void MarkSheetSpanArguments(Formula& formula);
+
 // Calls fn on every cell, area, row or column reference of a formula of cell `origin`, as the
 // cells it points at, in the order they were written.
 template <typename Fn>
@@ -161,26 +171,30 @@ void ForEachReference(const Formula& formula, CellAddress origin, Fn&& fn) {
 template <typename Fn>
 bool ForEachReference(Formula& formula, CellAddress from, CellAddress to, Fn&& fn) {
   std::vector<bool> gone;
-  bool changed = false;
+  bool changed = false, spans_changed = false;
   for (std::size_t i = 0; i < formula.refs.size(); ++i) {
     const RefSpec before = ResolveRef(formula.refs[i], from);
     RefSpec ref = before;
     if (!fn(ref)) {
       gone.resize(formula.refs.size());
       gone[i] = changed = true;
+      spans_changed = spans_changed || before.IsSheetSpan();
       continue;
     }
     changed = changed || !(ref == before);
+    spans_changed = spans_changed || ref.IsSheetSpan() != before.IsSheetSpan();
     if (!(ref == before) || !(from == to)) formula.refs[i] = AnchorRef(ref, to);
   }
-  if (gone.empty()) return changed;
-  for (Node& node : formula.nodes) {
-    if (node.kind != Node::Kind::kRef || !gone[node.index]) continue;
-    node.kind = Node::Kind::kError;
-    node.index = static_cast<std::uint32_t>(ErrorCode::kRef);
-    node.aux = 0;
+  if (!gone.empty()) {
+    for (Node& node : formula.nodes) {
+      if (node.kind != Node::Kind::kRef || !gone[node.index]) continue;
+      node.kind = Node::Kind::kError;
+      node.index = static_cast<std::uint32_t>(ErrorCode::kRef);
+      node.aux = 0;
+    }
   }
-  return true;
+  if (spans_changed) MarkSheetSpanArguments(formula);
+  return changed;
 }
 
 // Whether every reference of the formula lands on the sheet when it stands in cell `origin`.

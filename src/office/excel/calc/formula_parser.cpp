@@ -178,6 +178,9 @@ class Parser {
     // The references were read as the cells they point at; the formula keeps them anchored at its
     // cell.
     for (RefSpec& r : f_.refs) r = AnchorRef(r, ctx_.host);
+    if (std::any_of(f_.refs.begin(), f_.refs.end(),
+                    [](const RefSpec& r) { return r.IsSheetSpan(); }))
+      MarkSheetSpanArguments(f_);
     Fit(f_.nodes);
     Fit(f_.children);
     Fit(f_.numbers);

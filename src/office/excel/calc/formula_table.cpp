@@ -26,7 +26,7 @@ std::int32_t FormulaTable::Add(std::shared_ptr<const Formula> formula, SheetId s
   fc.array_rows = fc.array_columns = 0;
   fc.file_text = {};
   fc.keeps_stored = false;
-  fc.file_metadata = 0;
+  if (!file_metadata_.empty()) file_metadata_.erase(id);
   return id;
 }
 
@@ -36,6 +36,7 @@ void FormulaTable::Remove(std::int32_t id) {
   fc.dirty = false;
   fc.formula = nullptr;
   fc.file_text = {};
+  if (!file_metadata_.empty()) file_metadata_.erase(id);
   free_.push_back(id);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "office/excel/calc/cell_address.h"
@@ -23,22 +24,19 @@ struct FormulaCell {
   SheetId sheet = 0;
   CellAddress at;
   bool in_use = false;
-  bool dirty = false;            // still to be calculated
-  bool listed = false;           // in the recalculation's list of formulas to calculate
-  bool waiting = false;          // during a calculation: evaluated, waiting for cells it reads
-  bool is_volatile = false;      // calls a volatile function or reads a name that does
+  bool dirty = false;        // still to be calculated
+  bool listed = false;       // in the recalculation's list of formulas to calculate
+  bool waiting = false;      // during a calculation: evaluated, waiting for cells it reads
+  bool is_volatile = false;  // calls a volatile function or reads a name that does
+  // Read from a file: where the formula calls a function of a newer program that the engine does
+  // not know, its cells keep what the file stored (its results, or none) rather than #NAME?.
+  bool keeps_stored = false;
   std::uint32_t generation = 0;  // bumped when the slot's dependencies are dropped
   // An array formula fills array_rows x array_columns cells from `at`; 0 x 0 for one cell's own.
   int array_rows = 0, array_columns = 0;
   // The text a file stored for the formula (without "="), written back as it was while the formula
   // is unchanged; empty when the formula was entered or changed since. It lies in the table's pool.
   std::string_view file_text;
-  // Read from a file: where the formula calls a function of a newer program that the engine does
-  // not know, its cells keep what the file stored (its results, or none) rather than #NAME?.
-  bool keeps_stored = false;
-  // The cell metadata a file stored with the formula (its place in the workbook's metadata part:
-  // the mark of a formula whose results spill), written back with it; 0 for none.
-  std::uint32_t file_metadata = 0;
 
   bool IsArray() const { return array_rows > 0; }
   // The cells an array formula fills, on its sheet; needs IsArray().
@@ -47,6 +45,10 @@ struct FormulaCell {
     return Area{sheet, at.row, at.col, at.row + array_rows - 1, at.col + array_columns - 1};
   }
 };
+// Every calculation reads the slot of each formula it calculates: kept within a cache line's 64
+// bytes, the slots take no more memory to walk than they must. What only a few formulas carry
+// lives beside them (FormulaTable::FileMetadata).
+static_assert(sizeof(FormulaCell) <= 64, "a formula slot outgrew a cache line");
 
 class FormulaTable {
  public:
@@ -101,6 +103,22 @@ class FormulaTable {
     if (changed) fc.file_text = {};
     return changed;
   }
+  // The cell metadata a file stored with the formula of a slot (its place in the workbook's
+  // metadata part: the mark of a formula whose results spill), written back with it; 0 for none.
+  // It goes with the slot's formula: freeing or refilling the slot drops it.
+  std::uint32_t FileMetadata(std::int32_t id) const {
+    if (file_metadata_.empty()) return 0;
+    const auto found = file_metadata_.find(id);
+    return found == file_metadata_.end() ? 0 : found->second;
+  }
+  void SetFileMetadata(std::int32_t id, std::uint32_t metadata) {
+    assert(At(id).in_use && "no formula in the slot");
+    if (metadata == 0)
+      file_metadata_.erase(id);
+    else
+      file_metadata_[id] = metadata;
+  }
+
   // Number of slots, in use or free.
   std::size_t SlotCount() const { return slots_.size(); }
   // A copy of a file's text of a formula that lives as long as the table, for a slot's file_text.
@@ -111,6 +129,8 @@ class FormulaTable {
   std::deque<FormulaCell> slots_;
   TextPool file_texts_;
   std::vector<std::int32_t> free_;
+  // Few formulas carry metadata (only those whose results spill): kept by slot, not in every slot.
+  std::unordered_map<std::int32_t, std::uint32_t> file_metadata_;
 };
 
 }  // namespace office::excel

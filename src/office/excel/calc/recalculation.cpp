@@ -135,7 +135,8 @@ Value Recalculation::StoredResult(const Cell& cell, Value v) const {
   return v;
 }
 
-Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell& fc) {
+Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, std::int32_t id) {
+  const FormulaCell& fc = formulas_.At(id);
   Outcome out;
   if (fc.IsArray())
     out.spread = ev.EvaluateArrayFormula(*fc.formula, fc.array_rows, fc.array_columns);
@@ -156,7 +157,7 @@ Recalculation::Outcome Recalculation::Evaluate(Evaluator& ev, const FormulaCell&
     // A formula whose results spill (as its file marks it) fills the cells they spilled into when
     // it was saved; results of another size would spill elsewhere, which the engine does not do,
     // so its cells keep what they hold.
-    if (fc.IsArray() && fc.file_metadata != 0 &&
+    if (fc.IsArray() && formulas_.FileMetadata(id) != 0 &&
         (ev.ResultRows() != fc.array_rows || ev.ResultColumns() != fc.array_columns))
       out.keep = true;
   }
@@ -203,7 +204,7 @@ void Recalculation::Run(std::optional<SheetId> only_sheet) {
     }
     fc.waiting = true;
     Evaluator ev(book_, fc.sheet, fc.at, only_sheet, &memo);
-    const Outcome outcome = Evaluate(ev, fc);
+    const Outcome outcome = Evaluate(ev, id);
     if (!ev.Circular() && !ev.Missing().empty()) {
       for (std::int32_t m : ev.Missing()) stack.push_back(m);
       continue;
@@ -247,7 +248,7 @@ void Recalculation::CalculateEntered(std::int32_t id, ArrayMemo* memo) {
   FormulaCell& fc = formulas_.At(id);
   fc.waiting = true;  // reading its own cell is circular
   Evaluator ev(book_, fc.sheet, fc.at, std::nullopt, memo);
-  const Outcome outcome = Evaluate(ev, fc);
+  const Outcome outcome = Evaluate(ev, id);
   FormulaCell& done = formulas_.At(id);
   done.waiting = false;
   Store(id, outcome);

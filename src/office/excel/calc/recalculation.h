@@ -110,7 +110,8 @@ class Recalculation {
   };
   // Whether a result (or an element of an array formula's) is an error.
   static bool HoldsError(const Outcome& outcome);
-  Outcome Evaluate(Evaluator& ev, const FormulaCell& fc);
+  // The outcome of the formula in slot `id`.
+  Outcome Evaluate(Evaluator& ev, std::int32_t id);
   // Puts a formula's results into its cells (rounded when the precision is as displayed).
   void Store(std::int32_t id, const Outcome& outcome);
   // A formula's result as a cell stores it (rounded when the precision is as displayed).

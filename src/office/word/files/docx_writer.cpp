@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -223,8 +224,7 @@ class BodyWriter {
       const std::uint32_t format = s_.FormatIdAt(i);
       const OpaqueObject* object = c == ch::kObject ? Opaque(i) : nullptr;
       const bool in_runs = !object || object->level == OpaqueObject::Level::kRun;
-      const pugi::xml_node r =
-          OpenWrappers(p, in_runs ? s_.CharFormats().Get(format).wrappers : "");
+      const pugi::xml_node r = in_runs ? OpenWrappersOf(p, format) : OpenWrappers(p, "");
       switch (c) {
         case ch::kFieldBegin:
           FieldChar(r, format, "begin", std::get_if<FieldData>(&s_.Object(s_.ObjectIdAt(i))));
@@ -294,6 +294,7 @@ class BodyWriter {
   // Closes the elements around runs that `wanted` does not share and opens those it adds, in the
   // paragraph p; returns the node the next runs go into.
   pugi::xml_node OpenWrappers(pugi::xml_node p, const std::string& wanted) {
+    open_format_.reset();
     if (wanted == open_runs_) return RunParent(p);
     CloseRun();
     const std::vector<docx::Wrapper> have = docx::Wrappers(open_runs_);
@@ -310,6 +311,14 @@ class BodyWriter {
     }
     open_runs_ = wanted;
     return RunParent(p);
+  }
+  // The same for the characters of a format; its elements are looked up only when the format is
+  // not the one they were last opened for (the characters of a run share it).
+  pugi::xml_node OpenWrappersOf(pugi::xml_node p, std::uint32_t format) {
+    if (open_format_ == format) return RunParent(p);
+    const pugi::xml_node r = OpenWrappers(p, s_.CharFormats().Get(format).wrappers);
+    open_format_ = format;
+    return r;
   }
 
   void Object(pugi::xml_node parent, pugi::xml_node p, long pos, std::uint32_t format) {
@@ -541,9 +550,16 @@ class BodyWriter {
 
   // The elements kept around runs that the next run stands inside, as text.
   void WrappersIn(std::string& out, const std::string& wanted) {
+    open_format_.reset();
     if (wanted == open_runs_) return;
     CloseRunIn(out);
     docx::WrapperTransition(out, open_runs_, wanted);
+  }
+  // The same for the characters of a format, looked up only when the format changes.
+  void WrappersInOf(std::string& out, std::uint32_t format) {
+    if (open_format_ == format) return;
+    WrappersIn(out, s_.CharFormats().Get(format).wrappers);
+    open_format_ = format;
   }
 
   // The bookmark marks that stand at or before pos, as text.
@@ -562,7 +578,7 @@ class BodyWriter {
       BookmarksIn(p, i);
       const char32_t c = s_.At(i);
       const std::uint32_t format = s_.FormatIdAt(i);
-      WrappersIn(p, s_.CharFormats().Get(format).wrappers);
+      WrappersInOf(p, format);
       if (c == ch::kFieldBegin || c == ch::kFieldSeparator || c == ch::kFieldEnd) {
         CloseRunIn(p);
         const FieldData* data =
@@ -631,6 +647,7 @@ class BodyWriter {
   // The elements kept around runs that are open in the paragraph being written (docx_wrappers.h),
   // with their nodes when it is made as elements, and those kept around paragraphs.
   std::string open_runs_;
+  std::optional<std::uint32_t> open_format_;  // the character format open_runs_ was opened for
   std::vector<pugi::xml_node> open_nodes_;
   std::string open_blocks_;
 };
