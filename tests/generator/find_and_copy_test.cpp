@@ -193,13 +193,13 @@ TEST_F(FindAndCopyTest, TypedCodesAskWhatToDoWithAWrongCode) {
             "new document\r\n  CANCEL to halt creation of this document.");
 }
 
-TEST_F(FindAndCopyTest, AnEmptyReplyIsLookedUpLikeAnyCode) {
+// Cancel at the replacement code (an empty reply) halts the make as Cancel at the prompt does.
+TEST_F(FindAndCopyTest, CancelAtTheReplacementCodeHaltsTheMake) {
   host.ExpectMsgBox(ui::vbYes, "FV77");
   host.ExpectInputBox("");
-  host.ExpectMsgBox(ui::vbCancel, "The question code    does not correspond");
   auto request = Request({.codes = {"FV77"}, .prompt = true});
   request->FindAndCopy(*request, program.oTestBank);
-  EXPECT_EQ(request->ReturnCode(), "Wrong:");
+  EXPECT_EQ(request->ReturnCode(), "Wrong:FV77");
   EXPECT_EQ(Word().Documents().Count(), 0);
 }
 

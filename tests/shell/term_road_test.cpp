@@ -1082,8 +1082,7 @@ class TermRoad : public ::testing::Test {
       host.ExpectMsgBox(ui::vbOK,
                         "Records in the file: " + std::to_string(fixtures.students.size() + 1) +
                             "; merged: " + std::to_string(fixtures.students.size() + 1) +
-                            "; skipped: 0; refused: 0\r\n   No exceptions reported during "
-                            "importation.");
+                            "; skipped: 0; refused: 0");
       host.ExpectMsgBox(ui::vbYes, "The procedure proceeded without special errorhandling.");
       transfer.cmdImportWebCT.Click();
       EXPECT_EQ(program.xlApp, nullptr);
