@@ -64,10 +64,16 @@ bool IsWindowlessOfficeSuite(const std::string& program) {
   return !ec;
 }
 
-bool OpenWithAssociatedProgram(const std::string& path, const std::string& launcher,
-                               std::chrono::milliseconds grace) {
-  const StartOutcome outcome = StartProgramWatched({launcher, path}, grace);
-  return outcome == StartOutcome::kSucceeded || outcome == StartOutcome::kStillRunning;
+FileOpening OpenWithAssociatedProgram(const std::string& path, const std::string& launcher,
+                                      std::chrono::milliseconds grace) {
+  switch (StartProgramWatched({launcher, path}, grace)) {
+    case StartOutcome::kStillRunning:
+      return FileOpening::kShowing;
+    case StartOutcome::kSucceeded:
+      return FileOpening::kHandedOver;
+    default:
+      return FileOpening::kNotTaken;
+  }
 }
 
 bool HasDisplay() {
@@ -80,14 +86,7 @@ bool HasDisplay() {
 
 FileOpening StartFileProgram(const std::string& program, const std::string& path) {
   if (!HasDisplay() || IsWindowlessOfficeSuite(program)) return FileOpening::kNotTaken;
-  switch (StartProgramWatched({program, path}, kLauncherGrace)) {
-    case StartOutcome::kStillRunning:
-      return FileOpening::kShowing;
-    case StartOutcome::kSucceeded:
-      return FileOpening::kHandedOver;
-    default:
-      return FileOpening::kNotTaken;
-  }
+  return OpenWithAssociatedProgram(path, program);
 }
 
 FileOpening OpenWithDesktop(const std::string& path, const FileProgramStart& start) {

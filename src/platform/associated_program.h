@@ -26,13 +26,14 @@ struct FileOpening {
 inline constexpr std::chrono::milliseconds kLauncherGrace{10000};
 
 // Starts the launcher (xdg-open unless a test names another) with the path as its one argument,
-// without a shell, and waits up to `grace` for it. Returns false when the launcher could not be
+// without a shell, and waits up to `grace` for it: kNotTaken when the launcher could not be
 // started or ended by then with a failure status (no program is associated with the file, or it
-// could not be started). A launcher still running then (one that waits for the program it
-// started, as xdg-open does on a desktop it does not know) counts as success; its exit is
-// collected in the background.
-bool OpenWithAssociatedProgram(const std::string& path, const std::string& launcher = "xdg-open",
-                               std::chrono::milliseconds grace = kLauncherGrace);
+// could not be started); kHandedOver when it ended by then with status 0; kShowing when it still
+// runs then (it waits for the program it started, as xdg-open does on a desktop it does not
+// know), its exit being collected in the background.
+FileOpening OpenWithAssociatedProgram(const std::string& path,
+                                      const std::string& launcher = "xdg-open",
+                                      std::chrono::milliseconds grace = kLauncherGrace);
 
 // Starts a program (a name looked up on PATH) on a file and says what became of the file.
 using FileProgramStart =
@@ -48,10 +49,9 @@ bool HasDisplay();
 // a file, though it may take many seconds to fail. Never throws.
 bool IsWindowlessOfficeSuite(const std::string& program);
 
-// The real start: the program as the launcher, given kLauncherGrace: kShowing while it still runs
-// then, kHandedOver when it ended by then with status 0. Without a display, or for an office
-// suite that has no window system, no program could show the file, so it is kNotTaken at once,
-// without starting anything.
+// The real start: OpenWithAssociatedProgram with the program as the launcher. Without a display,
+// or for an office suite that has no window system, no program could show the file, so it is
+// kNotTaken at once, without starting anything.
 FileOpening StartFileProgram(const std::string& program, const std::string& path);
 
 // Opens the file with xdg-open; when that fails and the file is a workbook or a document (.xls,

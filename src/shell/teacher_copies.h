@@ -15,10 +15,10 @@ namespace shell {
 class Program;
 
 // Writes a copy of each document open in the instance to a fresh temporary folder and opens each
-// copy with the program's launcher (a box names the copies it could not open and their folder).
-// The documents stay open, unchanged and unsaved; the instance is not visible afterwards. Returns
-// the copies' paths. Throws office::Error 70 when the temporary folder cannot be made, and what
-// writing a copy throws.
+// copy with the program's launcher (a box names the copies it could not open, or could not tell
+// were shown, and their folder). The documents stay open, unchanged and unsaved; the instance is
+// not visible afterwards. Returns the copies' paths. Throws office::Error 70 when the temporary
+// folder cannot be made, and what writing a copy throws.
 std::vector<std::string> ShowCopiesToTeacher(Program& program, office::word::Application& word);
 std::vector<std::string> ShowCopiesToTeacher(Program& program, office::excel::Application& excel);
 

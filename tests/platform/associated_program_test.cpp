@@ -29,7 +29,7 @@ TEST(OpenWithAssociatedProgram, PassesThePathAsOneArgumentWithoutAShell) {
   // Were a shell involved, the command substitution would create the file "owned".
   const std::string path = dir.Path() + "/help file $(touch " + dir.File("owned") + ");.pdf";
 
-  ASSERT_TRUE(OpenWithAssociatedProgram(path, launcher));
+  ASSERT_TRUE(OpenWithAssociatedProgram(path, launcher).Taken());
   for (int i = 0; i < 200 && TempDir::ReadFile(record).empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -38,29 +38,31 @@ TEST(OpenWithAssociatedProgram, PassesThePathAsOneArgumentWithoutAShell) {
 }
 
 TEST(OpenWithAssociatedProgram, MissingLauncherReportsFalse) {
-  EXPECT_FALSE(OpenWithAssociatedProgram("/tmp/x.pdf", "corvane-no-such-launcher"));
+  EXPECT_FALSE(OpenWithAssociatedProgram("/tmp/x.pdf", "corvane-no-such-launcher").Taken());
 }
 
-// A launcher that fails at once (no program for the file) reports false; one that exits well,
-// or still runs when the grace time is over (it waits for the viewer it started), reports true.
+// A launcher that fails at once (no program for the file) did not take it; one that exits well
+// handed it over, and one that still runs when the grace time is over (it waits for the viewer it
+// started) is showing it.
 TEST(OpenWithAssociatedProgram, TheLaunchersEarlyExitDecides) {
   TempDir dir;
   struct Case {
     const char* script;
-    bool opened;
+    FileOpening::Kind opening;
   };
   const Case cases[] = {
-      {"#!/bin/sh\nexit 3\n", false},
-      {"#!/bin/sh\nkill -9 $$\n", false},
-      {"#!/bin/sh\nexit 0\n", true},
-      {"#!/bin/sh\nsleep 2\n", true},
+      {"#!/bin/sh\nexit 3\n", FileOpening::kNotTaken},
+      {"#!/bin/sh\nkill -9 $$\n", FileOpening::kNotTaken},
+      {"#!/bin/sh\nexit 0\n", FileOpening::kHandedOver},
+      {"#!/bin/sh\nsleep 2\n", FileOpening::kShowing},
   };
   int n = 0;
   for (const Case& c : cases) {
     const std::string launcher = dir.WriteFile("launcher" + std::to_string(++n), c.script);
     chmod(launcher.c_str(), 0755);
-    EXPECT_EQ(OpenWithAssociatedProgram("/tmp/x.pdf", launcher, std::chrono::milliseconds(500)),
-              c.opened)
+    EXPECT_EQ(
+        OpenWithAssociatedProgram("/tmp/x.pdf", launcher, std::chrono::milliseconds(500)).kind,
+        c.opening)
         << c.script;
   }
 }

@@ -13,14 +13,14 @@
 
 namespace course {
 
-// Opens a file with the desktop's programs; false when that could not be done.
+// Opens a file with the desktop's programs and says what became of it.
 using Launcher = ui::FileOpener;
 
 // Writes a copy of every workbook open in the instance (Workbook.SaveCopyAs, each under its own
 // name, ".xlsx" added to one never saved) to a new temporary folder and opens each copy with the
-// launcher; a box names the copies it could not open and their folder. The workbooks stay open
-// as they are, their files untouched. Returns the copies' paths. Throws office::Error 70 when
-// the folder cannot be made, and what SaveCopyAs throws.
+// launcher; a box names the copies it could not open, or could not tell were shown, and their
+// folder. The workbooks stay open as they are, their files untouched. Returns the copies' paths.
+// Throws office::Error 70 when the folder cannot be made, and what SaveCopyAs throws.
 std::vector<std::string> ShowWorkbooksToTeacher(office::excel::Application& excel, ui::Host& host,
                                                 const Launcher& launcher);
 

@@ -73,15 +73,15 @@ void FormWindow::Detach() {
 // there is one. The window itself only goes when its form hides or unloads it.
 void FormWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (CommandButton* cancel = CancelButton()) cancel->Click();
+  if (CommandButton* cancel = EnabledButton(&CommandButton::Cancel)) cancel->Click();
 }
 
-CommandButton* FormWindow::CancelButton() const {
+CommandButton* FormWindow::EnabledButton(bool (CommandButton::*role)() const) const {
   if (!form_) return nullptr;
   for (Control* control : form_->Controls()) {
     if (control->Kind() != ControlKind::kCommandButton || !control->Enabled()) continue;
     auto* button = static_cast<CommandButton*>(control);
-    if (button->Cancel()) return button;
+    if ((button->*role)()) return button;
   }
   return nullptr;
 }
@@ -91,15 +91,12 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
   if (!form_) return;
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool escape = event->key() == Qt::Key_Escape;
-  if (enter || escape) {
-    for (Control* control : form_->Controls()) {
-      if (control->Kind() != ControlKind::kCommandButton || !control->Enabled()) continue;
-      auto* button = static_cast<CommandButton*>(control);
-      if ((enter && button->Default()) || (escape && button->Cancel())) {
-        button->Click();
-        return;
-      }
-    }
+  CommandButton* button = enter    ? EnabledButton(&CommandButton::Default)
+                          : escape ? EnabledButton(&CommandButton::Cancel)
+                                   : nullptr;
+  if (button) {
+    button->Click();
+    return;
   }
   QWidget::keyPressEvent(event);
 }

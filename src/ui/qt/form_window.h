@@ -41,8 +41,8 @@ class FormWindow : public QWidget {
   // Widens the window, as far as the screen allows, until the window manager shows its whole
   // caption.
   void FitTitle();
-  // The form's enabled cancel button, or null when it has none.
-  CommandButton* CancelButton() const;
+  // The form's first enabled button that plays the role (Default, Cancel), or null.
+  CommandButton* EnabledButton(bool (CommandButton::*role)() const) const;
 
   Form* form_;
   std::vector<std::unique_ptr<ControlView>> views_;
