@@ -3,6 +3,7 @@
 // the clipboard, numbered and followed by blank paragraphs.
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "generator/document_names.h"
@@ -285,20 +286,20 @@ void Assembly::Assemble() {
         Report(20 + 70.0 * static_cast<double>(i) / static_cast<double>(n));
         break;
       }
-      std::string replacement;
       if (answer == Answer::kReplace) {
-        replacement = ui::InputBox(context_.host, "Enter a valid question code.", "Try again...");
+        std::string replacement =
+            ui::InputBox(context_.host, "Enter a valid question code.", "Try again...");
+        if (!replacement.empty()) {
+          code = std::move(replacement);
+          continue;
+        }
       }
       // Cancel at the prompt, or at the replacement code (an empty answer), halts the make.
-      if (answer == Answer::kCancel || (answer == Answer::kReplace && replacement.empty())) {
+      if (answer == Answer::kCancel || answer == Answer::kReplace) {
         request_.ReturnCode("Wrong:" + code);
         CloseActiveDocument();
         CloseOpened();
         return;
-      }
-      if (answer == Answer::kReplace) {
-        code = replacement;
-        continue;
       }
       list.Remove(i);
       n = list.Count();
